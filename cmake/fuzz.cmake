@@ -1,0 +1,19 @@
+# A fuzz target is one file defining LLVMFuzzerTestOneInput.
+# With QUORVANE_FUZZ (clang) it becomes a libFuzzer binary; otherwise it links
+# a small replay main and its corpus (tests/fixtures/fuzz/<name>/) runs as a
+# plain test in seconds, so every crasher found stays a regression test.
+function(quorvane_add_fuzz name source)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(target fuzz_${name})
+    if(QUORVANE_FUZZ)
+        add_executable(${target} ${source})
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${target} ${source} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+        set(corpus ${CMAKE_SOURCE_DIR}/tests/fixtures/fuzz/${name})
+        add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
+        set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,29 @@
+include(GoogleTest)
+
+# One test executable per top-level module folder of a layer's tests:
+# quorvane_add_test_folders(core quorvane_core) makes core_<folder>_tests from
+# core/tests/<folder>/**/*_test.cpp (helpers in the same folders are linked in).
+function(quorvane_add_test_folders layer)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(root ${CMAKE_SOURCE_DIR}/${layer}/tests)
+    file(GLOB folders LIST_DIRECTORIES true RELATIVE ${root} CONFIGURE_DEPENDS ${root}/*)
+    foreach(folder IN LISTS folders)
+        if(NOT IS_DIRECTORY ${root}/${folder})
+            continue()
+        endif()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/${folder}/*.cpp)
+        if(NOT sources)
+            continue()
+        endif()
+        set(target ${layer}_${folder}_tests)
+        add_executable(${target} ${sources})
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+        target_compile_options(${target} PRIVATE ${QUORVANE_WARNINGS})
+        target_compile_definitions(${target} PRIVATE
+            QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            QUORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+        gtest_discover_tests(${target}
+            PROPERTIES LABELS ${layer}
+            DISCOVERY_TIMEOUT 60)
+    endforeach()
+endfunction()

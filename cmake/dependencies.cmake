@@ -14,6 +14,7 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Dear ImGui 1.86 from Debian: the library is packaged, its SDL2 and OpenGL 3
 # back-ends are compiled from the example sources the package ships.

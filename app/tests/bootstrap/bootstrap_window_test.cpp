@@ -1,0 +1,173 @@
+// Starts the real program under Xvfb on a generated PDF and checks that its
+// window comes up and that it ends cleanly when the system asks it to close.
+#include "core/tests/support/pdf_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have_program(const char* name) {
+    const std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// A child process, killed and reaped when the object goes.
+class Child {
+public:
+    Child(std::vector<std::string> argv, std::vector<std::string> env_extra, const fs::path& log) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+            }
+            for (auto& e : env_extra) {
+                putenv(e.data());
+            }
+            std::vector<char*> args;
+            for (auto& a : argv) {
+                args.push_back(a.data());
+            }
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    [[nodiscard]] pid_t pid() const { return pid_; }
+
+    // The exit status once the process ended within the timeout.
+    std::optional<int> wait_for(std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+std::string run_capture(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        while (std::fgets(buf.data(), buf.size(), p)) {
+            out += buf.data();
+        }
+        pclose(p);
+    }
+    return out;
+}
+
+bool window_listed(const std::string& display, const std::string& title) {
+    const std::string tree = run_capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
+    return tree.find("\"" + title) != std::string::npos;
+}
+
+class BootstrapWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("Xvfb") || !have_program("xwininfo")) {
+            GTEST_SKIP() << "Xvfb or xwininfo missing";
+        }
+        dir_ = fs::temp_directory_path() / ("quorvane-window-" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        // A display number unlikely to be taken by a parallel test.
+        display_ = ":" + std::to_string(90 + getpid() % 400);
+        xvfb_.emplace(
+            std::vector<std::string>{"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+            std::vector<std::string>{},
+            dir_ / "xvfb.log");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end &&
+               run_capture("DISPLAY=" + display_ + " xwininfo -root 2>/dev/null").empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    void TearDown() override {
+        xvfb_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Starts quorvane on `file`, waits for a window whose title starts with
+    // `title`, asks it to close with SIGTERM and returns its exit status.
+    void expect_window_and_clean_exit(const fs::path& file, const std::string& title) {
+        Child app(
+            {QUORVANE_BIN_DIR "/quorvane", file.string()},
+            {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1", "XDG_DATA_HOME=" + (dir_ / "data").string()},
+            dir_ / "app.log");
+        bool shown = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!shown && std::chrono::steady_clock::now() < end) {
+            shown = window_listed(display_, title);
+            if (!shown) {
+                ASSERT_FALSE(app.wait_for(std::chrono::milliseconds(100)).has_value())
+                    << "quorvane ended before its window showed";
+            }
+        }
+        ASSERT_TRUE(shown) << "no window titled " << title;
+        kill(app.pid(), SIGTERM);
+        const auto status = app.wait_for(std::chrono::seconds(20));
+        ASSERT_TRUE(status.has_value()) << "quorvane did not end after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+
+    fs::path dir_;
+    std::string display_;
+    std::optional<Child> xvfb_;
+};
+
+TEST_F(BootstrapWindow, ShowsAGeneratedPdfAndClosesCleanly) {
+    const fs::path pdf = dir_ / "page.pdf";
+    std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("1 0 0 rg 20 20 60 30 re f");
+    expect_window_and_clean_exit(pdf, "page.pdf");
+    std::ifstream log(dir_ / "app.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("ouverture impossible"), std::string::npos) << text;
+}
+
+TEST_F(BootstrapWindow, ShowsAMessageForAMissingFile) {
+    expect_window_and_clean_exit(dir_ / "absent.pdf", "absent.pdf");
+    std::ifstream log(dir_ / "app.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("fichier introuvable"), std::string::npos) << text;
+}
+
+} // namespace

@@ -22,6 +22,8 @@ struct Limits {
     std::size_t max_xref_field_bytes = 8;
     // Decoded size of one cross-reference stream or object stream.
     std::size_t max_structure_stream_bytes = 256u << 20;
+    // Decoded size of all cross-reference and object streams of one file together.
+    std::size_t max_total_structure_bytes = std::size_t{1} << 30;
     // Objects declared by one object stream's /N.
     std::size_t max_objects_per_object_stream = 1'000'000;
 };

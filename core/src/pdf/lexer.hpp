@@ -1,0 +1,86 @@
+// Splits PDF file bytes into tokens (ISO 32000-2, 7.2 and 7.3).
+// Reads only inside the span it is given; every loop is bounded by the input
+// size, so any byte sequence gives tokens or an error, never a crash or hang.
+#pragma once
+
+#include "core/src/pdf/error.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvane::core::pdf {
+
+enum class TokenKind : std::uint8_t {
+    Integer,
+    Real,
+    Name,          // text: the name's bytes, #xx decoded
+    LiteralString, // text: the string's bytes, escapes decoded
+    HexString,     // text: the string's bytes
+    Keyword,       // text: the word (true, false, null, obj, R, stream, xref …)
+    ArrayOpen,
+    ArrayClose,
+    DictOpen,
+    DictClose,
+    End,           // no more input
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text{};
+    std::int64_t integer = 0; // Integer
+    float real = 0.0f;        // Real
+    std::size_t offset = 0;   // of the token's first byte
+};
+
+// ISO 32000-2 Table 1: NUL, TAB, LF, FF, CR, SPACE.
+[[nodiscard]] constexpr bool is_pdf_whitespace(std::uint8_t c) noexcept {
+    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
+}
+
+// ISO 32000-2 Table 2: ( ) < > [ ] { } / %.
+[[nodiscard]] constexpr bool is_pdf_delimiter(std::uint8_t c) noexcept {
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+           c == '}' || c == '/' || c == '%';
+}
+
+[[nodiscard]] constexpr bool is_pdf_regular(std::uint8_t c) noexcept {
+    return !is_pdf_whitespace(c) && !is_pdf_delimiter(c);
+}
+
+class Lexer {
+public:
+    // `input` is borrowed: the caller keeps the bytes alive while the lexer is used.
+    explicit Lexer(std::span<const std::uint8_t> input, std::size_t pos = 0) noexcept;
+
+    // The next token, or ObjectError::Code::Parse (with the byte offset) for
+    // an unterminated string, a bad hexadecimal string or a stray delimiter.
+    [[nodiscard]] std::expected<Token, ObjectError> next();
+    // The next token without consuming it.
+    [[nodiscard]] std::expected<Token, ObjectError> peek();
+
+    // Skips whitespace and comments.
+    void skip_whitespace() noexcept;
+
+    [[nodiscard]] std::size_t position() const noexcept { return pos_; }
+    void seek(std::size_t pos) noexcept;
+    [[nodiscard]] std::span<const std::uint8_t> input() const noexcept { return input_; }
+    [[nodiscard]] bool at_end() const noexcept { return pos_ >= input_.size(); }
+
+private:
+    [[nodiscard]] std::expected<Token, ObjectError> literal_string(std::size_t start);
+    [[nodiscard]] std::expected<Token, ObjectError> hex_string(std::size_t start);
+    [[nodiscard]] Token name(std::size_t start);
+    [[nodiscard]] Token word(std::size_t start);
+
+    std::span<const std::uint8_t> input_;
+    std::size_t pos_ = 0;
+};
+
+// A Parse error whose text names the byte offset: "{what} at offset {offset}".
+[[nodiscard]] ObjectError parse_error_at(std::string_view what, std::size_t offset);
+
+} // namespace quorvane::core::pdf

@@ -35,8 +35,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane::core::pdf {
+
+class Document;
+struct Stream;
 
 // Decode parameters of one filter (/DecodeParms entries). Only Flate, LZW and
 // Brotli read them; every other filter ignores them.
@@ -119,5 +123,31 @@ decode_filter_chain(std::span<const FilterStep> steps, std::string_view input, s
 // default). Code::Write on a zlib failure.
 [[nodiscard]] std::expected<std::string, ObjectError>
 flate_encode(std::string_view input, int level);
+
+// ---- streams of the object model ---------------------------------------------------------------
+
+// The filter chain of a stream: /Filter (a name or an array of names) with
+// /DecodeParms (or the inline-image /DP) resolved through the document. A
+// /DecodeParms array gives entry i to filter i (null, missing or non-dictionary
+// entries mean defaults); a single dictionary applies to every filter, as
+// viewers read it. A reference to a missing object counts as null. A /Filter
+// element that is not a name is Code::ObjectType; a reference chain too long
+// is Code::ReferenceLimit.
+[[nodiscard]] std::expected<std::vector<FilterStep>, ObjectError>
+stream_filter_steps(const Document& document, const Stream& stream);
+
+// The stream's decoded bytes: its stored bytes run through stream_filter_steps,
+// with `cap` on every step's output (and on the stored bytes when there is no
+// filter). Code::DecodeLimitExceeded, Code::UnsupportedFilter (naming the
+// filter, image filters included), Code::Decompress, or the errors of
+// stream_filter_steps.
+[[nodiscard]] std::expected<std::string, ObjectError>
+decode_stream(const Document& document, const Stream& stream, std::size_t cap);
+
+// Compresses a stream that has no /Filter and allows compression: Flate at the
+// best level, kept only when the compressed length plus 19 is below the plain
+// length; then /Filter /FlateDecode is set (appended) and /Length updated in
+// place. Returns whether the stream changed; a failure leaves it as it was.
+bool compress_stream(Stream& stream);
 
 } // namespace quorvane::core::pdf

@@ -1,5 +1,7 @@
 #include "core/src/pdf/password.hpp"
 
+#include "core/src/pdf/text_string.hpp"
+
 #include <unicode/urename.h>
 #include <unicode/ustring.h>
 #include <unicode/usprep.h>
@@ -121,6 +123,14 @@ std::expected<std::string, SaslprepError> password_bytes_r5_r6(std::string_view 
         prepared->resize(127);
     }
     return prepared;
+}
+
+std::string password_bytes_r2_to_r4(std::string_view utf8) {
+    return encode_pdfdoc_lossy(utf8);
+}
+
+bool is_unrepresentable_in_aes128_password(char32_t c) {
+    return c >= 256 || pdfdoc_to_unicode(static_cast<std::uint8_t>(c)) != c;
 }
 
 } // namespace quorvane::core::pdf

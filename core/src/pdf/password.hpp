@@ -30,4 +30,13 @@ struct SaslprepError {
 // The password bytes of revisions 5 and 6: saslprep(), cut to 127 bytes.
 [[nodiscard]] std::expected<std::string, SaslprepError> password_bytes_r5_r6(std::string_view utf8);
 
+// The password bytes of revisions 2 to 4: the text in PDFDocEncoding, one byte per
+// character, characters PDFDocEncoding lacks left out (invalid UTF-8 sequences too).
+[[nodiscard]] std::string password_bytes_r2_to_r4(std::string_view utf8);
+
+// True when `c` cannot stand in a revision 4 (AES-128) password as typed: its code
+// point is 256 or more, or the byte of that value does not decode in PDFDocEncoding
+// to `c` itself (the euro sign, the ligature oe, and the C1 range, for example).
+[[nodiscard]] bool is_unrepresentable_in_aes128_password(char32_t c);
+
 } // namespace quorvane::core::pdf

@@ -70,5 +70,53 @@ TEST(PasswordBytesR5R6, CutsAt127Bytes) {
     EXPECT_EQ(*spaces, std::string(100, ' '));
 }
 
+// PDFDocEncoding agrees with Latin-1 on most of 0x20-0xFF but not on 0x80-0xA0
+// (bullet, dagger, euro …) nor 0x18-0x1F (breve, caron …).
+TEST(PasswordBytesR2to4, EncodesInPdfDocEncodingAndLeavesOutTheRest) {
+    struct Case {
+        std::string_view name;
+        std::string_view utf8;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {"ascii", "secret", "secret"},
+        {"latin1_letter", "caf\xC3\xA9", "caf\xE9"},
+        {"euro_is_0xa0", "\xE2\x82\xAC" "5", "\xA0" "5"},
+        {"bullet_is_0x80", "\xE2\x80\xA2", "\x80"},
+        {"oe_ligature_is_0x9c", "\xC5\x93", "\x9C"},
+        {"cjk_left_out", "a\xE4\xB8\xAD" "b", "ab"},
+        {"c1_control_left_out", "a\xC2\x80" "b", "ab"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(password_bytes_r2_to_r4(c.utf8), c.bytes);
+    }
+}
+
+TEST(IsUnrepresentableInAes128Password, FollowsPdfDocEncodingBytes) {
+    struct Case {
+        std::string_view name;
+        char32_t c;
+        bool unrepresentable;
+    };
+    const Case cases[] = {
+        {"ascii_letter", U'a', false},
+        {"e_acute", U'\u00E9', false},
+        {"y_diaeresis", U'\u00FF', false},
+        {"euro", U'\u20AC', true},       // has a byte (0xA0), but not its own value
+        {"oe_ligature", U'\u0153', true}, // likewise 0x9C
+        {"c1_control", U'\u0080', true},  // 0x80 decodes to the bullet
+        {"soft_hyphen", U'\u00AD', true}, // 0xAD is undefined
+        {"nbsp", U'\u00A0', true},        // 0xA0 decodes to the euro sign
+        {"breve_slot", U'\u0018', true},  // 0x18 decodes to a breve
+        {"cjk", U'\u4E2D', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(is_unrepresentable_in_aes128_password(c.c), c.unrepresentable);
+    }
+}
+
 } // namespace
 } // namespace quorvane::core::pdf

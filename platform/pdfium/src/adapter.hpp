@@ -1,0 +1,209 @@
+// Internal declarations of the rendering library: the records behind the
+// opaque handles, the process-wide MuPDF context and the helpers that keep
+// every MuPDF error and C++ exception inside the library.
+#pragma once
+
+#include "platform/pdfium/include/pdfium_abi.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+// ---- handle records (their tags are the ones the C interface names) ------
+
+struct qv_signature {
+    pdf_obj* field = nullptr;  // the signature field dictionary, kept
+};
+
+struct qv_document {
+    pdf_document* pdf = nullptr;
+    bool created_new = false;  // made by FPDF_CreateNewDocument: no file behind it
+    bool owner = false;        // opened with the owner password
+    // Every signature handle ever handed out; they stay valid until the
+    // document closes even when a later count rebuilds the current list.
+    std::vector<std::unique_ptr<qv_signature>> signature_records;
+    std::vector<qv_signature*> signatures;
+};
+
+struct qv_page {
+    qv_document* document = nullptr;
+    pdf_obj* obj = nullptr;  // the page dictionary, kept
+};
+
+struct qv_bitmap {
+    int width = 0;
+    int height = 0;
+    int format = FPDFBitmap_Unknown;
+    int stride = 0;
+    std::uint8_t* buffer = nullptr;
+    bool owned = false;  // false when the caller handed us its buffer
+};
+
+struct qv_form {
+    qv_document* document = nullptr;
+    FPDF_FORMFILLINFO* info = nullptr;  // the caller's block; never called back
+};
+
+struct qv_font {};
+
+namespace quorvane::platform::pdfium {
+
+// ---- process-wide state ---------------------------------------------------
+
+struct Library {
+    // Held around every exported function. Recursive so that a font
+    // callback or an internal helper can never deadlock the library.
+    std::recursive_mutex mutex;
+    fz_context* ctx = nullptr;
+    unsigned long last_error = FPDF_ERR_SUCCESS;
+    FPDF_SYSFONTINFO* font_info = nullptr;
+};
+
+Library& library();
+
+// Creates the context on first use; false when MuPDF cannot start.
+bool ensure_context(Library& lib);
+
+void set_last_error(unsigned long code);
+
+// ---- exception barriers ---------------------------------------------------
+
+// Runs `body` inside fz_try and a C++ try block; answers false when either
+// kind of error ended it. A MuPDF error leaves `body` by longjmp, so `body`
+// must hold only trivially destructible locals: anything with a destructor
+// is declared by the caller, outside, and filled by reference.
+template <class F>
+[[gnu::noinline]] bool mu_try(fz_context* ctx, F&& body) noexcept {
+    volatile bool ok = true;
+    fz_try(ctx) {
+        try {
+            body();
+        } catch (...) {
+            ok = false;
+        }
+    }
+    fz_catch(ctx) {
+        ok = false;
+    }
+    return ok;
+}
+
+// The frame of one exported function: takes the library lock, makes sure
+// the context exists, stops every exception and answers `fallback` on any
+// failure. `body` receives the context and returns the answer.
+template <class R, class F>
+R entry(R fallback, F&& body) noexcept {
+    try {
+        Library& lib = library();
+        std::lock_guard lock(lib.mutex);
+        if (!ensure_context(lib)) {
+            return fallback;
+        }
+        return body(lib.ctx);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <class F>
+void entry_void(F&& body) noexcept {
+    try {
+        Library& lib = library();
+        std::lock_guard lock(lib.mutex);
+        if (!ensure_context(lib)) {
+            return;
+        }
+        body(lib.ctx);
+    } catch (...) {
+    }
+}
+
+// ---- owned MuPDF values ---------------------------------------------------
+
+// Holds one MuPDF reference and drops it with the library's context.
+template <class T, void (*Drop)(fz_context*, T*)>
+class Owned {
+public:
+    Owned() = default;
+    explicit Owned(T* value) : value_(value) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { reset(); }
+
+    T* get() const { return value_; }
+    T*& slot() { return value_; }  // for filling from inside mu_try
+    void reset() {
+        if (value_ != nullptr) {
+            Drop(library().ctx, value_);
+            value_ = nullptr;
+        }
+    }
+
+private:
+    T* value_ = nullptr;
+};
+
+inline void drop_page(fz_context* ctx, pdf_page* page) { fz_drop_page(ctx, &page->super); }
+
+using OwnedPixmap = Owned<fz_pixmap, fz_drop_pixmap>;
+using OwnedDevice = Owned<fz_device, fz_drop_device>;
+using OwnedPage = Owned<pdf_page, drop_page>;
+using OwnedBuffer = Owned<fz_buffer, fz_drop_buffer>;
+using OwnedOutput = Owned<fz_output, fz_drop_output>;
+using OwnedObject = Owned<pdf_obj, pdf_drop_obj>;
+
+// ---- page geometry (geometry.cpp) ----------------------------------------
+
+struct PageGeometry {
+    fz_rect box{};      // crop box within the media box, page space
+    int rotation = 0;   // quarter turns clockwise, 0..3
+    float width = 0;    // displayed size in points, after the rotation
+    float height = 0;
+};
+
+// Reads the inherited boxes and /Rotate of a page dictionary. MuPDF errors
+// propagate: call inside mu_try.
+PageGeometry read_page_geometry(fz_context* ctx, pdf_obj* page);
+
+// Page space to a device rectangle (top-left origin, y down) of the given
+// size at (start_x, start_y), turned by `rotate` extra quarter turns.
+fz_matrix display_matrix(const PageGeometry& geometry, float start_x, float start_y, float size_x,
+                         float size_y, int rotate);
+
+// ---- pages (page.cpp) ----------------------------------------------------
+
+// The current index of a page handle in its document, -1 once it is gone.
+int page_index(fz_context* ctx, const qv_page& page);
+
+// ---- text answers (text.cpp) --------------------------------------------
+
+// UTF-8 text as UTF-16LE bytes followed by a zero code unit.
+std::vector<std::uint8_t> utf16le_with_terminator(std::string_view utf8);
+
+// The "ask for the length, then fill" convention: answers the byte count and
+// copies only when the caller's buffer can hold all of it.
+unsigned long answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer,
+                           unsigned long length);
+
+// ---- rendering (render.cpp) ------------------------------------------------
+
+enum class Layer { content, widgets };
+
+// Renders the page with `ctm` into the bitmap, limited to `clip` (device
+// pixels), composited over what the bitmap holds.
+void render_page(fz_context* ctx, qv_bitmap& bitmap, qv_page& page, fz_matrix ctm, fz_irect clip,
+                 int flags, Layer layer);
+
+// Renders the page scaled into the device rectangle (start, size) turned by
+// `rotate` quarter turns, clipped to that rectangle.
+void render_page_rect(fz_context* ctx, qv_bitmap* bitmap, qv_page* page, int start_x, int start_y,
+                      int size_x, int size_y, int rotate, int flags, Layer layer);
+
+}  // namespace quorvane::platform::pdfium

@@ -1,5 +1,6 @@
 #include "core/src/pdf/writer_full.hpp"
 
+#include "core/src/pdf/security.hpp"
 #include "core/src/pdf/serialize.hpp"
 #include "core/src/pdf/writer_internal.hpp"
 
@@ -166,6 +167,24 @@ write_object_level_document(const Document& document, ByteSink& sink) {
     }
     out.append(fmt::format("\nstartxref\n{}\n%%EOF", xref_offset));
     return out.flush();
+}
+
+std::expected<std::vector<std::uint8_t>, ObjectError>
+write_document_bytes(Document document, const DocumentEncryption* encryption) {
+    if (encryption != nullptr) {
+        auto record = writer_detail::encryption_for_write(document, *encryption);
+        if (!record) {
+            return std::unexpected(std::move(record.error()));
+        }
+        if (auto encrypted = encrypt_document(document, *record); !encrypted) {
+            return std::unexpected(std::move(encrypted.error()));
+        }
+    }
+    VectorSink sink;
+    if (auto written = write_object_level_document(document, sink); !written) {
+        return std::unexpected(std::move(written.error()));
+    }
+    return std::move(sink.bytes);
 }
 
 } // namespace quorvane::core::pdf

@@ -24,6 +24,8 @@
 
 namespace quorvane::core::pdf {
 
+struct DocumentEncryption;
+
 // Where a writer puts its bytes. A failing write stops the writer, which
 // returns that error unchanged.
 class ByteSink {
@@ -66,5 +68,12 @@ public:
 // the same bytes.
 [[nodiscard]] std::expected<void, ObjectError>
 write_object_level_document(const Document& document, ByteSink& sink);
+
+// The same write into memory, after encrypting the document again when
+// `encryption` is given (same file key, /O, /U …; a fresh random vector for every
+// AES string and stream), with the encryption dictionary written back under its
+// old object id (or a new one) and named by the trailer's /Encrypt.
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, ObjectError>
+write_document_bytes(Document document, const DocumentEncryption* encryption);
 
 } // namespace quorvane::core::pdf

@@ -1,6 +1,7 @@
 #include "core/src/pdf/writer_full.hpp"
 
 #include "core/tests/pdf/writer_qpdf.hpp"
+#include "core/tests/pdf/writer_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@ namespace {
 
 using namespace std::string_literals;
 
-Object name(std::string_view bytes) {
-    return Object{Name{std::string(bytes)}};
-}
-
-Object reference(std::uint32_t number) {
-    return Object{ObjectId{number, 0}};
-}
-
-Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
-    Dictionary d;
-    for (auto& [key, value] : entries) {
-        d.set(key, std::move(value));
-    }
-    return d;
-}
+using testing::dict;
+using testing::name;
+using testing::reference;
 
 // Catalog, an empty page tree and one integer object: small enough to spell
 // out the whole file.
@@ -260,51 +249,10 @@ TEST(WriteObjectLevelDocument, EndsWithEofWithoutLineFeed) {
     }
 }
 
-// A document using every kind of value, read back by qpdf.
-Document varied_document(XrefForm form) {
-    Document doc = three_objects(form);
-    doc.set_object(
-        {2, 0},
-        Object{dict(
-            {{"Type", name("Pages")}, {"Kids", Object{Array{{reference(4)}}}}, {"Count", Object{1}}})});
-    doc.set_object(
-        {4, 0},
-        Object{dict(
-            {{"Type", name("Page")},
-             {"Parent", reference(2)},
-             {"MediaBox",
-              Object{Array{{Object{0}, Object{0}, Object{612.5f}, Object{792}}}}},
-             {"Contents", reference(5)},
-             {"Resources", Object{dict({{"Font", Object{Dictionary{}}}})}}})});
-    doc.set_object(
-        {5, 0}, Object{Stream{Dictionary{}, "0 0 1 rg\n10 10 50 50 re f\n\r\n\0\xFF"s, true}});
-    doc.set_object(
-        {6, 0},
-        Object{dict(
-            {{"Literal", Object{String{"(a) \\ b\r\nc)(", StringFormat::Literal}}},
-             {"Hex", Object{String{"\0\x01\xFE"s, StringFormat::Hexadecimal}}},
-             {"Empty", Object{String{}}},
-             {"Odd Name#(x)", name("A/B C\xC3\xA9")},
-             {"Reals",
-              Object{Array{
-                  {Object{0.1f},
-                   Object{-3.0f},
-                   Object{1e-7f},
-                   Object{std::numeric_limits<float>::max()},
-                   Object{1.0f / 3.0f}}}}},
-             {"Nested", Object{Array{{Object{Array{{Object{dict({{"K", Object{true}}})}}}}}}}},
-             {"Big", Object{std::numeric_limits<std::int64_t>::max()}},
-             {"Null", Object{}}})});
-    doc.set_object({7, 0}, name("Lonely"));
-    doc.set_object({9, 3}, Object{String{"generation three", StringFormat::Literal}});
-    doc.trailer.set("Info", reference(6));
-    return doc;
-}
-
 TEST(WriteObjectLevelDocument, QpdfReadsBothFormsWithoutWarnings) {
     for (const XrefForm form : {XrefForm::Table, XrefForm::Stream}) {
         SCOPED_TRACE(form == XrefForm::Table ? "table" : "stream");
-        const Document doc = varied_document(form);
+        const Document doc = testing::varied_document(form);
         VectorSink sink;
         ASSERT_TRUE(write_object_level_document(doc, sink));
         testing::QpdfRead read = testing::read_with_qpdf(sink.bytes);
@@ -314,6 +262,96 @@ TEST(WriteObjectLevelDocument, QpdfReadsBothFormsWithoutWarnings) {
         EXPECT_EQ(read.qpdf->getTrailer().getKey("/Root").getObjGen(), QPDFObjGen(1, 0));
         EXPECT_EQ(read.qpdf->getTrailer().getKey("/Size").getIntValue(), form == XrefForm::Table ? 10 : 11);
     }
+}
+
+std::string raw_text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// qpdf decrypts what we encrypted again, with the user password, and finds
+// every value; the metadata stream stays readable in the file only when the
+// handler says so.
+TEST(WriteDocumentBytes, EncryptsAgainForQpdf) {
+    const Document doc = testing::varied_document(XrefForm::Table);
+    for (const auto& [label, encryption] : testing::all_protections(testing::first_id_of(doc))) {
+        for (const XrefForm form : {XrefForm::Table, XrefForm::Stream}) {
+            SCOPED_TRACE(std::string(label) + (form == XrefForm::Table ? " table" : " stream"));
+            Document copy = doc;
+            copy.xref_form = form;
+            auto bytes = write_document_bytes(copy, &encryption);
+            ASSERT_TRUE(bytes) << bytes.error().message();
+            const std::string raw = raw_text(*bytes);
+            EXPECT_EQ(raw.find("generation three"), std::string::npos);
+            EXPECT_EQ(raw.find("10 10 50 50 re"), std::string::npos);
+            EXPECT_EQ(
+                raw.find("quorvane metadata") != std::string::npos, !encryption.encrypt_metadata);
+
+            testing::QpdfRead read = testing::read_with_qpdf(*bytes, "user");
+            ASSERT_TRUE(read.qpdf) << read.error;
+            EXPECT_EQ(read.warnings, std::vector<std::string>{});
+            int r = 0;
+            int p = 0;
+            ASSERT_TRUE(read.qpdf->isEncrypted(r, p));
+            EXPECT_EQ(r, encryption.r);
+            EXPECT_EQ(p, encryption.p);
+            testing::expect_same_objects(doc, *read.qpdf);
+        }
+    }
+}
+
+TEST(WriteDocumentBytes, AesVectorsAreFreshOnEveryWrite) {
+    const Document doc = testing::varied_document(XrefForm::Table);
+    const DocumentEncryption encryption = testing::aes256_protection();
+    auto first = write_document_bytes(doc, &encryption);
+    auto second = write_document_bytes(doc, &encryption);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+}
+
+TEST(WriteDocumentBytes, EncryptionDictionaryKeepsItsIdOnlyWhenFree) {
+    const Document doc = testing::varied_document(XrefForm::Table);
+    struct Case {
+        std::string_view name;
+        std::optional<ObjectId> old_id;
+        ObjectId written_id;
+    };
+    const Case cases[] = {
+        {"free_old_id", ObjectId{20, 0}, ObjectId{20, 0}},
+        {"old_id_taken_by_page", ObjectId{4, 0}, ObjectId{10, 0}},
+        {"no_old_id", std::nullopt, ObjectId{10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentEncryption encryption = testing::aes128_protection(testing::first_id_of(doc));
+        encryption.encrypt_dict_id = c.old_id;
+        auto bytes = write_document_bytes(doc, &encryption);
+        ASSERT_TRUE(bytes) << bytes.error().message();
+        testing::QpdfRead read = testing::read_with_qpdf(*bytes, "user");
+        ASSERT_TRUE(read.qpdf) << read.error;
+        EXPECT_EQ(read.warnings, std::vector<std::string>{});
+        const QPDFObjGen encrypt = read.qpdf->getTrailer().getKey("/Encrypt").getObjGen();
+        EXPECT_EQ(encrypt, QPDFObjGen(static_cast<int>(c.written_id.number), 0));
+        testing::expect_same_objects(doc, *read.qpdf);
+    }
+}
+
+TEST(WriteDocumentBytes, RefusesDocumentStillEncrypted) {
+    Document doc = testing::varied_document(XrefForm::Table);
+    doc.set_object({10, 0}, Object{dict({{"Filter", name("Standard")}})});
+    doc.trailer.set("Encrypt", reference(10));
+    const DocumentEncryption encryption = testing::aes128_protection(testing::first_id_of(doc));
+    auto bytes = write_document_bytes(doc, &encryption);
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error().code, ObjectError::Code::Encryption);
+}
+
+TEST(WriteDocumentBytes, PlainWriteMatchesSinkWrite) {
+    const Document doc = testing::varied_document(XrefForm::Stream);
+    VectorSink sink;
+    ASSERT_TRUE(write_object_level_document(doc, sink));
+    auto bytes = write_document_bytes(doc, nullptr);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, sink.bytes);
 }
 
 } // namespace

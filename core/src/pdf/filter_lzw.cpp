@@ -65,15 +65,21 @@ struct LzwTable {
         first[next] = first[prefix_code];
         ++next;
     }
-    // Writes the string of `code` to `out`; false when the cap is reached.
+    // Writes the string of `code` to `out`, last byte first, straight into
+    // its place; false when the cap is reached.
     bool emit(std::uint32_t code, FilterOutput& out) const {
-        std::array<char, table_size> scratch{};
         const std::size_t n = length[code];
+        if (n > out.room()) {
+            return false;
+        }
+        std::string& bytes = out.bytes();
+        const std::size_t start = bytes.size();
+        bytes.resize(start + n);
         std::size_t i = n;
         for (std::uint32_t c = code; i > 0; c = prefix[c]) {
-            scratch[--i] = static_cast<char>(suffix[c]);
+            bytes[start + --i] = static_cast<char>(suffix[c]);
         }
-        return out.append(std::string_view(scratch.data(), n));
+        return true;
     }
     [[nodiscard]] unsigned code_width(std::int64_t early_change) const {
         const std::uint32_t reach = next + static_cast<std::uint32_t>(early_change);

@@ -32,7 +32,7 @@ void check(const DecodeCase& c, const std::expected<std::string, ObjectError>& d
 }
 
 // Expected values from Python's base64.a85encode, which writes the same alphabet.
-TEST(Ascii85Decode, Cases) {
+TEST(Ascii85Filter, Cases) {
     const DecodeCase cases[] = {
         {"empty", "", ""},
         {"only_end", "~>", ""},
@@ -63,7 +63,7 @@ TEST(Ascii85Decode, Cases) {
     }
 }
 
-TEST(AsciiHexDecode, Cases) {
+TEST(AsciiHexFilter, Cases) {
     const DecodeCase cases[] = {
         {"empty", "", ""},
         {"only_end", ">", ""},
@@ -82,7 +82,7 @@ TEST(AsciiHexDecode, Cases) {
     }
 }
 
-TEST(RunLengthDecode, Cases) {
+TEST(RunLengthFilter, Cases) {
     const DecodeCase cases[] = {
         {"empty", "", ""},
         {"only_end", "\x80", ""},
@@ -144,7 +144,7 @@ TEST(RunLengthDecode, Cases) {
     }
 }
 
-TEST(RunLengthDecode, RoundTrip) {
+TEST(RunLengthFilter, RoundTrip) {
     std::string plain = filter_test::sample_bytes(10'000, 31, false);
     plain += std::string(1'000, 'r');
     plain += filter_test::sample_bytes(300, 32);
@@ -153,7 +153,7 @@ TEST(RunLengthDecode, RoundTrip) {
     EXPECT_EQ(*decoded, plain);
 }
 
-TEST(RunLengthDecode, RepeatCountsStopAtTheCap) {
+TEST(RunLengthFilter, RepeatCountsStopAtTheCap) {
     // 64 repeats of 128 bytes each, capped at 8,191: the last run does not fit.
     std::string input;
     for (int i = 0; i < 64; ++i) {

@@ -20,7 +20,7 @@ constexpr std::size_t unlimited = std::size_t{1} << 30;
 // 256 45 258 258 65 259 66 257, written with 9-bit codes as 80 0B 60 50 22 0C 0C 85 01.
 const std::vector<std::uint32_t> reference_codes = {256, 45, 258, 258, 65, 259, 66, 257};
 
-TEST(LzwDecode, ReferenceExample) {
+TEST(LzwFilter, ReferenceExample) {
     const std::string encoded = pack_codes(reference_codes, 9);
     ASSERT_EQ(encoded, std::string("\x80\x0B\x60\x50\x22\x0C\x0C\x85\x01", 9));
     for (const std::int64_t early : {0, 1}) {
@@ -31,14 +31,14 @@ TEST(LzwDecode, ReferenceExample) {
     }
 }
 
-TEST(LzwDecode, MissingEndCodeEndsWithTheInput) {
+TEST(LzwFilter, MissingEndCodeEndsWithTheInput) {
     std::vector<std::uint32_t> codes(reference_codes.begin(), reference_codes.end() - 1);
     const auto decoded = lzw_decode(pack_codes(codes, 9), 1, unlimited);
     ASSERT_TRUE(decoded) << decoded.error().message();
     EXPECT_EQ(*decoded, "-----A---B");
 }
 
-TEST(LzwDecode, DataAfterTheEndCodeIsIgnored) {
+TEST(LzwFilter, DataAfterTheEndCodeIsIgnored) {
     std::vector<std::uint32_t> codes = reference_codes;
     codes.push_back(66);
     codes.push_back(300);
@@ -47,7 +47,7 @@ TEST(LzwDecode, DataAfterTheEndCodeIsIgnored) {
     EXPECT_EQ(*decoded, "-----A---B");
 }
 
-TEST(LzwDecode, InvalidCodesAreErrors) {
+TEST(LzwFilter, InvalidCodesAreErrors) {
     struct Case {
         std::string_view name;
         std::vector<std::uint32_t> codes;
@@ -68,7 +68,7 @@ TEST(LzwDecode, InvalidCodesAreErrors) {
     }
 }
 
-TEST(LzwDecode, RefusesEarlyChangeOtherThanZeroOrOne) {
+TEST(LzwFilter, RefusesEarlyChangeOtherThanZeroOrOne) {
     EXPECT_EQ(
         error_code(lzw_decode(pack_codes(reference_codes, 9), 2, unlimited)), Code::Decompress);
     EXPECT_EQ(
@@ -82,10 +82,10 @@ struct RoundTrip {
     bool widens = false; // enough codes for 10-bit codes
 };
 
-class LzwRoundTrip : public testing::TestWithParam<RoundTrip> {};
+class LzwFilterRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 // Enough varied data to widen codes to 10, 11 and 12 bits and fill the table.
-TEST_P(LzwRoundTrip, BothEarlyChangeValues) {
+TEST_P(LzwFilterRoundTrip, BothEarlyChangeValues) {
     const RoundTrip& c = GetParam();
     for (const int early : {0, 1}) {
         SCOPED_TRACE(early);
@@ -104,7 +104,7 @@ TEST_P(LzwRoundTrip, BothEarlyChangeValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pdf,
-    LzwRoundTrip,
+    LzwFilterRoundTrip,
     testing::Values(
         RoundTrip{"empty", ""},
         RoundTrip{"one_byte", "x"},

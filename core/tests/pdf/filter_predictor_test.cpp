@@ -123,9 +123,9 @@ const ShapeCase shape_cases[] = {
     {"one_pixel_rows", {1, 8, 1}, 20},
 };
 
-class Predictors : public testing::TestWithParam<ShapeCase> {};
+class PredictorFilters : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(Predictors, PngEveryRowType) {
+TEST_P(PredictorFilters, PngEveryRowType) {
     const ShapeCase& c = GetParam();
     const std::string plain = filter_test::sample_bytes(
         c.shape.row_bytes() * c.rows, static_cast<std::uint32_t>(c.rows), false);
@@ -147,7 +147,7 @@ TEST_P(Predictors, PngEveryRowType) {
     }
 }
 
-TEST_P(Predictors, Tiff) {
+TEST_P(PredictorFilters, Tiff) {
     const ShapeCase& c = GetParam();
     const std::string plain = filter_test::sample_bytes(
         c.shape.row_bytes() * c.rows, static_cast<std::uint32_t>(c.rows + 100), false);
@@ -165,11 +165,11 @@ TEST_P(Predictors, Tiff) {
     EXPECT_EQ(*decoded, plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, Predictors, testing::ValuesIn(shape_cases), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Pdf, PredictorFilters, testing::ValuesIn(shape_cases), [](const auto& p) {
     return std::string(p.param.name);
 });
 
-TEST(PngPredictor, FiveRowsOfFourColumns) {
+TEST(PngPredictorFilter, FiveRowsOfFourColumns) {
     // Predictor 12, Columns 4: five rows of a type byte and four bytes give 20 bytes.
     std::string rows;
     for (int r = 0; r < 5; ++r) {
@@ -181,7 +181,7 @@ TEST(PngPredictor, FiveRowsOfFourColumns) {
     EXPECT_EQ(decoded->substr(16), std::string("\x05\x0a\x0f\x14", 4)); // five times 1 2 3 4
 }
 
-TEST(PngPredictor, LastRowCutShortIsKeptAsFarAsItGoes) {
+TEST(PngPredictorFilter, LastRowCutShortIsKeptAsFarAsItGoes) {
     const Shape shape{3, 8, 4};
     const std::string plain = filter_test::sample_bytes(shape.row_bytes() * 4, 41, false);
     std::string encoded = png_encode(plain, shape, {4, 1, 3, 2});
@@ -192,7 +192,7 @@ TEST(PngPredictor, LastRowCutShortIsKeptAsFarAsItGoes) {
     EXPECT_EQ(*decoded, plain.substr(0, plain.size() - 5));
 }
 
-TEST(PngPredictor, UnknownRowTypeIsAnError) {
+TEST(PngPredictorFilter, UnknownRowTypeIsAnError) {
     const auto decoded = apply_predictor(
         std::string("\x00\x01\x02\x05\x01\x02", 6), {.predictor = 10, .columns = 2}, unlimited);
     ASSERT_FALSE(decoded);
@@ -200,7 +200,7 @@ TEST(PngPredictor, UnknownRowTypeIsAnError) {
     EXPECT_EQ(decoded.error().detail, "invalid PNG predictor row type");
 }
 
-TEST(PngPredictor, HugeColumnsWithLittleDataNeedsNoLargeBuffer) {
+TEST(PngPredictorFilter, HugeColumnsWithLittleDataNeedsNoLargeBuffer) {
     // A row of 4 GiB declared, three bytes given: one partial row.
     const auto decoded = apply_predictor(
         std::string("\x01\x05\x01\x01", 4), {.predictor = 11, .columns = 4'294'967'295}, unlimited);
@@ -208,21 +208,21 @@ TEST(PngPredictor, HugeColumnsWithLittleDataNeedsNoLargeBuffer) {
     EXPECT_EQ(*decoded, "\x05\x06\x07");
 }
 
-TEST(PngPredictor, CapCountsOutputBytes) {
+TEST(PngPredictorFilter, CapCountsOutputBytes) {
     const std::string rows(5 * 5, '\0'); // five rows of four bytes after type bytes
     const FilterParams params{.predictor = 10, .columns = 4};
     EXPECT_TRUE(apply_predictor(rows, params, 20));
     EXPECT_EQ(error_code(apply_predictor(rows, params, 19)), Code::DecodeLimitExceeded);
 }
 
-TEST(Predictor, NoneLeavesDataAlone) {
+TEST(PredictorFilter, NoneLeavesDataAlone) {
     const auto same =
         apply_predictor("\x02\x01\x01", {.predictor = 1, .bits_per_component = 3}, unlimited);
     ASSERT_TRUE(same);
     EXPECT_EQ(*same, "\x02\x01\x01");
 }
 
-TEST(Predictor, InvalidParametersAreErrors) {
+TEST(PredictorFilter, InvalidParametersAreErrors) {
     struct Case {
         std::string_view name;
         FilterParams params;

@@ -60,7 +60,7 @@ std::string hex_of(std::string_view bytes) {
 const std::string up_rows("\x02\x01\x02\x03\x02\x01\x01\x01", 8);
 const std::string up_plain("\x01\x02\x03\x02\x03\x04", 6);
 
-TEST(DecodeStream, NoFilterGivesStoredBytesWithinTheCap) {
+TEST(StreamFilterDecode, NoFilterGivesStoredBytesWithinTheCap) {
     const Document doc;
     const Stream s = stream({}, "BT ET");
     const auto decoded = decode_stream(doc, s, 5);
@@ -69,7 +69,7 @@ TEST(DecodeStream, NoFilterGivesStoredBytesWithinTheCap) {
     EXPECT_EQ(error_code(decode_stream(doc, s, 4)), Code::DecodeLimitExceeded);
 }
 
-TEST(DecodeStream, ReadsFilterAndParametersThroughTheDocument) {
+TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
     const std::string text = sample_bytes(2'000, 51);
     Document doc;
     doc.set_object({10, 0}, name("FlateDecode"));
@@ -152,7 +152,7 @@ TEST(DecodeStream, ReadsFilterAndParametersThroughTheDocument) {
     }
 }
 
-TEST(DecodeStream, Failures) {
+TEST(StreamFilterDecode, Failures) {
     Document doc;
     doc.set_object({20, 0}, ref(21));
     doc.set_object({21, 0}, ref(20)); // a reference cycle
@@ -213,7 +213,7 @@ TEST(DecodeStream, Failures) {
     }
 }
 
-TEST(DecodeStream, FlateBombIsToldApartFromOtherErrors) {
+TEST(StreamFilterDecode, FlateBombIsToldApartFromOtherErrors) {
     const Document doc;
     const Stream s = stream(dict({{"Filter", name("FlateDecode")}}), filter_test::zero_bomb(64));
     const auto decoded = decode_stream(doc, s, std::size_t{1} << 20);
@@ -223,7 +223,7 @@ TEST(DecodeStream, FlateBombIsToldApartFromOtherErrors) {
 
 // ---- compress_stream ---------------------------------------------------------------------------
 
-TEST(CompressStream, CompressesPlainStreamsAndKeepsKeyOrder) {
+TEST(StreamFilterCompress, CompressesPlainStreamsAndKeepsKeyOrder) {
     const std::string text = sample_bytes(10'000, 52);
     Stream s = stream(dict({{"Type", name("XObject")}}), text);
     s.dict.set("Subtype", name("Form"));
@@ -243,7 +243,7 @@ TEST(CompressStream, CompressesPlainStreamsAndKeepsKeyOrder) {
     EXPECT_EQ(decode_stream(Document{}, s, unlimited).value_or(""), text);
 }
 
-TEST(CompressStream, LeavesStreamsItMustNotTouch) {
+TEST(StreamFilterCompress, LeavesStreamsItMustNotTouch) {
     const std::string text(5'000, 'a');
     Stream filtered = stream(dict({{"Filter", name("ASCIIHexDecode")}}), text);
     Stream null_filter = stream(dict({{"Filter", Object{}}}), text);
@@ -257,7 +257,7 @@ TEST(CompressStream, LeavesStreamsItMustNotTouch) {
     }
 }
 
-TEST(CompressStream, KeepsTheCompressedFormOnlyWhenItSavesMoreThan19Bytes) {
+TEST(StreamFilterCompress, KeepsTheCompressedFormOnlyWhenItSavesMoreThan19Bytes) {
     // Random bytes do not compress; zeros after them add almost nothing to the
     // compressed size. Grow the zeros until the saving is exactly 19, then 20.
     const std::string noise = sample_bytes(300, 53, false);

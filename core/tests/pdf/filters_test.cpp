@@ -19,7 +19,7 @@ constexpr std::size_t unlimited = std::size_t{1} << 30;
 
 // ---- FlateDecode -------------------------------------------------------------------------------
 
-TEST(FlateDecode, DecodesZlibStreamsAtEveryLevel) {
+TEST(FlateFilter, DecodesZlibStreamsAtEveryLevel) {
     const std::vector<std::string> inputs = {
         "", "q", sample_bytes(100'000, 1), sample_bytes(70'000, 2, false)};
     for (const std::string& input : inputs) {
@@ -32,7 +32,7 @@ TEST(FlateDecode, DecodesZlibStreamsAtEveryLevel) {
     }
 }
 
-TEST(FlateDecode, RetriesWithoutZlibHeader) {
+TEST(FlateFilter, RetriesWithoutZlibHeader) {
     const std::string input = sample_bytes(20'000, 3);
     const std::string raw = filter_test::raw_deflate(input);
     ASSERT_NE(raw.substr(0, 1), "\x78"); // no zlib header to lean on
@@ -41,7 +41,7 @@ TEST(FlateDecode, RetriesWithoutZlibHeader) {
     EXPECT_EQ(*decoded, input);
 }
 
-TEST(FlateDecode, CutStreamGivesTheDecodedPrefix) {
+TEST(FlateFilter, CutStreamGivesTheDecodedPrefix) {
     const std::string input = sample_bytes(200'000, 4, false);
     const std::string z = filter_test::zlib_compress(input);
     const auto decoded = flate_decode(std::string_view(z).substr(0, z.size() / 2), unlimited);
@@ -51,7 +51,7 @@ TEST(FlateDecode, CutStreamGivesTheDecodedPrefix) {
     EXPECT_EQ(*decoded, input.substr(0, decoded->size()));
 }
 
-TEST(FlateDecode, WrongChecksumKeepsTheData) {
+TEST(FlateFilter, WrongChecksumKeepsTheData) {
     const std::string input = sample_bytes(5'000, 5);
     std::string z = filter_test::zlib_compress(input);
     z.back() = static_cast<char>(z.back() ^ 0x55);
@@ -60,7 +60,7 @@ TEST(FlateDecode, WrongChecksumKeepsTheData) {
     EXPECT_EQ(*decoded, input);
 }
 
-TEST(FlateDecode, DamagedAfterOutputGivesTheGoodPart) {
+TEST(FlateFilter, DamagedAfterOutputGivesTheGoodPart) {
     const std::string input = sample_bytes(300'000, 6, false);
     std::string z = filter_test::zlib_compress(input, 0); // stored blocks: damage is local
     // Break the header of the second stored block (LEN must match ~NLEN).
@@ -71,7 +71,7 @@ TEST(FlateDecode, DamagedAfterOutputGivesTheGoodPart) {
     EXPECT_EQ(*decoded, input.substr(0, 65535));
 }
 
-TEST(FlateDecode, UndecodableDataIsAnError) {
+TEST(FlateFilter, UndecodableDataIsAnError) {
     struct Case {
         std::string_view name;
         std::string input;
@@ -92,7 +92,7 @@ TEST(FlateDecode, UndecodableDataIsAnError) {
     }
 }
 
-TEST(FlateDecode, BombStopsAtTheCap) {
+TEST(FlateFilter, BombStopsAtTheCap) {
     // 1 GiB of zeros in about 1 MB of deflate data.
     const std::string bomb = filter_test::zero_bomb(1024);
     ASSERT_LT(bomb.size(), std::size_t{2} << 20);
@@ -103,7 +103,7 @@ TEST(FlateDecode, BombStopsAtTheCap) {
     EXPECT_EQ(decoded.error().message(), "decompressed output exceeded the 1048576-byte limit");
 }
 
-TEST(FlateDecode, BombBuilderMakesAValidStream) {
+TEST(FlateFilter, BombBuilderMakesAValidStream) {
     // The same construction at 4 MiB decodes completely, checksum and all.
     const std::string small = filter_test::zero_bomb(4);
     const auto [ok, plain] = filter_test::zlib_uncompress(small, std::size_t{4} << 20);
@@ -114,7 +114,7 @@ TEST(FlateDecode, BombBuilderMakesAValidStream) {
     EXPECT_EQ(*decoded, plain);
 }
 
-TEST(FlateEncode, ZlibReadsWhatItWrites) {
+TEST(FlateEncodeFilter, ZlibReadsWhatItWrites) {
     for (const int level : {-1, 0, 9}) {
         SCOPED_TRACE(level);
         const std::string input = sample_bytes(50'000, 7);
@@ -129,14 +129,14 @@ TEST(FlateEncode, ZlibReadsWhatItWrites) {
     }
 }
 
-TEST(FlateEncode, RefusesAnInvalidLevel) {
+TEST(FlateEncodeFilter, RefusesAnInvalidLevel) {
     EXPECT_EQ(error_code(flate_encode("abc", 10)), Code::Write);
     EXPECT_EQ(error_code(flate_encode("abc", -2)), Code::Write);
 }
 
 // ---- BrotliDecode ------------------------------------------------------------------------------
 
-TEST(BrotliDecode, DecodesLibbrotliOutput) {
+TEST(BrotliFilter, DecodesLibbrotliOutput) {
     for (const std::string& input :
          {std::string(),
           sample_bytes(1, 8),
@@ -149,7 +149,7 @@ TEST(BrotliDecode, DecodesLibbrotliOutput) {
     }
 }
 
-TEST(BrotliDecode, DamagedOrCutDataIsAnError) {
+TEST(BrotliFilter, DamagedOrCutDataIsAnError) {
     const std::string good = filter_test::brotli_compress(sample_bytes(50'000, 11, false));
     const auto cut = brotli_decode(std::string_view(good).substr(0, good.size() / 2), unlimited);
     ASSERT_FALSE(cut);

@@ -55,7 +55,8 @@ Library load_library() {
     ERR_clear_error();
     lib.legacy_provider.reset(OSSL_PROVIDER_load(lib.context.get(), "legacy"));
     if (!lib.legacy_provider) {
-        lib.rc4_missing = openssl_error_text("RC4 unavailable: cannot load the OpenSSL legacy provider");
+        lib.rc4_missing =
+            openssl_error_text("RC4 unavailable: cannot load the OpenSSL legacy provider");
         return lib;
     }
     lib.rc4.reset(EVP_CIPHER_fetch(lib.context.get(), "RC4", nullptr));
@@ -110,10 +111,12 @@ std::expected<std::string, CryptoError> run_cipher(
     const auto key_length = static_cast<int>(key.size());
     if (EVP_CIPHER_CTX_get_key_length(ctx.get()) != key_length &&
         EVP_CIPHER_CTX_set_key_length(ctx.get(), key_length) != 1) {
-        return failure(openssl_error_text(fmt::format("{} key of {} bytes", name, key.size()).c_str()));
+        return failure(
+            openssl_error_text(fmt::format("{} key of {} bytes", name, key.size()).c_str()));
     }
     if (EVP_CipherInit_ex2(
-            ctx.get(), nullptr, bytes_of(key), iv.empty() ? nullptr : bytes_of(iv), enc, nullptr) != 1) {
+            ctx.get(), nullptr, bytes_of(key), iv.empty() ? nullptr : bytes_of(iv), enc, nullptr) !=
+        1) {
         return failure(openssl_error_text(name));
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), openssl_padding ? 1 : 0);
@@ -125,7 +128,11 @@ std::expected<std::string, CryptoError> run_cipher(
         const std::string_view slice = input.substr(pos, slice_bytes);
         int produced = 0;
         if (EVP_CipherUpdate(
-                ctx.get(), dest + written, &produced, bytes_of(slice), static_cast<int>(slice.size())) != 1) {
+                ctx.get(),
+                dest + written,
+                &produced,
+                bytes_of(slice),
+                static_cast<int>(slice.size())) != 1) {
             return failure(openssl_error_text(name));
         }
         written += static_cast<std::size_t>(produced);
@@ -143,7 +150,8 @@ std::expected<const EVP_CIPHER*, CryptoError>
 aes_cipher(std::string_view key, std::string_view iv) {
     const Library& lib = library();
     if (iv.size() != 16) {
-        return failure(fmt::format("AES initialisation vector of {} bytes, 16 expected", iv.size()));
+        return failure(
+            fmt::format("AES initialisation vector of {} bytes, 16 expected", iv.size()));
     }
     switch (key.size()) {
     case 16:
@@ -225,10 +233,7 @@ std::expected<std::string, CryptoError> rc4(std::string_view key, std::string_vi
 }
 
 std::expected<std::string, CryptoError> aes_cbc_encrypt(
-    std::string_view key,
-    std::string_view iv,
-    std::string_view plain,
-    CbcPadding padding) {
+    std::string_view key, std::string_view iv, std::string_view plain, CbcPadding padding) {
     auto cipher = aes_cipher(key, iv);
     if (!cipher) {
         return std::unexpected(cipher.error());
@@ -241,10 +246,7 @@ std::expected<std::string, CryptoError> aes_cbc_encrypt(
 }
 
 std::expected<std::string, CryptoError> aes_cbc_decrypt(
-    std::string_view key,
-    std::string_view iv,
-    std::string_view cipher,
-    CbcPadding padding) {
+    std::string_view key, std::string_view iv, std::string_view cipher, CbcPadding padding) {
     auto algorithm = aes_cipher(key, iv);
     if (!algorithm) {
         return std::unexpected(algorithm.error());
@@ -265,7 +267,8 @@ std::expected<std::string, CryptoError> aes_cbc_decrypt(
         return failure(fmt::format("invalid AES padding length {}", pad));
     }
     const std::string_view tail = std::string_view(*plain).substr(plain->size() - pad);
-    if (!std::ranges::all_of(tail, [pad](char c) { return static_cast<unsigned char>(c) == pad; })) {
+    if (!std::ranges::all_of(
+            tail, [pad](char c) { return static_cast<unsigned char>(c) == pad; })) {
         return failure("invalid AES padding bytes");
     }
     plain->resize(plain->size() - pad);
@@ -282,7 +285,8 @@ std::expected<std::string, CryptoError> random_bytes(std::size_t count) {
         return out;
     }
     ERR_clear_error();
-    if (RAND_bytes_ex(lib.context.get(), reinterpret_cast<unsigned char*>(out.data()), count, 0) != 1) {
+    if (RAND_bytes_ex(lib.context.get(), reinterpret_cast<unsigned char*>(out.data()), count, 0) !=
+        1) {
         return failure(openssl_error_text("random generator unavailable"));
     }
     return out;

@@ -41,19 +41,13 @@ enum class CbcPadding : std::uint8_t {
 // AES in CBC mode; the key length (16, 24 or 32 bytes) selects AES-128/192/256,
 // `iv` must be 16 bytes. The result holds the ciphertext only, without the IV.
 [[nodiscard]] std::expected<std::string, CryptoError> aes_cbc_encrypt(
-    std::string_view key,
-    std::string_view iv,
-    std::string_view plain,
-    CbcPadding padding);
+    std::string_view key, std::string_view iv, std::string_view plain, CbcPadding padding);
 
 // The inverse of aes_cbc_encrypt. With Pkcs7 the ciphertext must be a non-empty
 // multiple of 16 bytes and its padding well formed; otherwise an error, never a
 // partial result.
 [[nodiscard]] std::expected<std::string, CryptoError> aes_cbc_decrypt(
-    std::string_view key,
-    std::string_view iv,
-    std::string_view cipher,
-    CbcPadding padding);
+    std::string_view key, std::string_view iv, std::string_view cipher, CbcPadding padding);
 
 // `count` bytes from OpenSSL's cryptographically secure generator.
 [[nodiscard]] std::expected<std::string, CryptoError> random_bytes(std::size_t count);

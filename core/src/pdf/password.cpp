@@ -2,12 +2,11 @@
 
 #include "core/src/pdf/text_string.hpp"
 
-#include <unicode/urename.h>
-#include <unicode/ustring.h>
-#include <unicode/usprep.h>
-#include <unicode/utypes.h>
-
 #include <fmt/format.h>
+#include <unicode/urename.h>
+#include <unicode/usprep.h>
+#include <unicode/ustring.h>
+#include <unicode/utypes.h>
 
 #include <limits>
 #include <memory>
@@ -90,13 +89,27 @@ std::expected<std::string, SaslprepError> saslprep(std::string_view utf8) {
     UParseError parse_error{};
     auto capacity = static_cast<std::int32_t>(prepared.size());
     std::int32_t prepared_length = usprep_prepare(
-        cached.profile.get(), utf16.data(), utf16_length, prepared.data(), capacity, USPREP_DEFAULT, &parse_error, &status);
+        cached.profile.get(),
+        utf16.data(),
+        utf16_length,
+        prepared.data(),
+        capacity,
+        USPREP_DEFAULT,
+        &parse_error,
+        &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         status = U_ZERO_ERROR;
         prepared.resize(static_cast<std::size_t>(prepared_length));
         capacity = prepared_length;
         prepared_length = usprep_prepare(
-            cached.profile.get(), utf16.data(), utf16_length, prepared.data(), capacity, USPREP_DEFAULT, &parse_error, &status);
+            cached.profile.get(),
+            utf16.data(),
+            utf16_length,
+            prepared.data(),
+            capacity,
+            USPREP_DEFAULT,
+            &parse_error,
+            &status);
     }
     if (U_FAILURE(status)) {
         return icu_failure(status);

@@ -150,7 +150,8 @@ std::expected<DocumentEncryption, ObjectError> authenticate_r2_to_r4(
         return decryption_failure(key.error().message);
     }
     if (!*key && roles == PasswordRoles::UserThenOwner) {
-        auto padded = padded_user_password_from_owner_r2_to_r4(password, e.o, e.r, inputs.key_bytes);
+        auto padded =
+            padded_user_password_from_owner_r2_to_r4(password, e.o, e.r, inputs.key_bytes);
         if (!padded) {
             return decryption_failure(padded.error().message);
         }
@@ -166,10 +167,8 @@ std::expected<DocumentEncryption, ObjectError> authenticate_r2_to_r4(
     return e;
 }
 
-std::expected<DocumentEncryption, ObjectError> authenticate_r5_r6(
-    DocumentEncryption e,
-    std::string_view password,
-    PasswordRoles roles) {
+std::expected<DocumentEncryption, ObjectError>
+authenticate_r5_r6(DocumentEncryption e, std::string_view password, PasswordRoles roles) {
     auto key = authenticate_user_r5_r6(e.r, password, e.u, e.ue);
     if (!key) {
         return decryption_failure(key.error().message);
@@ -284,15 +283,18 @@ read_encryption_dictionary(const Dictionary& encrypt_dict) {
         return decryption_failure("the encryption dictionary has no /P integer");
     }
     // Some writers store /P as an unsigned 32-bit number: keep its low 32 bits.
-    e.p = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*p) & 0xFFFFFFFFu));
+    e.p = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(*p) & 0xFFFFFFFFu));
     const std::string* o = string_entry(encrypt_dict, "O");
     const std::string* u = string_entry(encrypt_dict, "U");
     if (o == nullptr || u == nullptr) {
-        return decryption_failure(fmt::format("the encryption dictionary has no /{} string", o == nullptr ? "O" : "U"));
+        return decryption_failure(
+            fmt::format("the encryption dictionary has no /{} string", o == nullptr ? "O" : "U"));
     }
     e.o = *o;
     e.u = *u;
-    for (auto [key, field] : {std::pair{"OE", &e.oe}, std::pair{"UE", &e.ue}, std::pair{"Perms", &e.perms}}) {
+    for (auto [key, field] :
+         {std::pair{"OE", &e.oe}, std::pair{"UE", &e.ue}, std::pair{"Perms", &e.perms}}) {
         if (const std::string* s = string_entry(encrypt_dict, key)) {
             *field = *s;
         }
@@ -349,19 +351,19 @@ std::expected<DocumentEncryption, ObjectError> authenticate_encryption(
         }
         return authenticate_r5_r6(std::move(*e), *bytes, roles);
     }
-    return authenticate_r2_to_r4(std::move(*e), first_id, password_bytes_r2_to_r4(password_utf8), roles);
+    return authenticate_r2_to_r4(
+        std::move(*e), first_id, password_bytes_r2_to_r4(password_utf8), roles);
 }
 
 std::expected<DocumentEncryption, ObjectError> authenticate_user_password_bytes(
-    const Dictionary& encrypt_dict,
-    std::string_view first_id,
-    std::string_view password_bytes) {
+    const Dictionary& encrypt_dict, std::string_view first_id, std::string_view password_bytes) {
     auto e = read_encryption_dictionary(encrypt_dict);
     if (!e) {
         return e;
     }
     if (e->r >= 5) {
-        return authenticate_r5_r6(std::move(*e), password_bytes.substr(0, 127), PasswordRoles::UserOnly);
+        return authenticate_r5_r6(
+            std::move(*e), password_bytes.substr(0, 127), PasswordRoles::UserOnly);
     }
     return authenticate_r2_to_r4(std::move(*e), first_id, password_bytes, PasswordRoles::UserOnly);
 }
@@ -406,11 +408,13 @@ std::expected<DocumentEncryption, ObjectError> new_protection_r6(
     std::int32_t permissions,
     std::string_view file_key) {
     if (file_key.size() != 32) {
-        return encryption_failure(fmt::format("file key of {} bytes, 32 expected", file_key.size()));
+        return encryption_failure(
+            fmt::format("file key of {} bytes, 32 expected", file_key.size()));
     }
     auto owner = password_bytes_r5_r6(owner_password_utf8);
     if (!owner) {
-        return encryption_failure(fmt::format("owner password refused ({})", owner.error().message));
+        return encryption_failure(
+            fmt::format("owner password refused ({})", owner.error().message));
     }
     auto user = password_bytes_r5_r6(user_password_utf8);
     if (!user) {

@@ -49,20 +49,20 @@ enum class CryptMethod : std::uint8_t { None, Rc4, AesV2, AesV3, Unknown };
 // dictionary said and the file key. It is enough to encrypt the document again
 // with the same key and values (encrypt_document) and to write its /Encrypt.
 struct DocumentEncryption {
-    int v = 0;                // /V
-    int r = 0;                // /R
-    int key_length_bits = 0;  // 40 to 128 for RC4 and AESV2 handlers, 256 for V 5
+    int v = 0;                    // /V
+    int r = 0;                    // /R
+    int key_length_bits = 0;      // 40 to 128 for RC4 and AESV2 handlers, 256 for V 5
     bool encrypt_metadata = true; // /EncryptMetadata; always true below V 4
     std::map<std::string, CryptMethod> crypt_filters{}; // /CF: name -> method (V 4, 5)
-    std::string stream_filter = "Identity"; // /StmF (V 4, 5)
-    std::string string_filter = "Identity"; // /StrF (V 4, 5)
-    std::string file_key{};   // 5 to 16 bytes, or 32 for V 5
-    std::string o{};          // /O, /OE, /U, /UE, /Perms as stored (empty when absent)
+    std::string stream_filter = "Identity";             // /StmF (V 4, 5)
+    std::string string_filter = "Identity";             // /StrF (V 4, 5)
+    std::string file_key{};                             // 5 to 16 bytes, or 32 for V 5
+    std::string o{}; // /O, /OE, /U, /UE, /Perms as stored (empty when absent)
     std::string oe{};
     std::string u{};
     std::string ue{};
     std::string perms{};
-    std::int32_t p = 0;       // /P
+    std::int32_t p = 0;                        // /P
     std::optional<ObjectId> encrypt_dict_id{}; // the dictionary's id in the file
 
     // The /Encrypt dictionary to write, keys in this order (each when it applies):
@@ -112,9 +112,7 @@ enum class PasswordRoles : std::uint8_t {
 // The same with password bytes already converted for the revision (for example
 // a padded user password recovered from /O), tried as the user password only.
 [[nodiscard]] std::expected<DocumentEncryption, ObjectError> authenticate_user_password_bytes(
-    const Dictionary& encrypt_dict,
-    std::string_view first_id,
-    std::string_view password_bytes);
+    const Dictionary& encrypt_dict, std::string_view first_id, std::string_view password_bytes);
 
 // Decrypts, in place, every string of `object` (arrays and dictionaries walked,
 // at most 512 levels deep) and a stream's data, under the key of object `id`.

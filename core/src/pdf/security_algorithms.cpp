@@ -75,7 +75,8 @@ bool equal_prefix(std::string_view a, std::string_view b, std::size_t n) {
 
 std::expected<std::string, CryptoError>
 unwrap_key(std::string_view intermediate, std::string_view encrypted) {
-    return aes_cbc_decrypt(intermediate, std::string(16, '\0'), encrypted.substr(0, 32), CbcPadding::None);
+    return aes_cbc_decrypt(
+        intermediate, std::string(16, '\0'), encrypted.substr(0, 32), CbcPadding::None);
 }
 
 } // namespace
@@ -105,7 +106,8 @@ file_key_r2_to_r4(std::string_view password, const KeyInputsR2to4& in) {
     const std::string padded = pad_password(password);
     const std::string o = normalized_r2_to_r4_value(in.o);
     const std::string p = little_endian_32(static_cast<std::uint32_t>(in.p));
-    const std::string_view no_metadata = (in.r >= 4 && !in.encrypt_metadata) ? "\xFF\xFF\xFF\xFF" : "";
+    const std::string_view no_metadata =
+        (in.r >= 4 && !in.encrypt_metadata) ? "\xFF\xFF\xFF\xFF" : "";
     auto digest = hash(HashAlgorithm::Md5, {padded, o, p, in.first_id, no_metadata});
     if (!digest) {
         return digest;
@@ -122,10 +124,7 @@ file_key_r2_to_r4(std::string_view password, const KeyInputsR2to4& in) {
 }
 
 std::expected<std::string, CryptoError> owner_value_r2_to_r4(
-    std::string_view owner_password,
-    std::string_view user_password,
-    int r,
-    std::size_t key_bytes) {
+    std::string_view owner_password, std::string_view user_password, int r, std::size_t key_bytes) {
     auto key = owner_rc4_key(owner_password.empty() ? user_password : owner_password, r, key_bytes);
     if (!key) {
         return key;
@@ -151,9 +150,7 @@ user_value_r2_to_r4(std::string_view file_key, int r, std::string_view first_id)
 }
 
 std::expected<std::optional<std::string>, CryptoError> authenticate_user_r2_to_r4(
-    std::string_view password,
-    const KeyInputsR2to4& in,
-    std::string_view u) {
+    std::string_view password, const KeyInputsR2to4& in, std::string_view u) {
     auto key = file_key_r2_to_r4(password, in);
     if (!key) {
         return std::unexpected(key.error());
@@ -170,10 +167,7 @@ std::expected<std::optional<std::string>, CryptoError> authenticate_user_r2_to_r
 }
 
 std::expected<std::string, CryptoError> padded_user_password_from_owner_r2_to_r4(
-    std::string_view owner_password,
-    std::string_view o,
-    int r,
-    std::size_t key_bytes) {
+    std::string_view owner_password, std::string_view o, int r, std::size_t key_bytes) {
     auto key = owner_rc4_key(owner_password, r, key_bytes);
     if (!key) {
         return key;
@@ -181,11 +175,8 @@ std::expected<std::string, CryptoError> padded_user_password_from_owner_r2_to_r4
     return rc4_passes(*key, normalized_r2_to_r4_value(o), r, true);
 }
 
-std::expected<std::string, CryptoError> hash_r5_r6(
-    int r,
-    std::string_view password,
-    std::string_view salt,
-    std::string_view user_data) {
+std::expected<std::string, CryptoError>
+hash_r5_r6(int r, std::string_view password, std::string_view salt, std::string_view user_data) {
     auto k = hash(HashAlgorithm::Sha256, {password, salt, user_data});
     if (!k || r < 6) {
         return k;
@@ -210,7 +201,8 @@ std::expected<std::string, CryptoError> hash_r5_r6(
         }
         // The first 16 bytes of E as a big-endian number, modulo 3: 256 ≡ 1 (mod 3),
         // so that is the sum of the bytes modulo 3.
-        static constexpr HashAlgorithm next[] = {HashAlgorithm::Sha256, HashAlgorithm::Sha384, HashAlgorithm::Sha512};
+        static constexpr HashAlgorithm next[] = {
+            HashAlgorithm::Sha256, HashAlgorithm::Sha384, HashAlgorithm::Sha512};
         k = hash(next[sum % 3], {*e});
         if (!k) {
             return k;
@@ -250,11 +242,7 @@ authenticate_user_r5_r6(int r, std::string_view password, std::string_view u, st
 }
 
 std::expected<std::optional<std::string>, CryptoError> authenticate_owner_r5_r6(
-    int r,
-    std::string_view password,
-    std::string_view o,
-    std::string_view oe,
-    std::string_view u) {
+    int r, std::string_view password, std::string_view o, std::string_view oe, std::string_view u) {
     if (o.size() < 48) {
         return failure(fmt::format("/O of {} bytes, 48 expected", o.size()));
     }
@@ -306,7 +294,8 @@ std::expected<ValuePair, CryptoError> values_r6(
     if (!intermediate) {
         return std::unexpected(intermediate.error());
     }
-    auto wrapped = aes_cbc_encrypt(*intermediate, std::string(16, '\0'), file_key, CbcPadding::None);
+    auto wrapped =
+        aes_cbc_encrypt(*intermediate, std::string(16, '\0'), file_key, CbcPadding::None);
     if (!wrapped) {
         return std::unexpected(wrapped.error());
     }
@@ -350,23 +339,22 @@ std::string perms_plain(std::int32_t p, bool encrypt_metadata, std::string_view 
 } // namespace
 
 std::expected<std::string, CryptoError> perms_value(
-    std::int32_t p,
-    bool encrypt_metadata,
-    std::string_view file_key,
-    std::string_view filler) {
+    std::int32_t p, bool encrypt_metadata, std::string_view file_key, std::string_view filler) {
     // One block in ECB mode is CBC with a zero initialisation vector.
-    return aes_cbc_encrypt(file_key, std::string(16, '\0'), perms_plain(p, encrypt_metadata, filler), CbcPadding::None);
+    return aes_cbc_encrypt(
+        file_key,
+        std::string(16, '\0'),
+        perms_plain(p, encrypt_metadata, filler),
+        CbcPadding::None);
 }
 
 std::expected<bool, CryptoError> perms_match(
-    std::string_view perms,
-    std::int32_t p,
-    bool encrypt_metadata,
-    std::string_view file_key) {
+    std::string_view perms, std::int32_t p, bool encrypt_metadata, std::string_view file_key) {
     if (perms.size() < 16) {
         return false;
     }
-    auto plain = aes_cbc_decrypt(file_key, std::string(16, '\0'), perms.substr(0, 16), CbcPadding::None);
+    auto plain =
+        aes_cbc_decrypt(file_key, std::string(16, '\0'), perms.substr(0, 16), CbcPadding::None);
     if (!plain) {
         return std::unexpected(plain.error());
     }
@@ -375,10 +363,7 @@ std::expected<bool, CryptoError> perms_match(
 }
 
 std::expected<std::string, CryptoError> object_key_r2_to_r4(
-    std::string_view file_key,
-    std::uint32_t number,
-    std::uint16_t generation,
-    bool aes) {
+    std::string_view file_key, std::uint32_t number, std::uint16_t generation, bool aes) {
     const std::string suffix{
         static_cast<char>(number & 0xFF),
         static_cast<char>((number >> 8) & 0xFF),

@@ -44,10 +44,7 @@ file_key_r2_to_r4(std::string_view password, const KeyInputsR2to4& in);
 // Algorithm 3: /O (32 bytes) from the owner and user passwords; an empty owner
 // password is replaced by the user password, as the standard says.
 [[nodiscard]] std::expected<std::string, CryptoError> owner_value_r2_to_r4(
-    std::string_view owner_password,
-    std::string_view user_password,
-    int r,
-    std::size_t key_bytes);
+    std::string_view owner_password, std::string_view user_password, int r, std::size_t key_bytes);
 
 // Algorithm 4 (revision 2) and 5 (revisions 3, 4): /U (32 bytes) for a file key.
 // Algorithm 5's 16 bytes of arbitrary padding are zeros.
@@ -56,28 +53,20 @@ user_value_r2_to_r4(std::string_view file_key, int r, std::string_view first_id)
 
 // Algorithm 6: the file key when `password` is the user password, nullopt when it
 // is not (all 32 bytes of /U compared for revision 2, the first 16 otherwise).
-[[nodiscard]] std::expected<std::optional<std::string>, CryptoError> authenticate_user_r2_to_r4(
-    std::string_view password,
-    const KeyInputsR2to4& in,
-    std::string_view u);
+[[nodiscard]] std::expected<std::optional<std::string>, CryptoError>
+authenticate_user_r2_to_r4(std::string_view password, const KeyInputsR2to4& in, std::string_view u);
 
 // Algorithm 7 steps a-b: the padded user password (32 bytes) that /O holds under
 // `owner_password`; whether it is right shows only when it is then checked as the
 // user password (authenticate_user_r2_to_r4).
 [[nodiscard]] std::expected<std::string, CryptoError> padded_user_password_from_owner_r2_to_r4(
-    std::string_view owner_password,
-    std::string_view o,
-    int r,
-    std::size_t key_bytes);
+    std::string_view owner_password, std::string_view o, int r, std::size_t key_bytes);
 
 // Algorithm 2.B (revision 6) or plain SHA-256 (revision 5): the 32-byte hash of
 // the password, an 8-byte salt and the user data (/U's 48 bytes for owner checks,
 // empty for user checks). The password is used as given (cut it to 127 bytes).
-[[nodiscard]] std::expected<std::string, CryptoError> hash_r5_r6(
-    int r,
-    std::string_view password,
-    std::string_view salt,
-    std::string_view user_data);
+[[nodiscard]] std::expected<std::string, CryptoError>
+hash_r5_r6(int r, std::string_view password, std::string_view salt, std::string_view user_data);
 
 // Algorithm 2.A, user half (Algorithm 11 and /UE): the 32-byte file key when
 // `password` is the user password, nullopt when it is not. /U must have at least
@@ -87,11 +76,7 @@ authenticate_user_r5_r6(int r, std::string_view password, std::string_view u, st
 
 // Algorithm 2.A, owner half (Algorithm 12 and /OE); /O and /U need 48 bytes, /OE 32.
 [[nodiscard]] std::expected<std::optional<std::string>, CryptoError> authenticate_owner_r5_r6(
-    int r,
-    std::string_view password,
-    std::string_view o,
-    std::string_view oe,
-    std::string_view u);
+    int r, std::string_view password, std::string_view o, std::string_view oe, std::string_view u);
 
 struct ValuePair {
     std::string value{};     // /U or /O: 48 bytes (hash, validation salt, key salt)
@@ -113,26 +98,17 @@ user_values_r6(std::string_view password, std::string_view file_key, std::string
 
 // Algorithm 10: /Perms (16 bytes); `filler` gives the 4 arbitrary bytes 12-15.
 [[nodiscard]] std::expected<std::string, CryptoError> perms_value(
-    std::int32_t p,
-    bool encrypt_metadata,
-    std::string_view file_key,
-    std::string_view filler);
+    std::int32_t p, bool encrypt_metadata, std::string_view file_key, std::string_view filler);
 
 // Algorithm 13: whether /Perms decrypts under the file key to "adb" with the
 // given /P and metadata flag.
 [[nodiscard]] std::expected<bool, CryptoError> perms_match(
-    std::string_view perms,
-    std::int32_t p,
-    bool encrypt_metadata,
-    std::string_view file_key);
+    std::string_view perms, std::int32_t p, bool encrypt_metadata, std::string_view file_key);
 
 // Algorithm 1: the key of one object: MD5 of the file key, the low 3 bytes of
 // the object number and 2 of the generation (least significant first), and
 // "sAlT" for AES; the first min(n + 5, 16) bytes.
 [[nodiscard]] std::expected<std::string, CryptoError> object_key_r2_to_r4(
-    std::string_view file_key,
-    std::uint32_t number,
-    std::uint16_t generation,
-    bool aes);
+    std::string_view file_key, std::uint32_t number, std::uint16_t generation, bool aes);
 
 } // namespace quorvane::core::pdf

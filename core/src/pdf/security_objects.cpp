@@ -1,7 +1,6 @@
 // Per-object encryption and decryption of the standard security handler.
-#include "core/src/pdf/security.hpp"
-
 #include "core/src/pdf/crypto.hpp"
+#include "core/src/pdf/security.hpp"
 #include "core/src/pdf/security_algorithms.hpp"
 
 #include <fmt/format.h>
@@ -66,7 +65,9 @@ CryptMethod stream_data_method(const DocumentEncryption& e, const Dictionary& di
             first_filter = filters->items.empty() ? nullptr : &filters->items.front();
             if (parms != nullptr) {
                 const auto* parm_array = std::get_if<Array>(&parms->value);
-                parms = (parm_array == nullptr || parm_array->items.empty()) ? nullptr : &parm_array->items.front();
+                parms = (parm_array == nullptr || parm_array->items.empty())
+                            ? nullptr
+                            : &parm_array->items.front();
             }
         }
     }
@@ -181,17 +182,20 @@ private:
         return {};
     }
 
-    static std::expected<std::string, CryptoError> aes_decrypt(std::string_view key, std::string_view data) {
+    static std::expected<std::string, CryptoError>
+    aes_decrypt(std::string_view key, std::string_view data) {
         if (data.empty()) {
             return std::string{};
         }
         if (data.size() % 16 != 0) {
-            return std::unexpected(CryptoError{fmt::format("AES data of {} bytes is not a multiple of 16", data.size())});
+            return std::unexpected(CryptoError{
+                fmt::format("AES data of {} bytes is not a multiple of 16", data.size())});
         }
         return aes_cbc_decrypt(key, data.substr(0, 16), data.substr(16), CbcPadding::Pkcs7);
     }
 
-    static std::expected<std::string, CryptoError> aes_encrypt(std::string_view key, std::string_view data) {
+    static std::expected<std::string, CryptoError>
+    aes_encrypt(std::string_view key, std::string_view data) {
         auto iv = random_bytes(16);
         if (!iv) {
             return iv;
@@ -211,7 +215,8 @@ private:
         }
         if (method == CryptMethod::AesV3) {
             if (encryption_.file_key.size() != 32) {
-                return failure(fmt::format("AESV3 needs a 32-byte file key, not {} bytes", encryption_.file_key.size()));
+                return failure(fmt::format(
+                    "AESV3 needs a 32-byte file key, not {} bytes", encryption_.file_key.size()));
             }
             return std::string_view(encryption_.file_key);
         }
@@ -263,7 +268,8 @@ encrypt_object(const DocumentEncryption& encryption, ObjectId id, Object& object
     return walk(encryption, id, object, Direction::Encrypt);
 }
 
-std::expected<void, ObjectError> encrypt_document(Document& document, const DocumentEncryption& encryption) {
+std::expected<void, ObjectError>
+encrypt_document(Document& document, const DocumentEncryption& encryption) {
     if (document.is_encrypted()) {
         return std::unexpected(ObjectError::encryption("document is already encrypted"));
     }
@@ -275,7 +281,8 @@ std::expected<void, ObjectError> encrypt_document(Document& document, const Docu
     }
     // The record's id names the encryption dictionary: whatever is stored there
     // (skipped above) is replaced by it.
-    const ObjectId dict_id = encryption.encrypt_dict_id ? *encryption.encrypt_dict_id : document.new_object_id();
+    const ObjectId dict_id =
+        encryption.encrypt_dict_id ? *encryption.encrypt_dict_id : document.new_object_id();
     document.set_object(dict_id, encryption.encrypt_dictionary());
     document.trailer.set("Encrypt", dict_id);
     return {};

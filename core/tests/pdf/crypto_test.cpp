@@ -50,9 +50,9 @@ TEST(Rc4, RefusesEmptyKey) {
 // NIST SP 800-38A F.2.1 and F.2.5 (CBC, four blocks, no padding).
 TEST(AesCbc, MatchesSp80038aVectors) {
     const std::string iv = from_hex("000102030405060708090a0b0c0d0e0f");
-    const std::string plain = from_hex(
-        "6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51"
-        "30c81c46a35ce411e5fbc1191a0a52ef f69f2445df4f9b17ad2b417be66c3710");
+    const std::string plain =
+        from_hex("6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51"
+                 "30c81c46a35ce411e5fbc1191a0a52ef f69f2445df4f9b17ad2b417be66c3710");
     struct Case {
         std::string_view name;
         std::string key;
@@ -155,9 +155,12 @@ TEST(AesCbc, DecryptRefusesMalformedData) {
 }
 
 TEST(AesCbc, RefusesBadKeyAndIvLengths) {
-    EXPECT_FALSE(aes_cbc_encrypt(std::string(15, 'k'), std::string(16, 'i'), "x", CbcPadding::Pkcs7));
-    EXPECT_FALSE(aes_cbc_encrypt(std::string(16, 'k'), std::string(8, 'i'), "x", CbcPadding::Pkcs7));
-    EXPECT_FALSE(aes_cbc_encrypt(std::string(16, 'k'), std::string(16, 'i'), "x", CbcPadding::None));
+    EXPECT_FALSE(
+        aes_cbc_encrypt(std::string(15, 'k'), std::string(16, 'i'), "x", CbcPadding::Pkcs7));
+    EXPECT_FALSE(
+        aes_cbc_encrypt(std::string(16, 'k'), std::string(8, 'i'), "x", CbcPadding::Pkcs7));
+    EXPECT_FALSE(
+        aes_cbc_encrypt(std::string(16, 'k'), std::string(16, 'i'), "x", CbcPadding::None));
 }
 
 // RFC 1321 and FIPS 180-2 examples.

@@ -20,13 +20,20 @@ struct SaslCase {
 const SaslCase sasl_cases[] = {
     {"ascii_unchanged", "user", "user"},
     {"latin_unchanged", "p\xC3\xA4ssw\xC3\xB6rd", "p\xC3\xA4ssw\xC3\xB6rd"},
-    {"nbsp_becomes_space", "a\xC2\xA0" "b", "a b"},
+    {"nbsp_becomes_space",
+     "a\xC2\xA0"
+     "b",
+     "a b"},
     {"soft_hyphen_removed", "I\xC2\xADX", "IX"},
     {"roman_nine_nfkc", "\xE2\x85\xA8", "IX"},
     {"empty", "", ""},
     {"bell_prohibited", "a\x07", std::nullopt, SaslprepError::Kind::Prohibited},
     {"u0221_unassigned", "\xC8\xA1", std::nullopt, SaslprepError::Kind::Unassigned},
-    {"rtl_then_digit_bidi", "\xD8\xA7" "1", std::nullopt, SaslprepError::Kind::Bidi},
+    {"rtl_then_digit_bidi",
+     "\xD8\xA7"
+     "1",
+     std::nullopt,
+     SaslprepError::Kind::Bidi},
     {"invalid_utf8", "a\xFF", std::nullopt, SaslprepError::Kind::InvalidUtf8},
 };
 
@@ -81,11 +88,21 @@ TEST(PasswordBytesR2to4, EncodesInPdfDocEncodingAndLeavesOutTheRest) {
     const Case cases[] = {
         {"ascii", "secret", "secret"},
         {"latin1_letter", "caf\xC3\xA9", "caf\xE9"},
-        {"euro_is_0xa0", "\xE2\x82\xAC" "5", "\xA0" "5"},
+        {"euro_is_0xa0",
+         "\xE2\x82\xAC"
+         "5",
+         "\xA0"
+         "5"},
         {"bullet_is_0x80", "\xE2\x80\xA2", "\x80"},
         {"oe_ligature_is_0x9c", "\xC5\x93", "\x9C"},
-        {"cjk_left_out", "a\xE4\xB8\xAD" "b", "ab"},
-        {"c1_control_left_out", "a\xC2\x80" "b", "ab"},
+        {"cjk_left_out",
+         "a\xE4\xB8\xAD"
+         "b",
+         "ab"},
+        {"c1_control_left_out",
+         "a\xC2\x80"
+         "b",
+         "ab"},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
@@ -104,7 +121,7 @@ TEST(IsUnrepresentableInAes128Password, FollowsPdfDocEncodingBytes) {
         {"ascii_letter", U'a', false},
         {"e_acute", U'\u00E9', false},
         {"y_diaeresis", U'\u00FF', false},
-        {"euro", U'\u20AC', true},       // has a byte (0xA0), but not its own value
+        {"euro", U'\u20AC', true},        // has a byte (0xA0), but not its own value
         {"oe_ligature", U'\u0153', true}, // likewise 0x9C
         {"c1_control", U'\u0080', true},  // 0x80 decodes to the bullet
         {"soft_hyphen", U'\u00AD', true}, // 0xAD is undefined

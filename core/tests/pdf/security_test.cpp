@@ -15,7 +15,8 @@ namespace {
 using testing::from_hex;
 
 const std::string first_id = from_hex("8c3a6ef0b5a8b4f2c4a1a9f2d0e1b2c3");
-const std::string key32 = from_hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+const std::string key32 =
+    from_hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 
 std::vector<std::string> keys_of(const Dictionary& d) {
     std::vector<std::string> keys;
@@ -58,7 +59,8 @@ TEST(NewProtectionR4, AuthenticatesUserAndOwnerAndRefusesOthers) {
 TEST(NewProtectionR4, EmptyUserPasswordOpensWithTheEmptyText) {
     auto protection = new_protection_r4("", "owner", -3904, first_id);
     ASSERT_TRUE(protection);
-    auto auth = authenticate_encryption(protection->encrypt_dictionary(), first_id, "", PasswordRoles::UserOnly);
+    auto auth = authenticate_encryption(
+        protection->encrypt_dictionary(), first_id, "", PasswordRoles::UserOnly);
     ASSERT_TRUE(auth) << auth.error().message();
     EXPECT_EQ(auth->file_key, protection->file_key);
 }
@@ -66,10 +68,19 @@ TEST(NewProtectionR4, EmptyUserPasswordOpensWithTheEmptyText) {
 TEST(NewProtectionR4, PasswordsGoThroughPdfDocEncoding) {
     // U+20AC is byte 0xA0 in PDFDocEncoding; the CJK character has no byte and is
     // left out, so "x\u4E2D" and "x" are the same password.
-    auto protection = new_protection_r4("\xE2\x82\xAC" "1", "x\xE4\xB8\xAD", -4, first_id);
+    auto protection = new_protection_r4(
+        "\xE2\x82\xAC"
+        "1",
+        "x\xE4\xB8\xAD",
+        -4,
+        first_id);
     ASSERT_TRUE(protection);
     const Dictionary dict = protection->encrypt_dictionary();
-    auto by_user = authenticate_user_password_bytes(dict, first_id, "\xA0" "1");
+    auto by_user = authenticate_user_password_bytes(
+        dict,
+        first_id,
+        "\xA0"
+        "1");
     ASSERT_TRUE(by_user) << by_user.error().message();
     EXPECT_EQ(by_user->file_key, protection->file_key);
     auto by_owner = authenticate_encryption(dict, first_id, "x");
@@ -107,11 +118,21 @@ TEST(NewProtectionR6, AuthenticatesUserAndOwnerAndRefusesOthers) {
 
 TEST(NewProtectionR6, PasswordsGoThroughSaslprep) {
     // NBSP is mapped to a space, the soft hyphen to nothing.
-    auto protection = new_protection_r6("a\xC2\xA0" "b", "o\xC2\xADwner", -4, key32);
+    auto protection = new_protection_r6(
+        "a\xC2\xA0"
+        "b",
+        "o\xC2\xADwner",
+        -4,
+        key32);
     ASSERT_TRUE(protection) << protection.error().message();
     const Dictionary dict = protection->encrypt_dictionary();
     EXPECT_TRUE(authenticate_encryption(dict, "", "a b", PasswordRoles::UserOnly));
-    EXPECT_TRUE(authenticate_encryption(dict, "", "a\xC2\xA0" "b", PasswordRoles::UserOnly));
+    EXPECT_TRUE(authenticate_encryption(
+        dict,
+        "",
+        "a\xC2\xA0"
+        "b",
+        PasswordRoles::UserOnly));
     EXPECT_TRUE(authenticate_encryption(dict, "", "owner"));
     // Cut at 127 bytes: the 128th byte does not count.
     auto long_pw = new_protection_r6(std::string(127, 'z'), "o", -4, key32);
@@ -138,7 +159,8 @@ TEST(NewProtectionR6, SaltsDifferBetweenProtections) {
     EXPECT_NE(a->o, b->o);
 }
 
-// ---- the /Encrypt dictionary ---------------------------------------------------------------------
+// ---- the /Encrypt dictionary
+// ---------------------------------------------------------------------
 
 TEST(EncryptDictionary, R4HasTheFixedKeysInOrder) {
     auto protection = new_protection_r4("u", "o", -3904, first_id);
@@ -146,7 +168,8 @@ TEST(EncryptDictionary, R4HasTheFixedKeysInOrder) {
     const Dictionary d = protection->encrypt_dictionary();
     EXPECT_EQ(
         keys_of(d),
-        (std::vector<std::string>{"Filter", "V", "R", "Length", "EncryptMetadata", "O", "U", "P", "CF", "StmF", "StrF"}));
+        (std::vector<std::string>{
+            "Filter", "V", "R", "Length", "EncryptMetadata", "O", "U", "P", "CF", "StmF", "StrF"}));
     EXPECT_EQ(*d.get("Length"), Object{std::int64_t{128}});
     EXPECT_EQ(*d.get("EncryptMetadata"), Object{true});
     EXPECT_EQ(*d.get("P"), Object{std::int64_t{-3904}});
@@ -166,7 +189,19 @@ TEST(EncryptDictionary, R6HasTheFixedKeysInOrder) {
     EXPECT_EQ(
         keys_of(d),
         (std::vector<std::string>{
-            "Filter", "V", "R", "EncryptMetadata", "O", "U", "P", "CF", "StmF", "StrF", "OE", "UE", "Perms"}));
+            "Filter",
+            "V",
+            "R",
+            "EncryptMetadata",
+            "O",
+            "U",
+            "P",
+            "CF",
+            "StmF",
+            "StrF",
+            "OE",
+            "UE",
+            "Perms"}));
     EXPECT_EQ(*d.get("V"), Object{std::int64_t{5}});
     EXPECT_EQ(*d.get("R"), Object{std::int64_t{6}});
     auto cf = d.get("CF")->as_dict();
@@ -182,10 +217,13 @@ TEST(EncryptDictionary, Rc4RecordHasNoCryptFilters) {
     e.o = std::string(32, 'o');
     e.u = std::string(32, 'u');
     e.p = -44;
-    EXPECT_EQ(keys_of(e.encrypt_dictionary()), (std::vector<std::string>{"Filter", "V", "R", "Length", "O", "U", "P"}));
+    EXPECT_EQ(
+        keys_of(e.encrypt_dictionary()),
+        (std::vector<std::string>{"Filter", "V", "R", "Length", "O", "U", "P"}));
 }
 
-// ---- reading encryption dictionaries --------------------------------------------------------------
+// ---- reading encryption dictionaries
+// --------------------------------------------------------------
 
 Dictionary rc4_dictionary() {
     Dictionary d;
@@ -290,7 +328,10 @@ TEST(ReadEncryptionDictionary, ReadsCryptFilters) {
     EXPECT_EQ(
         e->crypt_filters,
         (std::map<std::string, CryptMethod>{
-            {"A", CryptMethod::AesV2}, {"R", CryptMethod::Rc4}, {"N", CryptMethod::None}, {"X", CryptMethod::Unknown}}));
+            {"A", CryptMethod::AesV2},
+            {"R", CryptMethod::Rc4},
+            {"N", CryptMethod::None},
+            {"X", CryptMethod::Unknown}}));
     EXPECT_EQ(stream_method(*e), CryptMethod::AesV2);
     EXPECT_EQ(string_method(*e), CryptMethod::Rc4);
     d.remove("StmF");
@@ -338,7 +379,8 @@ TEST(IsIdentityOnlyEncryption, FollowsFiltersAndVersion) {
     }
 }
 
-// ---- objects --------------------------------------------------------------------------------------
+// ---- objects
+// --------------------------------------------------------------------------------------
 
 DocumentEncryption rc4_record(int bits) {
     DocumentEncryption e;
@@ -366,7 +408,8 @@ Object sample_dictionary() {
     inner.set("Title", String{"Hello"});
     inner.set("Hex", String{"\x01\x02", StringFormat::Hexadecimal});
     Array list;
-    list.items = {Object{String{"one"}}, Object{3}, Object{Array{{Object{String{""}}}}}, Object{Name{"N"}}};
+    list.items = {
+        Object{String{"one"}}, Object{3}, Object{Array{{Object{String{""}}}}}, Object{Name{"N"}}};
     Dictionary d;
     d.set("Info", inner);
     d.set("List", list);
@@ -482,7 +525,8 @@ TEST(EncryptObject, AesIvsDifferPerCall) {
     EXPECT_NE(ca.substr(0, 16), cb.substr(0, 16));
     EXPECT_NE(ca, cb);
     // /Length follows the encrypted size.
-    EXPECT_EQ(*a.as_stream().value()->dict.get("Length"), Object{static_cast<std::int64_t>(ca.size())});
+    EXPECT_EQ(
+        *a.as_stream().value()->dict.get("Length"), Object{static_cast<std::int64_t>(ca.size())});
 }
 
 TEST(EncryptObject, EmptyAesStringDecryptsFromEmptyAndRoundTrips) {
@@ -542,7 +586,8 @@ TEST(EncryptObject, LeavesExemptDataAlone) {
     metadata = sample_stream("Metadata");
     ASSERT_TRUE(encrypt_object(e, {6, 0}, metadata));
     EXPECT_EQ(metadata.as_stream().value()->content, sample_stream().as_stream().value()->content);
-    EXPECT_NE(metadata.as_stream().value()->dict, sample_stream("Metadata").as_stream().value()->dict);
+    EXPECT_NE(
+        metadata.as_stream().value()->dict, sample_stream("Metadata").as_stream().value()->dict);
 }
 
 TEST(EncryptObject, LeavesSignatureContentsAlone) {
@@ -659,7 +704,8 @@ TEST(EncryptObject, RefusesOverDeepNesting) {
     EXPECT_EQ(r.error().code, ObjectError::Code::Encryption);
 }
 
-// ---- documents ------------------------------------------------------------------------------------
+// ---- documents
+// ------------------------------------------------------------------------------------
 
 Document sample_document() {
     Document doc;
@@ -675,7 +721,8 @@ Document sample_document() {
 }
 
 TEST(EncryptDocument, EncryptsEveryObjectAndAddsTheDictionary) {
-    for (const std::optional<ObjectId>& dict_id : {std::optional<ObjectId>{}, std::optional<ObjectId>{ObjectId{9, 0}}}) {
+    for (const std::optional<ObjectId>& dict_id :
+         {std::optional<ObjectId>{}, std::optional<ObjectId>{ObjectId{9, 0}}}) {
         SCOPED_TRACE(dict_id ? "with id" : "new id");
         auto protection = new_protection_r4("u", "o", -4, first_id);
         ASSERT_TRUE(protection);
@@ -690,7 +737,8 @@ TEST(EncryptDocument, EncryptsEveryObjectAndAddsTheDictionary) {
         EXPECT_TRUE(doc.is_encrypted());
 
         // Read back as a reader would: authenticate with the stored dictionary.
-        auto auth = authenticate_encryption(*doc.find(expected_id)->as_dict().value(), first_id, "u");
+        auto auth =
+            authenticate_encryption(*doc.find(expected_id)->as_dict().value(), first_id, "u");
         ASSERT_TRUE(auth) << auth.error().message();
         auth->encrypt_dict_id = expected_id;
         const Document original = sample_document();

@@ -615,9 +615,11 @@ std::size_t valid_utf8_prefix_length(std::string_view bytes) {
 
 std::expected<StorageMap, RonError> parse_ron_map(std::string_view text, const RonLimits& limits) {
     if (text.size() > limits.max_input_bytes) {
-        return std::unexpected(RonError{
-            .offset = limits.max_input_bytes,
-            .message = fmt::format("text longer than {} bytes", limits.max_input_bytes)});
+        return std::unexpected(make_error(
+            text,
+            Fault{
+                limits.max_input_bytes,
+                fmt::format("text longer than {} bytes", limits.max_input_bytes)}));
     }
     if (const std::size_t valid = valid_utf8_prefix_length(text); valid != text.size()) {
         return std::unexpected(make_error(text, Fault{valid, "invalid UTF-8"}));

@@ -1,0 +1,87 @@
+// The binding layer of the rendering engine: libpdfium.so is never linked;
+// its entry points are found by name at run time and called through a table
+// of function pointers. Every call through a table takes the binding layer's
+// own per-call mutex (always inside the engine lock, never re-entered: the
+// engine's callbacks into the program never call the engine).
+#pragma once
+
+#include "core/src/error/engine_error.hpp"
+#include "platform/pdfium/include/pdfium_abi.h"
+
+#include <condition_variable>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace quorvane::core::engine {
+
+// Every entry point the program calls so far. Binding fails when one is missing.
+#define QUORVANE_PDFIUM_ENTRY_POINTS(X)                                                            \
+    X(FPDF_InitLibrary)                                                                            \
+    X(FPDF_SetSystemFontInfo)                                                                      \
+    X(FPDF_GetLastError)                                                                           \
+    X(FPDF_LoadMemDocument64)                                                                      \
+    X(FPDF_CloseDocument)                                                                          \
+    X(FPDF_GetPageCount)                                                                           \
+    X(FPDFDOC_ExitFormFillEnvironment)                                                             \
+    X(FPDFFont_Close)
+
+struct PdfiumFunctions {
+#define QUORVANE_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORVANE_PDFIUM_ENTRY_POINTS(QUORVANE_PDFIUM_MEMBER)
+#undef QUORVANE_PDFIUM_MEMBER
+};
+
+// The binding layer's per-call mutex: held for exactly one engine call.
+std::mutex& binding_call_mutex();
+
+// One binding table: the opened library and its entry points. Dropping it
+// closes the library handle once (the loader counts opens, so another table
+// over the same file keeps the library mapped).
+class PdfiumBindings {
+public:
+    PdfiumBindings(void* library, const PdfiumFunctions& functions)
+        : library_(library)
+        , functions_(functions) {}
+    PdfiumBindings(const PdfiumBindings&) = delete;
+    PdfiumBindings& operator=(const PdfiumBindings&) = delete;
+    ~PdfiumBindings();
+
+    // Calls one entry point under the per-call mutex. The caller holds the
+    // engine lock.
+    template <auto Member, class... Args>
+    auto call(Args... args) const {
+        std::lock_guard lock(binding_call_mutex());
+        return (functions_.*Member)(args...);
+    }
+
+    [[nodiscard]] const PdfiumFunctions& functions() const { return functions_; }
+
+private:
+    void* library_;
+    PdfiumFunctions functions_;
+};
+
+using BindingsPtr = std::shared_ptr<const PdfiumBindings>;
+
+// Opens the library at `path` and binds every entry point of the table. Fails
+// at once, opening nothing, when the process-wide table is already filled; a
+// path with a NUL byte fails; on any failure the library is closed again. A
+// bare file name is opened in the current folder, never looked up in the
+// loader's own search path.
+std::expected<BindingsPtr, error::EngineError>
+load_pdfium_bindings(const std::filesystem::path& path);
+
+// Fills the process-wide slot with `bindings` and initialises the engine
+// through it (FPDF_InitLibrary, once per process) if the slot is empty;
+// otherwise `bindings` is dropped.
+void install_process_bindings(BindingsPtr bindings);
+
+// The process-wide table; waits until it has been installed.
+const PdfiumBindings& process_bindings();
+
+// The process-wide table when installed, else null; never waits.
+const PdfiumBindings* installed_process_bindings();
+
+} // namespace quorvane::core::engine

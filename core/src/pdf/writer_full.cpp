@@ -31,8 +31,7 @@ void drop_stale_trailer_keys(Dictionary& trailer) {
 std::expected<void, ObjectError> write_table(
     BufferedOutput& out,
     const Document& document,
-    std::span<const XrefEntry> entries,
-    std::uint32_t highest) {
+    std::span<const XrefEntry> entries) {
     out.append("xref\n");
     const std::vector<Subsection> runs = writer_detail::subsections_of(entries);
     std::size_t next = 0;
@@ -63,7 +62,10 @@ std::expected<void, ObjectError> write_table(
             trailer.remove(key);
         }
     }
-    trailer.set("Size", Object{static_cast<std::int64_t>(highest) + 1});
+    // One more than the highest number the table defines (ISO 32000-2, 7.5.5):
+    // numbers reserved beyond it, or held by layout objects left out, are not
+    // in this file, and readers warn about a /Size that claims them.
+    trailer.set("Size", Object{static_cast<std::int64_t>(entries.back().number) + 1});
     out.append("trailer\n");
     write_file_object(out.buffer(), Object{std::move(trailer)});
     return {};
@@ -160,7 +162,7 @@ write_object_level_document(const Document& document, ByteSink& sink) {
 
     const std::uint64_t xref_offset = out.offset();
     auto section = document.xref_form == XrefForm::Table
-                       ? write_table(out, document, entries, highest)
+                       ? write_table(out, document, entries)
                        : write_xref_stream(out, document, std::move(entries), highest);
     if (!section) {
         return section;

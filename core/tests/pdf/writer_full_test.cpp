@@ -125,6 +125,7 @@ TEST(WriteObjectLevelDocument, LeavesOutLayoutObjectsAndSplitsSubsections) {
     doc.set_object({5, 0}, Object{dict({{"Linearized", Object{1}}, {"Type", name("Linearized")}})});
     doc.set_object({6, 0}, Object{Stream{dict({{"Type", name("XRef")}}), "", true}});
     doc.set_object({7, 0}, Object{dict({{"Type", Object{String{"ObjStm"}}}})}); // not a name: kept
+    // Numbers reserved above the last object are not claimed by /Size.
     doc.max_id = 9;
     const std::string out = written(doc);
     EXPECT_EQ(out.find("ObjStm >>"), std::string::npos);
@@ -140,7 +141,7 @@ TEST(WriteObjectLevelDocument, LeavesOutLayoutObjectsAndSplitsSubsections) {
         out.substr(xref),
         "xref\n0 4\n0000000000 65535 f \n0000000015 00000 n \n0000000063 00000 n \n"
         "0000000114 00000 n \n7 1\n" +
-            entry7 + "trailer\n<</Root 1 0 R /Size 10 >>\nstartxref\n" + std::to_string(xref) +
+            entry7 + "trailer\n<</Root 1 0 R /Size 8 >>\nstartxref\n" + std::to_string(xref) +
             "\n%%EOF");
 }
 

@@ -192,6 +192,15 @@ std::vector<std::uint8_t> utf16le_with_terminator(std::string_view utf8);
 unsigned long answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer,
                            unsigned long length);
 
+// ---- appearance streams (appearance.cpp) -------------------------------
+
+// Writes normal appearances for the page's annotations of the kinds that
+// get one when rendered, where they have none. MuPDF errors propagate.
+void create_missing_appearances(fz_context* ctx, pdf_page* page);
+
+// Writes new appearances for every form field widget of the page.
+void rebuild_widget_appearances(fz_context* ctx, pdf_page* page);
+
 // ---- rendering (render.cpp) ------------------------------------------------
 
 enum class Layer { content, widgets };

@@ -22,15 +22,7 @@ void build_field_appearances(fz_context* ctx, pdf_document* pdf) {
     for (int i = 0; i < count; ++i) {
         pdf_page* page = pdf_load_page(ctx, pdf, i);
         fz_try(ctx) {
-            bool dirty = false;
-            for (pdf_annot* widget = pdf_first_widget(ctx, page); widget != nullptr;
-                 widget = pdf_next_widget(ctx, widget)) {
-                pdf_dirty_annot(ctx, widget);
-                dirty = true;
-            }
-            if (dirty) {
-                pdf_update_page(ctx, page);
-            }
+            rebuild_widget_appearances(ctx, page);
         }
         fz_always(ctx) {
             fz_drop_page(ctx, &page->super);

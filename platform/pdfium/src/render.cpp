@@ -15,44 +15,6 @@ namespace quorvane::platform::pdfium {
 
 namespace {
 
-// Annotation types whose missing normal appearance is created when a page
-// is rendered with annotations, so that the stream exists in the document
-// afterwards as well.
-bool gets_generated_appearance(enum pdf_annot_type type) {
-    switch (type) {
-    case PDF_ANNOT_CIRCLE:
-    case PDF_ANNOT_HIGHLIGHT:
-    case PDF_ANNOT_INK:
-    case PDF_ANNOT_POPUP:
-    case PDF_ANNOT_SQUARE:
-    case PDF_ANNOT_SQUIGGLY:
-    case PDF_ANNOT_STRIKE_OUT:
-    case PDF_ANNOT_TEXT:
-    case PDF_ANNOT_UNDERLINE: return true;
-    default: return false;
-    }
-}
-
-// Raw annotation writes do not mark MuPDF's annotations for regeneration,
-// so the ones without /AP /N are marked here before the page is updated.
-void create_missing_appearances(fz_context* ctx, pdf_page* page) {
-    bool dirty = false;
-    for (pdf_annot* annot = pdf_first_annot(ctx, page); annot != nullptr;
-         annot = pdf_next_annot(ctx, annot)) {
-        if (!gets_generated_appearance(pdf_annot_type(ctx, annot))) {
-            continue;
-        }
-        pdf_obj* normal = pdf_dict_getp(ctx, pdf_annot_obj(ctx, annot), "AP/N");
-        if (normal == nullptr) {
-            pdf_dirty_annot(ctx, annot);
-            dirty = true;
-        }
-    }
-    if (dirty) {
-        pdf_update_page(ctx, page);
-    }
-}
-
 int clamp_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
@@ -146,12 +108,18 @@ void render_page(fz_context* ctx, qv_bitmap& bitmap, qv_page& page, fz_matrix ct
             ctx, rgb_order ? fz_device_rgb(ctx) : fz_device_bgr(ctx), area, nullptr, 1);
         fz_clear_pixmap(ctx, pix.get());
         dev.slot() = fz_new_draw_device(ctx, fz_identity, pix.get());
+        // MuPDF's run functions apply the page's own display transform
+        // first; undo it so that `ctm` acts on page space.
+        fz_rect media;
+        fz_matrix page_ctm;
+        pdf_page_transform(ctx, loaded.get(), &media, &page_ctm);
+        const fz_matrix run_ctm = fz_concat(fz_invert_matrix(page_ctm), ctm);
         if (layer == Layer::widgets) {
-            pdf_run_page_widgets(ctx, loaded.get(), dev.get(), ctm, nullptr);
+            pdf_run_page_widgets(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
         } else {
-            pdf_run_page_contents(ctx, loaded.get(), dev.get(), ctm, nullptr);
+            pdf_run_page_contents(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
             if ((flags & FPDF_ANNOT) != 0) {
-                pdf_run_page_annots(ctx, loaded.get(), dev.get(), ctm, nullptr);
+                pdf_run_page_annots(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
             }
         }
         fz_close_device(ctx, dev.get());

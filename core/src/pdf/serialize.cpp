@@ -80,10 +80,7 @@ void write_object(Buffer& out, const Object& object, Style style);
 
 template <class Buffer>
 void write_dictionary_entries(
-    Buffer& out,
-    const Dictionary& dictionary,
-    Style style,
-    const std::size_t* stream_length) {
+    Buffer& out, const Dictionary& dictionary, Style style, const std::size_t* stream_length) {
     append(out, "<<");
     bool length_written = false;
     for (const auto& [key, value] : dictionary) {

@@ -39,7 +39,8 @@ bool is_before_1_5(std::string_view version) {
         std::from_chars(major_text.data(), major_text.data() + major_text.size(), major);
     const auto minor_result =
         std::from_chars(minor_text.data(), minor_text.data() + minor_text.size(), minor);
-    if (major_result.ec != std::errc{} || major_result.ptr != major_text.data() + major_text.size() ||
+    if (major_result.ec != std::errc{} ||
+        major_result.ptr != major_text.data() + major_text.size() ||
         minor_result.ec != std::errc{} || minor_text.empty()) {
         return true;
     }
@@ -64,8 +65,7 @@ Packing plan_packing(const Document& document, std::optional<ObjectId> encrypt_d
     Packing packing;
     std::uint32_t last_number = 0;
     for (const auto& [id, object] : document.objects) {
-        if (id.number == 0 || id.number == last_number ||
-            writer_detail::is_layout_object(object)) {
+        if (id.number == 0 || id.number == last_number || writer_detail::is_layout_object(object)) {
             continue;
         }
         last_number = id.number;
@@ -130,10 +130,8 @@ std::string predicted_rows(std::span<const XrefEntry> entries, std::size_t w2, s
     return out;
 }
 
-std::expected<Stream, ObjectError> build_xref_stream(
-    Dictionary dict,
-    std::vector<XrefEntry> entries,
-    std::uint32_t size) {
+std::expected<Stream, ObjectError>
+build_xref_stream(Dictionary dict, std::vector<XrefEntry> entries, std::uint32_t size) {
     std::ranges::sort(entries, {}, &XrefEntry::number);
     std::uint64_t largest2 = 0;
     std::uint64_t largest3 = 0;
@@ -196,10 +194,8 @@ std::expected<std::optional<ObjectId>, ObjectError> place_encryption_dictionary(
 
 // Encrypts a top-level object for its id; the security handler leaves the
 // encryption dictionary (the record's encrypt_dict_id) in clear.
-std::expected<void, ObjectError> encrypt_top_level(
-    const std::optional<DocumentEncryption>& record,
-    ObjectId id,
-    Object& object) {
+std::expected<void, ObjectError>
+encrypt_top_level(const std::optional<DocumentEncryption>& record, ObjectId id, Object& object) {
     if (!record) {
         return {};
     }
@@ -230,8 +226,8 @@ write_compact_document(Document document, const DocumentEncryption* encryption) 
     out.append("%PDF-");
     out.append(is_before_1_5(document.version) ? std::string_view("1.5") : document.version);
     out.append("\n%");
-    const bool own_mark = !document.binary_mark.empty() &&
-                          writer_detail::is_valid_binary_mark(document.binary_mark);
+    const bool own_mark =
+        !document.binary_mark.empty() && writer_detail::is_valid_binary_mark(document.binary_mark);
     out.append(own_mark ? std::string_view(document.binary_mark) : default_binary_mark);
     out.append("\n");
 
@@ -244,10 +240,7 @@ write_compact_document(Document document, const DocumentEncryption* encryption) 
             return std::unexpected(std::move(encrypted.error()));
         }
         entries.push_back(XrefEntry{
-            .number = id.number,
-            .type = 1,
-            .field2 = out.offset(),
-            .field3 = id.generation});
+            .number = id.number, .type = 1, .field2 = out.offset(), .field3 = id.generation});
         writer_detail::append_indirect_object(out.buffer(), id, object);
     }
     std::uint32_t next_number = highest + 1;

@@ -28,10 +28,8 @@ void drop_stale_trailer_keys(Dictionary& trailer) {
     trailer.remove("XRefStm");
 }
 
-std::expected<void, ObjectError> write_table(
-    BufferedOutput& out,
-    const Document& document,
-    std::span<const XrefEntry> entries) {
+std::expected<void, ObjectError>
+write_table(BufferedOutput& out, const Document& document, std::span<const XrefEntry> entries) {
     out.append("xref\n");
     const std::vector<Subsection> runs = writer_detail::subsections_of(entries);
     std::size_t next = 0;
@@ -42,8 +40,8 @@ std::expected<void, ObjectError> write_table(
             if (entry.type == 0) {
                 out.append(fmt::format("{:010} {:05} f \n", entry.field2, entry.field3));
             } else if (entry.field2 > max_table_offset) {
-                return std::unexpected(ObjectError::write(
-                    "object offset too large for a cross-reference table"));
+                return std::unexpected(
+                    ObjectError::write("object offset too large for a cross-reference table"));
             } else {
                 out.append(fmt::format("{:010} {:05} n \n", entry.field2, entry.field3));
             }
@@ -145,14 +143,12 @@ write_object_level_document(const Document& document, ByteSink& sink) {
     entries.push_back(XrefEntry{.number = 0, .type = 0, .field2 = 0, .field3 = 65535});
     std::uint32_t highest = document.max_id;
     for (const auto& [id, object] : document.objects) {
-        if (id.number == 0 || entries.back().number == id.number || writer_detail::is_layout_object(object)) {
+        if (id.number == 0 || entries.back().number == id.number ||
+            writer_detail::is_layout_object(object)) {
             continue;
         }
         entries.push_back(XrefEntry{
-            .number = id.number,
-            .type = 1,
-            .field2 = out.offset(),
-            .field3 = id.generation});
+            .number = id.number, .type = 1, .field2 = out.offset(), .field3 = id.generation});
         highest = std::max(highest, id.number);
         writer_detail::append_indirect_object(out.buffer(), id, object);
         if (auto flushed = out.maybe_flush(); !flushed) {

@@ -59,8 +59,8 @@ public:
 //      free entry of object 0, 20-byte entries, then "trailer\n" and the
 //      trailer with /Size = highest object number written + 1;
 //    - stream: the trailer dictionary as the dictionary of a stream object
-//      numbered one above the highest number in use (max_id or stored) with /Type /XRef, /Size, /W [1 4 2] (the offset
-//      field widened past 4 bytes only for offsets beyond 4 GiB), /Index, no
+//      numbered one above the highest number in use (max_id or stored) with /Type /XRef, /Size, /W
+//      [1 4 2] (the offset field widened past 4 bytes only for offsets beyond 4 GiB), /Index, no
 //      /Filter or /DecodeParms, and an uncompressed 7-byte entry per object;
 // 5. "\nstartxref\n", X, "\n%%EOF" (no line feed after it).
 // /Prev and /XRefStm of the trailer are left out: they point into the file the

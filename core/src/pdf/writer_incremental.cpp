@@ -39,9 +39,8 @@ std::vector<const ChangedObject*> ordered_unique(std::span<const ChangedObject> 
         order.push_back(&object);
     }
     sort_changed_objects(order);
-    const auto repeated = std::ranges::unique(order, [](const auto* a, const auto* b) {
-        return a->number == b->number;
-    });
+    const auto repeated = std::ranges::unique(
+        order, [](const auto* a, const auto* b) { return a->number == b->number; });
     order.erase(repeated.begin(), repeated.end());
     return order;
 }
@@ -90,7 +89,8 @@ void write_table(std::vector<std::uint8_t>& out, std::span<const Entry> entries)
         }
         append(out, fmt::format("{} {}\n", entries[start].id.number, end - start));
         for (std::size_t i = start; i < end; ++i) {
-            append(out, fmt::format("{:010} {:05} n \n", entries[i].offset, entries[i].id.generation));
+            append(
+                out, fmt::format("{:010} {:05} n \n", entries[i].offset, entries[i].id.generation));
         }
         start = end;
     }

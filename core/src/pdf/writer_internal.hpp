@@ -53,9 +53,9 @@ void append_indirect_object(std::vector<std::uint8_t>& out, ObjectId id, const O
 // One cross-reference entry of a whole-file write.
 struct XrefEntry {
     std::uint32_t number = 0;
-    std::uint8_t type = 1;       // 0 free, 1 in the open, 2 in an object stream
-    std::uint64_t field2 = 0;    // offset, or the number of the object stream
-    std::uint32_t field3 = 0;    // generation, or the index in the object stream
+    std::uint8_t type = 1;    // 0 free, 1 in the open, 2 in an object stream
+    std::uint64_t field2 = 0; // offset, or the number of the object stream
+    std::uint32_t field3 = 0; // generation, or the index in the object stream
 };
 
 // Runs of consecutive object numbers in `entries` (sorted by number, each

@@ -135,10 +135,7 @@ const std::vector<TextCase>& text_cases() {
          "<</A#20B true >>",
          "<</A#20B true >>"},
         {"reference", Object{ObjectId{12, 0}}, "12 0 R", "12 0 R"},
-        {"reference_generation_65535",
-         Object{ObjectId{7, 65535}},
-         "7 65535 R",
-         "7 65535 R"},
+        {"reference_generation_65535", Object{ObjectId{7, 65535}}, "7 65535 R", "7 65535 R"},
         {"stream_length_added",
          stream(dict({{"Type", name("XObject")}}), "hello"),
          "<</Type /XObject /Length 5 >>\nstream\nhello\nendstream",
@@ -164,10 +161,9 @@ TEST_P(SerializeText, EditAndFileStyles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pdf,
-    SerializeText,
-    ::testing::Range<std::size_t>(0, text_cases().size()),
-    [](const auto& p) { return std::string(text_cases()[p.param].name); });
+    Pdf, SerializeText, ::testing::Range<std::size_t>(0, text_cases().size()), [](const auto& p) {
+        return std::string(text_cases()[p.param].name);
+    });
 
 // Literal texts with an embedded NUL cannot be spelled as plain string literals above.
 TEST(WritePdfObject, StreamWithNulKeepsEveryByte) {

@@ -4,9 +4,8 @@
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/pdf/writer_test_support.hpp"
 
-#include <qpdf/QPDFXRefEntry.hh>
-
 #include <gtest/gtest.h>
+#include <qpdf/QPDFXRefEntry.hh>
 
 #include <cstdint>
 #include <map>
@@ -161,8 +160,7 @@ TEST(WriteCompactDocument, EncryptsAgainForQpdf) {
         auto bytes = write_compact_document(doc, &encryption);
         ASSERT_TRUE(bytes) << bytes.error().message();
         const std::string raw = text_of(*bytes);
-        EXPECT_EQ(
-            raw.find("quorvane metadata") != std::string::npos, !encryption.encrypt_metadata);
+        EXPECT_EQ(raw.find("quorvane metadata") != std::string::npos, !encryption.encrypt_metadata);
 
         testing::QpdfRead read = testing::read_with_qpdf(*bytes, "user");
         ASSERT_TRUE(read.qpdf) << read.error;
@@ -259,7 +257,8 @@ TEST(WriteCompactDocument, SmallerThanFullWrite) {
     }
     doc.set_object(
         {2, 0},
-        Object{dict({{"Type", name("Pages")}, {"Kids", Object{std::move(kids)}}, {"Count", Object{600}}})});
+        Object{dict(
+            {{"Type", name("Pages")}, {"Kids", Object{std::move(kids)}}, {"Count", Object{600}}})});
     doc.trailer.set("Root", reference(1));
     auto full = write_document_bytes(doc, nullptr);
     auto compact = write_compact_document(doc, nullptr);

@@ -45,23 +45,21 @@ std::string written(const Document& doc) {
 
 // Offsets: the header lines take 15 bytes, object 1 48 bytes, object 2 51,
 // object 3 20, so the objects start at 15, 63, 114 and the xref at 134.
-const std::string three_objects_body =
-    "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"
-    "1 0 obj\n<</Type /Catalog /Pages 2 0 R >>\nendobj\n"
-    "2 0 obj\n<</Type /Pages /Kids [] /Count 0 >>\nendobj\n"
-    "3 0 obj\n 42 \nendobj\n";
+const std::string three_objects_body = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"
+                                       "1 0 obj\n<</Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                       "2 0 obj\n<</Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                                       "3 0 obj\n 42 \nendobj\n";
 
 TEST(WriteObjectLevelDocument, ClassicTableExactBytes) {
-    const std::string expected = three_objects_body +
-                                 "xref\n"
-                                 "0 4\n"
-                                 "0000000000 65535 f \n"
-                                 "0000000015 00000 n \n"
-                                 "0000000063 00000 n \n"
-                                 "0000000114 00000 n \n"
-                                 "trailer\n"
-                                 "<</Root 1 0 R /Size 4 >>"
-                                 "\nstartxref\n134\n%%EOF";
+    const std::string expected = three_objects_body + "xref\n"
+                                                      "0 4\n"
+                                                      "0000000000 65535 f \n"
+                                                      "0000000015 00000 n \n"
+                                                      "0000000063 00000 n \n"
+                                                      "0000000114 00000 n \n"
+                                                      "trailer\n"
+                                                      "<</Root 1 0 R /Size 4 >>"
+                                                      "\nstartxref\n134\n%%EOF";
     EXPECT_EQ(written(three_objects(XrefForm::Table)), expected);
 }
 
@@ -220,7 +218,8 @@ TEST(WriteObjectLevelDocument, TrailerLosesOffsetsIntoTheOldFile) {
          {"XRefStm", Object{567}},
          {"ID", Object{Array{{Object{String{"a"}}, Object{String{"b"}}}}}}});
     const std::string out = written(doc);
-    EXPECT_NE(out.find("trailer\n<</Size 4 /Root 1 0 R /ID [(a) (b)] >>\nstartxref"), std::string::npos);
+    EXPECT_NE(
+        out.find("trailer\n<</Size 4 /Root 1 0 R /ID [(a) (b)] >>\nstartxref"), std::string::npos);
 
     doc.xref_form = XrefForm::Stream;
     doc.trailer.set("Filter", name("FlateDecode"));
@@ -261,7 +260,9 @@ TEST(WriteObjectLevelDocument, QpdfReadsBothFormsWithoutWarnings) {
         EXPECT_EQ(read.warnings, std::vector<std::string>{});
         testing::expect_same_objects(doc, *read.qpdf);
         EXPECT_EQ(read.qpdf->getTrailer().getKey("/Root").getObjGen(), QPDFObjGen(1, 0));
-        EXPECT_EQ(read.qpdf->getTrailer().getKey("/Size").getIntValue(), form == XrefForm::Table ? 10 : 11);
+        EXPECT_EQ(
+            read.qpdf->getTrailer().getKey("/Size").getIntValue(),
+            form == XrefForm::Table ? 10 : 11);
     }
 }
 

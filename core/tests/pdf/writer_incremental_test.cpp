@@ -98,9 +98,7 @@ TEST(BuildIncrementalUpdateSection, SortsAndSplitsIntoSubsections) {
     EXPECT_LT(at3, at4);
     EXPECT_LT(at4, at7);
     EXPECT_LT(at7, at9);
-    const auto entry = [](std::size_t at) {
-        return fmt::format("{:010} 00000 n \n", 500 + at);
-    };
+    const auto entry = [](std::size_t at) { return fmt::format("{:010} 00000 n \n", 500 + at); };
     EXPECT_NE(
         out.find(
             "xref\n3 2\n" + entry(at3) + entry(at4) + "7 1\n" + entry(at7) + "9 1\n" + entry(at9) +
@@ -301,7 +299,10 @@ TEST(AppendIncrementalUpdate, KeepsFileAndAppendsSection) {
 std::vector<ChangedObject> edits() {
     return {
         {6, 0, Object{dict({{"Producer", literal("edited (twice)")}})}},
-        {1, 0, Object{dict({{"Type", name("Catalog")}, {"Pages", reference(2)}, {"Extra", reference(11)}})}},
+        {1,
+         0,
+         Object{
+             dict({{"Type", name("Catalog")}, {"Pages", reference(2)}, {"Extra", reference(11)}})}},
         {11, 0, Object{dict({{"Note", Object{String{"new\xFF", StringFormat::Hexadecimal}}}})}},
         {5, 0, Object{Stream{Dictionary{}, "1 0 0 rg 0 0 10 10 re f", true}}},
     };
@@ -341,7 +342,8 @@ TEST(AppendIncrementalUpdate, QpdfReadsUpdateOfEachFileForm) {
         const Document doc = testing::varied_document(form);
         auto written = write_document_bytes(doc, nullptr);
         ASSERT_TRUE(written);
-        cases.push_back({form == XrefForm::Table ? "our_table" : "our_stream", *written, doc.trailer});
+        cases.push_back(
+            {form == XrefForm::Table ? "our_table" : "our_stream", *written, doc.trailer});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,7 +371,8 @@ TEST(AppendIncrementalUpdate, EncryptedSectionsReadByQpdf) {
             .trailer = &trailer, .encryption = &encryption, .max_object_number = 11};
         auto updated = append_incremental_update(*file, edits(), context);
         ASSERT_TRUE(updated) << updated.error().message();
-        const std::string section_text(updated->begin() + static_cast<std::ptrdiff_t>(file->size()), updated->end());
+        const std::string section_text(
+            updated->begin() + static_cast<std::ptrdiff_t>(file->size()), updated->end());
         EXPECT_EQ(section_text.find("1 0 0 rg"), std::string::npos);
         EXPECT_NE(section_text.find("/Encrypt 10 0 R /Prev "), std::string::npos);
 

@@ -11,12 +11,11 @@
 #ifndef POINTERHOLDER_TRANSITION
 #define POINTERHOLDER_TRANSITION 4
 #endif
+#include <gtest/gtest.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,7 +39,8 @@ struct QpdfRead {
 
 // Opens the file and touches every object, so that damage anywhere shows as a
 // warning or an error.
-inline QpdfRead read_with_qpdf(std::span<const std::uint8_t> bytes, const char* password = nullptr) {
+inline QpdfRead
+read_with_qpdf(std::span<const std::uint8_t> bytes, const char* password = nullptr) {
     QpdfRead r;
     r.bytes = std::make_shared<const std::string>(bytes.begin(), bytes.end());
     auto qpdf = std::make_unique<QPDF>();

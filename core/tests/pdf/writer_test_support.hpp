@@ -50,11 +50,14 @@ inline Document varied_document(XrefForm form) {
     doc.xref_form = form;
     doc.set_object(
         {1, 0},
-        Object{dict({{"Type", name("Catalog")}, {"Pages", reference(2)}, {"Metadata", reference(8)}})});
+        Object{dict(
+            {{"Type", name("Catalog")}, {"Pages", reference(2)}, {"Metadata", reference(8)}})});
     doc.set_object(
         {2, 0},
         Object{dict(
-            {{"Type", name("Pages")}, {"Kids", Object{Array{{reference(4)}}}}, {"Count", Object{1}}})});
+            {{"Type", name("Pages")},
+             {"Kids", Object{Array{{reference(4)}}}},
+             {"Count", Object{1}}})});
     doc.set_object({3, 0}, Object{42});
     doc.set_object(
         {4, 0},

@@ -54,8 +54,11 @@ struct String {
 
 class Object;
 
+// Array::items and Stream::dict have no default member initialiser: one would
+// need Object complete here (clang rejects it); value-initialisation still
+// gives them empty.
 struct Array {
-    std::vector<Object> items{};
+    std::vector<Object> items;
     friend bool operator==(const Array&, const Array&);
 };
 
@@ -90,7 +93,7 @@ private:
 };
 
 struct Stream {
-    Dictionary dict{};
+    Dictionary dict;
     std::string content{};           // stored bytes: filters kept, encryption removed
     bool allows_compression = true;
 

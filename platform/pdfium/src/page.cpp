@@ -57,7 +57,10 @@ QV_PDFIUM_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int page_index)
         pdf_obj* obj = nullptr;
         const bool found = mu_try(ctx, [&] {
             if (page_index >= 0 && page_index < pdf_count_pages(ctx, document->pdf)) {
-                obj = pdf_keep_obj(ctx, pdf_lookup_page_obj(ctx, document->pdf, page_index));
+                pdf_obj* found_obj = pdf_lookup_page_obj(ctx, document->pdf, page_index);
+                if (pdf_is_dict(ctx, found_obj)) {
+                    obj = pdf_keep_obj(ctx, found_obj);
+                }
             }
         });
         if (!found || obj == nullptr) {
@@ -117,8 +120,12 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_GetPageSizeByIndexF(FPDF_DOCUMENT document, int 
         bool found = false;
         const bool ok = mu_try(ctx, [&] {
             if (page_index >= 0 && page_index < pdf_count_pages(ctx, document->pdf)) {
-                g = read_page_geometry(ctx, pdf_lookup_page_obj(ctx, document->pdf, page_index));
-                found = true;
+                pdf_obj* page = pdf_lookup_page_obj(ctx, document->pdf, page_index);
+                // A page whose object is missing or broken has no size.
+                if (pdf_is_dict(ctx, page)) {
+                    g = read_page_geometry(ctx, page);
+                    found = true;
+                }
             }
         });
         if (!ok || !found) {

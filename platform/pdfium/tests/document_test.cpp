@@ -115,6 +115,20 @@ TEST(PageGeometry, IndexOutsideTheDocumentFails) {
     EXPECT_EQ(api().FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_PAGE));
 }
 
+TEST(PageGeometry, PageWithoutAnObjectHasNoSize) {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>");
+    Document doc(b.build("<< /Root 1 0 R >>"));
+    ASSERT_NE(doc.get(), nullptr);
+    FS_SIZEF size{};
+    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 2);  // as the tree claims
+    EXPECT_TRUE(api().FPDF_GetPageSizeByIndexF(doc.get(), 0, &size));
+    EXPECT_FALSE(api().FPDF_GetPageSizeByIndexF(doc.get(), 1, &size));
+    EXPECT_EQ(api().FPDF_LoadPage(doc.get(), 1), nullptr);
+}
+
 // ---- refused and damaged input -------------------------------------------
 
 struct BadInputCase {

@@ -19,13 +19,13 @@ extern "C" {
 // ---- handle records (their tags are the ones the C interface names) ------
 
 struct qv_signature {
-    pdf_obj* field = nullptr;  // the signature field dictionary, kept
+    pdf_obj* field = nullptr; // the signature field dictionary, kept
 };
 
 struct qv_document {
     pdf_document* pdf = nullptr;
-    bool created_new = false;  // made by FPDF_CreateNewDocument: no file behind it
-    bool owner = false;        // opened with the owner password
+    bool created_new = false; // made by FPDF_CreateNewDocument: no file behind it
+    bool owner = false;       // opened with the owner password
     // Every signature handle ever handed out; they stay valid until the
     // document closes even when a later count rebuilds the current list.
     std::vector<std::unique_ptr<qv_signature>> signature_records;
@@ -34,7 +34,7 @@ struct qv_document {
 
 struct qv_page {
     qv_document* document = nullptr;
-    pdf_obj* obj = nullptr;  // the page dictionary, kept
+    pdf_obj* obj = nullptr; // the page dictionary, kept
 };
 
 struct qv_bitmap {
@@ -43,12 +43,12 @@ struct qv_bitmap {
     int format = FPDFBitmap_Unknown;
     int stride = 0;
     std::uint8_t* buffer = nullptr;
-    bool owned = false;  // false when the caller handed us its buffer
+    bool owned = false; // false when the caller handed us its buffer
 };
 
 struct qv_form {
     qv_document* document = nullptr;
-    FPDF_FORMFILLINFO* info = nullptr;  // the caller's block; never called back
+    FPDF_FORMFILLINFO* info = nullptr; // the caller's block; never called back
 };
 
 struct qv_font {};
@@ -132,13 +132,14 @@ template <class T, void (*Drop)(fz_context*, T*)>
 class Owned {
 public:
     Owned() = default;
-    explicit Owned(T* value) : value_(value) {}
+    explicit Owned(T* value)
+        : value_(value) {}
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
     ~Owned() { reset(); }
 
     T* get() const { return value_; }
-    T*& slot() { return value_; }  // for filling from inside mu_try
+    T*& slot() { return value_; } // for filling from inside mu_try
     void reset() {
         if (value_ != nullptr) {
             Drop(library().ctx, value_);
@@ -150,7 +151,9 @@ private:
     T* value_ = nullptr;
 };
 
-inline void drop_page(fz_context* ctx, pdf_page* page) { fz_drop_page(ctx, &page->super); }
+inline void drop_page(fz_context* ctx, pdf_page* page) {
+    fz_drop_page(ctx, &page->super);
+}
 
 using OwnedPixmap = Owned<fz_pixmap, fz_drop_pixmap>;
 using OwnedDevice = Owned<fz_device, fz_drop_device>;
@@ -162,9 +165,9 @@ using OwnedObject = Owned<pdf_obj, pdf_drop_obj>;
 // ---- page geometry (geometry.cpp) ----------------------------------------
 
 struct PageGeometry {
-    fz_rect box{};      // crop box within the media box, page space
-    int rotation = 0;   // quarter turns clockwise, 0..3
-    float width = 0;    // displayed size in points, after the rotation
+    fz_rect box{};    // crop box within the media box, page space
+    int rotation = 0; // quarter turns clockwise, 0..3
+    float width = 0;  // displayed size in points, after the rotation
     float height = 0;
 };
 
@@ -174,8 +177,13 @@ PageGeometry read_page_geometry(fz_context* ctx, pdf_obj* page);
 
 // Page space to a device rectangle (top-left origin, y down) of the given
 // size at (start_x, start_y), turned by `rotate` extra quarter turns.
-fz_matrix display_matrix(const PageGeometry& geometry, float start_x, float start_y, float size_x,
-                         float size_y, int rotate);
+fz_matrix display_matrix(
+    const PageGeometry& geometry,
+    float start_x,
+    float start_y,
+    float size_x,
+    float size_y,
+    int rotate);
 
 // ---- pages (page.cpp) ----------------------------------------------------
 
@@ -189,8 +197,8 @@ std::vector<std::uint8_t> utf16le_with_terminator(std::string_view utf8);
 
 // The "ask for the length, then fill" convention: answers the byte count and
 // copies only when the caller's buffer can hold all of it.
-unsigned long answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer,
-                           unsigned long length);
+unsigned long
+answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer, unsigned long length);
 
 // ---- appearance streams (appearance.cpp) -------------------------------
 
@@ -198,7 +206,7 @@ unsigned long answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer,
 // get one when rendered, where they have none. MuPDF errors propagate.
 void create_missing_appearances(fz_context* ctx, pdf_page* page);
 
-// Writes new appearances for every form field widget of the page.
+// Writes new appearances for the text and choice field widgets of the page.
 void rebuild_widget_appearances(fz_context* ctx, pdf_page* page);
 
 // ---- rendering (render.cpp) ------------------------------------------------
@@ -207,12 +215,27 @@ enum class Layer { content, widgets };
 
 // Renders the page with `ctm` into the bitmap, limited to `clip` (device
 // pixels), composited over what the bitmap holds.
-void render_page(fz_context* ctx, qv_bitmap& bitmap, qv_page& page, fz_matrix ctm, fz_irect clip,
-                 int flags, Layer layer);
+void render_page(
+    fz_context* ctx,
+    qv_bitmap& bitmap,
+    qv_page& page,
+    fz_matrix ctm,
+    fz_irect clip,
+    int flags,
+    Layer layer);
 
 // Renders the page scaled into the device rectangle (start, size) turned by
 // `rotate` quarter turns, clipped to that rectangle.
-void render_page_rect(fz_context* ctx, qv_bitmap* bitmap, qv_page* page, int start_x, int start_y,
-                      int size_x, int size_y, int rotate, int flags, Layer layer);
+void render_page_rect(
+    fz_context* ctx,
+    qv_bitmap* bitmap,
+    qv_page* page,
+    int start_x,
+    int start_y,
+    int size_x,
+    int size_y,
+    int rotate,
+    int flags,
+    Layer layer);
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium

@@ -19,8 +19,10 @@ bool gets_generated_appearance(enum pdf_annot_type type) {
     case PDF_ANNOT_SQUIGGLY:
     case PDF_ANNOT_STRIKE_OUT:
     case PDF_ANNOT_TEXT:
-    case PDF_ANNOT_UNDERLINE: return true;
-    default: return false;
+    case PDF_ANNOT_UNDERLINE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -35,7 +37,7 @@ void request_appearance(fz_context* ctx, pdf_annot* annot) {
     pdf_annot_request_resynthesis(ctx, annot);
 }
 
-}  // namespace
+} // namespace
 
 void create_missing_appearances(fz_context* ctx, pdf_page* page) {
     bool requested = false;
@@ -58,12 +60,18 @@ void rebuild_widget_appearances(fz_context* ctx, pdf_page* page) {
     bool requested = false;
     for (pdf_annot* widget = pdf_first_widget(ctx, page); widget != nullptr;
          widget = pdf_next_widget(ctx, widget)) {
-        request_appearance(ctx, widget);
-        requested = true;
+        // Text and choice fields show their value through a generated
+        // appearance; buttons keep the state appearances they came with,
+        // and signature fields are never touched.
+        pdf_obj* type = pdf_dict_get_inheritable(ctx, pdf_annot_obj(ctx, widget), PDF_NAME(FT));
+        if (pdf_name_eq(ctx, type, PDF_NAME(Tx)) || pdf_name_eq(ctx, type, PDF_NAME(Ch))) {
+            request_appearance(ctx, widget);
+            requested = true;
+        }
     }
     if (requested) {
         pdf_update_page(ctx, page);
     }
 }
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium

@@ -1,11 +1,11 @@
 // Bitmaps: a pixel buffer with a format and a stride, owned by the library
 // or borrowed from the caller.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -13,11 +13,15 @@ namespace {
 
 int bytes_per_pixel(int format) {
     switch (format) {
-    case FPDFBitmap_Gray: return 1;
-    case FPDFBitmap_BGR: return 3;
+    case FPDFBitmap_Gray:
+        return 1;
+    case FPDFBitmap_BGR:
+        return 3;
     case FPDFBitmap_BGRx:
-    case FPDFBitmap_BGRA: return 4;
-    default: return 0;
+    case FPDFBitmap_BGRA:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -43,8 +47,8 @@ FPDF_BITMAP make_bitmap(int width, int height, int format, void* first_scan, int
         bitmap->buffer = static_cast<std::uint8_t*>(first_scan);
         bitmap->owned = false;
     } else {
-        bitmap->buffer = static_cast<std::uint8_t*>(
-            std::calloc(static_cast<std::size_t>(pitch * height), 1));
+        bitmap->buffer =
+            static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch * height), 1));
         if (bitmap->buffer == nullptr) {
             return nullptr;
         }
@@ -53,9 +57,9 @@ FPDF_BITMAP make_bitmap(int width, int height, int format, void* first_scan, int
     return bitmap.release();
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -63,15 +67,16 @@ extern "C" {
 
 QV_PDFIUM_EXPORT FPDF_BITMAP FPDFBitmap_Create(int width, int height, int alpha) {
     return entry(FPDF_BITMAP{}, [&](fz_context*) {
-        return make_bitmap(width, height, alpha != 0 ? FPDFBitmap_BGRA : FPDFBitmap_BGRx, nullptr,
-                           0);
+        return make_bitmap(
+            width, height, alpha != 0 ? FPDFBitmap_BGRA : FPDFBitmap_BGRx, nullptr, 0);
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BITMAP FPDFBitmap_CreateEx(int width, int height, int format,
-                                                 void* first_scan, int stride) {
-    return entry(FPDF_BITMAP{},
-                 [&](fz_context*) { return make_bitmap(width, height, format, first_scan, stride); });
+QV_PDFIUM_EXPORT FPDF_BITMAP
+FPDFBitmap_CreateEx(int width, int height, int format, void* first_scan, int stride) {
+    return entry(FPDF_BITMAP{}, [&](fz_context*) {
+        return make_bitmap(width, height, format, first_scan, stride);
+    });
 }
 
 QV_PDFIUM_EXPORT void FPDFBitmap_Destroy(FPDF_BITMAP bitmap) {
@@ -108,16 +113,18 @@ QV_PDFIUM_EXPORT int FPDFBitmap_GetFormat(FPDF_BITMAP bitmap) {
 
 // Sets the pixels of the rectangle (clipped to the bitmap) to the colour;
 // alpha is stored as given where the format has it.
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top, int width,
-                                               int height, FPDF_DWORD color) {
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFBitmap_FillRect(
+    FPDF_BITMAP bitmap, int left, int top, int width, int height, FPDF_DWORD color) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         if (bitmap == nullptr) {
             return 0;
         }
         const long long x0 = std::max<long long>(left, 0);
         const long long y0 = std::max<long long>(top, 0);
-        const long long x1 = std::min<long long>(static_cast<long long>(left) + width, bitmap->width);
-        const long long y1 = std::min<long long>(static_cast<long long>(top) + height, bitmap->height);
+        const long long x1 =
+            std::min<long long>(static_cast<long long>(left) + width, bitmap->width);
+        const long long y1 =
+            std::min<long long>(static_cast<long long>(top) + height, bitmap->height);
         if (x0 >= x1 || y0 >= y1) {
             return 1;
         }
@@ -126,7 +133,8 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int
         const auto g = static_cast<std::uint8_t>((color >> 8) & 0xFF);
         const auto b = static_cast<std::uint8_t>(color & 0xFF);
         const auto gray = static_cast<std::uint8_t>((r * 30 + g * 59 + b * 11) / 100);
-        const std::uint8_t pixel[4] = {b, g, r, bitmap->format == FPDFBitmap_BGRA ? a : std::uint8_t{0xFF}};
+        const std::uint8_t pixel[4] = {
+            b, g, r, bitmap->format == FPDFBitmap_BGRA ? a : std::uint8_t{0xFF}};
         const int bpp = bytes_per_pixel(bitmap->format);
         for (long long y = y0; y < y1; ++y) {
             std::uint8_t* p = bitmap->buffer + y * bitmap->stride + x0 * bpp;
@@ -142,4 +150,4 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -9,7 +9,7 @@ namespace {
 // program has its own logging and answers failures through return values.
 void ignore_message(void*, const char*) {}
 
-}  // namespace
+} // namespace
 
 Library& library() {
     // Never destroyed: handles may still be closed by other libraries'
@@ -32,9 +32,11 @@ bool ensure_context(Library& lib) {
     return true;
 }
 
-void set_last_error(unsigned long code) { library().last_error = code; }
+void set_last_error(unsigned long code) {
+    library().last_error = code;
+}
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -58,4 +60,4 @@ QV_PDFIUM_EXPORT unsigned long FPDF_GetLastError(void) {
     }
 }
 
-}  // extern "C"
+} // extern "C"

@@ -1,7 +1,7 @@
 // Opening, creating and closing documents, and the document-level queries.
-#include <string>
-
 #include "platform/pdfium/src/adapter.hpp"
+
+#include <string>
 
 namespace quorvane::platform::pdfium {
 
@@ -32,16 +32,16 @@ void close_document(fz_context* ctx, qv_document* document) {
     delete document;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
 extern "C" {
 
-QV_PDFIUM_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void* data, size_t size,
-                                                      FPDF_BYTESTRING password) {
+QV_PDFIUM_EXPORT FPDF_DOCUMENT
+FPDF_LoadMemDocument64(const void* data, size_t size, FPDF_BYTESTRING password) {
     return entry(FPDF_DOCUMENT{}, [&](fz_context* ctx) -> FPDF_DOCUMENT {
         if (data == nullptr || size == 0) {
             set_last_error(FPDF_ERR_FORMAT);
@@ -55,7 +55,8 @@ QV_PDFIUM_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void* data, size_t s
             stream = fz_open_memory(ctx, static_cast<const unsigned char*>(data), size);
             pdf = pdf_open_document_with_stream(ctx, stream);
         });
-        const unsigned long failure = opened ? FPDF_ERR_SUCCESS : load_error_for(fz_caught_message(ctx));
+        const unsigned long failure =
+            opened ? FPDF_ERR_SUCCESS : load_error_for(fz_caught_message(ctx));
         fz_drop_stream(ctx, stream);
         if (!opened) {
             set_last_error(failure);
@@ -70,15 +71,17 @@ QV_PDFIUM_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void* data, size_t s
         bool has_catalog = false;
         const bool checked = mu_try(ctx, [&] {
             pdf_disable_js(ctx, pdf);
-            has_catalog = pdf_is_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pdf), PDF_NAME(Root)));
+            has_catalog =
+                pdf_is_dict(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, pdf), PDF_NAME(Root)));
             if (pdf->crypt != nullptr) {
                 auth = pdf_authenticate_password(ctx, pdf, password != nullptr ? password : "");
             }
         });
         if (!checked || auth == 0 || !has_catalog) {
-            set_last_error(!checked      ? FPDF_ERR_FORMAT
-                           : auth == 0   ? FPDF_ERR_PASSWORD
-                                         : FPDF_ERR_FORMAT);
+            set_last_error(
+                !checked    ? FPDF_ERR_FORMAT
+                : auth == 0 ? FPDF_ERR_PASSWORD
+                            : FPDF_ERR_FORMAT);
             close_document(ctx, record.release());
             return nullptr;
         }
@@ -183,8 +186,8 @@ QV_PDFIUM_EXPORT unsigned long FPDF_GetDocUserPermissions(FPDF_DOCUMENT document
     });
 }
 
-QV_PDFIUM_EXPORT unsigned long FPDF_GetMetaText(FPDF_DOCUMENT document, FPDF_BYTESTRING tag,
-                                                void* buffer, unsigned long length) {
+QV_PDFIUM_EXPORT unsigned long
+FPDF_GetMetaText(FPDF_DOCUMENT document, FPDF_BYTESTRING tag, void* buffer, unsigned long length) {
     return entry(0ul, [&](fz_context* ctx) -> unsigned long {
         if (document == nullptr || tag == nullptr) {
             return 0;
@@ -207,9 +210,10 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFCatalog_IsTagged(FPDF_DOCUMENT document) {
         }
         bool marked = false;
         mu_try(ctx, [&] {
-            pdf_obj* value = pdf_dict_getp(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, document->pdf),
-                                                             PDF_NAME(Root)),
-                                           "MarkInfo/Marked");
+            pdf_obj* value = pdf_dict_getp(
+                ctx,
+                pdf_dict_get(ctx, pdf_trailer(ctx, document->pdf), PDF_NAME(Root)),
+                "MarkInfo/Marked");
             marked = pdf_is_bool(ctx, value) ? pdf_to_bool(ctx, value) != 0
                                              : pdf_to_int(ctx, value) != 0;
         });
@@ -217,4 +221,4 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFCatalog_IsTagged(FPDF_DOCUMENT document) {
     });
 }
 
-}  // extern "C"
+} // extern "C"

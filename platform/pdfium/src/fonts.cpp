@@ -4,9 +4,9 @@
 //
 // The hooks run inside MuPDF, inside an exported call, so they use no C++
 // objects that could throw and they never call back into the library.
-#include <cstring>
-
 #include "platform/pdfium/src/adapter.hpp"
+
+#include <cstring>
 
 namespace quorvane::platform::pdfium {
 
@@ -20,7 +20,9 @@ constexpr int pitch_fixed = 1;
 constexpr int family_roman = 1 << 4;
 constexpr int family_script = 4 << 4;
 
-bool contains(const char* text, const char* word) { return std::strstr(text, word) != nullptr; }
+bool contains(const char* text, const char* word) {
+    return std::strstr(text, word) != nullptr;
+}
 
 // Copies the font name without a subset tag ("ABCDEF+Name" -> "Name").
 void face_name(const char* name, char* out, std::size_t size) {
@@ -40,8 +42,8 @@ void face_name(const char* name, char* out, std::size_t size) {
 
 // Asks the caller for a face and turns its bytes into a MuPDF font; null
 // when the caller has none or its data is unusable.
-fz_font* load_from_caller(fz_context* ctx, const char* face, int weight, int italic, int charset,
-                          int pitch_family) {
+fz_font* load_from_caller(
+    fz_context* ctx, const char* face, int weight, int italic, int charset, int pitch_family) {
     FPDF_SYSFONTINFO* info = library().font_info;
     if (info == nullptr || info->MapFont == nullptr || info->GetFontData == nullptr) {
         return nullptr;
@@ -63,7 +65,7 @@ fz_font* load_from_caller(fz_context* ctx, const char* face, int weight, int ita
             data = static_cast<unsigned char*>(fz_malloc(ctx, size));
             if (info->GetFontData(info, handle, 0, data, size) == size) {
                 buffer = fz_new_buffer_from_data(ctx, data, size);
-                data = nullptr;  // the buffer owns it now
+                data = nullptr; // the buffer owns it now
                 font = fz_new_font_from_buffer(ctx, face, buffer, 0, 0);
             }
         }
@@ -81,8 +83,8 @@ fz_font* load_from_caller(fz_context* ctx, const char* face, int weight, int ita
     return font;
 }
 
-fz_font* load_system_font(fz_context* ctx, const char* name, int bold, int italic,
-                          int /*needs_exact_metrics*/) {
+fz_font* load_system_font(
+    fz_context* ctx, const char* name, int bold, int italic, int /*needs_exact_metrics*/) {
     if (name == nullptr) {
         return nullptr;
     }
@@ -90,8 +92,8 @@ fz_font* load_system_font(fz_context* ctx, const char* name, int bold, int itali
     face_name(name, face, sizeof face);
     // MuPDF passes the style flags of standard fonts; other fonts carry
     // their style only in the name ("Arial,Bold").
-    const bool is_bold = bold != 0 || contains(face, "Bold") || contains(face, "Black") ||
-                         contains(face, "Heavy");
+    const bool is_bold =
+        bold != 0 || contains(face, "Bold") || contains(face, "Black") || contains(face, "Heavy");
     const bool is_italic = italic != 0 || contains(face, "Italic") || contains(face, "Oblique");
     const bool symbolic =
         contains(face, "Symbol") || contains(face, "Dingbats") || contains(face, "Wingdings");
@@ -106,8 +108,13 @@ fz_font* load_system_font(fz_context* ctx, const char* name, int bold, int itali
     if (contains(face, "Script")) {
         pitch_family |= family_script;
     }
-    return load_from_caller(ctx, face, is_bold ? weight_bold : weight_normal, is_italic ? 1 : 0,
-                            symbolic ? charset_symbol : charset_ansi, pitch_family);
+    return load_from_caller(
+        ctx,
+        face,
+        is_bold ? weight_bold : weight_normal,
+        is_italic ? 1 : 0,
+        symbolic ? charset_symbol : charset_ansi,
+        pitch_family);
 }
 
 fz_font* load_system_cjk_font(fz_context* ctx, const char* name, int ordering, int serif) {
@@ -116,22 +123,36 @@ fz_font* load_system_cjk_font(fz_context* ctx, const char* name, int ordering, i
     }
     int charset = charset_ansi;
     switch (ordering) {
-    case FZ_ADOBE_CNS: charset = 136; break;    // Chinese Big5
-    case FZ_ADOBE_GB: charset = 134; break;     // GB2312
-    case FZ_ADOBE_JAPAN: charset = 128; break;  // Shift-JIS
-    case FZ_ADOBE_KOREA: charset = 129; break;  // Hangeul
-    default: break;
+    case FZ_ADOBE_CNS:
+        charset = 136;
+        break; // Chinese Big5
+    case FZ_ADOBE_GB:
+        charset = 134;
+        break; // GB2312
+    case FZ_ADOBE_JAPAN:
+        charset = 128;
+        break; // Shift-JIS
+    case FZ_ADOBE_KOREA:
+        charset = 129;
+        break; // Hangeul
+    default:
+        break;
     }
     char face[256];
     face_name(name, face, sizeof face);
     const bool is_bold = contains(face, "Bold");
-    return load_from_caller(ctx, face, is_bold ? weight_bold : weight_normal, 0, charset,
-                            serif != 0 ? family_roman : 0);
+    return load_from_caller(
+        ctx,
+        face,
+        is_bold ? weight_bold : weight_normal,
+        0,
+        charset,
+        serif != 0 ? family_roman : 0);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -152,4 +173,4 @@ QV_PDFIUM_EXPORT void FPDF_SetSystemFontInfo(FPDF_SYSFONTINFO* info) {
 // there is nothing a caller could close on its own.
 QV_PDFIUM_EXPORT void FPDFFont_Close(FPDF_FONT) {}
 
-}  // extern "C"
+} // extern "C"

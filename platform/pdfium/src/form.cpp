@@ -33,9 +33,9 @@ void build_field_appearances(fz_context* ctx, pdf_document* pdf) {
     }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -57,15 +57,16 @@ QV_PDFIUM_EXPORT int FPDF_GetFormType(FPDF_DOCUMENT document) {
                 return;
             }
             pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, document->pdf), PDF_NAME(Root));
-            type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering")) ? FORMTYPE_XFA_FULL
-                                                                           : FORMTYPE_XFA_FOREGROUND;
+            type = pdf_to_bool(ctx, pdf_dict_gets(ctx, root, "NeedsRendering"))
+                       ? FORMTYPE_XFA_FULL
+                       : FORMTYPE_XFA_FOREGROUND;
         });
         return type;
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_FORMHANDLE FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT document,
-                                                                 FPDF_FORMFILLINFO* info) {
+QV_PDFIUM_EXPORT FPDF_FORMHANDLE
+FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT document, FPDF_FORMFILLINFO* info) {
     return entry(FPDF_FORMHANDLE{}, [&](fz_context* ctx) -> FPDF_FORMHANDLE {
         if (document == nullptr || info == nullptr || info->version < 1 || info->version > 3) {
             return nullptr;
@@ -93,16 +94,23 @@ QV_PDFIUM_EXPORT void FORM_OnAfterLoadPage(FPDF_PAGE, FPDF_FORMHANDLE) {}
 
 QV_PDFIUM_EXPORT void FORM_OnBeforeClosePage(FPDF_PAGE, FPDF_FORMHANDLE) {}
 
-QV_PDFIUM_EXPORT void FPDF_FFLDraw(FPDF_FORMHANDLE form, FPDF_BITMAP bitmap, FPDF_PAGE page,
-                                   int start_x, int start_y, int size_x, int size_y, int rotate,
-                                   int flags) {
+QV_PDFIUM_EXPORT void FPDF_FFLDraw(
+    FPDF_FORMHANDLE form,
+    FPDF_BITMAP bitmap,
+    FPDF_PAGE page,
+    int start_x,
+    int start_y,
+    int size_x,
+    int size_y,
+    int rotate,
+    int flags) {
     entry_void([&](fz_context* ctx) {
         if (form == nullptr || page == nullptr || page->document != form->document) {
             return;
         }
-        render_page_rect(ctx, bitmap, page, start_x, start_y, size_x, size_y, rotate, flags,
-                         Layer::widgets);
+        render_page_rect(
+            ctx, bitmap, page, start_x, start_y, size_x, size_y, rotate, flags, Layer::widgets);
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -9,7 +9,9 @@ namespace {
 
 constexpr fz_rect letter_page{0, 0, 612, 792};
 
-bool is_usable(fz_rect r) { return r.x0 < r.x1 && r.y0 < r.y1; }
+bool is_usable(fz_rect r) {
+    return r.x0 < r.x1 && r.y0 < r.y1;
+}
 
 // A box entry that is an array of four numbers, normalised; empty otherwise.
 fz_rect read_box(fz_context* ctx, pdf_obj* page, pdf_obj* key) {
@@ -25,7 +27,7 @@ fz_rect read_box(fz_context* ctx, pdf_obj* page, pdf_obj* key) {
     return pdf_to_rect(ctx, array);
 }
 
-}  // namespace
+} // namespace
 
 PageGeometry read_page_geometry(fz_context* ctx, pdf_obj* page) {
     PageGeometry g;
@@ -52,17 +54,25 @@ PageGeometry read_page_geometry(fz_context* ctx, pdf_obj* page) {
     return g;
 }
 
-fz_matrix display_matrix(const PageGeometry& g, float start_x, float start_y, float size_x,
-                         float size_y, int rotate) {
+fz_matrix display_matrix(
+    const PageGeometry& g, float start_x, float start_y, float size_x, float size_y, int rotate) {
     const fz_rect& b = g.box;
     // Page space to the displayed page with its origin at the bottom left,
     // y up, 0..width by 0..height: the page turned clockwise by /Rotate.
     fz_matrix page_matrix;
     switch (g.rotation) {
-    case 1: page_matrix = fz_make_matrix(0, -1, 1, 0, -b.y0, b.x1); break;
-    case 2: page_matrix = fz_make_matrix(-1, 0, 0, -1, b.x1, b.y1); break;
-    case 3: page_matrix = fz_make_matrix(0, 1, -1, 0, b.y1, -b.x0); break;
-    default: page_matrix = fz_make_matrix(1, 0, 0, 1, -b.x0, -b.y0); break;
+    case 1:
+        page_matrix = fz_make_matrix(0, -1, 1, 0, -b.y0, b.x1);
+        break;
+    case 2:
+        page_matrix = fz_make_matrix(-1, 0, 0, -1, b.x1, b.y1);
+        break;
+    case 3:
+        page_matrix = fz_make_matrix(0, 1, -1, 0, b.y1, -b.x0);
+        break;
+    default:
+        page_matrix = fz_make_matrix(1, 0, 0, 1, -b.x0, -b.y0);
+        break;
     }
     if (g.width <= 0 || g.height <= 0) {
         return fz_identity;
@@ -89,9 +99,13 @@ fz_matrix display_matrix(const PageGeometry& g, float start_x, float start_y, fl
         break;
     }
     const fz_matrix device = fz_make_matrix(
-        (along_x.x - origin.x) / g.width, (along_x.y - origin.y) / g.width,
-        (along_y.x - origin.x) / g.height, (along_y.y - origin.y) / g.height, origin.x, origin.y);
+        (along_x.x - origin.x) / g.width,
+        (along_x.y - origin.y) / g.width,
+        (along_y.x - origin.x) / g.height,
+        (along_y.y - origin.y) / g.height,
+        origin.x,
+        origin.y);
     return fz_concat(page_matrix, device);
 }
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium

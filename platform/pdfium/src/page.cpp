@@ -1,10 +1,10 @@
 // Page handles and their geometry. A page handle keeps the page dictionary
 // only: MuPDF shares open pdf_page objects between holders, so one is loaded
 // transiently where MuPDF needs it (rendering, transparency).
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <cmath>
 #include <limits>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -39,9 +39,9 @@ int round_to_int(double v) {
     return static_cast<int>(r);
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -110,8 +110,8 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_GetPageBoundingBox(FPDF_PAGE page, FS_RECTF* rec
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_GetPageSizeByIndexF(FPDF_DOCUMENT document, int page_index,
-                                                    FS_SIZEF* size) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDF_GetPageSizeByIndexF(FPDF_DOCUMENT document, int page_index, FS_SIZEF* size) {
     return entry(FPDF_BOOL{0}, [&](fz_context* ctx) -> FPDF_BOOL {
         if (document == nullptr || size == nullptr) {
             return 0;
@@ -174,17 +174,29 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFPage_HasTransparency(FPDF_PAGE page) {
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x,
-                                             int size_y, int rotate, double page_x, double page_y,
-                                             int* device_x, int* device_y) {
+QV_PDFIUM_EXPORT FPDF_BOOL FPDF_PageToDevice(
+    FPDF_PAGE page,
+    int start_x,
+    int start_y,
+    int size_x,
+    int size_y,
+    int rotate,
+    double page_x,
+    double page_y,
+    int* device_x,
+    int* device_y) {
     return entry(FPDF_BOOL{0}, [&](fz_context* ctx) -> FPDF_BOOL {
         PageGeometry g;
         if (device_x == nullptr || device_y == nullptr || !page_geometry(ctx, page, g)) {
             return 0;
         }
-        const fz_matrix m =
-            display_matrix(g, static_cast<float>(start_x), static_cast<float>(start_y),
-                           static_cast<float>(size_x), static_cast<float>(size_y), rotate);
+        const fz_matrix m = display_matrix(
+            g,
+            static_cast<float>(start_x),
+            static_cast<float>(start_y),
+            static_cast<float>(size_x),
+            static_cast<float>(size_y),
+            rotate);
         // In double precision: the caller maps corners it compares exactly.
         const double x = m.a * page_x + m.c * page_y + m.e;
         const double y = m.b * page_x + m.d * page_y + m.f;
@@ -194,4 +206,4 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int start_x, int st
     });
 }
 
-}  // extern "C"
+} // extern "C"

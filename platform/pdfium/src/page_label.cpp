@@ -1,11 +1,11 @@
 // Page labels (ISO 32000-1, 12.4.2): the /PageLabels number tree of the
 // catalog, read here because MuPDF 1.21 has no page-label API.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -14,14 +14,14 @@ namespace {
 constexpr int max_tree_depth = 32;
 
 struct LabelRange {
-    int first_page = -1;        // the key of the range; -1 while none found
-    pdf_obj* label = nullptr;   // its label dictionary
+    int first_page = -1;      // the key of the range; -1 while none found
+    pdf_obj* label = nullptr; // its label dictionary
 };
 
 // Finds, anywhere in the tree, the entry with the largest key not above
 // `page`. Visiting every node keeps unsorted or overlapping trees readable.
-void find_range(fz_context* ctx, pdf_obj* node, int page, int depth, std::set<int>& seen,
-                LabelRange& best) {
+void find_range(
+    fz_context* ctx, pdf_obj* node, int page, int depth, std::set<int>& seen, LabelRange& best) {
     if (depth > max_tree_depth || !pdf_is_dict(ctx, node)) {
         return;
     }
@@ -52,9 +52,20 @@ std::string roman(int number, bool upper) {
     static const struct {
         int value;
         const char* digits;
-    } table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-                 {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"},
-                 {1, "i"}};
+    } table[] = {
+        {1000, "m"},
+        {900, "cm"},
+        {500, "d"},
+        {400, "cd"},
+        {100, "c"},
+        {90, "xc"},
+        {50, "l"},
+        {40, "xl"},
+        {10, "x"},
+        {9, "ix"},
+        {5, "v"},
+        {4, "iv"},
+        {1, "i"}};
     std::string out;
     for (const auto& [value, digits] : table) {
         while (number >= value) {
@@ -91,12 +102,12 @@ std::string number_text(int number, const char* style) {
     if (s == "A" || s == "a") {
         return letters(number, s == "A");
     }
-    return {};  // no style: the prefix alone
+    return {}; // no style: the prefix alone
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -104,8 +115,8 @@ extern "C" {
 
 // Answers 0 when the document has no labels; pages before the first range
 // are labelled with their decimal page number.
-QV_PDFIUM_EXPORT unsigned long FPDF_GetPageLabel(FPDF_DOCUMENT document, int page_index,
-                                                 void* buffer, unsigned long length) {
+QV_PDFIUM_EXPORT unsigned long
+FPDF_GetPageLabel(FPDF_DOCUMENT document, int page_index, void* buffer, unsigned long length) {
     return entry(0ul, [&](fz_context* ctx) -> unsigned long {
         if (document == nullptr || page_index < 0) {
             return 0;
@@ -120,7 +131,8 @@ QV_PDFIUM_EXPORT unsigned long FPDF_GetPageLabel(FPDF_DOCUMENT document, int pag
         int start = 1;
         if (!mu_try(ctx, [&] {
                 count = pdf_count_pages(ctx, document->pdf);
-                pdf_obj* tree = pdf_dict_getp(ctx, pdf_trailer(ctx, document->pdf), "Root/PageLabels");
+                pdf_obj* tree =
+                    pdf_dict_getp(ctx, pdf_trailer(ctx, document->pdf), "Root/PageLabels");
                 has_labels = pdf_is_dict(ctx, tree);
                 if (!has_labels || page_index >= count) {
                     return;
@@ -143,13 +155,14 @@ QV_PDFIUM_EXPORT unsigned long FPDF_GetPageLabel(FPDF_DOCUMENT document, int pag
         if (!in_range) {
             label = std::to_string(page_index + 1);
         } else {
-            const long long number = static_cast<long long>(start) + (page_index - range.first_page);
+            const long long number =
+                static_cast<long long>(start) + (page_index - range.first_page);
             label = std::string(prefix != nullptr ? prefix : "") +
-                    number_text(static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX)),
-                                style);
+                    number_text(
+                        static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX)), style);
         }
         return answer_bytes(utf16le_with_terminator(label), buffer, length);
     });
 }
 
-}  // extern "C"
+} // extern "C"

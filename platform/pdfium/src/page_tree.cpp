@@ -1,8 +1,8 @@
 // Page-tree changes: moving, inserting, deleting and importing pages.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <algorithm>
 #include <vector>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -11,8 +11,8 @@ namespace {
 // Copies the attributes a page inherits from its parents into the page
 // itself, so that moving it under another parent changes nothing about it.
 void keep_inherited_attributes(fz_context* ctx, pdf_obj* page) {
-    pdf_obj* const keys[] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
-                             PDF_NAME(Rotate)};
+    pdf_obj* const keys[] = {
+        PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox), PDF_NAME(Rotate)};
     for (pdf_obj* key : keys) {
         if (pdf_dict_get(ctx, page, key) != nullptr) {
             continue;
@@ -62,9 +62,9 @@ int page_count(fz_context* ctx, pdf_document* pdf) {
     return count;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -72,8 +72,8 @@ extern "C" {
 
 // The listed pages, in the order given, end up starting at `dest_page_index`
 // of the new order.
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_MovePages(FPDF_DOCUMENT document, const int* page_indices,
-                                          unsigned long length, int dest_page_index) {
+QV_PDFIUM_EXPORT FPDF_BOOL FPDF_MovePages(
+    FPDF_DOCUMENT document, const int* page_indices, unsigned long length, int dest_page_index) {
     return entry(FPDF_BOOL{0}, [&](fz_context* ctx) -> FPDF_BOOL {
         if (document == nullptr) {
             return 0;
@@ -107,8 +107,8 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_MovePages(FPDF_DOCUMENT document, const int* pag
 
 // A blank page of the given size in points; the index is clamped into the
 // document, so any index past the end appends.
-QV_PDFIUM_EXPORT FPDF_PAGE FPDFPage_New(FPDF_DOCUMENT document, int page_index, double width,
-                                        double height) {
+QV_PDFIUM_EXPORT FPDF_PAGE
+FPDFPage_New(FPDF_DOCUMENT document, int page_index, double width, double height) {
     return entry(FPDF_PAGE{}, [&](fz_context* ctx) -> FPDF_PAGE {
         if (document == nullptr || !(width > 0) || !(height > 0)) {
             return nullptr;
@@ -125,9 +125,11 @@ QV_PDFIUM_EXPORT FPDF_PAGE FPDFPage_New(FPDF_DOCUMENT document, int page_index, 
         const bool ok = mu_try(ctx, [&] {
             ref = pdf_add_new_dict(ctx, pdf, 4);
             pdf_dict_put(ctx, ref, PDF_NAME(Type), PDF_NAME(Page));
-            pdf_dict_put_rect(ctx, ref, PDF_NAME(MediaBox),
-                              fz_make_rect(0, 0, static_cast<float>(width),
-                                           static_cast<float>(height)));
+            pdf_dict_put_rect(
+                ctx,
+                ref,
+                PDF_NAME(MediaBox),
+                fz_make_rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
             pdf_dict_put_int(ctx, ref, PDF_NAME(Rotate), 0);
             pdf_dict_put_dict(ctx, ref, PDF_NAME(Resources), 0);
             pdf_insert_page(ctx, pdf, at, ref);
@@ -136,7 +138,7 @@ QV_PDFIUM_EXPORT FPDF_PAGE FPDFPage_New(FPDF_DOCUMENT document, int page_index, 
             pdf_drop_obj(ctx, ref);
             return nullptr;
         }
-        page->obj = ref;  // the reference we made is the page handle's
+        page->obj = ref; // the reference we made is the page handle's
         return page.release();
     });
 }
@@ -157,9 +159,12 @@ QV_PDFIUM_EXPORT void FPDFPage_Delete(FPDF_DOCUMENT document, int page_index) {
 // Copies the listed pages of `src` (all of them for a null list), in that
 // order, into `dest` starting at `index`. Every index is checked before
 // anything is copied.
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(FPDF_DOCUMENT dest, FPDF_DOCUMENT src,
-                                                   const int* page_indices, unsigned long length,
-                                                   int index) {
+QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(
+    FPDF_DOCUMENT dest,
+    FPDF_DOCUMENT src,
+    const int* page_indices,
+    unsigned long length,
+    int index) {
     return entry(FPDF_BOOL{0}, [&](fz_context* ctx) -> FPDF_BOOL {
         // Importing a document into itself would list the same page objects
         // twice in one page tree.
@@ -200,4 +205,4 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(FPDF_DOCUMENT dest, FPDF_DOCU
     });
 }
 
-}  // extern "C"
+} // extern "C"

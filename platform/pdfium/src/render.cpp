@@ -5,11 +5,11 @@
 // (opaque white, or transparent for pages that need it). So the page is
 // drawn into a separate, zeroed pixmap and then composited with the "over"
 // operator in straight alpha.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -19,7 +19,9 @@ int clamp_int(long long v) {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-std::uint8_t div255(int v) { return static_cast<std::uint8_t>((v + 127) / 255); }
+std::uint8_t div255(int v) {
+    return static_cast<std::uint8_t>((v + 127) / 255);
+}
 
 // `src` is a premultiplied pixel in the bitmap's own colour order (3 colour
 // samples then alpha); `dst` a straight pixel of `bpp` bytes.
@@ -45,8 +47,8 @@ void composite_pixel(const std::uint8_t* src, std::uint8_t* dst, int format) {
     }
     // Both partly transparent: out = (s + d·da·(1−sa)) / oa, oa = sa + da·(1−sa).
     const int da = dst[3];
-    const int weight = da * (255 - sa);            // destination share, ×255²
-    const int oa = sa * 255 + weight;              // output alpha, ×255²
+    const int weight = da * (255 - sa); // destination share, ×255²
+    const int oa = sa * 255 + weight;   // output alpha, ×255²
     for (int k = 0; k < 3; ++k) {
         const int num = src[k] * 255 * 255 + dst[k] * weight;
         dst[k] = static_cast<std::uint8_t>(std::min(255, (num + oa / 2) / oa));
@@ -55,9 +57,7 @@ void composite_pixel(const std::uint8_t* src, std::uint8_t* dst, int format) {
 }
 
 void composite(fz_context* ctx, fz_pixmap* pix, qv_bitmap& bitmap) {
-    const int bpp = bitmap.format == FPDFBitmap_Gray  ? 1
-                    : bitmap.format == FPDFBitmap_BGR ? 3
-                                                      : 4;
+    const int bpp = bitmap.format == FPDFBitmap_Gray ? 1 : bitmap.format == FPDFBitmap_BGR ? 3 : 4;
     const int x0 = fz_pixmap_x(ctx, pix);
     const int y0 = fz_pixmap_y(ctx, pix);
     const int w = fz_pixmap_width(ctx, pix);
@@ -74,10 +74,16 @@ void composite(fz_context* ctx, fz_pixmap* pix, qv_bitmap& bitmap) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void render_page(fz_context* ctx, qv_bitmap& bitmap, qv_page& page, fz_matrix ctm, fz_irect clip,
-                 int flags, Layer layer) {
+void render_page(
+    fz_context* ctx,
+    qv_bitmap& bitmap,
+    qv_page& page,
+    fz_matrix ctm,
+    fz_irect clip,
+    int flags,
+    Layer layer) {
     if (bitmap.buffer == nullptr) {
         return;
     }
@@ -130,8 +136,17 @@ void render_page(fz_context* ctx, qv_bitmap& bitmap, qv_page& page, fz_matrix ct
     }
 }
 
-void render_page_rect(fz_context* ctx, qv_bitmap* bitmap, qv_page* page, int start_x, int start_y,
-                      int size_x, int size_y, int rotate, int flags, Layer layer) {
+void render_page_rect(
+    fz_context* ctx,
+    qv_bitmap* bitmap,
+    qv_page* page,
+    int start_x,
+    int start_y,
+    int size_x,
+    int size_y,
+    int rotate,
+    int flags,
+    Layer layer) {
     if (bitmap == nullptr || page == nullptr) {
         return;
     }
@@ -139,32 +154,48 @@ void render_page_rect(fz_context* ctx, qv_bitmap* bitmap, qv_page* page, int sta
     if (!mu_try(ctx, [&] { g = read_page_geometry(ctx, page->obj); })) {
         return;
     }
-    const fz_matrix ctm =
-        display_matrix(g, static_cast<float>(start_x), static_cast<float>(start_y),
-                       static_cast<float>(size_x), static_cast<float>(size_y), rotate);
-    const fz_irect clip{start_x, start_y, clamp_int(static_cast<long long>(start_x) + size_x),
-                        clamp_int(static_cast<long long>(start_y) + size_y)};
+    const fz_matrix ctm = display_matrix(
+        g,
+        static_cast<float>(start_x),
+        static_cast<float>(start_y),
+        static_cast<float>(size_x),
+        static_cast<float>(size_y),
+        rotate);
+    const fz_irect clip{
+        start_x,
+        start_y,
+        clamp_int(static_cast<long long>(start_x) + size_x),
+        clamp_int(static_cast<long long>(start_y) + size_y)};
     render_page(ctx, *bitmap, *page, ctm, clip, flags, layer);
 }
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
 extern "C" {
 
-QV_PDFIUM_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x,
-                                            int start_y, int size_x, int size_y, int rotate,
-                                            int flags) {
+QV_PDFIUM_EXPORT void FPDF_RenderPageBitmap(
+    FPDF_BITMAP bitmap,
+    FPDF_PAGE page,
+    int start_x,
+    int start_y,
+    int size_x,
+    int size_y,
+    int rotate,
+    int flags) {
     entry_void([&](fz_context* ctx) {
-        render_page_rect(ctx, bitmap, page, start_x, start_y, size_x, size_y, rotate, flags,
-                         Layer::content);
+        render_page_rect(
+            ctx, bitmap, page, start_x, start_y, size_x, size_y, rotate, flags, Layer::content);
     });
 }
 
-QV_PDFIUM_EXPORT void FPDF_RenderPageBitmapWithMatrix(FPDF_BITMAP bitmap, FPDF_PAGE page,
-                                                      const FS_MATRIX* matrix,
-                                                      const FS_RECTF* clipping, int flags) {
+QV_PDFIUM_EXPORT void FPDF_RenderPageBitmapWithMatrix(
+    FPDF_BITMAP bitmap,
+    FPDF_PAGE page,
+    const FS_MATRIX* matrix,
+    const FS_RECTF* clipping,
+    int flags) {
     entry_void([&](fz_context* ctx) {
         if (bitmap == nullptr || page == nullptr) {
             return;
@@ -176,19 +207,25 @@ QV_PDFIUM_EXPORT void FPDF_RenderPageBitmapWithMatrix(FPDF_BITMAP bitmap, FPDF_P
         // The page at its displayed size in points, then the caller's matrix.
         fz_matrix ctm = display_matrix(g, 0, 0, g.width, g.height, 0);
         if (matrix != nullptr) {
-            ctm = fz_concat(ctm, fz_make_matrix(matrix->a, matrix->b, matrix->c, matrix->d,
-                                                matrix->e, matrix->f));
+            ctm = fz_concat(
+                ctm,
+                fz_make_matrix(matrix->a, matrix->b, matrix->c, matrix->d, matrix->e, matrix->f));
         }
         fz_irect clip{0, 0, bitmap->width, bitmap->height};
         if (clipping != nullptr) {
             const auto to_int = [](float v) {
-                return std::isnan(v) ? 0 : clamp_int(static_cast<long long>(std::clamp(v, -2e9f, 2e9f)));
+                return std::isnan(v)
+                           ? 0
+                           : clamp_int(static_cast<long long>(std::clamp(v, -2e9f, 2e9f)));
             };
-            clip = fz_irect{to_int(clipping->left), to_int(clipping->top), to_int(clipping->right),
-                            to_int(clipping->bottom)};
+            clip = fz_irect{
+                to_int(clipping->left),
+                to_int(clipping->top),
+                to_int(clipping->right),
+                to_int(clipping->bottom)};
         }
         render_page(ctx, *bitmap, *page, ctm, clip, flags, Layer::content);
     });
 }
 
-}  // extern "C"
+} // extern "C"

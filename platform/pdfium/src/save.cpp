@@ -6,11 +6,11 @@
 // supports all of that. The incremental write uses a snapshot: writing with
 // do_incremental would close the update section in the document, and the
 // next incremental save of the same document would then be broken.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -87,8 +87,13 @@ fz_stream* memory_as_stream(fz_context* ctx, void* state) {
 enum class SaveKind { full, incremental, without_security };
 
 // Writes the document into `file`; MuPDF errors propagate.
-void write_document(fz_context* ctx, pdf_document* pdf, SaveKind kind, int version,
-                    MemoryFile& file, OwnedOutput& out) {
+void write_document(
+    fz_context* ctx,
+    pdf_document* pdf,
+    SaveKind kind,
+    int version,
+    MemoryFile& file,
+    OwnedOutput& out) {
     out.slot() = fz_new_output(ctx, 0, &file, memory_write, nullptr, nullptr);
     out.get()->seek = memory_seek;
     out.get()->tell = memory_tell;
@@ -97,13 +102,13 @@ void write_document(fz_context* ctx, pdf_document* pdf, SaveKind kind, int versi
     if (kind == SaveKind::incremental) {
         pdf_write_snapshot(ctx, pdf, out.get());
     } else {
-        pdf_write_options options = pdf_default_write_options;  // keeps encryption
+        pdf_write_options options = pdf_default_write_options; // keeps encryption
         if (kind == SaveKind::without_security) {
             options.do_encrypt = PDF_ENCRYPT_NONE;
         }
         const int saved_version = pdf->version;
         if (version > 0) {
-            pdf->version = version;  // only the header of this file changes
+            pdf->version = version; // only the header of this file changes
         }
         fz_try(ctx) {
             pdf_write_document(ctx, pdf, out.get(), &options);
@@ -118,8 +123,12 @@ void write_document(fz_context* ctx, pdf_document* pdf, SaveKind kind, int versi
     fz_close_output(ctx, out.get());
 }
 
-FPDF_BOOL save(fz_context* ctx, FPDF_DOCUMENT document, FPDF_FILEWRITE* writer, FPDF_DWORD flags,
-               int version) {
+FPDF_BOOL save(
+    fz_context* ctx,
+    FPDF_DOCUMENT document,
+    FPDF_FILEWRITE* writer,
+    FPDF_DWORD flags,
+    int version) {
     if (document == nullptr || writer == nullptr || writer->WriteBlock == nullptr) {
         return 0;
     }
@@ -155,24 +164,25 @@ FPDF_BOOL save(fz_context* ctx, FPDF_DOCUMENT document, FPDF_FILEWRITE* writer, 
     return 1;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
 extern "C" {
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_SaveAsCopy(FPDF_DOCUMENT document, FPDF_FILEWRITE* writer,
-                                           FPDF_DWORD flags) {
-    return entry(FPDF_BOOL{0},
-                 [&](fz_context* ctx) { return save(ctx, document, writer, flags, 0); });
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDF_SaveAsCopy(FPDF_DOCUMENT document, FPDF_FILEWRITE* writer, FPDF_DWORD flags) {
+    return entry(
+        FPDF_BOOL{0}, [&](fz_context* ctx) { return save(ctx, document, writer, flags, 0); });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDF_SaveWithVersion(FPDF_DOCUMENT document, FPDF_FILEWRITE* writer,
-                                                FPDF_DWORD flags, int file_version) {
-    return entry(FPDF_BOOL{0},
-                 [&](fz_context* ctx) { return save(ctx, document, writer, flags, file_version); });
+QV_PDFIUM_EXPORT FPDF_BOOL FPDF_SaveWithVersion(
+    FPDF_DOCUMENT document, FPDF_FILEWRITE* writer, FPDF_DWORD flags, int file_version) {
+    return entry(FPDF_BOOL{0}, [&](fz_context* ctx) {
+        return save(ctx, document, writer, flags, file_version);
+    });
 }
 
-}  // extern "C"
+} // extern "C"

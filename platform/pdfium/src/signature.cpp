@@ -1,8 +1,8 @@
 // Signature fields of the interactive form.
+#include "platform/pdfium/src/adapter.hpp"
+
 #include <cstring>
 #include <set>
-
-#include "platform/pdfium/src/adapter.hpp"
 
 namespace quorvane::platform::pdfium {
 
@@ -14,8 +14,8 @@ constexpr int max_field_depth = 64;
 // /Sig. Nodes already seen are skipped, so a cyclic /Kids ends. C++
 // containers belong to the caller; this function keeps only plain locals,
 // as MuPDF errors leave it by longjmp.
-void collect_signature_fields(fz_context* ctx, pdf_obj* field, int depth, std::set<int>& seen,
-                              std::vector<pdf_obj*>& found) {
+void collect_signature_fields(
+    fz_context* ctx, pdf_obj* field, int depth, std::set<int>& seen, std::vector<pdf_obj*>& found) {
     if (depth > max_field_depth || !pdf_is_dict(ctx, field)) {
         return;
     }
@@ -38,9 +38,9 @@ void collect_signature_fields(fz_context* ctx, pdf_obj* field, int depth, std::s
     }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium
 
 using namespace quorvane::platform::pdfium;
 
@@ -85,8 +85,8 @@ QV_PDFIUM_EXPORT FPDF_SIGNATURE FPDF_GetSignatureObject(FPDF_DOCUMENT document, 
     });
 }
 
-QV_PDFIUM_EXPORT unsigned long FPDFSignatureObj_GetContents(FPDF_SIGNATURE signature,
-                                                            void* buffer, unsigned long length) {
+QV_PDFIUM_EXPORT unsigned long
+FPDFSignatureObj_GetContents(FPDF_SIGNATURE signature, void* buffer, unsigned long length) {
     return entry(0ul, [&](fz_context* ctx) -> unsigned long {
         if (signature == nullptr) {
             return 0;
@@ -110,4 +110,4 @@ QV_PDFIUM_EXPORT unsigned long FPDFSignatureObj_GetContents(FPDF_SIGNATURE signa
     });
 }
 
-}  // extern "C"
+} // extern "C"

@@ -1,7 +1,7 @@
 // Text and byte answers in the shapes the C interface uses.
-#include <cstring>
-
 #include "platform/pdfium/src/adapter.hpp"
+
+#include <cstring>
 
 namespace quorvane::platform::pdfium {
 
@@ -29,7 +29,7 @@ char32_t next_code_point(std::string_view s, std::size_t& i) {
         ++i;
         return 0xFFFD;
     }
-    if (s.size() - i <= static_cast<std::size_t>(extra)) {  // truncated sequence
+    if (s.size() - i <= static_cast<std::size_t>(extra)) { // truncated sequence
         ++i;
         return 0xFFFD;
     }
@@ -54,7 +54,7 @@ void push_unit(std::vector<std::uint8_t>& out, char32_t unit) {
     out.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> utf16le_with_terminator(std::string_view utf8) {
     std::vector<std::uint8_t> out;
@@ -74,12 +74,12 @@ std::vector<std::uint8_t> utf16le_with_terminator(std::string_view utf8) {
     return out;
 }
 
-unsigned long answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer,
-                           unsigned long length) {
+unsigned long
+answer_bytes(const std::vector<std::uint8_t>& bytes, void* buffer, unsigned long length) {
     if (buffer != nullptr && length >= bytes.size()) {
         std::memcpy(buffer, bytes.data(), bytes.size());
     }
     return static_cast<unsigned long>(bytes.size());
 }
 
-}  // namespace quorvane::platform::pdfium
+} // namespace quorvane::platform::pdfium

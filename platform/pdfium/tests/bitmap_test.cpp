@@ -1,10 +1,10 @@
 // Bitmaps: creation with owned and borrowed buffers, strides, formats and
 // rectangle fills.
+#include "platform/pdfium/tests/pdfium_api.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "platform/pdfium/tests/pdfium_api.hpp"
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -29,10 +29,12 @@ TEST(Bitmap, CreateMakesFourBytePixels) {
 struct CreateExCase {
     const char* name;
     int width, height, format, stride;
-    int expected_stride;  // 0: refused
+    int expected_stride; // 0: refused
 };
 
-void PrintTo(const CreateExCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CreateExCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BitmapCreateEx : public ::testing::TestWithParam<CreateExCase> {};
 
@@ -49,16 +51,18 @@ TEST_P(BitmapCreateEx, OwnBufferStrideFollowsTheFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, BitmapCreateEx,
-    ::testing::Values(CreateExCase{"gray_rows_aligned", 5, 2, FPDFBitmap_Gray, 0, 8},
-                      CreateExCase{"bgr_rows_aligned", 5, 2, FPDFBitmap_BGR, 0, 16},
-                      CreateExCase{"bgrx", 5, 2, FPDFBitmap_BGRx, 0, 20},
-                      CreateExCase{"bgra_given_stride", 5, 2, FPDFBitmap_BGRA, 32, 32},
-                      CreateExCase{"stride_too_small", 5, 2, FPDFBitmap_BGRA, 19, 0},
-                      CreateExCase{"unknown_format", 5, 2, 5, 0, 0},
-                      CreateExCase{"zero_width", 0, 2, FPDFBitmap_BGRA, 0, 0},
-                      CreateExCase{"negative_height", 5, -1, FPDFBitmap_BGRA, 0, 0},
-                      CreateExCase{"too_large", 1 << 20, 1 << 20, FPDFBitmap_BGRA, 0, 0}),
+    Formats,
+    BitmapCreateEx,
+    ::testing::Values(
+        CreateExCase{"gray_rows_aligned", 5, 2, FPDFBitmap_Gray, 0, 8},
+        CreateExCase{"bgr_rows_aligned", 5, 2, FPDFBitmap_BGR, 0, 16},
+        CreateExCase{"bgrx", 5, 2, FPDFBitmap_BGRx, 0, 20},
+        CreateExCase{"bgra_given_stride", 5, 2, FPDFBitmap_BGRA, 32, 32},
+        CreateExCase{"stride_too_small", 5, 2, FPDFBitmap_BGRA, 19, 0},
+        CreateExCase{"unknown_format", 5, 2, 5, 0, 0},
+        CreateExCase{"zero_width", 0, 2, FPDFBitmap_BGRA, 0, 0},
+        CreateExCase{"negative_height", 5, -1, FPDFBitmap_BGRA, 0, 0},
+        CreateExCase{"too_large", 1 << 20, 1 << 20, FPDFBitmap_BGRA, 0, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Bitmap, ExternalBufferIsUsedInPlaceAndOutlivesTheBitmap) {
@@ -128,5 +132,5 @@ TEST(Bitmap, NullHandleAnswersZero) {
     api().FPDFBitmap_Destroy(nullptr);
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

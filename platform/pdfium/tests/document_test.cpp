@@ -1,10 +1,10 @@
 // Loading documents, refusals with their error codes, page geometry and the
 // document-level queries, all through the dynamically loaded library.
-#include <gtest/gtest.h>
-
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
 #include "platform/pdfium/tests/qpdf_support.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -25,8 +25,7 @@ TEST(PdfiumLibrary, SecondOpenSharesTheSameLibrary) {
     // The program binds the library twice; both tables must reach one state.
     void* second = dlopen(QUORVANE_PDFIUM_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(dlsym(second, "FPDF_GetPageCount"),
-              reinterpret_cast<void*>(api().FPDF_GetPageCount));
+    EXPECT_EQ(dlsym(second, "FPDF_GetPageCount"), reinterpret_cast<void*>(api().FPDF_GetPageCount));
     dlclose(second);
 }
 
@@ -36,10 +35,12 @@ struct GeometryCase {
     std::string page_extra;
     float width, height;
     int rotation;
-    FS_RECTF box;  // left, top, right, bottom in page space
+    FS_RECTF box; // left, top, right, bottom in page space
 };
 
-void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -68,25 +69,37 @@ TEST_P(PageGeometry, SizeRotationAndBoxFollowTheBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boxes, PageGeometry,
+    Boxes,
+    PageGeometry,
     ::testing::Values(
         GeometryCase{"plain", "[0 0 200 100]", "", 200, 100, 0, {0, 100, 200, 0}},
         GeometryCase{"rotate90", "[0 0 200 100]", "/Rotate 90", 100, 200, 1, {0, 100, 200, 0}},
-        GeometryCase{"rotate_minus90", "[0 0 200 100]", "/Rotate -90", 100, 200, 3,
-                     {0, 100, 200, 0}},
-        GeometryCase{"rotate_not_quarter", "[0 0 200 100]", "/Rotate 100", 100, 200, 1,
-                     {0, 100, 200, 0}},
-        GeometryCase{"cropped", "[0 0 200 100]", "/CropBox [10 20 110 70]", 100, 50, 0,
-                     {10, 70, 110, 20}},
-        GeometryCase{"cropped_rotated", "[0 0 200 100]", "/CropBox [10 20 110 70] /Rotate 270",
-                     50, 100, 3, {10, 70, 110, 20}},
-        GeometryCase{"crop_beyond_media", "[0 0 200 100]", "/CropBox [-50 50 150 300]", 150, 50,
-                     0, {0, 100, 150, 50}},
-        GeometryCase{"reversed_media_corners", "[200 100 0 0]", "", 200, 100, 0,
-                     {0, 100, 200, 0}},
+        GeometryCase{
+            "rotate_minus90", "[0 0 200 100]", "/Rotate -90", 100, 200, 3, {0, 100, 200, 0}},
+        GeometryCase{
+            "rotate_not_quarter", "[0 0 200 100]", "/Rotate 100", 100, 200, 1, {0, 100, 200, 0}},
+        GeometryCase{
+            "cropped", "[0 0 200 100]", "/CropBox [10 20 110 70]", 100, 50, 0, {10, 70, 110, 20}},
+        GeometryCase{
+            "cropped_rotated",
+            "[0 0 200 100]",
+            "/CropBox [10 20 110 70] /Rotate 270",
+            50,
+            100,
+            3,
+            {10, 70, 110, 20}},
+        GeometryCase{
+            "crop_beyond_media",
+            "[0 0 200 100]",
+            "/CropBox [-50 50 150 300]",
+            150,
+            50,
+            0,
+            {0, 100, 150, 50}},
+        GeometryCase{"reversed_media_corners", "[200 100 0 0]", "", 200, 100, 0, {0, 100, 200, 0}},
         GeometryCase{"no_media_box_is_letter", "[]", "", 612, 792, 0, {0, 792, 612, 0}},
-        GeometryCase{"user_unit_ignored", "[0 0 200 100]", "/UserUnit 2", 200, 100, 0,
-                     {0, 100, 200, 0}}),
+        GeometryCase{
+            "user_unit_ignored", "[0 0 200 100]", "/UserUnit 2", 200, 100, 0, {0, 100, 200, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PageGeometry, InheritedBoxAndRotationComeFromTheParent) {
@@ -123,7 +136,7 @@ TEST(PageGeometry, PageWithoutAnObjectHasNoSize) {
     Document doc(b.build("<< /Root 1 0 R >>"));
     ASSERT_NE(doc.get(), nullptr);
     FS_SIZEF size{};
-    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 2);  // as the tree claims
+    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 2); // as the tree claims
     EXPECT_TRUE(api().FPDF_GetPageSizeByIndexF(doc.get(), 0, &size));
     EXPECT_FALSE(api().FPDF_GetPageSizeByIndexF(doc.get(), 1, &size));
     EXPECT_EQ(api().FPDF_LoadPage(doc.get(), 1), nullptr);
@@ -136,7 +149,9 @@ struct BadInputCase {
     std::string bytes;
 };
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NotAPdf : public ::testing::TestWithParam<BadInputCase> {};
 
@@ -144,8 +159,8 @@ TEST_P(NotAPdf, IsRefusedWithTheFormatError) {
     const std::string& bytes = GetParam().bytes;
     // A non-null pointer even for the empty case, as a caller's buffer is.
     const char none = 0;
-    FPDF_DOCUMENT doc = api().FPDF_LoadMemDocument64(bytes.empty() ? &none : bytes.data(),
-                                                     bytes.size(), nullptr);
+    FPDF_DOCUMENT doc =
+        api().FPDF_LoadMemDocument64(bytes.empty() ? &none : bytes.data(), bytes.size(), nullptr);
     EXPECT_EQ(doc, nullptr);
     EXPECT_EQ(api().FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FORMAT));
     if (doc != nullptr) {
@@ -154,14 +169,17 @@ TEST_P(NotAPdf, IsRefusedWithTheFormatError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, NotAPdf,
-    ::testing::Values(BadInputCase{"empty", ""},
-                      BadInputCase{"text", "hello, this is plain text and no PDF at all\n"},
-                      BadInputCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-                      BadInputCase{"header_only", "%PDF-1.7\n"},
-                      BadInputCase{"no_catalog",
-                                   "%PDF-1.4\n1 0 obj\n(just a string)\nendobj\ntrailer\n<< >>\n"
-                                   "%%EOF\n"}),
+    Inputs,
+    NotAPdf,
+    ::testing::Values(
+        BadInputCase{"empty", ""},
+        BadInputCase{"text", "hello, this is plain text and no PDF at all\n"},
+        BadInputCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+        BadInputCase{"header_only", "%PDF-1.7\n"},
+        BadInputCase{
+            "no_catalog",
+            "%PDF-1.4\n1 0 obj\n(just a string)\nendobj\ntrailer\n<< >>\n"
+            "%%EOF\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DamagedPdf, EveryTruncationLoadsOrFailsCleanly) {
@@ -224,12 +242,14 @@ struct PasswordCase {
     int revision;
     const char* user;
     const char* owner;
-    const char* given;  // null: no password
-    unsigned long error;  // 0: opens
+    const char* given;   // null: no password
+    unsigned long error; // 0: opens
     bool owner_rights;
 };
 
-void PrintTo(const PasswordCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PasswordCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Passwords : public ::testing::TestWithParam<PasswordCase> {};
 
@@ -249,9 +269,9 @@ TEST_P(Passwords, OpenOnlyWithAMatchingPassword) {
     // Strings decrypt with the key of the password actually used.
     EXPECT_EQ(meta_text(doc.get(), "Title"), kTitle);
     const unsigned long user = api().FPDF_GetDocUserPermissions(doc.get());
-    EXPECT_EQ(user & 0x4u, 0u);   // bit 3, print: refused
-    EXPECT_EQ(user & 0x8u, 0u);   // bit 4, modify: refused
-    EXPECT_NE(user & 0x10u, 0u);  // bit 5, extract: allowed
+    EXPECT_EQ(user & 0x4u, 0u);  // bit 3, print: refused
+    EXPECT_EQ(user & 0x8u, 0u);  // bit 4, modify: refused
+    EXPECT_NE(user & 0x10u, 0u); // bit 5, extract: allowed
     EXPECT_EQ(user & 0x3u, 0u);
     EXPECT_EQ(user & 0xFFFFF0C0u, 0xFFFFF0C0u);
     const unsigned long in_force = api().FPDF_GetDocPermissions(doc.get());
@@ -259,28 +279,57 @@ TEST_P(Passwords, OpenOnlyWithAMatchingPassword) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Encryptions, Passwords,
+    Encryptions,
+    Passwords,
     ::testing::Values(
         PasswordCase{"aes256_user", Encryption::aes_256, 6, "user", "owner", "user", 0, false},
         PasswordCase{"aes256_owner", Encryption::aes_256, 6, "user", "owner", "owner", 0, true},
-        PasswordCase{"aes256_wrong", Encryption::aes_256, 6, "user", "owner", "wrong",
-                     FPDF_ERR_PASSWORD, false},
-        PasswordCase{"aes256_none", Encryption::aes_256, 6, "user", "owner", nullptr,
-                     FPDF_ERR_PASSWORD, false},
-        PasswordCase{"aes256_empty", Encryption::aes_256, 6, "user", "owner", "",
-                     FPDF_ERR_PASSWORD, false},
+        PasswordCase{
+            "aes256_wrong",
+            Encryption::aes_256,
+            6,
+            "user",
+            "owner",
+            "wrong",
+            FPDF_ERR_PASSWORD,
+            false},
+        PasswordCase{
+            "aes256_none",
+            Encryption::aes_256,
+            6,
+            "user",
+            "owner",
+            nullptr,
+            FPDF_ERR_PASSWORD,
+            false},
+        PasswordCase{
+            "aes256_empty", Encryption::aes_256, 6, "user", "owner", "", FPDF_ERR_PASSWORD, false},
         PasswordCase{"aes128_user", Encryption::aes_128, 4, "user", "owner", "user", 0, false},
-        PasswordCase{"aes128_wrong", Encryption::aes_128, 4, "user", "owner", "nope",
-                     FPDF_ERR_PASSWORD, false},
+        PasswordCase{
+            "aes128_wrong",
+            Encryption::aes_128,
+            4,
+            "user",
+            "owner",
+            "nope",
+            FPDF_ERR_PASSWORD,
+            false},
         PasswordCase{"rc4_owner", Encryption::rc4_128, 3, "user", "owner", "owner", 0, true},
-        PasswordCase{"rc4_empty", Encryption::rc4_128, 3, "user", "owner", "",
-                     FPDF_ERR_PASSWORD, false},
-        PasswordCase{"empty_user_no_password", Encryption::aes_256, 6, "", "owner", nullptr, 0,
-                     false},
-        PasswordCase{"empty_user_owner_given", Encryption::aes_256, 6, "", "owner", "owner", 0,
-                     true},
-        PasswordCase{"empty_user_wrong_given", Encryption::aes_128, 4, "", "owner", "wrong",
-                     FPDF_ERR_PASSWORD, false}),
+        PasswordCase{
+            "rc4_empty", Encryption::rc4_128, 3, "user", "owner", "", FPDF_ERR_PASSWORD, false},
+        PasswordCase{
+            "empty_user_no_password", Encryption::aes_256, 6, "", "owner", nullptr, 0, false},
+        PasswordCase{
+            "empty_user_owner_given", Encryption::aes_256, 6, "", "owner", "owner", 0, true},
+        PasswordCase{
+            "empty_user_wrong_given",
+            Encryption::aes_128,
+            4,
+            "",
+            "owner",
+            "wrong",
+            FPDF_ERR_PASSWORD,
+            false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Permissions, UnencryptedDocumentAllowsEverything) {
@@ -330,7 +379,7 @@ TEST(DocumentInfo, MetaTextIsUtf16WithTerminator) {
     Document doc(b.build("<< /Root 1 0 R /Info 3 0 R >>"));
     ASSERT_NE(doc.get(), nullptr);
 
-    EXPECT_EQ(api().FPDF_GetMetaText(doc.get(), "Title", nullptr, 0), 10u);  // 4 units + 0
+    EXPECT_EQ(api().FPDF_GetMetaText(doc.get(), "Title", nullptr, 0), 10u); // 4 units + 0
     std::vector<std::uint8_t> small(9, 0xAA);
     EXPECT_EQ(api().FPDF_GetMetaText(doc.get(), "Title", small.data(), small.size()), 10u);
     EXPECT_EQ(small, std::vector<std::uint8_t>(9, 0xAA)) << "a short buffer stays untouched";
@@ -374,5 +423,5 @@ TEST(DocumentInfo, NullHandlesAnswerFailureValues) {
     api().FPDF_ClosePage(nullptr);
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

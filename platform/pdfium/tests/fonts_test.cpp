@@ -1,12 +1,12 @@
 // The system-font interface: fonts a file does not embed are asked from the
 // caller's MapFont and read through GetFontData.
+#include "core/tests/support/pdf_builder.hpp"
+#include "platform/pdfium/tests/pdfium_api.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
-
-#include "core/tests/support/pdf_builder.hpp"
-#include "platform/pdfium/tests/pdfium_api.hpp"
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -43,15 +43,21 @@ struct RecordingFontInfo {
     static RecordingFontInfo* self(FPDF_SYSFONTINFO* t) {
         return reinterpret_cast<RecordingFontInfo*>(t);
     }
-    static void* map_font(FPDF_SYSFONTINFO* t, int weight, FPDF_BOOL italic, int charset, int,
-                          const char* face, FPDF_BOOL*) {
+    static void* map_font(
+        FPDF_SYSFONTINFO* t,
+        int weight,
+        FPDF_BOOL italic,
+        int charset,
+        int,
+        const char* face,
+        FPDF_BOOL*) {
         self(t)->requests.push_back({face, weight, italic, charset});
         ++self(t)->open_handles;
         return self(t);
     }
     static void* get_font(FPDF_SYSFONTINFO*, const char*) { return nullptr; }
-    static unsigned long font_data(FPDF_SYSFONTINFO* t, void*, unsigned int table,
-                                   unsigned char* buffer, unsigned long size) {
+    static unsigned long font_data(
+        FPDF_SYSFONTINFO* t, void*, unsigned int table, unsigned char* buffer, unsigned long size) {
         RecordingFontInfo* s = self(t);
         ++s->data_calls;
         if (table != 0) {
@@ -70,11 +76,15 @@ std::string text_page(const std::string& base_font) {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 60] /Contents 4 0 R "
-             "/Resources << /Font << /F1 5 0 R >> >> >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 60] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>");
     b.add_stream(4, "<< >>", "BT /F1 40 Tf 10 15 Td (Wig) Tj ET");
-    b.add(5, "<< /Type /Font /Subtype /TrueType /BaseFont /" + base_font +
-                 " /Encoding /WinAnsiEncoding >>");
+    b.add(
+        5,
+        "<< /Type /Font /Subtype /TrueType /BaseFont /" + base_font +
+            " /Encoding /WinAnsiEncoding >>");
     return b.build("<< /Root 1 0 R >>");
 }
 
@@ -113,8 +123,8 @@ TEST_F(SystemFonts, MissingFontIsAskedForAndDrawnWithTheAnswer) {
 
 TEST_F(SystemFonts, WithoutAnAnswerTheBuiltInSubstituteDraws) {
     RecordingFontInfo info;
-    info.table.MapFont = [](FPDF_SYSFONTINFO* t, int, FPDF_BOOL, int, int, const char* face,
-                            FPDF_BOOL*) -> void* {
+    info.table.MapFont =
+        [](FPDF_SYSFONTINFO* t, int, FPDF_BOOL, int, int, const char* face, FPDF_BOOL*) -> void* {
         RecordingFontInfo::self(t)->requests.push_back({face, 0, 0, 0});
         return nullptr;
     };
@@ -128,5 +138,5 @@ TEST_F(SystemFonts, WithoutAnAnswerTheBuiltInSubstituteDraws) {
     EXPECT_GT(dark, 50) << "text is still drawn";
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

@@ -1,9 +1,9 @@
 // Interactive-form queries: signature fields, the form type and the
 // form-fill environment.
-#include <gtest/gtest.h>
-
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -11,13 +11,17 @@ namespace {
 using quorvane::testing::PdfBuilder;
 
 // One page whose catalog is `catalog_extra`; objects 5.. are `objects`.
-std::string with_form(const std::string& catalog_extra, const std::vector<std::string>& objects,
-                      const std::string& annots = "") {
+std::string with_form(
+    const std::string& catalog_extra,
+    const std::vector<std::string>& objects,
+    const std::string& annots = "") {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R " + catalog_extra + " >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] " +
-                 (annots.empty() ? "" : "/Annots " + annots) + " >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] " +
+            (annots.empty() ? "" : "/Annots " + annots) + " >>");
     for (std::size_t i = 0; i < objects.size(); ++i) {
         b.add(5 + static_cast<int>(i), objects[i]);
     }
@@ -37,8 +41,10 @@ std::vector<unsigned long> signature_lengths(FPDF_DOCUMENT doc) {
 TEST(Signatures, CountsSignatureFieldsWithTheirContentLengths) {
     const std::string doc_bytes = with_form(
         "/AcroForm << /Fields [5 0 R 6 0 R 7 0 R] >>",
-        {"<< /FT /Sig /T (signed) /V 8 0 R >>", "<< /FT /Tx /T (name) /V (x) >>",
-         "<< /FT /Sig /T (empty) >>", "<< /Type /Sig /Contents <0102030405> >>"});
+        {"<< /FT /Sig /T (signed) /V 8 0 R >>",
+         "<< /FT /Tx /T (name) /V (x) >>",
+         "<< /FT /Sig /T (empty) >>",
+         "<< /Type /Sig /Contents <0102030405> >>"});
     Document doc(doc_bytes);
     ASSERT_NE(doc.get(), nullptr);
     EXPECT_EQ(signature_lengths(doc.get()), (std::vector<unsigned long>{5, 0}));
@@ -55,11 +61,11 @@ TEST(Signatures, CountsSignatureFieldsWithTheirContentLengths) {
 }
 
 TEST(Signatures, NestedFieldsInheritTheirType) {
-    const std::string doc_bytes =
-        with_form("/AcroForm << /Fields [5 0 R] >>",
-                  {"<< /FT /Sig /T (group) /Kids [6 0 R 7 0 R] >>",
-                   "<< /T (a) /Parent 5 0 R /V << /Contents <AABB> >> >>",
-                   "<< /T (b) /Parent 5 0 R /Kids [5 0 R] >>"});  // a cycle back to the root
+    const std::string doc_bytes = with_form(
+        "/AcroForm << /Fields [5 0 R] >>",
+        {"<< /FT /Sig /T (group) /Kids [6 0 R 7 0 R] >>",
+         "<< /T (a) /Parent 5 0 R /V << /Contents <AABB> >> >>",
+         "<< /T (b) /Parent 5 0 R /Kids [5 0 R] >>"}); // a cycle back to the root
     Document doc(doc_bytes);
     ASSERT_NE(doc.get(), nullptr);
     EXPECT_EQ(signature_lengths(doc.get()), (std::vector<unsigned long>{2}));
@@ -134,5 +140,26 @@ TEST(FormEnvironment, BuildsFieldAppearancesWhenTheFileAsksForThem) {
     api().FPDFDOC_ExitFormFillEnvironment(form);
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+TEST(FormEnvironment, LeavesButtonsAndSignaturesAlone) {
+    // Only text and choice fields get new appearances: a check box keeps its
+    // own, a signed field is never rewritten, so nothing changes here.
+    const std::string original = with_form(
+        "/AcroForm << /Fields [5 0 R 6 0 R] /NeedAppearances true >>",
+        {"<< /Type /Annot /Subtype /Widget /FT /Btn /T (ok) /V /Yes /AS /Yes "
+         "/Rect [10 10 30 30] /P 3 0 R /AP << /N << /Yes 7 0 R /Off 7 0 R >> >> >>",
+         "<< /Type /Annot /Subtype /Widget /FT /Sig /T (sig) /Rect [40 10 90 30] /P 3 0 R "
+         "/V << /Type /Sig /Contents <0102> /ByteRange [0 1 2 3] >> /AP << /N 7 0 R >> >>",
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] /Length 0 >>\nstream\n\nendstream"},
+        "[5 0 R 6 0 R]");
+    Document doc(original);
+    ASSERT_NE(doc.get(), nullptr);
+    FPDF_FORMFILLINFO info{};
+    info.version = 2;
+    FPDF_FORMHANDLE form = api().FPDFDOC_InitFormFillEnvironment(doc.get(), &info);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(save(doc.get(), FPDF_INCREMENTAL), original);
+    api().FPDFDOC_ExitFormFillEnvironment(form);
+}
+
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

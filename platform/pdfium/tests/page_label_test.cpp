@@ -1,8 +1,8 @@
 // Page labels read from the catalog's /PageLabels number tree.
-#include <gtest/gtest.h>
-
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -12,8 +12,10 @@ using quorvane::testing::PdfBuilder;
 // A document of `pages` pages whose catalog carries `labels` (may be empty).
 std::string labelled(int pages, const std::string& labels, const std::string& extra_objects = "") {
     PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R " + (labels.empty() ? "" : "/PageLabels " + labels) +
-                 " >>");
+    b.add(
+        1,
+        "<< /Type /Catalog /Pages 2 0 R " + (labels.empty() ? "" : "/PageLabels " + labels) +
+            " >>");
     std::string kids;
     for (int i = 0; i < pages; ++i) {
         kids += std::to_string(10 + i) + " 0 R ";
@@ -46,7 +48,9 @@ struct LabelCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageLabels : public ::testing::TestWithParam<LabelCase> {};
 
@@ -61,32 +65,49 @@ TEST_P(PageLabels, EveryPageGetsItsLabel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Trees, PageLabels,
+    Trees,
+    PageLabels,
     ::testing::Values(
-        LabelCase{"styles",
-                  7,
-                  "<< /Nums [0 << /S /r >> 2 << /S /D >> 4 << /P (A-) /S /A /St 26 >> "
-                  "6 << /P (Annexe) >>] >>",
-                  "",
-                  {"i", "ii", "1", "2", "A-Z", "A-AA", "Annexe"}},
-        LabelCase{"roman_upper_and_start",
-                  3,
-                  "<< /Nums [0 << /S /R /St 1998 >>] >>",
-                  "",
-                  {"MCMXCVIII", "MCMXCIX", "MM"}},
-        LabelCase{"lower_letters_wrap", 3, "<< /Nums [0 << /S /a /St 25 >>] >>", "",
-                  {"y", "z", "aa"}},
-        LabelCase{"pages_before_the_first_range", 3, "<< /Nums [1 << /S /D /St 10 >>] >>", "",
-                  {"1", "10", "11"}},
-        LabelCase{"kids_with_limits",
-                  4,
-                  "<< /Kids [3 0 R] >>",
-                  "<< /Limits [0 2] /Nums [0 << /P (p) /S /D >> 2 << /S /r >>] >>",
-                  {"p1", "p2", "i", "ii"}},
-        LabelCase{"unicode_prefix", 1, "<< /Nums [0 << /P <FEFF00E9> /S /D >>] >>", "",
-                  {"\xC3\xA9" "1"}},
-        LabelCase{"cyclic_kids", 2, "<< /Kids [3 0 R] >>",
-                  "<< /Kids [3 0 R] /Nums [0 << /S /D /St 5 >>] >>", {"5", "6"}}),
+        LabelCase{
+            "styles",
+            7,
+            "<< /Nums [0 << /S /r >> 2 << /S /D >> 4 << /P (A-) /S /A /St 26 >> "
+            "6 << /P (Annexe) >>] >>",
+            "",
+            {"i", "ii", "1", "2", "A-Z", "A-AA", "Annexe"}},
+        LabelCase{
+            "roman_upper_and_start",
+            3,
+            "<< /Nums [0 << /S /R /St 1998 >>] >>",
+            "",
+            {"MCMXCVIII", "MCMXCIX", "MM"}},
+        LabelCase{
+            "lower_letters_wrap", 3, "<< /Nums [0 << /S /a /St 25 >>] >>", "", {"y", "z", "aa"}},
+        LabelCase{
+            "pages_before_the_first_range",
+            3,
+            "<< /Nums [1 << /S /D /St 10 >>] >>",
+            "",
+            {"1", "10", "11"}},
+        LabelCase{
+            "kids_with_limits",
+            4,
+            "<< /Kids [3 0 R] >>",
+            "<< /Limits [0 2] /Nums [0 << /P (p) /S /D >> 2 << /S /r >>] >>",
+            {"p1", "p2", "i", "ii"}},
+        LabelCase{
+            "unicode_prefix",
+            1,
+            "<< /Nums [0 << /P <FEFF00E9> /S /D >>] >>",
+            "",
+            {"\xC3\xA9"
+             "1"}},
+        LabelCase{
+            "cyclic_kids",
+            2,
+            "<< /Kids [3 0 R] >>",
+            "<< /Kids [3 0 R] /Nums [0 << /S /D /St 5 >>] >>",
+            {"5", "6"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PageLabels, NoneWithoutATreeOrOutsideTheDocument) {
@@ -106,5 +127,5 @@ TEST(PageLabels, ShortBufferIsLeftUntouched) {
     EXPECT_EQ(buf, std::vector<std::uint8_t>(11, 0xEE));
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

@@ -1,10 +1,10 @@
 // Page-tree changes: moving, inserting, deleting, rotating and importing
 // pages. Pages are told apart by their widths (100, 200, 300, …).
-#include <gtest/gtest.h>
-
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
 #include "platform/pdfium/tests/qpdf_support.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -19,9 +19,10 @@ std::string numbered_pages(int count, int first_width = 100) {
     for (int i = 0; i < count; ++i) {
         const int page = 3 + 2 * i;
         kids += std::to_string(page) + " 0 R ";
-        b.add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                        std::to_string(first_width * (i + 1)) + " 50] /Contents " +
-                        std::to_string(page + 1) + " 0 R /Resources << >> >>");
+        b.add(
+            page,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(first_width * (i + 1)) +
+                " 50] /Contents " + std::to_string(page + 1) + " 0 R /Resources << >> >>");
         b.add_stream(page + 1, "<< >>", "0 0 1 rg 0 0 10 10 re f");
     }
     b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
@@ -34,8 +35,8 @@ std::vector<int> widths(FPDF_DOCUMENT doc) {
     const int count = api().FPDF_GetPageCount(doc);
     for (int i = 0; i < count; ++i) {
         FS_SIZEF size{};
-        out.push_back(api().FPDF_GetPageSizeByIndexF(doc, i, &size) ? static_cast<int>(size.width)
-                                                                    : -1);
+        out.push_back(
+            api().FPDF_GetPageSizeByIndexF(doc, i, &size) ? static_cast<int>(size.width) : -1);
     }
     return out;
 }
@@ -44,10 +45,12 @@ struct MoveCase {
     const char* name;
     std::vector<int> indices;
     int dest;
-    std::vector<int> expected;  // empty: refused, document unchanged
+    std::vector<int> expected; // empty: refused, document unchanged
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MovePages : public ::testing::TestWithParam<MoveCase> {};
 
@@ -55,8 +58,8 @@ TEST_P(MovePages, ListedPagesStartAtTheDestinationInTheGivenOrder) {
     const MoveCase& c = GetParam();
     Document doc(numbered_pages(4));
     ASSERT_NE(doc.get(), nullptr);
-    const FPDF_BOOL ok = api().FPDF_MovePages(doc.get(), c.indices.data(),
-                                              static_cast<unsigned long>(c.indices.size()), c.dest);
+    const FPDF_BOOL ok = api().FPDF_MovePages(
+        doc.get(), c.indices.data(), static_cast<unsigned long>(c.indices.size()), c.dest);
     if (c.expected.empty()) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(widths(doc.get()), (std::vector<int>{100, 200, 300, 400}));
@@ -72,7 +75,8 @@ TEST_P(MovePages, ListedPagesStartAtTheDestinationInTheGivenOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moves, MovePages,
+    Moves,
+    MovePages,
     ::testing::Values(
         MoveCase{"two_reversed_to_one", {3, 2}, 1, {100, 400, 300, 200}},
         MoveCase{"first_to_end", {0}, 3, {200, 300, 400, 100}},
@@ -92,8 +96,10 @@ TEST(MovePages, InheritedAttributesStayWithThePage) {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>");
-    b.add(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 "
-             "/MediaBox [0 0 100 50] /Rotate 90 >>");
+    b.add(
+        3,
+        "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 "
+        "/MediaBox [0 0 100 50] /Rotate 90 >>");
     b.add(4, "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R] /Count 1 /MediaBox [0 0 300 50] >>");
     b.add(5, "<< /Type /Page /Parent 3 0 R >>");
     b.add(6, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 50] >>");
@@ -144,8 +150,12 @@ TEST(NewPage, IsBlankWithTheGivenSizeAtTheIndex) {
     const struct {
         int index;
         std::vector<int> expected;
-    } cases[] = {{0, {555, 100, 200}}, {1, {100, 555, 200}}, {2, {100, 200, 555}},
-                 {9, {100, 200, 555}}, {-4, {555, 100, 200}}};
+    } cases[] = {
+        {0, {555, 100, 200}},
+        {1, {100, 555, 200}},
+        {2, {100, 200, 555}},
+        {9, {100, 200, 555}},
+        {-4, {555, 100, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         Document doc(numbered_pages(2));
@@ -244,11 +254,11 @@ TEST(ImportPages, FromAnEncryptedSourceTheContentArrivesReadable) {
     std::vector<std::uint8_t> pixels(20 * 50 * 4, 0xFF);
     Bitmap bmp(api().FPDFBitmap_CreateEx(20, 50, FPDFBitmap_BGRA, pixels.data(), 80));
     api().FPDF_RenderPageBitmap(bmp.get(), page.get(), 0, 0, 20, 50, 0, 0x10);
-    const std::uint8_t* p = &pixels[(45 * 20 + 5) * 4];  // device (5, 45)
+    const std::uint8_t* p = &pixels[(45 * 20 + 5) * 4]; // device (5, 45)
     EXPECT_EQ(p[0], 0);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 255);
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

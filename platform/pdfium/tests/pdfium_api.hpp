@@ -3,6 +3,8 @@
 // small owners for documents, pages and bitmaps and a save helper.
 #pragma once
 
+#include "platform/pdfium/include/pdfium_abi.h"
+
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/pdfium/include/pdfium_abi.h"
 
 namespace quorvane::platform::pdfium::testing {
 
@@ -73,7 +73,7 @@ namespace quorvane::platform::pdfium::testing {
 
 struct Api {
     void* handle = nullptr;
-    std::vector<std::string> missing;  // names dlsym could not find
+    std::vector<std::string> missing; // names dlsym could not find
 #define QV_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;
     QV_PDFIUM_FUNCTIONS(QV_PDFIUM_MEMBER)
 #undef QV_PDFIUM_MEMBER
@@ -90,7 +90,8 @@ inline const Api& api() {
         }
 #define QV_PDFIUM_BIND(name)                                                                       \
     a.name = reinterpret_cast<decltype(&::name)>(dlsym(a.handle, #name));                          \
-    if (a.name == nullptr) a.missing.emplace_back(#name);
+    if (a.name == nullptr)                                                                         \
+        a.missing.emplace_back(#name);
         QV_PDFIUM_FUNCTIONS(QV_PDFIUM_BIND)
 #undef QV_PDFIUM_BIND
         if (a.FPDF_InitLibrary != nullptr) {
@@ -116,8 +117,9 @@ public:
         return d;
     }
     Document(Document&& other) noexcept
-        : bytes_(std::move(other.bytes_)), doc_(std::exchange(other.doc_, nullptr)),
-          error_(other.error_) {}
+        : bytes_(std::move(other.bytes_))
+        , doc_(std::exchange(other.doc_, nullptr))
+        , error_(other.error_) {}
     Document& operator=(Document&&) = delete;
     Document(const Document&) = delete;
     ~Document() {
@@ -126,7 +128,7 @@ public:
         }
     }
     FPDF_DOCUMENT get() const { return doc_; }
-    unsigned long error() const { return error_; }  // the last error after a refused load
+    unsigned long error() const { return error_; } // the last error after a refused load
 
 private:
     std::unique_ptr<std::string> bytes_;
@@ -136,7 +138,8 @@ private:
 
 class Page {
 public:
-    Page(FPDF_DOCUMENT doc, int index) : page_(api().FPDF_LoadPage(doc, index)) {}
+    Page(FPDF_DOCUMENT doc, int index)
+        : page_(api().FPDF_LoadPage(doc, index)) {}
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
     ~Page() {
@@ -152,7 +155,8 @@ private:
 
 class Bitmap {
 public:
-    explicit Bitmap(FPDF_BITMAP bitmap) : bitmap_(bitmap) {}
+    explicit Bitmap(FPDF_BITMAP bitmap)
+        : bitmap_(bitmap) {}
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
     ~Bitmap() {
@@ -220,4 +224,4 @@ inline std::string utf16le_to_utf8(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace quorvane::platform::pdfium::testing

@@ -28,8 +28,12 @@ struct Permissions {
 };
 
 // An encrypted copy of `plain` made by qpdf.
-inline std::string encrypt(const std::string& plain, Encryption method, const char* user,
-                           const char* owner, Permissions p = {}) {
+inline std::string encrypt(
+    const std::string& plain,
+    Encryption method,
+    const char* user,
+    const char* owner,
+    Permissions p = {}) {
     QPDF in;
     in.processMemoryFile("plain", plain.data(), plain.size());
     QPDFWriter w(in);
@@ -37,16 +41,35 @@ inline std::string encrypt(const std::string& plain, Encryption method, const ch
     const qpdf_r3_print_e print = p.print ? qpdf_r3p_full : qpdf_r3p_none;
     switch (method) {
     case Encryption::rc4_128:
-        w.setR3EncryptionParametersInsecure(user, owner, true, p.extract, p.assemble, p.annotate,
-                                            p.fill_forms, p.modify, print);
+        w.setR3EncryptionParametersInsecure(
+            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print);
         break;
     case Encryption::aes_128:
-        w.setR4EncryptionParametersInsecure(user, owner, true, p.extract, p.assemble, p.annotate,
-                                            p.fill_forms, p.modify, print, true, true);
+        w.setR4EncryptionParametersInsecure(
+            user,
+            owner,
+            true,
+            p.extract,
+            p.assemble,
+            p.annotate,
+            p.fill_forms,
+            p.modify,
+            print,
+            true,
+            true);
         break;
     case Encryption::aes_256:
-        w.setR6EncryptionParameters(user, owner, true, p.extract, p.assemble, p.annotate,
-                                    p.fill_forms, p.modify, print, true);
+        w.setR6EncryptionParameters(
+            user,
+            owner,
+            true,
+            p.extract,
+            p.assemble,
+            p.annotate,
+            p.fill_forms,
+            p.modify,
+            print,
+            true);
         break;
     }
     w.write();
@@ -62,7 +85,7 @@ inline std::string qpdf_problems(const std::string& bytes, const char* password 
         q.setSuppressWarnings(true);
         q.processMemoryFile("saved", bytes.data(), bytes.size(), password);
         q.getAllPages();
-        QPDFWriter w(q);  // rewriting touches every object and stream
+        QPDFWriter w(q); // rewriting touches every object and stream
         w.setOutputMemory();
         w.write();
         std::string problems;
@@ -88,4 +111,4 @@ inline int qpdf_page_count(const std::string& bytes, const char* password = null
     }
 }
 
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace quorvane::platform::pdfium::testing

@@ -1,12 +1,12 @@
 // Rendering into caller bitmaps: pixel placement, byte order, compositing
 // over what the caller filled in, rotation, matrices and clipping, form
 // fields and annotations, and the page-to-device mapping.
+#include "core/tests/support/pdf_builder.hpp"
+#include "platform/pdfium/tests/pdfium_api.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "core/tests/support/pdf_builder.hpp"
-#include "platform/pdfium/tests/pdfium_api.hpp"
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -27,8 +27,10 @@ struct Canvas {
     Bitmap bitmap;
 
     Canvas(int w, int h, std::uint8_t fill)
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, fill),
-          bitmap(api().FPDFBitmap_CreateEx(w, h, FPDFBitmap_BGRA, pixels.data(), w * 4)) {}
+        : width(w)
+        , height(h)
+        , pixels(static_cast<std::size_t>(w) * h * 4, fill)
+        , bitmap(api().FPDFBitmap_CreateEx(w, h, FPDFBitmap_BGRA, pixels.data(), w * 4)) {}
 
     Pixel at(int x, int y) const {
         const auto* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
@@ -42,10 +44,12 @@ constexpr Pixel kWhite{255, 255, 255, 255};
 struct ByteOrderCase {
     const char* name;
     int flags;
-    Pixel red;  // the red fill as it must appear in memory
+    Pixel red; // the red fill as it must appear in memory
 };
 
-void PrintTo(const ByteOrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ByteOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderByteOrder : public ::testing::TestWithParam<ByteOrderCase> {};
 
@@ -67,10 +71,12 @@ TEST_P(RenderByteOrder, RectangleLandsOnTheRightPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Flags, RenderByteOrder,
-    ::testing::Values(ByteOrderCase{"rgba_with_annotations", 0x11, {255, 0, 0, 255}},
-                      ByteOrderCase{"rgba", 0x10, {255, 0, 0, 255}},
-                      ByteOrderCase{"bgra", 0x01, {0, 0, 255, 255}}),
+    Flags,
+    RenderByteOrder,
+    ::testing::Values(
+        ByteOrderCase{"rgba_with_annotations", 0x11, {255, 0, 0, 255}},
+        ByteOrderCase{"rgba", 0x10, {255, 0, 0, 255}},
+        ByteOrderCase{"bgra", 0x01, {0, 0, 255, 255}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Render, TransparentBackgroundKeepsStraightAlpha) {
@@ -79,8 +85,10 @@ TEST(Render, TransparentBackgroundKeepsStraightAlpha) {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-             "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+        "/Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>");
     b.add_stream(4, "<< >>", "/Half gs " + kRedRect);
     Document doc(b.build("<< /Root 1 0 R >>"));
     Page page(doc.get(), 0);
@@ -92,7 +100,7 @@ TEST(Render, TransparentBackgroundKeepsStraightAlpha) {
     EXPECT_EQ(p[0], 255);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 0);
-    EXPECT_NEAR(p[3], 128, 3);  // the rasteriser's own rounding of 0.5
+    EXPECT_NEAR(p[3], 128, 3); // the rasteriser's own rounding of 0.5
     EXPECT_EQ(clear.at(50, 30), (Pixel{0, 0, 0, 0})) << "untouched outside";
 
     // Over opaque white the same coverage leaves 255 − alpha of the white.
@@ -121,11 +129,13 @@ struct RotationCase {
     const char* name;
     std::string page_extra;
     int rotate;
-    int width, height;                    // bitmap size
+    int width, height; // bitmap size
     std::array<int, 2> red, white_points[2];
 };
 
-void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderRotation : public ::testing::TestWithParam<RotationCase> {};
 
@@ -135,8 +145,8 @@ TEST_P(RenderRotation, PageTurnsClockwise) {
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
     Canvas canvas(c.width, c.height, 0xFF);
-    api().FPDF_RenderPageBitmap(canvas.bitmap.get(), page.get(), 0, 0, c.width, c.height,
-                                c.rotate, 0x10);
+    api().FPDF_RenderPageBitmap(
+        canvas.bitmap.get(), page.get(), 0, 0, c.width, c.height, c.rotate, 0x10);
     EXPECT_EQ(canvas.at(c.red[0], c.red[1]), kRedRgba);
     for (const auto& w : c.white_points) {
         EXPECT_EQ(canvas.at(w[0], w[1]), kWhite) << w[0] << "," << w[1];
@@ -147,16 +157,24 @@ TEST_P(RenderRotation, PageTurnsClockwise) {
 // the rectangle covers x 20..50, y 20..80. A half turn puts it at
 // x 120..180, y 20..50; three quarters at x 50..80, y 120..180.
 INSTANTIATE_TEST_SUITE_P(
-    Rotations, RenderRotation,
+    Rotations,
+    RenderRotation,
     ::testing::Values(
         RotationCase{"none", "", 0, 200, 100, {50, 65}, {{{35, 30}}, {{150, 65}}}},
         RotationCase{"argument_quarter", "", 1, 100, 200, {35, 30}, {{{60, 70}}, {{35, 150}}}},
-        RotationCase{"page_quarter", "/Rotate 90", 0, 100, 200, {35, 30}, {{{60, 70}}, {{35, 150}}}},
+        RotationCase{
+            "page_quarter", "/Rotate 90", 0, 100, 200, {35, 30}, {{{60, 70}}, {{35, 150}}}},
         RotationCase{"argument_half", "", 2, 200, 100, {150, 35}, {{{50, 65}}, {{150, 65}}}},
-        RotationCase{"page_half_plus_argument_half", "/Rotate 180", 2, 200, 100, {50, 65},
-                     {{{150, 35}}, {{50, 30}}}},
-        RotationCase{"argument_three_quarters", "", 3, 100, 200, {65, 150},
-                     {{{35, 30}}, {{65, 100}}}}),
+        RotationCase{
+            "page_half_plus_argument_half",
+            "/Rotate 180",
+            2,
+            200,
+            100,
+            {50, 65},
+            {{{150, 35}}, {{50, 30}}}},
+        RotationCase{
+            "argument_three_quarters", "", 3, 100, 200, {65, 150}, {{{35, 30}}, {{65, 100}}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Render, CropBoxMovesTheOrigin) {
@@ -177,11 +195,11 @@ TEST(Render, ZoneOfALargerRenderingWithNegativeStart) {
     // of the full-size page that starts at (x, y).
     Document doc(one_page_pdf(kRedRect));
     Page page(doc.get(), 0);
-    Canvas zone(40, 40, 0xFF);  // device x 40..80, y 40..80 of the full rendering
+    Canvas zone(40, 40, 0xFF); // device x 40..80, y 40..80 of the full rendering
     api().FPDF_RenderPageBitmap(zone.bitmap.get(), page.get(), -40, -40, 200, 100, 0, 0x10);
-    EXPECT_EQ(zone.at(10, 20), kRedRgba);  // device (50, 60)
-    EXPECT_EQ(zone.at(10, 5), kWhite);     // device (50, 45)
-    EXPECT_EQ(zone.at(39, 39), kRedRgba);  // device (79, 79)
+    EXPECT_EQ(zone.at(10, 20), kRedRgba); // device (50, 60)
+    EXPECT_EQ(zone.at(10, 5), kWhite);    // device (50, 45)
+    EXPECT_EQ(zone.at(39, 39), kRedRgba); // device (79, 79)
 }
 
 TEST(Render, WithMatrixDrawsOnlyInsideTheClip) {
@@ -190,7 +208,7 @@ TEST(Render, WithMatrixDrawsOnlyInsideTheClip) {
     ASSERT_NE(page.get(), nullptr);
     Canvas left(200, 100, 0xFF);
     const FS_MATRIX identity{1, 0, 0, 1, 0, 0};
-    const FS_RECTF clip{0, 0, 50, 100};  // device space: left, top, right, bottom
+    const FS_RECTF clip{0, 0, 50, 100}; // device space: left, top, right, bottom
     api().FPDF_RenderPageBitmapWithMatrix(left.bitmap.get(), page.get(), &identity, &clip, 0x10);
     EXPECT_EQ(left.at(30, 65), kRedRgba);
     EXPECT_EQ(left.at(60, 65), kWhite) << "the rectangle goes on, the clip stops it";
@@ -204,8 +222,8 @@ TEST(Render, WithMatrixScalesFromDisplayedPoints) {
     Canvas canvas(50, 100, 0xFF);
     const FS_MATRIX half{0.5f, 0, 0, 0.5f, 0, 0};
     api().FPDF_RenderPageBitmapWithMatrix(canvas.bitmap.get(), page.get(), &half, nullptr, 0x10);
-    EXPECT_EQ(canvas.at(17, 15), kRedRgba);  // displayed (35, 30)
-    EXPECT_EQ(canvas.at(30, 35), kWhite);    // displayed (60, 70)
+    EXPECT_EQ(canvas.at(17, 15), kRedRgba); // displayed (35, 30)
+    EXPECT_EQ(canvas.at(30, 35), kWhite);   // displayed (60, 70)
 }
 
 // ---- annotations and form fields --------------------------------------------
@@ -217,16 +235,20 @@ std::string annotated_pdf() {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-             "/Resources << >> /Annots [5 0 R 6 0 R] >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+        "/Resources << >> /Annots [5 0 R 6 0 R] >>");
     b.add_stream(4, "<< >>", kRedRect);
     b.add(5, "<< /Type /Annot /Subtype /Square /Rect [150 60 170 80] /AP << /N 7 0 R >> >>");
-    b.add(6, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [100 10 120 30] "
-             "/P 3 0 R /AP << /N 8 0 R >> >>");
-    b.add_stream(7, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>",
-                 "0 0 1 rg 0 0 20 20 re f");
-    b.add_stream(8, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>",
-                 "0 1 0 rg 0 0 20 20 re f");
+    b.add(
+        6,
+        "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (go) /Rect [100 10 120 30] "
+        "/P 3 0 R /AP << /N 8 0 R >> >>");
+    b.add_stream(
+        7, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>", "0 0 1 rg 0 0 20 20 re f");
+    b.add_stream(
+        8, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>", "0 1 0 rg 0 0 20 20 re f");
     return b.build("<< /Root 1 0 R >>");
 }
 
@@ -276,8 +298,10 @@ TEST(RenderAnnotations, MissingAppearanceIsCreatedByAnAnnotationRender) {
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [4 0 R] >>");
-    b.add(4, "<< /Type /Annot /Subtype /Square /Rect [150 60 170 80] /C [0 0 1] /IC [0 0 1] "
-             "/BS << /W 2 >> >>");
+    b.add(
+        4,
+        "<< /Type /Annot /Subtype /Square /Rect [150 60 170 80] /C [0 0 1] /IC [0 0 1] "
+        "/BS << /W 2 >> >>");
     const std::string original = b.build("<< /Root 1 0 R >>");
     Document doc(original);
     Page page(doc.get(), 0);
@@ -304,7 +328,9 @@ struct DeviceCase {
     int device_x, device_y;
 };
 
-void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageToDevice : public ::testing::TestWithParam<DeviceCase> {};
 
@@ -314,23 +340,33 @@ TEST_P(PageToDevice, MapsLikeTheRenderer) {
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
     int x = -1, y = -1;
-    ASSERT_TRUE(api().FPDF_PageToDevice(page.get(), c.start_x, c.start_y, c.size_x, c.size_y,
-                                        c.rotate, c.page_x, c.page_y, &x, &y));
+    ASSERT_TRUE(api().FPDF_PageToDevice(
+        page.get(),
+        c.start_x,
+        c.start_y,
+        c.size_x,
+        c.size_y,
+        c.rotate,
+        c.page_x,
+        c.page_y,
+        &x,
+        &y));
     EXPECT_EQ(x, c.device_x);
     EXPECT_EQ(y, c.device_y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Points, PageToDevice,
-    ::testing::Values(DeviceCase{"origin_is_bottom_left", "", 0, 0, 200, 100, 0, 0, 0, 0, 100},
-                      DeviceCase{"top_right", "", 0, 0, 200, 100, 0, 200, 100, 200, 0},
-                      DeviceCase{"scaled_and_shifted", "", 10, 20, 400, 200, 0, 20, 50, 50, 120},
-                      DeviceCase{"rounded_to_nearest", "", 0, 0, 200, 100, 0, 20.6, 49.4, 21, 51},
-                      DeviceCase{"page_rotated", "/Rotate 90", 0, 0, 100, 200, 0, 20, 50, 50, 20},
-                      DeviceCase{"argument_rotated", "", 0, 0, 100, 200, 1, 20, 50, 50, 20},
-                      DeviceCase{"cropped", "/CropBox [10 10 110 60]", 0, 0, 100, 50, 0, 10, 60,
-                                 0, 0}),
+    Points,
+    PageToDevice,
+    ::testing::Values(
+        DeviceCase{"origin_is_bottom_left", "", 0, 0, 200, 100, 0, 0, 0, 0, 100},
+        DeviceCase{"top_right", "", 0, 0, 200, 100, 0, 200, 100, 200, 0},
+        DeviceCase{"scaled_and_shifted", "", 10, 20, 400, 200, 0, 20, 50, 50, 120},
+        DeviceCase{"rounded_to_nearest", "", 0, 0, 200, 100, 0, 20.6, 49.4, 21, 51},
+        DeviceCase{"page_rotated", "/Rotate 90", 0, 0, 100, 200, 0, 20, 50, 50, 20},
+        DeviceCase{"argument_rotated", "", 0, 0, 100, 200, 1, 20, 50, 50, 20},
+        DeviceCase{"cropped", "/CropBox [10 10 110 60]", 0, 0, 100, 50, 0, 10, 60, 0, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

@@ -1,10 +1,10 @@
 // Saving through the write-block sink: full saves, header versions and
 // incremental saves that append one update section to the loaded bytes.
-#include <gtest/gtest.h>
-
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
 #include "platform/pdfium/tests/qpdf_support.hpp"
+
+#include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
 namespace {
@@ -47,7 +47,9 @@ struct SourceCase {
     const char* password;
 };
 
-void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IncrementalSave : public ::testing::TestWithParam<SourceCase> {};
 
@@ -84,7 +86,8 @@ TEST_P(IncrementalSave, AppendsOneSectionThatCarriesEveryChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, IncrementalSave,
+    Sources,
+    IncrementalSave,
     ::testing::Values(
         SourceCase{"xref_table", many_pages_pdf(3), nullptr},
         SourceCase{"xref_stream", with_xref_stream(many_pages_pdf(3)), nullptr},
@@ -233,5 +236,5 @@ TEST(FullSave, WithVersionWritesThatHeader) {
     }
 }
 
-}  // namespace
-}  // namespace quorvane::platform::pdfium::testing
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

@@ -1,3 +1,9 @@
+# Coverage feedback needs the code under test instrumented too, not only the
+# target's own file: every library of a fuzz build gets fuzzer-no-link.
+if(QUORVANE_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # A fuzz target is one file defining LLVMFuzzerTestOneInput.
 # With QUORVANE_FUZZ (clang) it becomes a libFuzzer binary; otherwise it links
 # a small replay main and its corpus (tests/fixtures/fuzz/<name>/) runs as a

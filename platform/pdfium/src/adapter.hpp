@@ -43,7 +43,7 @@ struct qv_bitmap {
     int format = FPDFBitmap_Unknown;
     int stride = 0;
     std::uint8_t* buffer = nullptr;
-    bool owned = false; // false when the caller handed us its buffer
+    std::unique_ptr<std::uint8_t[]> storage; // the buffer when it is ours, else null
 };
 
 struct qv_form {

@@ -3,7 +3,6 @@
 #include "platform/pdfium/src/adapter.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -45,14 +44,11 @@ FPDF_BITMAP make_bitmap(int width, int height, int format, void* first_scan, int
     bitmap->stride = static_cast<int>(pitch);
     if (first_scan != nullptr) {
         bitmap->buffer = static_cast<std::uint8_t*>(first_scan);
-        bitmap->owned = false;
     } else {
-        bitmap->buffer =
-            static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(pitch * height), 1));
-        if (bitmap->buffer == nullptr) {
-            return nullptr;
-        }
-        bitmap->owned = true;
+        // Zeroed; an allocation failure ends in the entry's catch as null.
+        bitmap->storage =
+            std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(pitch * height));
+        bitmap->buffer = bitmap->storage.get();
     }
     return bitmap.release();
 }
@@ -84,10 +80,7 @@ QV_PDFIUM_EXPORT void FPDFBitmap_Destroy(FPDF_BITMAP bitmap) {
         if (bitmap == nullptr) {
             return;
         }
-        if (bitmap->owned) {
-            std::free(bitmap->buffer);
-        }
-        delete bitmap;
+        const std::unique_ptr<qv_bitmap> owned(bitmap);
     });
 }
 

@@ -29,7 +29,7 @@ void close_document(fz_context* ctx, qv_document* document) {
         pdf_drop_obj(ctx, record->field);
     }
     pdf_drop_document(ctx, document->pdf);
-    delete document;
+    const std::unique_ptr<qv_document> owned(document);
 }
 
 } // namespace

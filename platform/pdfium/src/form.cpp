@@ -85,7 +85,7 @@ FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT document, FPDF_FORMFILLINFO* info)
 }
 
 QV_PDFIUM_EXPORT void FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE form) {
-    entry_void([&](fz_context*) { delete form; });
+    entry_void([&](fz_context*) { const std::unique_ptr<qv_form> owned(form); });
 }
 
 // Nothing is kept per page: the environment holds no focus or edit state

@@ -77,8 +77,8 @@ QV_PDFIUM_EXPORT void FPDF_ClosePage(FPDF_PAGE page) {
         if (page == nullptr) {
             return;
         }
-        pdf_drop_obj(ctx, page->obj);
-        delete page;
+        const std::unique_ptr<qv_page> owned(page);
+        pdf_drop_obj(ctx, owned->obj);
     });
 }
 

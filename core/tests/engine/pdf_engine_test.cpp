@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quorvane::core::engine {
@@ -203,6 +204,32 @@ TEST_F(PdfEngineDeathTest, SecondCallReturnsTheSameEngineQuietly) {
                 std::_Exit(4);
             }
             std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
+}
+
+int init_calls = 0;
+
+PdfiumFunctions counting_functions() {
+    PdfiumFunctions f;
+    f.FPDF_InitLibrary = [] { ++init_calls; };
+    return f;
+}
+
+TEST_F(PdfEngineDeathTest, ProcessTableIsFilledOnceAndAwaited) {
+    EXPECT_EXIT(
+        {
+            auto first = std::make_shared<const PdfiumBindings>(nullptr, counting_functions());
+            auto second = std::make_shared<const PdfiumBindings>(nullptr, counting_functions());
+            const PdfiumBindings* seen = nullptr;
+            std::thread waiter([&] { seen = &process_bindings(); }); // waits for the slot
+            install_process_bindings(first);
+            install_process_bindings(second); // dropped: the slot is already filled
+            waiter.join();
+            const bool ok = seen == first.get() && installed_process_bindings() == first.get() &&
+                            init_calls == 1 && second.use_count() == 1;
+            std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
         "");

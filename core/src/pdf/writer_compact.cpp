@@ -61,7 +61,11 @@ struct Packing {
     std::vector<std::vector<ObjectId>> groups{}; // one per object stream
 };
 
-Packing plan_packing(const Document& document, std::optional<ObjectId> encrypt_dict) {
+// `may_pack` is false for a document still enciphered as read: its strings are
+// encrypted for their own object ids, which readers would not apply to
+// objects inside an object stream, so everything stays at the top level.
+Packing
+plan_packing(const Document& document, std::optional<ObjectId> encrypt_dict, bool may_pack) {
     Packing packing;
     std::uint32_t last_number = 0;
     for (const auto& [id, object] : document.objects) {
@@ -69,7 +73,7 @@ Packing plan_packing(const Document& document, std::optional<ObjectId> encrypt_d
             continue;
         }
         last_number = id.number;
-        const bool packable = id.generation == 0 && object.kind() != Kind::Stream &&
+        const bool packable = may_pack && id.generation == 0 && object.kind() != Kind::Stream &&
                               (!encrypt_dict || *encrypt_dict != id);
         if (!packable) {
             packing.top_level.push_back(id);
@@ -162,6 +166,17 @@ build_xref_stream(Dictionary dict, std::vector<XrefEntry> entries, std::uint32_t
     return Stream::with_content(std::move(dict), std::move(*compressed));
 }
 
+// True for a document kept as read without its key: the trailer's /Encrypt
+// names a dictionary that really encrypts something.
+bool is_still_enciphered(const Document& document) {
+    if (!document.is_encrypted()) {
+        return false;
+    }
+    const Object* encrypt = document.trailer.get("Encrypt");
+    auto dict = document.get_dictionary(std::get<ObjectId>(encrypt->value));
+    return !dict || !is_identity_only_encryption(**dict);
+}
+
 // The id the encryption dictionary is written under, stored in the document
 // and named by the trailer; null when the document is written in clear.
 // `record` receives the encryption with that id.
@@ -211,7 +226,8 @@ write_compact_document(Document document, const DocumentEncryption* encryption) 
     if (!encrypt_dict) {
         return std::unexpected(encrypt_dict.error());
     }
-    const Packing packing = plan_packing(document, *encrypt_dict);
+    const Packing packing =
+        plan_packing(document, *encrypt_dict, record || !is_still_enciphered(document));
 
     std::uint32_t highest = document.max_id;
     if (!document.objects.empty()) {

@@ -36,7 +36,11 @@ inline constexpr std::size_t compact_objects_per_stream = 100;
 // (objects inside an object stream are covered by the stream's encryption);
 // the encryption dictionary is written in clear under its old id (or a new
 // number) and named by the trailer's /Encrypt; the cross-reference stream stays
-// in clear. Fails with the compressor's or the security handler's error.
+// in clear. Without `encryption`, a document still enciphered as it was read
+// (its /Encrypt names a dictionary that encrypts something) gets no object
+// streams: its strings are encrypted for their own ids, which readers do not
+// apply inside object streams. An identity-only encryption dictionary stays at
+// the top level. Fails with the compressor's or the security handler's error.
 [[nodiscard]] std::expected<std::vector<std::uint8_t>, ObjectError>
 write_compact_document(Document document, const DocumentEncryption* encryption);
 

@@ -1,5 +1,6 @@
 #include "core/src/pdf/writer_compact.hpp"
 
+#include "core/src/pdf/layer.hpp"
 #include "core/src/pdf/writer_full.hpp"
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/pdf/writer_test_support.hpp"
@@ -264,6 +265,28 @@ TEST(WriteCompactDocument, SmallerThanFullWrite) {
     auto compact = write_compact_document(doc, nullptr);
     ASSERT_TRUE(full && compact);
     EXPECT_LT(compact->size() * 4, full->size());
+}
+
+// A document read without its key keeps its strings encrypted for their ids:
+// packed into object streams they would no longer decrypt.
+TEST(WriteCompactDocument, StillEncipheredDocumentKeepsObjectsInTheOpen) {
+    const Document doc = testing::varied_document(XrefForm::Table);
+    const DocumentEncryption encryption = testing::rc4_protection(testing::first_id_of(doc));
+    auto encrypted = write_document_bytes(doc, &encryption);
+    ASSERT_TRUE(encrypted);
+    auto as_read = layer_parse(*encrypted, std::nullopt);
+    ASSERT_TRUE(as_read) << as_read.error().message();
+    ASSERT_TRUE(as_read->document.is_encrypted());
+
+    auto bytes = write_compact_document(as_read->document, nullptr);
+    ASSERT_TRUE(bytes) << bytes.error().message();
+    testing::QpdfRead read = testing::read_with_qpdf(*bytes, "user");
+    ASSERT_TRUE(read.qpdf) << read.error;
+    EXPECT_EQ(read.warnings, std::vector<std::string>{});
+    testing::expect_same_objects(doc, *read.qpdf);
+    for (const auto& [og, entry] : xref_of(*read.qpdf)) {
+        EXPECT_NE(entry.getType(), 2) << og.unparse();
+    }
 }
 
 } // namespace

@@ -24,6 +24,10 @@ struct Limits {
     std::size_t max_structure_stream_bytes = 256u << 20;
     // Decoded size of all cross-reference and object streams of one file together.
     std::size_t max_total_structure_bytes = std::size_t{1} << 30;
+    // Object parsing may go through at most this many times the file's (or an
+    // object stream's) size, plus the slack, before it stops.
+    std::size_t parse_work_factor = 4;
+    std::size_t parse_work_slack_bytes = std::size_t{16} << 20;
     // Objects declared by one object stream's /N.
     std::size_t max_objects_per_object_stream = 1'000'000;
 };

@@ -246,6 +246,62 @@ std::expected<std::string, ObjectError> stream_data(
     return std::string(data.begin(), data.end());
 }
 
+// Reads the object at `offset`; `end` is left after the last byte it looked at.
+std::expected<IndirectObject, ObjectError> parse_indirect_object_at(
+    std::span<const std::uint8_t> bytes,
+    std::size_t offset,
+    const Limits& limits,
+    const LengthResolver& resolve_length,
+    const detail::EndstreamIndex* endstreams,
+    std::size_t& end) {
+    if (offset >= bytes.size()) {
+        return std::unexpected(parse_error_at("object offset beyond the end of the file", offset));
+    }
+    Lexer lexer(bytes, offset);
+    // However the parse ends, `end` is where the lexer got to.
+    struct EndGuard {
+        const Lexer& lexer;
+        std::size_t& end;
+        ~EndGuard() { end = std::max(end, lexer.position()); }
+    } guard{lexer, end};
+    auto number = lexer.next();
+    auto generation = number ? lexer.next() : number;
+    auto keyword = generation ? lexer.next() : generation;
+    if (!number || !generation || !keyword || number->kind != TokenKind::Integer ||
+        generation->kind != TokenKind::Integer || !is_keyword(*keyword, "obj") ||
+        number->integer < 0 || number->integer > std::numeric_limits<std::uint32_t>::max() ||
+        generation->integer < 0 ||
+        generation->integer > std::numeric_limits<std::uint16_t>::max()) {
+        return std::unexpected(parse_error_at("expected an object header", offset));
+    }
+    IndirectObject result{.id = ObjectId{
+                              .number = static_cast<std::uint32_t>(number->integer),
+                              .generation = static_cast<std::uint16_t>(generation->integer)}};
+    auto first = lexer.peek();
+    if (first && is_keyword(*first, "endobj")) {
+        return result; // an empty object body reads as null
+    }
+    auto value = parse_direct_object(lexer, limits);
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    auto* dict = std::get_if<Dictionary>(&value->value);
+    if (dict != nullptr) {
+        auto next = lexer.next();
+        if (next && is_keyword(*next, "stream")) {
+            auto data = stream_data(bytes, next->offset + 6, *dict, resolve_length, endstreams);
+            if (!data) {
+                return std::unexpected(data.error());
+            }
+            end = next->offset + 6 + data->size();
+            result.object = Object{Stream::with_content(std::move(*dict), std::move(*data))};
+            return result;
+        }
+    }
+    result.object = std::move(*value);
+    return result;
+}
+
 } // namespace
 
 std::expected<Object, ObjectError> parse_direct_object(Lexer& lexer, const Limits& limits) {
@@ -274,47 +330,27 @@ std::expected<IndirectObject, ObjectError> parse_indirect_object(
     std::size_t offset,
     const Limits& limits,
     const LengthResolver& resolve_length,
-    const EndstreamIndex* endstreams) {
-    if (offset >= bytes.size()) {
-        return std::unexpected(parse_error_at("object offset beyond the end of the file", offset));
+    const EndstreamIndex* endstreams,
+    ParseBudget* work) {
+    if (work != nullptr && work->exhausted()) {
+        return std::unexpected(parse_error_at("object parsing work limit reached", offset));
     }
-    Lexer lexer(bytes, offset);
-    auto number = lexer.next();
-    auto generation = number ? lexer.next() : number;
-    auto keyword = generation ? lexer.next() : generation;
-    if (!number || !generation || !keyword || number->kind != TokenKind::Integer ||
-        generation->kind != TokenKind::Integer || !is_keyword(*keyword, "obj") ||
-        number->integer < 0 || number->integer > std::numeric_limits<std::uint32_t>::max() ||
-        generation->integer < 0 ||
-        generation->integer > std::numeric_limits<std::uint16_t>::max()) {
-        return std::unexpected(parse_error_at("expected an object header", offset));
+    std::size_t end = offset;
+    auto result = parse_indirect_object_at(bytes, offset, limits, resolve_length, endstreams, end);
+    if (work != nullptr) {
+        work->charge(end > offset ? end - offset : 1);
     }
-    IndirectObject result{.id = ObjectId{
-                              .number = static_cast<std::uint32_t>(number->integer),
-                              .generation = static_cast<std::uint16_t>(generation->integer)}};
-    auto first = lexer.peek();
-    if (first && is_keyword(*first, "endobj")) {
-        return result; // an empty object body reads as null
-    }
-    auto value = parse_direct_object(lexer, limits);
-    if (!value) {
-        return std::unexpected(value.error());
-    }
-    auto* dict = std::get_if<Dictionary>(&value->value);
-    if (dict != nullptr) {
-        auto next = lexer.next();
-        if (next && is_keyword(*next, "stream")) {
-            auto data = stream_data(
-                bytes, next->offset + 6, *dict, resolve_length, endstreams);
-            if (!data) {
-                return std::unexpected(data.error());
-            }
-            result.object = Object{Stream::with_content(std::move(*dict), std::move(*data))};
-            return result;
-        }
-    }
-    result.object = std::move(*value);
     return result;
+}
+
+ParseBudget parse_budget(std::size_t size, const Limits& limits) {
+    const std::size_t max = std::numeric_limits<std::size_t>::max();
+    const std::size_t scaled =
+        limits.parse_work_factor != 0 && size > max / limits.parse_work_factor
+            ? max
+            : size * limits.parse_work_factor;
+    return ParseBudget{scaled > max - limits.parse_work_slack_bytes ? max
+                                                                    : scaled + limits.parse_work_slack_bytes};
 }
 
 std::vector<std::size_t>

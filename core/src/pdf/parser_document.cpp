@@ -80,6 +80,9 @@ std::expected<std::vector<FilterStep>, ObjectError> structure_filters(const Dict
     return steps;
 }
 
+// Broken entries named one by one in the warnings; the rest are counted.
+constexpr std::size_t max_listed_warnings = 32;
+
 std::optional<std::uint32_t> highest_sane_size(const Dictionary& trailer, const Limits& limits) {
     const std::int64_t size = integer_or(trailer, "Size", 0);
     if (size < 1 || size - 1 > static_cast<std::int64_t>(limits.max_object_number)) {
@@ -103,7 +106,8 @@ std::optional<ParsedFile> load_from_table(
     const detail::Header& header,
     XrefTable table,
     const Limits& limits,
-    const detail::EndstreamIndex& endstreams) {
+    const detail::EndstreamIndex& endstreams,
+    detail::ParseBudget& work) {
     ParsedFile file;
     Document& doc = file.document;
     doc.version = header.version;
@@ -119,7 +123,7 @@ std::optional<ParsedFile> load_from_table(
             return std::nullopt;
         }
         auto length = detail::parse_indirect_object(
-            bytes, static_cast<std::size_t>(it->second.offset), limits, {}, &endstreams);
+            bytes, static_cast<std::size_t>(it->second.offset), limits, {}, &endstreams, &work);
         if (!length) {
             return std::nullopt;
         }
@@ -128,19 +132,25 @@ std::optional<ParsedFile> load_from_table(
     };
 
     std::vector<std::uint32_t> broken;
+    bool stopped = false;
     for (const auto& [number, entry] : table.entries) {
         if (entry.type == XrefEntryType::InObjectStream) {
             file.compressed.emplace(number, entry.compressed);
             continue;
         }
-        if (entry.type != XrefEntryType::InFile) {
+        if (entry.type != XrefEntryType::InFile || stopped) {
+            continue;
+        }
+        if (work.exhausted()) {
+            file.warnings.push_back("object parsing work limit reached: later objects left out");
+            stopped = true;
             continue;
         }
         std::expected<IndirectObject, ObjectError> parsed =
             std::unexpected(ObjectError::parse("offset beyond the end of the file"));
         if (entry.offset < bytes.size()) {
             parsed = detail::parse_indirect_object(
-                bytes, static_cast<std::size_t>(entry.offset), limits, resolve_length, &endstreams);
+                bytes, static_cast<std::size_t>(entry.offset), limits, resolve_length, &endstreams, &work);
         }
         if (!parsed || parsed->id.number != number) {
             broken.push_back(number);
@@ -149,7 +159,7 @@ std::optional<ParsedFile> load_from_table(
         doc.objects.insert_or_assign(parsed->id, std::move(parsed->object));
     }
 
-    if (!broken.empty()) {
+    if (!broken.empty() && !work.exhausted()) {
         // Entries whose offset does not hold their object: take the last
         // definition the scan finds that reads.
         const std::vector<ObjectHeader> headers = scan_object_headers(bytes, limits);
@@ -162,17 +172,23 @@ std::optional<ParsedFile> load_from_table(
             bool found = false;
             if (it != by_number.end()) {
                 for (auto o = it->second.rbegin(); o != it->second.rend() && !found; ++o) {
-                    auto parsed =
-                        detail::parse_indirect_object(bytes, *o, limits, resolve_length, &endstreams);
+                    auto parsed = detail::parse_indirect_object(
+                        bytes, *o, limits, resolve_length, &endstreams, &work);
                     if (parsed && parsed->id.number == number) {
                         doc.objects.insert_or_assign(parsed->id, std::move(parsed->object));
                         found = true;
                     }
                 }
             }
+            if (file.warnings.size() < max_listed_warnings) {
+                file.warnings.push_back(
+                    found ? fmt::format("object {} found away from its cross-reference offset", number)
+                          : fmt::format("object {} missing at its cross-reference offset", number));
+            }
+        }
+        if (broken.size() >= max_listed_warnings) {
             file.warnings.push_back(
-                found ? fmt::format("object {} found away from its cross-reference offset", number)
-                      : fmt::format("object {} missing at its cross-reference offset", number));
+                fmt::format("{} objects in all were not at their cross-reference offset", broken.size()));
         }
     }
 
@@ -270,12 +286,13 @@ std::expected<ParsedFile, ObjectError> parse_file(std::span<const std::uint8_t> 
     const auto bytes = input.subspan(header->offset);
     const detail::EndstreamIndex endstreams(bytes);
     detail::DecodeBudget budget{limits.max_total_structure_bytes};
+    detail::ParseBudget work = detail::parse_budget(bytes.size(), limits);
 
     std::string reason = "no startxref";
     if (const auto start = find_startxref(bytes)) {
-        auto table = read_xref(bytes, *start, limits, budget, &endstreams);
+        auto table = read_xref(bytes, *start, limits, budget, &endstreams, &work);
         if (table) {
-            if (auto file = load_from_table(bytes, *header, std::move(*table), limits, endstreams)) {
+            if (auto file = load_from_table(bytes, *header, std::move(*table), limits, endstreams, work)) {
                 set_max_id(file->document, limits);
                 return std::move(*file);
             }
@@ -284,7 +301,10 @@ std::expected<ParsedFile, ObjectError> parse_file(std::span<const std::uint8_t> 
             reason = table.error().message();
         }
     }
-    auto file = recover_file(bytes, *header, limits, endstreams);
+    // The recovery gets a budget of its own: the table's objects may have
+    // used up the first one.
+    detail::ParseBudget recovery_work = detail::parse_budget(bytes.size(), limits);
+    auto file = recover_file(bytes, *header, limits, endstreams, recovery_work);
     if (!file) {
         return std::unexpected(ObjectError::parse(
             fmt::format("{}; {}", reason, file.error().detail)));

@@ -31,13 +31,28 @@ private:
     std::vector<std::size_t> offsets_;
 };
 
-// parse_indirect_object with an optional shared index of "endstream" offsets.
+// Bytes that object parsing may still go through for one file. Each parse is
+// charged the bytes it spanned, so that objects overlapping one another (many
+// cross-reference entries pointing into one large object, headers nested in
+// strings) cannot make the work grow with the square of the file size.
+struct ParseBudget {
+    std::size_t remaining = 0;
+    void charge(std::size_t bytes) noexcept { remaining -= bytes < remaining ? bytes : remaining; }
+    [[nodiscard]] bool exhausted() const noexcept { return remaining == 0; }
+};
+
+// The budget of a file of `size` bytes under `limits`.
+[[nodiscard]] ParseBudget parse_budget(std::size_t size, const Limits& limits);
+
+// parse_indirect_object with an optional shared index of "endstream" offsets
+// and an optional budget (an exhausted budget is a Parse error).
 [[nodiscard]] std::expected<IndirectObject, ObjectError>
 parse_indirect_object(std::span<const std::uint8_t> bytes,
                       std::size_t offset,
                       const Limits& limits,
                       const LengthResolver& resolve_length,
-                      const EndstreamIndex* endstreams);
+                      const EndstreamIndex* endstreams,
+                      ParseBudget* work = nullptr);
 
 // Bytes of cross-reference and object streams still allowed to be decoded
 // for one file.

@@ -71,15 +71,23 @@ read_object_stream(const Stream& stream, const Limits& limits, detail::DecodeBud
     return c;
 }
 
-std::expected<Object, ObjectError> packed_object(const Contents& c, const Packed& p, const Limits& limits) {
+std::expected<Object, ObjectError>
+packed_object(const Contents& c, const Packed& p, const Limits& limits, detail::ParseBudget& work) {
+    if (work.exhausted()) {
+        return std::unexpected(ObjectError::parse("object parsing work limit reached"));
+    }
     const auto bytes = std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size());
-    Lexer lexer(bytes, c.first + p.offset);
-    return parse_direct_object(lexer, limits);
+    const std::size_t start = c.first + p.offset;
+    Lexer lexer(bytes, start);
+    auto object = parse_direct_object(lexer, limits);
+    work.charge(lexer.position() > start ? lexer.position() - start : 1);
+    return object;
 }
 
 // Adds the object `p` of `c` unless the document already holds that id.
-bool add_packed(Document& doc, const Contents& c, const Packed& p, const Limits& limits) {
+bool add_packed(
+    Document& doc, const Contents& c, const Packed& p, const Limits& limits, detail::ParseBudget& work) {
     if (!detail::acceptable_number(p.number, limits)) {
         return false;
     }
@@ -87,7 +95,7 @@ bool add_packed(Document& doc, const Contents& c, const Packed& p, const Limits&
     if (doc.find(id) != nullptr) {
         return false;
     }
-    auto object = packed_object(c, p, limits);
+    auto object = packed_object(c, p, limits, work);
     if (!object) {
         return false;
     }
@@ -127,6 +135,8 @@ void expand_listed(ParsedFile& file, const Limits& limits, detail::DecodeBudget&
                 "object stream {} unreadable: {}", stream_number, contents.error().message()));
             continue;
         }
+        detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
+        std::size_t missing = 0;
         for (const auto& [number, index] : wanted) {
             // The entry at the listed index, or else the entry of that number.
             const Packed* p = nullptr;
@@ -139,12 +149,15 @@ void expand_listed(ParsedFile& file, const Limits& limits, detail::DecodeBudget&
                     });
                 p = it == contents->entries.end() ? nullptr : &*it;
             }
-            if (p == nullptr || !add_packed(file.document, *contents, *p, limits)) {
+            if (p == nullptr || !add_packed(file.document, *contents, *p, limits, work)) {
                 if (file.document.find(ObjectId{.number = number, .generation = 0}) == nullptr) {
-                    file.warnings.push_back(
-                        fmt::format("object {} missing from object stream {}", number, stream_number));
+                    ++missing;
                 }
             }
+        }
+        if (missing > 0) {
+            file.warnings.push_back(
+                fmt::format("{} objects missing from object stream {}", missing, stream_number));
         }
     }
 }
@@ -168,8 +181,9 @@ void expand_all(ParsedFile& file, const Limits& limits, detail::DecodeBudget& bu
                 "object stream {} unreadable: {}", id.number, contents.error().message()));
             continue;
         }
+        detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
         for (const Packed& p : contents->entries) {
-            (void)add_packed(file.document, *contents, p, limits);
+            (void)add_packed(file.document, *contents, p, limits, work);
         }
     }
     repair_recovered_root(file);

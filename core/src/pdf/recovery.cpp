@@ -101,13 +101,14 @@ bool names_root(const Dictionary& d) {
 
 // The last "trailer" keyword followed by a dictionary naming /Root (else the
 // last followed by any dictionary).
-std::optional<TrailerCandidate>
-last_trailer_keyword(std::span<const std::uint8_t> bytes, const Limits& limits) {
+std::optional<TrailerCandidate> last_trailer_keyword(
+    std::span<const std::uint8_t> bytes, const Limits& limits, detail::ParseBudget& work) {
     const auto found = detail::find_all(bytes, "trailer", limits.max_scanned_headers);
     std::optional<TrailerCandidate> any;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+    for (auto it = found.rbegin(); it != found.rend() && !work.exhausted(); ++it) {
         Lexer lexer(bytes, *it + 7);
         auto object = parse_direct_object(lexer, limits);
+        work.charge(lexer.position() - *it);
         if (!object) {
             continue;
         }
@@ -166,7 +167,8 @@ std::expected<ParsedFile, ObjectError> recover_file(
     std::span<const std::uint8_t> bytes,
     const detail::Header& header,
     const Limits& limits,
-    const detail::EndstreamIndex& endstreams) {
+    const detail::EndstreamIndex& endstreams,
+    detail::ParseBudget& work) {
     const std::vector<ObjectHeader> headers = scan_object_headers(bytes, limits);
 
     // The last header of each id, for indirect stream lengths.
@@ -179,7 +181,7 @@ std::expected<ParsedFile, ObjectError> recover_file(
         if (it == latest.end()) {
             return std::nullopt;
         }
-        auto length = detail::parse_indirect_object(bytes, it->second, limits, {}, &endstreams);
+        auto length = detail::parse_indirect_object(bytes, it->second, limits, {}, &endstreams, &work);
         if (!length) {
             return std::nullopt;
         }
@@ -193,7 +195,12 @@ std::expected<ParsedFile, ObjectError> recover_file(
     doc.version = header.version;
     doc.binary_mark = header.binary_mark;
     for (const ObjectHeader& h : headers) {
-        auto parsed = detail::parse_indirect_object(bytes, h.offset, limits, resolve_length, &endstreams);
+        if (work.exhausted()) {
+            file.warnings.push_back("object parsing work limit reached: later objects left out");
+            break;
+        }
+        auto parsed =
+            detail::parse_indirect_object(bytes, h.offset, limits, resolve_length, &endstreams, &work);
         if (!parsed || parsed->id != h.id) {
             continue; // a later definition of the same id wins only when it reads
         }
@@ -204,7 +211,7 @@ std::expected<ParsedFile, ObjectError> recover_file(
         return std::unexpected(ObjectError::parse("no objects found in the file"));
     }
 
-    std::optional<TrailerCandidate> chosen = last_trailer_keyword(bytes, limits);
+    std::optional<TrailerCandidate> chosen = last_trailer_keyword(bytes, limits, work);
     // The last cross-reference stream dictionary wins when it is later than
     // the keyword trailer, or names /Root where that one does not.
     std::optional<TrailerCandidate> stream_trailer;

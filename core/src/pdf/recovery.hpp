@@ -36,7 +36,8 @@ struct ObjectHeader {
 recover_file(std::span<const std::uint8_t> bytes,
              const detail::Header& header,
              const Limits& limits,
-             const detail::EndstreamIndex& endstreams);
+             const detail::EndstreamIndex& endstreams,
+             detail::ParseBudget& work);
 
 // For a recovered file whose trailer /Root does not lead to a dictionary: the
 // last /Type /Catalog dictionary becomes /Root. Run after object streams are

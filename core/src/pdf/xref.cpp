@@ -26,6 +26,7 @@ struct Reader {
     const Limits& limits;
     detail::DecodeBudget& budget;
     const detail::EndstreamIndex* endstreams;
+    detail::ParseBudget* work;
 
     std::expected<Section, ObjectError> section(std::uint64_t offset) {
         if (offset >= bytes.size()) {
@@ -37,7 +38,11 @@ struct Reader {
         auto first = lexer.peek();
         if (first && is_keyword(*first, "xref")) {
             (void)lexer.next();
-            return table(lexer);
+            auto t = table(lexer);
+            if (work != nullptr) {
+                work->charge(lexer.position() - at);
+            }
+            return t;
         }
         return stream(at);
     }
@@ -117,7 +122,7 @@ struct Reader {
     }
 
     std::expected<Section, ObjectError> stream(std::size_t at) {
-        auto object = detail::parse_indirect_object(bytes, at, limits, {}, endstreams);
+        auto object = detail::parse_indirect_object(bytes, at, limits, {}, endstreams, work);
         if (!object) {
             return std::unexpected(object.error());
         }
@@ -291,8 +296,9 @@ std::expected<XrefTable, ObjectError> read_xref(
     std::uint64_t offset,
     const Limits& limits,
     detail::DecodeBudget& budget,
-    const detail::EndstreamIndex* endstreams) {
-    Reader reader{bytes, limits, budget, endstreams};
+    const detail::EndstreamIndex* endstreams,
+    detail::ParseBudget* work) {
+    Reader reader{bytes, limits, budget, endstreams, work};
     XrefTable table;
     std::map<std::uint32_t, std::size_t> owner;
     std::set<std::uint64_t> visited;

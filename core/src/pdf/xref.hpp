@@ -54,6 +54,7 @@ struct XrefTable {
     std::uint64_t offset,
     const Limits& limits,
     detail::DecodeBudget& budget,
-    const detail::EndstreamIndex* endstreams = nullptr);
+    const detail::EndstreamIndex* endstreams = nullptr,
+    detail::ParseBudget* work = nullptr);
 
 } // namespace quorvane::core::pdf

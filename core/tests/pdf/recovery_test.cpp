@@ -180,6 +180,60 @@ TEST(Recovery, StreamsWithoutEndstreamAreSkipped) {
     EXPECT_EQ(f->document.find({2, 0}), nullptr);
 }
 
+bool has_warning(const ParsedFile& f, std::string_view text) {
+    for (const std::string& w : f.warnings) {
+        if (w.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Headers nested in literal strings: each header's object spans the rest of
+// the file, so reading them all would take time in the square of its size.
+TEST(ParseWork, OverlappingObjectsInRecoveryStopAtTheBudget) {
+    std::string file = "%PDF-1.7\n";
+    for (int i = 1; i <= 3000; ++i) {
+        file += std::to_string(i) + " 0 obj (";
+    }
+    file += std::string(3000, ')');
+    Limits limits;
+    limits.parse_work_factor = 2;
+    limits.parse_work_slack_bytes = 0;
+    auto f = load(file, limits);
+    ASSERT_TRUE(f) << f.error().message();
+    EXPECT_TRUE(has_warning(*f, "work limit reached"));
+    EXPECT_LT(f->document.objects.size(), 10u);
+    EXPECT_NE(f->document.find({1, 0}), nullptr); // the first, outermost object is read
+}
+
+// A cross-reference stream whose many entries all point at one large object.
+TEST(ParseWork, ManyEntriesAtOneLargeObjectStopAtTheBudget) {
+    std::string out = "%PDF-1.7\n";
+    const std::size_t catalog = out.size();
+    out += "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+    const std::size_t big = out.size();
+    out += "2 0 obj (" + std::string(200'000, 'x') + ") endobj\n";
+    std::string entries;
+    const int count = 100'000;
+    for (int n = 0; n < count; ++n) {
+        entries.push_back(1);
+        testing::put_big_endian(entries, n == 1 ? catalog : big, 4);
+        testing::put_big_endian(entries, 0, 2);
+    }
+    const std::string data = testing::deflate(entries);
+    const std::size_t xref = out.size();
+    out += std::to_string(count) + " 0 obj << /Type /XRef /Size " + std::to_string(count) +
+           " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode /Length " + std::to_string(data.size()) +
+           " >>\nstream\n" + data + "\nendstream endobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF";
+    auto f = load(out);
+    ASSERT_TRUE(f) << f.error().message();
+    EXPECT_FALSE(f->recovered);
+    EXPECT_TRUE(has_warning(*f, "work limit reached"));
+    EXPECT_TRUE(f->document.catalog());
+    EXPECT_EQ((*f->document.find({2, 0})).kind(), Kind::String);
+}
+
 // Every prefix of a file loads to a value: a document or an error.
 TEST(Recovery, EveryTruncationEndsInAValue) {
     for (const std::string& file : {sample_classic(), sample_xref_stream()}) {

@@ -115,8 +115,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.error_occurred) {
+                continue;
+            }
+            // With --benchmark_report_aggregates_only only the aggregates come here.
+            if (run.run_type == Run::RT_Iteration) {
                 times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            } else if (run.aggregate_name == "mean") {
+                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
     }
@@ -139,6 +145,9 @@ public:
 
 private:
     double mean(const std::string& name) const {
+        if (const auto m = means_.find(name); m != means_.end()) {
+            return m->second;
+        }
         const auto it = times_.find(name);
         if (it == times_.end() || it->second.empty()) {
             return 0;
@@ -151,6 +160,7 @@ private:
     }
 
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> means_;
 };
 
 } // namespace

@@ -87,10 +87,14 @@ PanelOutput SidePanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const 
         const float edge = left ? avail.min.x + w : avail.max.x - w;
         const float grab = ctx.style().interaction.resize_grab_radius;
         const Rect handle{{edge - grab, avail.min.y}, {edge + grab, avail.max.y}};
-        ctx.impl().show_layer(layer);
-        const Response r = ctx.interact(handle, ctx.screen_rect(), layer, id.with("resize"), Sense{false, true, false}, true);
+        // The handle straddles the edge, half over the neighbouring panel:
+        // it gets a thin layer of its own above the panels.
+        const LayerId handle_layer{Order::Middle, id.with("resize-layer")};
+        ctx.set_layer_rect(handle_layer, handle);
+        const Response r = ctx.interact(handle, ctx.screen_rect(), handle_layer, id.with("resize"), Sense{false, true, false}, true);
         if (r.hovered() || r.dragged()) {
             ctx.set_cursor_icon(CursorIcon::ResizeHorizontal);
+            ctx.layer_painter(handle_layer).vline(edge, avail.min.y, avail.max.y, ctx.style().visuals.widgets.hovered.fg_stroke);
         }
         if (r.dragged()) {
             if (const auto pos = ctx.input().pointer.latest_pos) {

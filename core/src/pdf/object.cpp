@@ -1,6 +1,8 @@
 #include "core/src/pdf/object.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace quorvane::core::pdf {
 
@@ -35,6 +37,23 @@ bool operator==(const Array& a, const Array& b) {
 }
 
 // ---- Dictionary --------------------------------------------------------------------------------
+
+Dictionary Dictionary::from_entries(std::vector<Entry> entries) {
+    Dictionary d;
+    // Reserved up front, so the keys the map views never move.
+    d.entries_.reserve(entries.size());
+    std::unordered_map<std::string_view, std::size_t> position;
+    position.reserve(entries.size());
+    for (Entry& e : entries) {
+        if (const auto it = position.find(e.first); it != position.end()) {
+            d.entries_[it->second].second = std::move(e.second);
+            continue;
+        }
+        d.entries_.push_back(std::move(e));
+        position.emplace(d.entries_.back().first, d.entries_.size() - 1);
+    }
+    return d;
+}
 
 const Object* Dictionary::get(std::string_view key) const noexcept {
     for (const auto& [k, v] : entries_) {

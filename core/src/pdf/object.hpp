@@ -70,6 +70,12 @@ public:
     using const_iterator = std::vector<Entry>::const_iterator;
     using iterator = std::vector<Entry>::iterator;
 
+    Dictionary() = default;
+    // The entries in order, as set() one by one would leave them (a repeated
+    // key keeps its first place and its last value), in time linear in their
+    // number: for readers of large dictionaries.
+    [[nodiscard]] static Dictionary from_entries(std::vector<Entry> entries);
+
     [[nodiscard]] const Object* get(std::string_view key) const noexcept;
     [[nodiscard]] Object* get_mut(std::string_view key) noexcept;
     [[nodiscard]] bool has(std::string_view key) const noexcept;

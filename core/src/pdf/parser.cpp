@@ -77,14 +77,16 @@ public:
         if (depth > limits_.max_nesting) {
             return std::unexpected(too_deep(start));
         }
-        Dictionary dict;
+        // Entries are gathered first: set() one by one would take time in the
+        // square of the count for a large dictionary.
+        std::vector<Dictionary::Entry> entries;
         for (;;) {
             auto key = lexer_.next();
             if (!key) {
                 return std::unexpected(key.error());
             }
             if (key->kind == TokenKind::DictClose) {
-                return dict;
+                return Dictionary::from_entries(std::move(entries));
             }
             if (key->kind == TokenKind::End) {
                 return std::unexpected(parse_error_at("unterminated dictionary", start));
@@ -97,14 +99,14 @@ public:
                 return std::unexpected(next.error());
             }
             if (next->kind == TokenKind::DictClose) {
-                dict.set(std::move(key->text), Object{}); // key without a value
+                entries.emplace_back(std::move(key->text), Object{}); // key without a value
                 continue;
             }
             auto v = value(depth);
             if (!v) {
                 return std::unexpected(v.error());
             }
-            dict.set(std::move(key->text), std::move(*v));
+            entries.emplace_back(std::move(key->text), std::move(*v));
         }
     }
 

@@ -62,6 +62,23 @@ TEST(Dictionary, OrderMattersForEquality) {
     EXPECT_NE(a, b);
 }
 
+TEST(Dictionary, FromEntriesMatchesSettingOneByOne) {
+    std::vector<Dictionary::Entry> entries;
+    Dictionary one_by_one;
+    const std::vector<std::pair<std::string, int>> rows = {
+        {"A", 1}, {"B", 2}, {"A", 3}, {"a_long_key_beyond_the_small_string_buffer", 4}, {"B", 5}, {"C", 6},
+        {"a_long_key_beyond_the_small_string_buffer", 7}};
+    for (const auto& [key, value] : rows) {
+        entries.emplace_back(key, Object{value});
+        one_by_one.set(key, Object{value});
+    }
+    const Dictionary gathered = Dictionary::from_entries(std::move(entries));
+    EXPECT_EQ(gathered, one_by_one);
+    EXPECT_EQ(keys_of(gathered),
+              (std::vector<std::string>{"A", "B", "a_long_key_beyond_the_small_string_buffer", "C"}));
+    EXPECT_EQ(*gathered.get("A"), Object{3});
+}
+
 TEST(Stream, WithContentAppendsLengthAndSetContentUpdatesItInPlace) {
     Dictionary d;
     d.set("Filter", Object{Name{"FlateDecode"}});

@@ -119,6 +119,23 @@ TEST(ParseDirectObject, NestingIsRefusedBeyondTheLimit) {
     EXPECT_FALSE(parse_direct_object(std::string(1'000'000, '[')));
 }
 
+// Gathered in one pass, not set key by key (which is quadratic in the count).
+TEST(ParseDirectObject, LargeDictionaryKeepsEveryKeyInOrder) {
+    std::string text = "<<";
+    const int count = 200'000;
+    for (int i = 0; i < count; ++i) {
+        text += " /K" + std::to_string(i) + " " + std::to_string(i);
+    }
+    text += " /K0 (again) >>";
+    auto r = parse_direct_object(text);
+    ASSERT_TRUE(r) << r.error().message();
+    const Dictionary& d = **r->as_dict();
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(d.begin()->first, "K0");
+    EXPECT_EQ(d.begin()->second, Object{String{"again"}});
+    EXPECT_EQ((d.end() - 1)->first, "K" + std::to_string(count - 1));
+}
+
 // ---- indirect objects and streams ---------------------------------------------------------------
 
 std::expected<IndirectObject, ObjectError> indirect(std::string_view text, const LengthResolver& r = {}) {

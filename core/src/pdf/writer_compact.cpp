@@ -111,9 +111,10 @@ build_object_stream(const Document& document, std::span<const ObjectId> ids) {
     return Stream::with_content(std::move(dict), std::move(*compressed));
 }
 
-// The entry rows, each behind a PNG "Up" tag byte (predictor 12): offsets grow
-// slowly, so rows differ from the one above in few bytes and compress well.
-std::string predicted_rows(std::span<const XrefEntry> entries, std::size_t w2, std::size_t w3) {
+// The entry rows, plain, or each behind a PNG "Up" tag byte (predictor 12),
+// which turns runs of similar rows into runs of zeros.
+std::string
+entry_rows(std::span<const XrefEntry> entries, std::size_t w2, std::size_t w3, bool predict_up) {
     const std::size_t row = 1 + w2 + w3;
     std::string previous(row, '\0');
     std::string current;
@@ -124,6 +125,10 @@ std::string predicted_rows(std::span<const XrefEntry> entries, std::size_t w2, s
         current.push_back(static_cast<char>(entry.type));
         writer_detail::append_big_endian(current, entry.field2, w2);
         writer_detail::append_big_endian(current, entry.field3, w3);
+        if (!predict_up) {
+            out += current;
+            continue;
+        }
         out.push_back('\x02');
         for (std::size_t i = 0; i < row; ++i) {
             out.push_back(static_cast<char>(
@@ -145,10 +150,18 @@ build_xref_stream(Dictionary dict, std::vector<XrefEntry> entries, std::uint32_t
     }
     const std::size_t w2 = writer_detail::field_width(largest2, 1);
     const std::size_t w3 = writer_detail::field_width(largest3, 1);
-    auto compressed = flate_encode(predicted_rows(entries, w2, w3), 9);
-    if (!compressed) {
-        return std::unexpected(std::move(compressed.error()));
+    // The predictor wins when neighbouring rows are alike (objects grouped by
+    // kind); rows alternating between object streams and offsets compress
+    // better plain. The table is small next to the file: try both.
+    auto predicted = flate_encode(entry_rows(entries, w2, w3, true), 9);
+    if (!predicted) {
+        return std::unexpected(std::move(predicted.error()));
     }
+    auto plain = flate_encode(entry_rows(entries, w2, w3, false), 9);
+    if (!plain) {
+        return std::unexpected(std::move(plain.error()));
+    }
+    const bool use_predictor = predicted->size() < plain->size();
     dict.set("Type", Object{Name{"XRef"}});
     dict.set("Size", Object{static_cast<std::int64_t>(size)});
     Array widths;
@@ -159,11 +172,13 @@ build_xref_stream(Dictionary dict, std::vector<XrefEntry> entries, std::uint32_t
     dict.set("W", Object{std::move(widths)});
     dict.set("Index", writer_detail::index_array(writer_detail::subsections_of(entries)));
     dict.set("Filter", Object{Name{"FlateDecode"}});
-    Dictionary parms;
-    parms.set("Columns", Object{static_cast<std::int64_t>(1 + w2 + w3)});
-    parms.set("Predictor", Object{std::int64_t{12}});
-    dict.set("DecodeParms", Object{std::move(parms)});
-    return Stream::with_content(std::move(dict), std::move(*compressed));
+    if (use_predictor) {
+        Dictionary parms;
+        parms.set("Columns", Object{static_cast<std::int64_t>(1 + w2 + w3)});
+        parms.set("Predictor", Object{std::int64_t{12}});
+        dict.set("DecodeParms", Object{std::move(parms)});
+    }
+    return Stream::with_content(std::move(dict), std::move(use_predictor ? *predicted : *plain));
 }
 
 // True for a document kept as read without its key: the trailer's /Encrypt

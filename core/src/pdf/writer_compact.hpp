@@ -27,8 +27,9 @@ inline constexpr std::size_t compact_objects_per_stream = 100;
 //   another generation and the encryption dictionary stay at the top level (the
 //   standard forbids them in object streams);
 // - the object streams and then the cross-reference stream are numbered after
-//   the highest object number; the cross-reference stream uses the PNG Up
-//   predictor and the smallest field widths that hold its values;
+//   the highest object number; the cross-reference stream uses the smallest
+//   field widths that hold its values, with the PNG Up predictor when that
+//   compresses better than the plain rows;
 // - the trailer keeps its entries except those naming the old file's layout
 //   (/Prev, /XRefStm and the old stream keys).
 // With `encryption`, the document is encrypted again with it: every top-level

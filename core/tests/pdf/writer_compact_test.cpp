@@ -289,5 +289,42 @@ TEST(WriteCompactDocument, StillEncipheredDocumentKeepsObjectsInTheOpen) {
     }
 }
 
+// Rows of a table that alternate between object streams and offsets compress
+// better without the Up predictor; a run of similar rows better with it.
+TEST(WriteCompactDocument, XrefPredictorOnlyWhereItHelps) {
+    struct Case {
+        std::string_view name;
+        bool alternate; // page dictionaries (packed) between content streams (in the open)
+        bool predictor;
+    };
+    const Case cases[] = {{"alternating", true, false}, {"streams_only", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.set_object({1, 0}, Object{dict({{"Type", name("Catalog")}})});
+        for (std::uint32_t n = 2; n < 1000; ++n) {
+            if (c.alternate && n % 2 == 0) {
+                doc.set_object({n, 0}, Object{dict({{"Type", name("Page")}})});
+            } else {
+                doc.set_object({n, 0}, Object{Stream{Dictionary{}, "0 0 m 10 10 l S", true}});
+            }
+        }
+        doc.trailer.set("Root", reference(1));
+        auto bytes = write_compact_document(doc, nullptr);
+        ASSERT_TRUE(bytes) << bytes.error().message();
+        const std::string raw = text_of(*bytes);
+        EXPECT_EQ(raw.find("/Predictor 12") != std::string::npos, c.predictor);
+        testing::QpdfRead read = testing::read_with_qpdf(*bytes);
+        ASSERT_TRUE(read.qpdf) << read.error;
+        EXPECT_EQ(read.warnings, std::vector<std::string>{});
+        testing::expect_same_objects(doc, *read.qpdf);
+        auto back = layer_parse(*bytes, std::nullopt);
+        ASSERT_TRUE(back) << back.error().message();
+        for (const auto& [id, object] : doc.objects) {
+            EXPECT_NE(back->document.find(id), nullptr) << id.number;
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvane::core::pdf

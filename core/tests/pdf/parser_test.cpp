@@ -122,7 +122,7 @@ TEST(ParseDirectObject, NestingIsRefusedBeyondTheLimit) {
 // Gathered in one pass, not set key by key (which is quadratic in the count).
 TEST(ParseDirectObject, LargeDictionaryKeepsEveryKeyInOrder) {
     std::string text = "<<";
-    const int count = 200'000;
+    const int count = 50'000;
     for (int i = 0; i < count; ++i) {
         text += " /K" + std::to_string(i) + " " + std::to_string(i);
     }

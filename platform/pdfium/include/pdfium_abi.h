@@ -38,6 +38,11 @@ typedef struct qv_bitmap* FPDF_BITMAP;
 typedef struct qv_font* FPDF_FONT;
 typedef struct qv_form* FPDF_FORMHANDLE;
 typedef struct qv_signature* FPDF_SIGNATURE;
+typedef struct qv_pageobject* FPDF_PAGEOBJECT;
+typedef struct qv_mark* FPDF_PAGEOBJECTMARK;
+typedef struct qv_clippath* FPDF_CLIPPATH;
+typedef const struct qv_segment* FPDF_PATHSEGMENT;
+typedef struct qv_textpage* FPDF_TEXTPAGE;
 
 /* ---- plain structures --------------------------------------------------- */
 
@@ -58,6 +63,22 @@ typedef struct FS_SIZEF_ {
 typedef struct FS_POINTF_ {
     float x, y;
 } FS_POINTF;
+
+/* A quadrilateral: four corners in order around it. */
+typedef struct FS_QUADPOINTSF_ {
+    FS_FLOAT x1, y1, x2, y2, x3, y3, x4, y4;
+} FS_QUADPOINTSF;
+
+/* What FPDFImageObj_GetImageMetadata reports of an image object. */
+typedef struct FPDF_IMAGEOBJ_METADATA_ {
+    unsigned int width;          /* pixels */
+    unsigned int height;
+    float horizontal_dpi;        /* pixels per inch of the object's bounds */
+    float vertical_dpi;
+    unsigned int bits_per_pixel; /* of the decoded samples */
+    int colorspace;              /* FPDF_COLORSPACE_* */
+    int marked_content_id;       /* -1 when none */
+} FPDF_IMAGEOBJ_METADATA;
 
 /* Save sink: `version` is 1; WriteBlock answers non-zero on success. */
 typedef struct FPDF_FILEWRITE_ {
@@ -127,6 +148,50 @@ _Static_assert(sizeof(FPDF_DWORD) == 8, "LP64 expected");
 #define FPDF_INCREMENTAL 1
 #define FPDF_NO_INCREMENTAL 2
 #define FPDF_REMOVE_SECURITY 3
+
+/* Page object types. */
+#define FPDF_PAGEOBJ_UNKNOWN 0
+#define FPDF_PAGEOBJ_TEXT 1
+#define FPDF_PAGEOBJ_PATH 2
+#define FPDF_PAGEOBJ_IMAGE 3
+#define FPDF_PAGEOBJ_SHADING 4
+#define FPDF_PAGEOBJ_FORM 5
+
+/* Path segment kinds. */
+#define FPDF_SEGMENT_UNKNOWN -1
+#define FPDF_SEGMENT_LINETO 0
+#define FPDF_SEGMENT_BEZIERTO 1
+#define FPDF_SEGMENT_MOVETO 2
+
+/* Fill modes of path objects. */
+#define FPDF_FILLMODE_NONE 0
+#define FPDF_FILLMODE_ALTERNATE 1 /* even-odd */
+#define FPDF_FILLMODE_WINDING 2   /* non-zero */
+
+/* Text rendering modes (ISO 32000-1, 9.3.6); -1 when unknown. */
+#define FPDF_TEXTRENDERMODE_UNKNOWN -1
+#define FPDF_TEXTRENDERMODE_FILL 0
+#define FPDF_TEXTRENDERMODE_STROKE 1
+#define FPDF_TEXTRENDERMODE_FILL_STROKE 2
+#define FPDF_TEXTRENDERMODE_INVISIBLE 3
+#define FPDF_TEXTRENDERMODE_FILL_CLIP 4
+#define FPDF_TEXTRENDERMODE_STROKE_CLIP 5
+#define FPDF_TEXTRENDERMODE_FILL_STROKE_CLIP 6
+#define FPDF_TEXTRENDERMODE_CLIP 7
+
+/* Image colour spaces. */
+#define FPDF_COLORSPACE_UNKNOWN 0
+#define FPDF_COLORSPACE_DEVICEGRAY 1
+#define FPDF_COLORSPACE_DEVICERGB 2
+#define FPDF_COLORSPACE_DEVICECMYK 3
+#define FPDF_COLORSPACE_CALGRAY 4
+#define FPDF_COLORSPACE_CALRGB 5
+#define FPDF_COLORSPACE_LAB 6
+#define FPDF_COLORSPACE_ICCBASED 7
+#define FPDF_COLORSPACE_SEPARATION 8
+#define FPDF_COLORSPACE_DEVICEN 9
+#define FPDF_COLORSPACE_INDEXED 10
+#define FPDF_COLORSPACE_PATTERN 11
 
 /* FPDF_GetFormType answers. */
 #define FORMTYPE_NONE 0
@@ -225,9 +290,100 @@ QV_PDFIUM_EXPORT void FPDF_RenderPageBitmapWithMatrix(FPDF_BITMAP bitmap, FPDF_P
                                                       const FS_MATRIX* matrix,
                                                       const FS_RECTF* clipping, int flags);
 
+/* ---- page objects (read) ------------------------------------------------ */
+
+/* Objects directly on the page, in content order. Handles stay valid until
+ * the page closes. Objects inside form objects report their geometry in
+ * the form's own space. */
+QV_PDFIUM_EXPORT int FPDFPage_CountObjects(FPDF_PAGE page);
+QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFPage_GetObject(FPDF_PAGE page, int index);
+QV_PDFIUM_EXPORT int FPDFPageObj_GetType(FPDF_PAGEOBJECT object);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetBounds(FPDF_PAGEOBJECT object, float* left,
+                                                 float* bottom, float* right, float* top);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetRotatedBounds(FPDF_PAGEOBJECT object,
+                                                        FS_QUADPOINTSF* quad);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetMatrix(FPDF_PAGEOBJECT object, FS_MATRIX* matrix);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetFillColor(FPDF_PAGEOBJECT object, unsigned int* r,
+                                                    unsigned int* g, unsigned int* b,
+                                                    unsigned int* a);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetStrokeColor(FPDF_PAGEOBJECT object, unsigned int* r,
+                                                      unsigned int* g, unsigned int* b,
+                                                      unsigned int* a);
+
+/* Marked content: the marks around an object, outermost first. Names and
+ * string values are UTF-16LE with a terminator; `out_length` receives the
+ * bytes needed and the buffer is filled only when it is large enough. */
+QV_PDFIUM_EXPORT int FPDFPageObj_CountMarks(FPDF_PAGEOBJECT object);
+QV_PDFIUM_EXPORT FPDF_PAGEOBJECTMARK FPDFPageObj_GetMark(FPDF_PAGEOBJECT object,
+                                                         unsigned long index);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObjMark_GetName(FPDF_PAGEOBJECTMARK mark, void* buffer,
+                                                   unsigned long length,
+                                                   unsigned long* out_length);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObjMark_GetParamStringValue(FPDF_PAGEOBJECTMARK mark,
+                                                               FPDF_BYTESTRING key, void* buffer,
+                                                               unsigned long length,
+                                                               unsigned long* out_length);
+QV_PDFIUM_EXPORT int FPDFPageObj_GetMarkedContentID(FPDF_PAGEOBJECT object);
+
+/* Clip paths in effect when the object was drawn; null when there are none. */
+QV_PDFIUM_EXPORT FPDF_CLIPPATH FPDFPageObj_GetClipPath(FPDF_PAGEOBJECT object);
+QV_PDFIUM_EXPORT int FPDFClipPath_CountPaths(FPDF_CLIPPATH clip);
+QV_PDFIUM_EXPORT int FPDFClipPath_CountPathSegments(FPDF_CLIPPATH clip, int path_index);
+QV_PDFIUM_EXPORT FPDF_PATHSEGMENT FPDFClipPath_GetPathSegment(FPDF_CLIPPATH clip, int path_index,
+                                                              int segment_index);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPathSegment_GetPoint(FPDF_PATHSEGMENT segment, float* x, float* y);
+
+QV_PDFIUM_EXPORT int FPDFFormObj_CountObjects(FPDF_PAGEOBJECT form);
+QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFFormObj_GetObject(FPDF_PAGEOBJECT form, unsigned long index);
+
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPath_GetDrawMode(FPDF_PAGEOBJECT path, int* fill_mode,
+                                                FPDF_BOOL* stroke);
+
+QV_PDFIUM_EXPORT FPDF_FONT FPDFTextObj_GetFont(FPDF_PAGEOBJECT text);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFTextObj_GetFontSize(FPDF_PAGEOBJECT text, float* size);
+QV_PDFIUM_EXPORT int FPDFTextObj_GetTextRenderMode(FPDF_PAGEOBJECT text);
+
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFImageObj_GetImageMetadata(FPDF_PAGEOBJECT image, FPDF_PAGE page,
+                                                         FPDF_IMAGEOBJ_METADATA* metadata);
+
 /* ---- fonts -------------------------------------------------------------- */
 
+/* Font handles belong to their document: the same font dictionary always
+ * gives the same handle. */
+/* The /BaseFont bytes and a terminating zero; answers the bytes needed and
+ * copies only when `length` is at least that. */
+QV_PDFIUM_EXPORT size_t FPDFFont_GetBaseFontName(FPDF_FONT font, char* buffer, size_t length);
+QV_PDFIUM_EXPORT int FPDFFont_GetFlags(FPDF_FONT font);
+QV_PDFIUM_EXPORT int FPDFFont_GetWeight(FPDF_FONT font);
+QV_PDFIUM_EXPORT int FPDFFont_GetIsEmbedded(FPDF_FONT font);
+/* The advance of the character `glyph` (a Unicode value) at `font_size`. */
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFFont_GetGlyphWidth(FPDF_FONT font, uint32_t glyph, float font_size,
+                                                  float* width);
 QV_PDFIUM_EXPORT void FPDFFont_Close(FPDF_FONT font);
+
+/* ---- text page ---------------------------------------------------------- */
+
+/* The page's characters in content order, with generated spaces between
+ * words and generated CR LF pairs between lines. Close the text page before
+ * its page. */
+QV_PDFIUM_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page);
+QV_PDFIUM_EXPORT void FPDFText_ClosePage(FPDF_TEXTPAGE text_page);
+QV_PDFIUM_EXPORT int FPDFText_CountChars(FPDF_TEXTPAGE text_page);
+QV_PDFIUM_EXPORT unsigned int FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index);
+/* 1 generated, 0 drawn by the page, -1 bad index. */
+QV_PDFIUM_EXPORT int FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index);
+/* The handle FPDFPage_GetObject / FPDFFormObj_GetObject gave for the text
+ * object that drew the character; null for generated characters. */
+QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFText_GetTextObject(FPDF_TEXTPAGE text_page, int index);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index,
+                                                    FS_RECTF* rect);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x,
+                                                  double* y);
+/* Radians in [0, 2 pi), -1 on failure. */
+QV_PDFIUM_EXPORT float FPDFText_GetCharAngle(FPDF_TEXTPAGE text_page, int index);
+QV_PDFIUM_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index,
+                                              FS_MATRIX* matrix);
 
 /* ---- forms -------------------------------------------------------------- */
 

@@ -16,7 +16,29 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
+namespace quorvane::platform::pdfium {
+
+struct PageModel; // the page's objects and glyphs (page_objects.hpp)
+
+// Frees a page model; defined where the model is.
+struct PageModelDelete {
+    void operator()(PageModel* model) const noexcept;
+};
+
+} // namespace quorvane::platform::pdfium
+
 // ---- handle records (their tags are the ones the C interface names) ------
+
+// A font used by text objects; one record per font dictionary and document.
+struct qv_font {
+    pdf_obj* dict = nullptr;       // the font dictionary, kept; null when unknown
+    pdf_font_desc* desc = nullptr; // MuPDF's loaded font, kept
+    // Character box metrics in em: ascent above and descent below the
+    // baseline, and the advance of the space character (0 when none).
+    float ascent = 0.8f;
+    float descent = -0.2f;
+    float space_width = 0;
+};
 
 struct qv_signature {
     pdf_obj* field = nullptr; // the signature field dictionary, kept
@@ -30,11 +52,17 @@ struct qv_document {
     // document closes even when a later count rebuilds the current list.
     std::vector<std::unique_ptr<qv_signature>> signature_records;
     std::vector<qv_signature*> signatures;
+    // Fonts of text objects, handed out as FPDF_FONT; freed with the document.
+    std::vector<std::unique_ptr<qv_font>> fonts;
 };
 
 struct qv_page {
     qv_document* document = nullptr;
     pdf_obj* obj = nullptr; // the page dictionary, kept
+    // Built on first use by the object and text functions; its handles stay
+    // valid until the page closes.
+    std::unique_ptr<quorvane::platform::pdfium::PageModel, quorvane::platform::pdfium::PageModelDelete>
+        model;
 };
 
 struct qv_bitmap {
@@ -50,8 +78,6 @@ struct qv_form {
     qv_document* document = nullptr;
     FPDF_FORMFILLINFO* info = nullptr; // the caller's block; never called back
 };
-
-struct qv_font {};
 
 namespace quorvane::platform::pdfium {
 

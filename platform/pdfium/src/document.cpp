@@ -28,6 +28,10 @@ void close_document(fz_context* ctx, qv_document* document) {
     for (const auto& record : document->signature_records) {
         pdf_drop_obj(ctx, record->field);
     }
+    for (const auto& font : document->fonts) {
+        pdf_drop_font(ctx, font->desc);
+        pdf_drop_obj(ctx, font->dict);
+    }
     pdf_drop_document(ctx, document->pdf);
     const std::unique_ptr<qv_document> owned(document);
 }

@@ -69,7 +69,48 @@ namespace quorvane::platform::pdfium::testing {
     X(FPDFDOC_ExitFormFillEnvironment)                                                             \
     X(FORM_OnAfterLoadPage)                                                                        \
     X(FORM_OnBeforeClosePage)                                                                      \
-    X(FPDF_FFLDraw)
+    X(FPDF_FFLDraw)                                                                                \
+    X(FPDFPage_CountObjects)                                                                       \
+    X(FPDFPage_GetObject)                                                                          \
+    X(FPDFPageObj_GetType)                                                                         \
+    X(FPDFPageObj_GetBounds)                                                                       \
+    X(FPDFPageObj_GetRotatedBounds)                                                                \
+    X(FPDFPageObj_GetMatrix)                                                                       \
+    X(FPDFPageObj_GetFillColor)                                                                    \
+    X(FPDFPageObj_GetStrokeColor)                                                                  \
+    X(FPDFPageObj_CountMarks)                                                                      \
+    X(FPDFPageObj_GetMark)                                                                         \
+    X(FPDFPageObjMark_GetName)                                                                     \
+    X(FPDFPageObjMark_GetParamStringValue)                                                         \
+    X(FPDFPageObj_GetMarkedContentID)                                                              \
+    X(FPDFPageObj_GetClipPath)                                                                     \
+    X(FPDFClipPath_CountPaths)                                                                     \
+    X(FPDFClipPath_CountPathSegments)                                                              \
+    X(FPDFClipPath_GetPathSegment)                                                                 \
+    X(FPDFPathSegment_GetPoint)                                                                    \
+    X(FPDFFormObj_CountObjects)                                                                    \
+    X(FPDFFormObj_GetObject)                                                                       \
+    X(FPDFPath_GetDrawMode)                                                                        \
+    X(FPDFTextObj_GetFont)                                                                         \
+    X(FPDFTextObj_GetFontSize)                                                                     \
+    X(FPDFTextObj_GetTextRenderMode)                                                               \
+    X(FPDFImageObj_GetImageMetadata)                                                               \
+    X(FPDFFont_GetBaseFontName)                                                                    \
+    X(FPDFFont_GetFlags)                                                                           \
+    X(FPDFFont_GetWeight)                                                                          \
+    X(FPDFFont_GetIsEmbedded)                                                                      \
+    X(FPDFFont_GetGlyphWidth)                                                                      \
+    X(FPDFText_LoadPage)                                                                           \
+    X(FPDFText_ClosePage)                                                                          \
+    X(FPDFText_CountChars)                                                                         \
+    X(FPDFText_GetUnicode)                                                                         \
+    X(FPDFText_IsGenerated)                                                                        \
+    X(FPDFText_GetTextObject)                                                                      \
+    X(FPDFText_GetLooseCharBox)                                                                    \
+    X(FPDFText_GetCharOrigin)                                                                      \
+    X(FPDFText_GetCharAngle)                                                                       \
+    X(FPDFText_GetFontSize)                                                                        \
+    X(FPDFText_GetMatrix)
 
 struct Api {
     void* handle = nullptr;

@@ -24,6 +24,9 @@ namespace quorvane::core::engine {
     X(FPDF_LoadMemDocument64)                                                                      \
     X(FPDF_CloseDocument)                                                                          \
     X(FPDF_GetPageCount)                                                                           \
+    X(FPDF_GetFileVersion)                                                                         \
+    X(FPDF_SaveAsCopy)                                                                             \
+    X(FPDF_SaveWithVersion)                                                                        \
     X(FPDFDOC_ExitFormFillEnvironment)                                                             \
     X(FPDFFont_Close)
 

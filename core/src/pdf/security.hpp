@@ -135,11 +135,18 @@ encrypt_object(const DocumentEncryption& encryption, ObjectId id, Object& object
 // Prepares a decrypted document for writing: refuses a document whose trailer
 // still resolves /Encrypt (ObjectError Encryption "document is already
 // encrypted"), encrypts every object in place with its own id, then stores
-// encrypt_dictionary() under encrypt_dict_id (replacing what is stored there,
-// which the loop left alone) or, when that is unset, under a new id, and sets the
-// trailer's /Encrypt to it. /ID stays as it is.
+// encrypt_dictionary() under encrypt_dict_id when nothing is stored there, else
+// under a new number (see encryption_with_free_dict_id), and sets the trailer's
+// /Encrypt to it. /ID stays as it is.
 [[nodiscard]] std::expected<void, ObjectError>
 encrypt_document(Document& document, const DocumentEncryption& encryption);
+
+// A copy of `encryption` whose encrypt_dict_id names a number free in
+// `document`: the old id when nothing else is stored there, else the next new
+// number. The security handler leaves the object under that id in clear and
+// the dictionary is stored there, so no object of the document may hold it.
+[[nodiscard]] std::expected<DocumentEncryption, ObjectError>
+encryption_with_free_dict_id(const Document& document, const DocumentEncryption& encryption);
 
 // A new revision 4 protection (V 4, AESV2 crypt filter /StdCF, 128-bit key,
 // metadata encrypted): the owner password, then the user password, are converted

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 namespace quorvane::core::pdf {
@@ -268,21 +269,42 @@ encrypt_object(const DocumentEncryption& encryption, ObjectId id, Object& object
     return walk(encryption, id, object, Direction::Encrypt);
 }
 
+std::expected<DocumentEncryption, ObjectError>
+encryption_with_free_dict_id(const Document& document, const DocumentEncryption& encryption) {
+    DocumentEncryption copy = encryption;
+    if (copy.encrypt_dict_id && document.find(*copy.encrypt_dict_id) == nullptr) {
+        return copy;
+    }
+    std::uint32_t highest = document.max_id;
+    if (!document.objects.empty()) {
+        highest = std::max(highest, document.objects.rbegin()->first.number);
+    }
+    if (highest == UINT32_MAX) {
+        return std::unexpected(ObjectError::write("no object number left for /Encrypt"));
+    }
+    copy.encrypt_dict_id = ObjectId{highest + 1, 0};
+    return copy;
+}
+
 std::expected<void, ObjectError>
-encrypt_document(Document& document, const DocumentEncryption& encryption) {
+encrypt_document(Document& document, const DocumentEncryption& given) {
     if (document.is_encrypted()) {
         return std::unexpected(ObjectError::encryption("document is already encrypted"));
     }
+    // After renumbering, the record's old id may hold a real object: never
+    // overwrite it with the dictionary.
+    auto placed = encryption_with_free_dict_id(document, given);
+    if (!placed) {
+        return std::unexpected(placed.error());
+    }
+    const DocumentEncryption& encryption = *placed;
     for (auto& [id, object] : document.objects) {
         auto r = encrypt_object(encryption, id, object);
         if (!r) {
             return r;
         }
     }
-    // The record's id names the encryption dictionary: whatever is stored there
-    // (skipped above) is replaced by it.
-    const ObjectId dict_id =
-        encryption.encrypt_dict_id ? *encryption.encrypt_dict_id : document.new_object_id();
+    const ObjectId dict_id = *encryption.encrypt_dict_id;
     document.set_object(dict_id, encryption.encrypt_dictionary());
     document.trailer.set("Encrypt", dict_id);
     return {};

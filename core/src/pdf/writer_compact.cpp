@@ -211,7 +211,7 @@ std::expected<std::optional<ObjectId>, ObjectError> place_encryption_dictionary(
     if (document.is_encrypted()) {
         return std::unexpected(ObjectError::encryption("document is already encrypted"));
     }
-    auto placed = writer_detail::encryption_for_write(document, *encryption);
+    auto placed = encryption_with_free_dict_id(document, *encryption);
     if (!placed) {
         return std::unexpected(std::move(placed.error()));
     }

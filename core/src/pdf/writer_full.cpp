@@ -170,7 +170,7 @@ write_object_level_document(const Document& document, ByteSink& sink) {
 std::expected<std::vector<std::uint8_t>, ObjectError>
 write_document_bytes(Document document, const DocumentEncryption* encryption) {
     if (encryption != nullptr) {
-        auto record = writer_detail::encryption_for_write(document, *encryption);
+        auto record = encryption_with_free_dict_id(document, *encryption);
         if (!record) {
             return std::unexpected(std::move(record.error()));
         }

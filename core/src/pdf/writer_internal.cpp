@@ -124,23 +124,6 @@ Object index_array(std::span<const Subsection> subsections) {
     return Object{std::move(index)};
 }
 
-std::expected<DocumentEncryption, ObjectError>
-encryption_for_write(const Document& document, const DocumentEncryption& encryption) {
-    DocumentEncryption copy = encryption;
-    if (copy.encrypt_dict_id && document.find(*copy.encrypt_dict_id) == nullptr) {
-        return copy;
-    }
-    std::uint32_t highest = document.max_id;
-    if (!document.objects.empty()) {
-        highest = std::max(highest, document.objects.rbegin()->first.number);
-    }
-    if (highest == UINT32_MAX) {
-        return std::unexpected(ObjectError::write("no object number left for /Encrypt"));
-    }
-    copy.encrypt_dict_id = ObjectId{highest + 1, 0};
-    return copy;
-}
-
 bool is_valid_binary_mark(std::string_view mark) noexcept {
     for (const char c : mark) {
         if (static_cast<unsigned char>(c) < 0x80) {

@@ -74,13 +74,6 @@ void append_big_endian(std::string& out, std::uint64_t value, std::size_t width)
 // The /Index array of `subsections`, flattened.
 [[nodiscard]] Object index_array(std::span<const Subsection> subsections);
 
-// A copy of `encryption` whose encrypt_dict_id names a number free in
-// `document`: the old id when nothing else is stored there, else the next new
-// number. The security handler leaves the object under that id in clear and
-// the dictionary is stored there, so no object of the document may hold it.
-[[nodiscard]] std::expected<DocumentEncryption, ObjectError>
-encryption_for_write(const Document& document, const DocumentEncryption& encryption);
-
 // Whether `mark` may stand in the second-line comment: every byte 0x80 or above.
 [[nodiscard]] bool is_valid_binary_mark(std::string_view mark) noexcept;
 

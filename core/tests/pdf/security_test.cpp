@@ -756,5 +756,25 @@ TEST(EncryptDocument, EncryptsEveryObjectAndAddsTheDictionary) {
     }
 }
 
+// After renumbering, the record's old id may name a real object: it must be
+// kept, encrypted like the others, and the dictionary stored under a new number.
+TEST(EncryptDocument, NeverOverwritesAnObjectUnderTheRecordsOldId) {
+    auto protection = new_protection_r4("u", "o", -4, first_id);
+    ASSERT_TRUE(protection);
+    protection->encrypt_dict_id = ObjectId{3, 0};
+    Document doc = sample_document();
+    ASSERT_TRUE(encrypt_document(doc, *protection));
+
+    const ObjectId moved{4, 0};
+    EXPECT_EQ(*doc.trailer.get("Encrypt"), Object{moved});
+    EXPECT_EQ(*doc.find(moved), Object{protection->encrypt_dictionary()});
+    auto auth = authenticate_encryption(*doc.find(moved)->as_dict().value(), first_id, "u");
+    ASSERT_TRUE(auth) << auth.error().message();
+    auth->encrypt_dict_id = moved;
+    Object third = *doc.find({3, 0});
+    ASSERT_TRUE(decrypt_object(*auth, {3, 0}, third));
+    EXPECT_EQ(third, sample_document().objects.at({3, 0}));
+}
+
 } // namespace
 } // namespace quorvane::core::pdf

@@ -14,9 +14,6 @@
 
 namespace quorvane::platform::pdfium::testing {
 
-// /F1 Helvetica (object 5), /F2 Courier (6), /F3 Helvetica-Bold (7).
-inline constexpr std::string_view kStandardFonts = "/Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >>";
-
 // An object added to the document; with `stream` set, a stream whose
 // dictionary is `dict`.
 struct ExtraObject {
@@ -25,21 +22,25 @@ struct ExtraObject {
     std::optional<std::string> stream{};
 };
 
-// A one-page document, page 200 x 200 points, drawing `content`.
-// `resources` is added to the page's /Resources after the fonts; extra
-// objects should be numbered from 10; `catalog` is added to the catalog.
+// A one-page document, page 200 x 200 points, drawing `content`, with the
+// fonts /F1 Helvetica (object 5), /F2 Courier (6), /F3 Helvetica-Bold (7).
+// `resources` is added to the page's /Resources after the fonts, `fonts` to
+// its /Font dictionary; extra objects should be numbered from 10; `catalog`
+// is added to the catalog.
 inline std::string content_pdf(
     std::string_view content,
     std::string_view resources = "",
     const std::vector<ExtraObject>& extra = {},
-    std::string_view catalog = "") {
+    std::string_view catalog = "",
+    std::string_view fonts = "") {
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R " + std::string(catalog) + " >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(
         3,
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << " +
-            std::string(kStandardFonts) + " " + std::string(resources) + " >> >>");
+        std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << ") +
+            "/Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R " + std::string(fonts) + " >> " +
+            std::string(resources) + " >> >>");
     b.add_stream(4, "<< >>", content);
     b.add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     b.add(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");

@@ -1,0 +1,233 @@
+// The text page: characters in content order with generated spaces between
+// words and CR LF pairs between lines, their boxes, origins, sizes and
+// angles, and the text objects they belong to.
+//
+// Widths below are Helvetica's standard metrics in thousandths of an em:
+// H 722, e 556, l 222, o 556, space 278, A 667, B 667. At 10 pt "Hello" is
+// 22.78 points wide and a space 2.78.
+#include "platform/pdfium/tests/page_content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace quorvane::platform::pdfium::testing {
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string content; // inside BT /F1 10 Tf 20 100 Td ... ET
+    std::string text;
+    std::string generated; // per character: 'g' generated, '.' drawn
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const TextCase text_cases[] = {
+    {"next_line_by_offset", "(Hello) Tj 0 -14 Td (World) Tj", "Hello\r\nWorld", ".....gg....."},
+    {"next_line_operator", "12 TL (Hello) Tj T* (World) Tj", "Hello\r\nWorld", ".....gg....."},
+    {"next_line_quote", "12 TL (Hello) Tj (World) '", "Hello\r\nWorld", ".....gg....."},
+    {"gap_between_words", "(Hello) Tj 40 0 Td (World) Tj", "Hello World", ".....g....."},
+    {"objects_side_by_side", "(Hel) Tj (lo) Tj", "Hello", "....."},
+    {"space_drawn", "(Hello ) Tj (World) Tj", "Hello World", "..........."},
+    {"space_drawn_before_a_gap", "(Hello ) Tj 60 0 Td (World) Tj", "Hello World", "..........."},
+    {"word_gap_of_an_array", "[(Hello) -300 (World)] TJ", "Hello World", ".....g....."},
+    {"kerning_of_an_array", "[(Hel) 30 (lo) -60 (!)] TJ", "Hello!", "......"},
+    // The space's own object has no width and gives no character; the gap
+    // it leaves is a word gap.
+    {"space_drawn_alone", "(Hello) Tj ( ) Tj (World) Tj", "Hello World", ".....g....."},
+    {"superscript_starts_a_line", "(x) Tj 4 Ts (2) Tj", "x\r\n2", ".gg."},
+    {"size_change_on_one_baseline", "/F1 20 Tf (A) Tj /F1 10 Tf (b) Tj", "Ab", ".."},
+    {"back_to_the_start_of_the_line", "(Hello) Tj 0 0 Td (World) Tj", "Hello\r\nWorld", ".....gg....."},
+    {"invisible_and_clipping_text", "3 Tr (Hi) Tj 7 Tr (Yo) Tj", "HiYo", "...."},
+    {"turned_line", "0 1 -1 0 100 20 Tm (AB) Tj", "AB", ".."},
+};
+
+class TextPageCharacters : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextPageCharacters, WithGeneratedSeparators) {
+    const TextCase& c = GetParam();
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td " + c.content + " ET"));
+    ASSERT_NE(p.page.get(), nullptr);
+    TextPage text(p.page.get());
+    ASSERT_NE(text.get(), nullptr);
+    EXPECT_EQ(text_of(text.get()), c.text);
+    EXPECT_EQ(generated_of(text.get()), c.generated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TextPageCharacters, ::testing::ValuesIn(text_cases), [](const auto& i) {
+    return std::string(i.param.name);
+});
+
+// Fm1 draws "B" between the page's "A" and "C".
+std::string form_text_pdf() {
+    return content_pdf(
+        "BT /F1 10 Tf 20 100 Td (A) Tj ET /Fm1 Do BT /F1 10 Tf 20 60 Td (C) Tj ET",
+        "/XObject << /Fm1 11 0 R >>",
+        {{11,
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> >>",
+          "BT /F1 10 Tf 20 80 Td (B) Tj ET"}});
+}
+
+TEST(TextPage, FormTextComesWhereTheFormIsDrawn) {
+    LoadedPage p(form_text_pdf());
+    TextPage text(p.page.get());
+    EXPECT_EQ(text_of(text.get()), "A\r\nB\r\nC");
+}
+
+TEST(TextPage, TextObjectsAreThePagesOwnHandles) {
+    LoadedPage p(form_text_pdf());
+    const auto top = page_objects(p.page.get());
+    ASSERT_EQ(top.size(), 3u);
+    const auto inside = form_children(top[1]);
+    ASSERT_EQ(inside.size(), 1u);
+    TextPage text(p.page.get());
+    ASSERT_EQ(api().FPDFText_CountChars(text.get()), 7);
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 0), top[0]);
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 1), nullptr) << "generated CR";
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 3), inside[0]);
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 6), top[2]);
+}
+
+TEST(TextPage, ObjectsReadBeforeOrAfterAreTheSame) {
+    // The text page first, the object list second: one model behind both.
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (A) Tj (B) Tj ET"));
+    TextPage text(p.page.get());
+    ASSERT_EQ(api().FPDFText_CountChars(text.get()), 2);
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 1), api().FPDFPage_GetObject(p.page.get(), 1));
+    TextPage again(p.page.get());
+    EXPECT_EQ(api().FPDFText_GetTextObject(again.get(), 0), api().FPDFPage_GetObject(p.page.get(), 0));
+}
+
+TEST(TextPage, LigatureGivesEachCharacterTheGlyphsBox) {
+    // Code A shows one glyph that stands for "fi".
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
+        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Ligature-UCS def /CMapType 2 def 1 "
+        "begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <00660069> endbfchar "
+        "endcmap CMapName currentdict /CMap defineresource pop end end";
+    LoadedPage p(content_pdf(
+        "BT /F9 10 Tf 20 100 Td (A) Tj ET",
+        "",
+        {{20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 21 0 R >>"}, {21, "<< >>", cmap}},
+        "",
+        "/F9 20 0 R"));
+    TextPage text(p.page.get());
+    EXPECT_EQ(text_of(text.get()), "fi");
+    EXPECT_EQ(generated_of(text.get()), "..");
+    FS_RECTF f{}, i{};
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 0, &f));
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 1, &i));
+    EXPECT_EQ(f.left, i.left);
+    EXPECT_EQ(f.right, i.right);
+    EXPECT_GT(f.right, f.left);
+}
+
+// ---- geometry of characters ----------------------------------------------
+
+TEST(TextPage, OriginsAndLooseBoxes) {
+    // Boxes run from the origin over the advance, and from the descender
+    // (-0.207 em) to the ascender (0.718 em) of Helvetica.
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (AB) Tj ET"));
+    TextPage text(p.page.get());
+    ASSERT_EQ(api().FPDFText_CountChars(text.get()), 2);
+    double x = 0, y = 0;
+    ASSERT_TRUE(api().FPDFText_GetCharOrigin(text.get(), 0, &x, &y));
+    EXPECT_NEAR(x, 20, 1e-3);
+    EXPECT_NEAR(y, 100, 1e-3);
+    ASSERT_TRUE(api().FPDFText_GetCharOrigin(text.get(), 1, &x, &y));
+    EXPECT_NEAR(x, 26.67, 1e-3);
+    EXPECT_NEAR(y, 100, 1e-3);
+    FS_RECTF box{};
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 0, &box));
+    EXPECT_NEAR(box.left, 20, 1e-3);
+    EXPECT_NEAR(box.right, 26.67, 1e-3);
+    EXPECT_NEAR(box.bottom, 97.93, 1e-3);
+    EXPECT_NEAR(box.top, 107.18, 1e-3);
+}
+
+TEST(TextPage, WidthsOfTheFilePlaceTheCharacters) {
+    LoadedPage p(content_pdf(
+        "BT /F9 10 Tf 20 100 Td (AB) Tj ET",
+        "",
+        {{20,
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66 /Widths [1000 250] >>"}},
+        "",
+        "/F9 20 0 R"));
+    TextPage text(p.page.get());
+    ASSERT_EQ(api().FPDFText_CountChars(text.get()), 2);
+    FS_RECTF a{}, b{};
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 0, &a));
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 1, &b));
+    EXPECT_NEAR(a.right, 30, 1e-3);
+    EXPECT_NEAR(b.left, 30, 1e-3);
+    EXPECT_NEAR(b.right, 32.5, 1e-3);
+}
+
+TEST(TextPage, SizeMatrixAndAngle) {
+    LoadedPage p(content_pdf(
+        "2 0 0 2 0 0 cm BT /F1 10 Tf 10 50 Td (A) Tj ET BT /F1 10 Tf 0 1 -1 0 80 20 Tm (B) Tj ET"));
+    TextPage text(p.page.get());
+    ASSERT_EQ(text_of(text.get()), "A\r\nB");
+    // The Tf size; the CTM's scaling is in the matrix.
+    EXPECT_EQ(api().FPDFText_GetFontSize(text.get(), 0), 10.0);
+    FS_MATRIX m{};
+    ASSERT_TRUE(api().FPDFText_GetMatrix(text.get(), 0, &m));
+    EXPECT_NEAR(m.a, 2, 1e-4);
+    EXPECT_NEAR(m.d, 2, 1e-4);
+    EXPECT_NEAR(m.e, 20, 1e-3);
+    EXPECT_NEAR(m.f, 100, 1e-3);
+    EXPECT_NEAR(api().FPDFText_GetCharAngle(text.get(), 0), 0.0, 1e-5);
+    EXPECT_NEAR(api().FPDFText_GetCharAngle(text.get(), 3), std::numbers::pi / 2, 1e-5);
+}
+
+TEST(TextPage, GeneratedCharactersHaveNoObjectAndNoOrigin) {
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (Hello) Tj 40 0 Td (World) Tj ET"));
+    TextPage text(p.page.get());
+    ASSERT_EQ(api().FPDFText_GetUnicode(text.get(), 5), 0x20u);
+    EXPECT_EQ(api().FPDFText_IsGenerated(text.get(), 5), 1);
+    EXPECT_EQ(api().FPDFText_IsGenerated(text.get(), 4), 0);
+    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 5), nullptr);
+    double x = 0, y = 0;
+    EXPECT_FALSE(api().FPDFText_GetCharOrigin(text.get(), 5, &x, &y));
+    // Its box has no area: it stands where "Hello" ends.
+    FS_RECTF box{};
+    ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), 5, &box));
+    EXPECT_EQ(box.left, box.right);
+    EXPECT_NEAR(box.left, 42.78, 1e-3);
+}
+
+TEST(TextPage, EmptyPageHasNoCharacters) {
+    LoadedPage p(content_pdf("10 10 20 20 re f"));
+    TextPage text(p.page.get());
+    ASSERT_NE(text.get(), nullptr);
+    EXPECT_EQ(api().FPDFText_CountChars(text.get()), 0);
+}
+
+TEST(TextPage, BadArgumentsGiveFailureValues) {
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (A) Tj ET"));
+    TextPage text(p.page.get());
+    EXPECT_EQ(api().FPDFText_LoadPage(nullptr), nullptr);
+    EXPECT_EQ(api().FPDFText_CountChars(nullptr), -1);
+    for (int index : {-1, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(api().FPDFText_GetUnicode(text.get(), index), 0u);
+        EXPECT_EQ(api().FPDFText_IsGenerated(text.get(), index), -1);
+        EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), index), nullptr);
+        FS_RECTF box{};
+        EXPECT_FALSE(api().FPDFText_GetLooseCharBox(text.get(), index, &box));
+        double x, y;
+        EXPECT_FALSE(api().FPDFText_GetCharOrigin(text.get(), index, &x, &y));
+        EXPECT_EQ(api().FPDFText_GetCharAngle(text.get(), index), -1.0f);
+        EXPECT_EQ(api().FPDFText_GetFontSize(text.get(), index), 0.0);
+        FS_MATRIX m{};
+        EXPECT_FALSE(api().FPDFText_GetMatrix(text.get(), index, &m));
+    }
+    api().FPDFText_ClosePage(nullptr); // harmless
+}
+
+} // namespace
+} // namespace quorvane::platform::pdfium::testing

@@ -58,7 +58,8 @@ read_matrix_array(const pdf::Document& document, const pdf::Dictionary& dictiona
         }
         if (const auto* integer = std::get_if<std::int64_t>(&value->value)) {
             numbers.push_back(static_cast<float>(*integer));
-        } else if (const auto* real = std::get_if<float>(&value->value); real && std::isfinite(*real)) {
+        } else if (const auto* real = std::get_if<float>(&value->value);
+                   real && std::isfinite(*real)) {
             numbers.push_back(*real);
         }
         if (numbers.size() > 6) {

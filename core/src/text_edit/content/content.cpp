@@ -36,7 +36,8 @@ bool oversized_parameters(const pdf::Document& document, const pdf::Object& entr
             return std::nullopt;
         }
         const pdf::Object* direct = resolve(document, *value);
-        const auto* number = direct != nullptr ? std::get_if<std::int64_t>(&direct->value) : nullptr;
+        const auto* number =
+            direct != nullptr ? std::get_if<std::int64_t>(&direct->value) : nullptr;
         return number != nullptr ? std::optional(*number) : std::nullopt;
     };
     const auto colors = integer("Colors");
@@ -96,7 +97,8 @@ decode_content_stream_bounded(const pdf::Document& document, const pdf::Stream& 
         log->debug("flux de contenu démesuré : ignoré");
         return std::nullopt;
     }
-    log->debug("flux de contenu illisible : {} ; lu tel quel, comme PDFium", decoded.error().message());
+    log->debug(
+        "flux de contenu illisible : {} ; lu tel quel, comme PDFium", decoded.error().message());
     if (stream.content.size() > max_content_stream_bytes) {
         return std::nullopt;
     }
@@ -175,7 +177,8 @@ Matrix form_ctm(const pdf::Document& document, const pdf::Dictionary& form, cons
     return multiply_matrices(reduce::read_matrix_array(document, form), ctm);
 }
 
-void collect_xobject_placements(PlacementCollector& collector, const ContentOperationView& operation) {
+void collect_xobject_placements(
+    PlacementCollector& collector, const ContentOperationView& operation) {
     if (operation.inline_image != nullptr) {
         return;
     }

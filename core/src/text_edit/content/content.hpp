@@ -118,7 +118,8 @@ struct PlacementCollector {
 
 // Visitor: follows q, Q and cm and records every Do whose last operand is a
 // Name. Other operations, inline images included, are ignored.
-void collect_xobject_placements(PlacementCollector& collector, const ContentOperationView& operation);
+void collect_xobject_placements(
+    PlacementCollector& collector, const ContentOperationView& operation);
 
 // Visitor: sets `used` when a Do's last operand is a Name equal to one of
 // `names`. Other operations are ignored.
@@ -134,7 +135,8 @@ namespace detail {
 // operands (they are cleared afterwards); `on_image` gets the finished
 // ContentOperation of an inline image.
 template <class OnOperator, class OnImage>
-void run_content_operation_loop(std::string_view bytes, OnOperator&& on_operator, OnImage&& on_image) {
+void run_content_operation_loop(
+    std::string_view bytes, OnOperator&& on_operator, OnImage&& on_image) {
     ContentLexer lexer(bytes);
     std::vector<ContentToken> operands;
     std::size_t operation_start = 0;

@@ -93,7 +93,11 @@ TEST(ReadPageContents, MissingAndWrongElementsGiveEmptyPieces) {
     f.document.set_object(ObjectId{12, 0}, Object{std::int64_t{5}});
     f.document.set_object(ObjectId{13, 0}, Object{plain_stream("b")});
     Array contents{};
-    contents.items = {Object{ObjectId{10, 0}}, Object{ObjectId{11, 0}}, Object{ObjectId{12, 0}}, Object{ObjectId{13, 0}}};
+    contents.items = {
+        Object{ObjectId{10, 0}},
+        Object{ObjectId{11, 0}},
+        Object{ObjectId{12, 0}},
+        Object{ObjectId{13, 0}}};
     f.page.set("Contents", Object{std::move(contents)});
     const PageContents contents_read = read_page_contents(f.document, f.page);
     EXPECT_EQ(contents_read.bytes, "a\n\n\nb");
@@ -241,8 +245,9 @@ TEST(ParseContentOperations, StrayDelimitersAndInlineImages) {
     // The operand before BI is dropped, but the image's range starts at it.
     EXPECT_EQ(operations[1].operator_bytes, "BI");
     EXPECT_EQ(operations[1].start, 4u);
-    EXPECT_EQ(content.substr(operations[1].start, operations[1].end - operations[1].start),
-              "7 BI /W 1 /H 1 /CS /G /BPC 8 ID x EI");
+    EXPECT_EQ(
+        content.substr(operations[1].start, operations[1].end - operations[1].start),
+        "7 BI /W 1 /H 1 /CS /G /BPC 8 ID x EI");
     ASSERT_TRUE(operations[1].inline_data.has_value());
     EXPECT_EQ(content.substr(operations[1].inline_data->start, 1), "x");
     ASSERT_EQ(operations[1].operands.size(), 1u);
@@ -256,15 +261,18 @@ TEST(ParseContentOperations, VisitorSeesTheSameOperations) {
     const auto operations = parse_content_operations(content);
     std::vector<std::string> seen;
     for_each_content_operation(content, [&](const ContentOperationView& view) {
-        seen.push_back(std::string(view.operator_bytes) + (view.inline_image ? "*" : "") + "/" +
-                       std::to_string(view.operands.size()));
+        seen.push_back(
+            std::string(view.operator_bytes) + (view.inline_image ? "*" : "") + "/" +
+            std::to_string(view.operands.size()));
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"q/0", "cm/6", "BI*/1", "Do/1", "Q/0", "Tj/1"}));
     EXPECT_EQ(operations.size(), seen.size());
 }
 
 TEST(LastSixOperandsAsMatrix, NeedsSixFiniteNumbers) {
-    const auto ops = [](std::string_view text) { return parse_content_operations(text).at(0).operands; };
+    const auto ops = [](std::string_view text) {
+        return parse_content_operations(text).at(0).operands;
+    };
     EXPECT_EQ(last_six_operands_as_matrix(ops("9 1 2 3 4 5 6 cm")), (Matrix{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(last_six_operands_as_matrix(ops("1 2 3 4 5 cm")).has_value());
     EXPECT_FALSE(last_six_operands_as_matrix(ops("1 2 3 /A 5 6 cm")).has_value());
@@ -287,7 +295,8 @@ TEST(FormCtm, FormMatrixFirstThenCurrent) {
     matrix.items = {Object{2}, Object{0}, Object{0}, Object{2}, Object{1.5f}, Object{0}};
     document.set_object(ObjectId{5, 0}, Object{std::move(matrix)});
     form.set("Matrix", Object{ObjectId{5, 0}});
-    EXPECT_EQ(form_ctm(document, form, Matrix{1, 0, 0, 1, 100, 200}), (Matrix{2, 0, 0, 2, 101.5f, 200}));
+    EXPECT_EQ(
+        form_ctm(document, form, Matrix{1, 0, 0, 1, 100, 200}), (Matrix{2, 0, 0, 2, 101.5f, 200}));
     Dictionary no_matrix;
     EXPECT_EQ(form_ctm(document, no_matrix, Matrix{1, 0, 0, 1, 7, 8}), (Matrix{1, 0, 0, 1, 7, 8}));
     Dictionary five;
@@ -300,8 +309,9 @@ TEST(FormCtm, FormMatrixFirstThenCurrent) {
 PlacementCollector collect(std::string_view content, std::size_t max_depth = 256) {
     PlacementCollector collector;
     collector.max_depth = max_depth;
-    for_each_content_operation(
-        content, [&](const ContentOperationView& view) { collect_xobject_placements(collector, view); });
+    for_each_content_operation(content, [&](const ContentOperationView& view) {
+        collect_xobject_placements(collector, view);
+    });
     return collector;
 }
 

@@ -122,9 +122,10 @@ TEST_P(ContentNumbers, ReadAsFloat) {
     EXPECT_EQ(lexed.end, c.input.size()) << "the whole run is one token";
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, ContentNumbers, ::testing::ValuesIn(number_cases), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentNumbers, ::testing::ValuesIn(number_cases), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 struct TokensCase {
     std::string_view name;
@@ -137,7 +138,10 @@ const TokensCase token_cases[] = {
     {"white_and_comments", " \t\r\n\f\0% note\r%x", ""},
     {"keyword_values", "true false null", "true false null"},
     {"keyword_values_whole_runs_only", "True nulls truex", "!True !nulls !truex"},
-    {"vertical_tab_is_regular", "a\x0B" "b", "!a\\x0Bb"},
+    {"vertical_tab_is_regular",
+     "a\x0B"
+     "b",
+     "!a\\x0Bb"},
     {"comment_ends_at_line_end", "1 % c\n2%d\r3", "1 2 3"},
     {"name_escape", "/A#42C", "/ABC"},
     {"name_short_escape_kept", "/A#4", "/A#4"},
@@ -187,9 +191,10 @@ TEST_P(ContentTokens, ReadAsExpected) {
     EXPECT_EQ(lex_all(c.input), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, ContentTokens, ::testing::ValuesIn(token_cases), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentTokens, ::testing::ValuesIn(token_cases), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 int array_depth(const ContentToken& token) {
     int depth = 0;
@@ -294,8 +299,8 @@ ImageResult read_image(std::string_view input) {
     EXPECT_EQ(image.operands.size(), 1u);
     ImageResult result;
     if (image.inline_data) {
-        result.data = std::string(
-            input.substr(image.inline_data->start, image.inline_data->end - image.inline_data->start));
+        result.data = std::string(input.substr(
+            image.inline_data->start, image.inline_data->end - image.inline_data->start));
     }
     result.operation_end = image.end;
     if (!image.operands.empty()) {
@@ -306,9 +311,9 @@ ImageResult read_image(std::string_view input) {
 
 std::string jpeg_with_ei_inside() {
     std::string jpeg = "\xFF\xD8"s;
-    jpeg += "\xFF\xE0\x00\x04\x01\x02"s;                // APP0 segment
-    jpeg += "\xFF\xDA\x00\x02"s;                        // start of scan
-    jpeg += "\x10 EI Q\xFF\x00\x20\xFF\xD3\x30"s;       // entropy data, stuffed FF, restart
+    jpeg += "\xFF\xE0\x00\x04\x01\x02"s;          // APP0 segment
+    jpeg += "\xFF\xDA\x00\x02"s;                  // start of scan
+    jpeg += "\x10 EI Q\xFF\x00\x20\xFF\xD3\x30"s; // entropy data, stuffed FF, restart
     jpeg += "\xFF\xD9"s;
     return jpeg;
 }
@@ -326,18 +331,12 @@ struct ImageCase {
 };
 
 const ImageCase image_cases[] = {
-    {"geometry_length_covers_ei_in_data",
-     "BI /W 2 /H 2 /CS /G /BPC 8 ID  EI  EI Q",
-     " EI ",
-     " Q"},
+    {"geometry_length_covers_ei_in_data", "BI /W 2 /H 2 /CS /G /BPC 8 ID  EI  EI Q", " EI ", " Q"},
     {"geometry_rgb_rows_rounded_up",
      "BI /W 3 /H 1 /CS /RGB /BPC 4 ID \x01\x02\x03\x04\x05 EI",
      "\x01\x02\x03\x04\x05",
      ""},
-    {"geometry_mask_one_bit_per_pixel",
-     "BI /W 9 /H 2 /IM true ID abcd EI",
-     "abcd",
-     ""},
+    {"geometry_mask_one_bit_per_pixel", "BI /W 9 /H 2 /IM true ID abcd EI", "abcd", ""},
     {"geometry_tokens_before_ei_join_the_data",
      "BI /W 1 /H 1 /CS /G /BPC 8 ID ab 7 EI Q",
      "ab 7",
@@ -346,14 +345,8 @@ const ImageCase image_cases[] = {
      "BI /W 1 /H 1 /CS /Sep /L 3 ID x\x80y EI",
      "x\x80y",
      ""},
-    {"lzw_not_cut_before_binary",
-     "BI /F /LZW ID ab EI \x80\x90 EI Q",
-     "ab EI \x80\x90",
-     " Q"},
-    {"lzw_cut_at_plausible_ei",
-     "BI /F /LZW ID abc EI Q",
-     "abc",
-     " Q"},
+    {"lzw_not_cut_before_binary", "BI /F /LZW ID ab EI \x80\x90 EI Q", "ab EI \x80\x90", " Q"},
+    {"lzw_cut_at_plausible_ei", "BI /F /LZW ID abc EI Q", "abc", " Q"},
     {"lzw_long_operator_after_ei_rejected",
      "BI /F /LZW ID abc EI xyzzy EI Q",
      "abc EI xyzzy",
@@ -366,29 +359,18 @@ const ImageCase image_cases[] = {
      "BI /F /LZW ID abc EI" + std::string(20, ' ') + "abcdefgh",
      "abc EI" + std::string(20, ' ') + "abcdefgh",
      ""},
-    {"declared_length_wins_over_search",
-     "BI /F /CCF /Length 6 ID a EI b EI Q",
-     "a EI b",
-     " Q"},
-    {"unknown_filter_ends_at_first_ei_operator",
-     "BI /F /JBIG2Decode ID abc EI Q",
-     "abc",
-     " Q"},
-    {"filter_array_first_name_counts",
-     "BI /F [/AHx /Fl] ID 41 EI 42> EI Q",
-     "41 EI 42>",
-     " Q"},
-    {"filter_not_a_name_gives_length_zero",
-     "BI /F 7 ID abc EI Q",
-     "abc",
-     " Q"},
-    {"ascii85_to_end_marker",
-     "BI /F /A85 ID 87cURD EI ~> EI Q",
-     "87cURD EI ~>",
-     " Q"},
+    {"declared_length_wins_over_search", "BI /F /CCF /Length 6 ID a EI b EI Q", "a EI b", " Q"},
+    {"unknown_filter_ends_at_first_ei_operator", "BI /F /JBIG2Decode ID abc EI Q", "abc", " Q"},
+    {"filter_array_first_name_counts", "BI /F [/AHx /Fl] ID 41 EI 42> EI Q", "41 EI 42>", " Q"},
+    {"filter_not_a_name_gives_length_zero", "BI /F 7 ID abc EI Q", "abc", " Q"},
+    {"ascii85_to_end_marker", "BI /F /A85 ID 87cURD EI ~> EI Q", "87cURD EI ~>", " Q"},
     {"run_length_to_end_of_data",
-     "BI /F /RL ID \x02" "EI " "\x80 EI Q",
-     "\x02" "EI " "\x80",
+     "BI /F /RL ID \x02"
+     "EI "
+     "\x80 EI Q",
+     "\x02"
+     "EI "
+     "\x80",
      " Q"},
     {"dct_walks_markers",
      "BI /F /DCT ID " + jpeg_with_ei_inside() + " EI Q",
@@ -398,22 +380,10 @@ const ImageCase image_cases[] = {
      "BI /F /Fl ID " + flate_with_ei_inside() + " EI Q",
      flate_with_ei_inside(),
      " Q"},
-    {"no_ei_runs_to_end",
-     "BI /W 4 /H 4 /CS /G /BPC 8 ID abc",
-     "abc",
-     ""},
-    {"data_empty_when_ei_at_data_start",
-     "BI /F /LZW ID EI Q",
-     "",
-     " Q"},
-    {"bi_then_ei_has_empty_data",
-     "BI EI Q",
-     "",
-     " Q"},
-    {"dictionary_cut_short",
-     "BI /W 2 /H",
-     "",
-     ""},
+    {"no_ei_runs_to_end", "BI /W 4 /H 4 /CS /G /BPC 8 ID abc", "abc", ""},
+    {"data_empty_when_ei_at_data_start", "BI /F /LZW ID EI Q", "", " Q"},
+    {"bi_then_ei_has_empty_data", "BI EI Q", "", " Q"},
+    {"dictionary_cut_short", "BI /W 2 /H", "", ""},
 };
 
 void PrintTo(const ImageCase& c, std::ostream* os) {
@@ -426,12 +396,14 @@ TEST_P(InlineImages, DelimitTheirData) {
     const ImageCase& c = GetParam();
     const ImageResult result = read_image(c.input);
     EXPECT_EQ(escape_bytes(result.data), escape_bytes(c.data));
-    EXPECT_EQ(escape_bytes(std::string_view(c.input).substr(result.operation_end)), escape_bytes(c.rest));
+    EXPECT_EQ(
+        escape_bytes(std::string_view(c.input).substr(result.operation_end)), escape_bytes(c.rest));
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, InlineImages, ::testing::ValuesIn(image_cases), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Content, InlineImages, ::testing::ValuesIn(image_cases), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 TEST(InlineImage, DictionaryKeepsKeysAsWrittenAndNestedValues) {
     const ImageResult result =

@@ -61,7 +61,9 @@ struct qv_page {
     pdf_obj* obj = nullptr; // the page dictionary, kept
     // Built on first use by the object and text functions; its handles stay
     // valid until the page closes.
-    std::unique_ptr<quorvane::platform::pdfium::PageModel, quorvane::platform::pdfium::PageModelDelete>
+    std::unique_ptr<
+        quorvane::platform::pdfium::PageModel,
+        quorvane::platform::pdfium::PageModelDelete>
         model;
 };
 

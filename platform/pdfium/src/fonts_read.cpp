@@ -49,7 +49,8 @@ std::string_view without_subset_tag(std::string_view name) {
 pdf_obj* descriptor_of(fz_context* ctx, pdf_obj* dict) {
     pdf_obj* descriptor = pdf_dict_get(ctx, dict, PDF_NAME(FontDescriptor));
     if (descriptor == nullptr) {
-        pdf_obj* descendant = pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
+        pdf_obj* descendant =
+            pdf_array_get(ctx, pdf_dict_get(ctx, dict, PDF_NAME(DescendantFonts)), 0);
         descriptor = pdf_dict_get(ctx, descendant, PDF_NAME(FontDescriptor));
     }
     return descriptor;
@@ -103,7 +104,8 @@ Metrics read_metrics(fz_context* ctx, pdf_obj* dict, pdf_font_desc* desc) {
     // The width the file gives the space character, else the face's.
     for (std::size_t cid = 0; desc->cid_to_ucs != nullptr && cid < desc->cid_to_ucs_len; ++cid) {
         if (desc->cid_to_ucs[cid] == 0x20) {
-            m.space_width = static_cast<float>(pdf_lookup_hmtx(ctx, desc, static_cast<int>(cid)).w) / 1000.0f;
+            m.space_width =
+                static_cast<float>(pdf_lookup_hmtx(ctx, desc, static_cast<int>(cid)).w) / 1000.0f;
             break;
         }
     }
@@ -126,7 +128,8 @@ int flags_of(fz_context* ctx, const qv_font& font) {
     // No descriptor (the standard 14 fonts may have none): the flags their
     // names imply.
     const std::string_view name = without_subset_tag(base_name(ctx, font));
-    int result = name_has(name, "Symbol") || name_has(name, "Dingbats") ? flag_symbolic : flag_nonsymbolic;
+    int result =
+        name_has(name, "Symbol") || name_has(name, "Dingbats") ? flag_symbolic : flag_nonsymbolic;
     if (name_has(name, "Courier")) {
         result |= flag_fixed_pitch;
     }
@@ -195,9 +198,9 @@ qv_font* font_record(fz_context* ctx, qv_document& document, pdf_obj* dict, pdf_
     // direct one is its own.
     const int number = pdf_to_num(ctx, dict);
     for (const auto& font : document.fonts) {
-        const bool same = dict != nullptr
-                              ? (number > 0 ? pdf_to_num(ctx, font->dict) == number : font->dict == dict)
-                              : font->dict == nullptr && font->desc == desc;
+        const bool same = dict != nullptr ? (number > 0 ? pdf_to_num(ctx, font->dict) == number
+                                                        : font->dict == dict)
+                                          : font->dict == nullptr && font->desc == desc;
         if (same) {
             return font.get();
         }

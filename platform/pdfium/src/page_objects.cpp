@@ -79,8 +79,8 @@ QV_PDFIUM_EXPORT int FPDFPageObj_GetType(FPDF_PAGEOBJECT object) {
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL
-FPDFPageObj_GetBounds(FPDF_PAGEOBJECT object, float* left, float* bottom, float* right, float* top) {
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetBounds(
+    FPDF_PAGEOBJECT object, float* left, float* bottom, float* right, float* top) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         if (object == nullptr || left == nullptr || bottom == nullptr || right == nullptr ||
             top == nullptr) {
@@ -94,7 +94,8 @@ FPDFPageObj_GetBounds(FPDF_PAGEOBJECT object, float* left, float* bottom, float*
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObj_GetRotatedBounds(FPDF_PAGEOBJECT object, FS_QUADPOINTSF* quad) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDFPageObj_GetRotatedBounds(FPDF_PAGEOBJECT object, FS_QUADPOINTSF* quad) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         if (object == nullptr || quad == nullptr) {
             return 0;
@@ -136,7 +137,8 @@ QV_PDFIUM_EXPORT int FPDFPageObj_CountMarks(FPDF_PAGEOBJECT object) {
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_PAGEOBJECTMARK FPDFPageObj_GetMark(FPDF_PAGEOBJECT object, unsigned long index) {
+QV_PDFIUM_EXPORT FPDF_PAGEOBJECTMARK
+FPDFPageObj_GetMark(FPDF_PAGEOBJECT object, unsigned long index) {
     return entry(FPDF_PAGEOBJECTMARK{}, [&](fz_context*) -> FPDF_PAGEOBJECTMARK {
         if (object == nullptr || index >= object->marks.size()) {
             return nullptr;
@@ -168,13 +170,15 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFPageObjMark_GetParamStringValue(
         }
         std::string text;
         bool found = false;
-        if (!mu_try(ctx, [&] {
-                pdf_obj* value = pdf_dict_gets(ctx, mark->params, key);
-                if (pdf_is_string(ctx, value)) {
-                    text = pdf_to_text_string(ctx, value);
-                    found = true;
-                }
-            }) ||
+        if (!mu_try(
+                ctx,
+                [&] {
+                    pdf_obj* value = pdf_dict_gets(ctx, mark->params, key);
+                    if (pdf_is_string(ctx, value)) {
+                        text = pdf_to_text_string(ctx, value);
+                        found = true;
+                    }
+                }) ||
             !found) {
             return 0;
         }
@@ -251,7 +255,8 @@ QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFFormObj_GetObject(FPDF_PAGEOBJECT form, uns
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFPath_GetDrawMode(FPDF_PAGEOBJECT path, int* fill_mode, FPDF_BOOL* stroke) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDFPath_GetDrawMode(FPDF_PAGEOBJECT path, int* fill_mode, FPDF_BOOL* stroke) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         if (!is(path, FPDF_PAGEOBJ_PATH) || fill_mode == nullptr || stroke == nullptr) {
             return 0;
@@ -299,7 +304,8 @@ FPDFImageObj_GetImageMetadata(FPDF_PAGEOBJECT image, FPDF_PAGE, FPDF_IMAGEOBJ_ME
         const float h = image->bounds.y1 - image->bounds.y0;
         metadata->width = static_cast<unsigned int>(image->image_width);
         metadata->height = static_cast<unsigned int>(image->image_height);
-        metadata->horizontal_dpi = w > 0 ? static_cast<float>(image->image_width) * 72.0f / w : 0.0f;
+        metadata->horizontal_dpi =
+            w > 0 ? static_cast<float>(image->image_width) * 72.0f / w : 0.0f;
         metadata->vertical_dpi = h > 0 ? static_cast<float>(image->image_height) * 72.0f / h : 0.0f;
         metadata->bits_per_pixel = static_cast<unsigned int>(image->bits_per_pixel);
         metadata->colorspace = image->colorspace;

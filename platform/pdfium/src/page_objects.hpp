@@ -36,7 +36,7 @@ struct qv_clippath {
 
 // One marked-content sequence (BMC or BDC).
 struct qv_mark {
-    std::string name;         // the tag, as UTF-8
+    std::string name;          // the tag, as UTF-8
     pdf_obj* params = nullptr; // the property dictionary, kept; null for BMC
 };
 

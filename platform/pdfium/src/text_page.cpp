@@ -170,7 +170,8 @@ std::vector<Char> build_chars(const PageModel& model) {
 }
 
 const Char* char_at(FPDF_TEXTPAGE text_page, int index) {
-    if (text_page == nullptr || index < 0 || static_cast<std::size_t>(index) >= text_page->chars.size()) {
+    if (text_page == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= text_page->chars.size()) {
         return nullptr;
     }
     return &text_page->chars[static_cast<std::size_t>(index)];
@@ -226,7 +227,8 @@ QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFText_GetTextObject(FPDF_TEXTPAGE text_page,
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || rect == nullptr) {
@@ -237,7 +239,8 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x, double* y) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x, double* y) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || c->generated || x == nullptr || y == nullptr) {
@@ -270,7 +273,8 @@ QV_PDFIUM_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index)
     });
 }
 
-QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index, FS_MATRIX* matrix) {
+QV_PDFIUM_EXPORT FPDF_BOOL
+FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index, FS_MATRIX* matrix) {
     return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || matrix == nullptr) {

@@ -38,13 +38,16 @@ inline std::string content_pdf(
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(
         3,
-        std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << ") +
+        std::string(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << ") +
             "/Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R " + std::string(fonts) + " >> " +
             std::string(resources) + " >> >>");
     b.add_stream(4, "<< >>", content);
     b.add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     b.add(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>");
-    b.add(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    b.add(
+        7,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
     for (const ExtraObject& o : extra) {
         if (o.stream) {
             b.add_stream(o.number, o.dict, *o.stream);

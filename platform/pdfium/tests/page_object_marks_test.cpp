@@ -24,7 +24,8 @@ std::vector<std::string> mark_names(FPDF_PAGEOBJECT object) {
     std::vector<std::string> names;
     const int n = api().FPDFPageObj_CountMarks(object);
     for (int i = 0; i < n; ++i) {
-        names.push_back(mark_name(api().FPDFPageObj_GetMark(object, static_cast<unsigned long>(i))));
+        names.push_back(
+            mark_name(api().FPDFPageObj_GetMark(object, static_cast<unsigned long>(i))));
     }
     return names;
 }
@@ -81,7 +82,8 @@ TEST(PageObjectMarks, ParametersComeFromThePropertyList) {
 
 TEST(PageObjectMarks, ShortBufferGetsOnlyTheLength) {
     LoadedPage p(marked_pdf());
-    FPDF_PAGEOBJECTMARK mark = api().FPDFPageObj_GetMark(api().FPDFPage_GetObject(p.page.get(), 4), 0);
+    FPDF_PAGEOBJECTMARK mark =
+        api().FPDFPageObj_GetMark(api().FPDFPage_GetObject(p.page.get(), 4), 0);
     ASSERT_NE(mark, nullptr);
     std::vector<std::uint8_t> small(4, 0xAA);
     unsigned long length = 0;
@@ -95,7 +97,9 @@ TEST(PageObjectMarks, FormContentStartsWithoutTheMarksAroundTheForm) {
     LoadedPage p(content_pdf(
         "/Span << /MCID 4 >> BDC /Fm1 Do EMC",
         "/XObject << /Fm1 11 0 R >>",
-        {{11, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>", "/P << /MCID 5 >> BDC 0 0 5 5 re f EMC"}}));
+        {{11,
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+          "/P << /MCID 5 >> BDC 0 0 5 5 re f EMC"}}));
     const auto top = page_objects(p.page.get());
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(api().FPDFPageObj_GetMarkedContentID(top[0]), 4);
@@ -160,7 +164,8 @@ std::vector<Box> clip_boxes(FPDF_PAGEOBJECT object) {
         const int segments = api().FPDFClipPath_CountPathSegments(clip, i);
         for (int k = 0; k < segments; ++k) {
             float x = 0, y = 0;
-            if (api().FPDFPathSegment_GetPoint(api().FPDFClipPath_GetPathSegment(clip, i, k), &x, &y)) {
+            if (api().FPDFPathSegment_GetPoint(
+                    api().FPDFClipPath_GetPathSegment(clip, i, k), &x, &y)) {
                 b.left = std::min(b.left, x);
                 b.bottom = std::min(b.bottom, y);
                 b.right = std::max(b.right, x);
@@ -219,7 +224,8 @@ TEST(PageObjectClips, CurvesGiveControlPointsAndEndPoint) {
     const float expected[4][2] = {{0, 0}, {10, 20}, {30, 40}, {50, 0}};
     for (int k = 0; k < 4; ++k) {
         float x = -1, y = -1;
-        ASSERT_TRUE(api().FPDFPathSegment_GetPoint(api().FPDFClipPath_GetPathSegment(clip, 0, k), &x, &y));
+        ASSERT_TRUE(
+            api().FPDFPathSegment_GetPoint(api().FPDFClipPath_GetPathSegment(clip, 0, k), &x, &y));
         EXPECT_NEAR(x, expected[k][0], 1e-3) << k;
         EXPECT_NEAR(y, expected[k][1], 1e-3) << k;
     }
@@ -237,7 +243,9 @@ TEST(PageObjectClips, ClipsInsideAFormAreInTheFormsSpace) {
     LoadedPage p(content_pdf(
         "q 0 0 50 50 re W n /Fm1 Do Q",
         "/XObject << /Fm1 11 0 R >>",
-        {{11, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [2 0 0 2 0 0] >>", "1 1 5 5 re f"}}));
+        {{11,
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [2 0 0 2 0 0] >>",
+          "1 1 5 5 re f"}}));
     const auto top = page_objects(p.page.get());
     ASSERT_EQ(top.size(), 1u);
     const auto on_page = clip_boxes(top[0]);

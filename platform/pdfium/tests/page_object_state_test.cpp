@@ -42,7 +42,10 @@ void PrintTo(const ColorCase& c, std::ostream* os) {
 }
 
 const ColorCase color_cases[] = {
-    {"fill_and_stroke", "1 0 0 rg 0 0 1 RG 10 10 20 20 re B", Rgba{255, 0, 0, 255}, Rgba{0, 0, 255, 255}},
+    {"fill_and_stroke",
+     "1 0 0 rg 0 0 1 RG 10 10 20 20 re B",
+     Rgba{255, 0, 0, 255},
+     Rgba{0, 0, 255, 255}},
     {"fill_only", "0 1 0 rg 10 10 20 20 re f", Rgba{0, 255, 0, 255}, std::nullopt},
     {"stroke_only", "0 0 1 RG 10 10 20 20 re S", std::nullopt, Rgba{0, 0, 255, 255}},
     {"gray", "0.5 g 10 10 20 20 re f", Rgba{128, 128, 128, 255}, std::nullopt},
@@ -66,9 +69,10 @@ TEST_P(PageObjectColors, AsPainted) {
     EXPECT_EQ(stroke_of(o), c.stroke);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, PageObjectColors, ::testing::ValuesIn(color_cases), [](const auto& i) {
-    return std::string(i.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Objects, PageObjectColors, ::testing::ValuesIn(color_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
 
 TEST(PageObjectColors, PatternCellDoesNotColourTheObject) {
     // The cell is painted green; the object itself is painted with a
@@ -149,7 +153,8 @@ TEST(PageObjectFonts, DescriptorAndWidthsOfTheFileWin) {
         "BT /F9 10 Tf (AB) Tj ET",
         "",
         {{20,
-          "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Quorvane-Light /FirstChar 65 /LastChar 66 "
+          "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Quorvane-Light /FirstChar 65 /LastChar "
+          "66 "
           "/Widths [1000 250] /FontDescriptor 21 0 R >>"},
          {21,
           "<< /Type /FontDescriptor /FontName /ABCDEF+Quorvane-Light /Flags 34 /FontWeight 300 "
@@ -176,8 +181,10 @@ TEST(PageObjectFonts, Type3FontCountsAsEmbedded) {
         "BT /F9 10 Tf (a) Tj ET",
         "",
         {{20,
-          "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-          "/CharProcs << /a 21 0 R >> /Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
+          "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 "
+          "0] "
+          "/CharProcs << /a 21 0 R >> /Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar "
+          "97 "
           "/Widths [1000] /Resources << >> >>"},
          {21, "<< >>", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f"}},
         "",
@@ -213,9 +220,21 @@ void PrintTo(const ImageCase& c, std::ostream* os) {
 }
 
 const ImageCase image_cases[] = {
-    {"rgb", "/ColorSpace /DeviceRGB /BitsPerComponent 8", std::string(12, '\x40'), 24, FPDF_COLORSPACE_DEVICERGB},
-    {"gray_1_bit", "/ColorSpace /DeviceGray /BitsPerComponent 1", std::string(2, '\x40'), 1, FPDF_COLORSPACE_DEVICEGRAY},
-    {"cmyk", "/ColorSpace /DeviceCMYK /BitsPerComponent 8", std::string(16, '\x40'), 32, FPDF_COLORSPACE_DEVICECMYK},
+    {"rgb",
+     "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+     std::string(12, '\x40'),
+     24,
+     FPDF_COLORSPACE_DEVICERGB},
+    {"gray_1_bit",
+     "/ColorSpace /DeviceGray /BitsPerComponent 1",
+     std::string(2, '\x40'),
+     1,
+     FPDF_COLORSPACE_DEVICEGRAY},
+    {"cmyk",
+     "/ColorSpace /DeviceCMYK /BitsPerComponent 8",
+     std::string(16, '\x40'),
+     32,
+     FPDF_COLORSPACE_DEVICECMYK},
     {"indexed",
      "/ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8",
      std::string(4, '\x01'),
@@ -226,7 +245,11 @@ const ImageCase image_cases[] = {
      std::string(4, '\x40'),
      8,
      FPDF_COLORSPACE_CALGRAY},
-    {"stencil_mask", "/ImageMask true /BitsPerComponent 1", std::string(2, '\x40'), 1, FPDF_COLORSPACE_UNKNOWN},
+    {"stencil_mask",
+     "/ImageMask true /BitsPerComponent 1",
+     std::string(2, '\x40'),
+     1,
+     FPDF_COLORSPACE_UNKNOWN},
 };
 
 class PageImageMetadata : public ::testing::TestWithParam<ImageCase> {};
@@ -237,10 +260,13 @@ TEST_P(PageImageMetadata, SizeResolutionAndSamples) {
     LoadedPage p(content_pdf(
         "/P << /MCID 7 >> BDC q 20 0 0 10 50 60 cm /Im1 Do Q EMC",
         "/XObject << /Im1 10 0 R >>",
-        {{10, "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + c.dict + " >>", c.samples}}));
+        {{10,
+          "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 " + c.dict + " >>",
+          c.samples}}));
     ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 1);
     FPDF_IMAGEOBJ_METADATA md{};
-    ASSERT_TRUE(api().FPDFImageObj_GetImageMetadata(api().FPDFPage_GetObject(p.page.get(), 0), p.page.get(), &md));
+    ASSERT_TRUE(api().FPDFImageObj_GetImageMetadata(
+        api().FPDFPage_GetObject(p.page.get(), 0), p.page.get(), &md));
     EXPECT_EQ(md.width, 2u);
     EXPECT_EQ(md.height, 2u);
     EXPECT_NEAR(md.horizontal_dpi, 7.2f, 1e-3);
@@ -250,9 +276,10 @@ TEST_P(PageImageMetadata, SizeResolutionAndSamples) {
     EXPECT_EQ(md.marked_content_id, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, PageImageMetadata, ::testing::ValuesIn(image_cases), [](const auto& i) {
-    return std::string(i.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Images, PageImageMetadata, ::testing::ValuesIn(image_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
 
 TEST(PageImageMetadata, InlineImages) {
     // 2 x 2 pixels over 72 x 36 points: 2 and 4 pixels per inch. An inline

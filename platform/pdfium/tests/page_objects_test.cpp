@@ -62,11 +62,17 @@ const KindsCase kinds_cases[] = {
        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 "
        "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>"}},
      {kShading}},
-    {"inline_image", "q 10 0 0 10 5 5 cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x10\x20\x30\x40 EI Q", "", {}, {kImage}},
+    {"inline_image",
+     "q 10 0 0 10 5 5 cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x10\x20\x30\x40 EI Q",
+     "",
+     {},
+     {kImage}},
     {"form_xobject",
      "10 10 5 5 re f /Fm1 Do",
      "/XObject << /Fm1 11 0 R >>",
-     {{11, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>", "0 0 5 5 re f 1 1 m 4 4 l S"}},
+     {{11,
+       "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+       "0 0 5 5 re f 1 1 m 4 4 l S"}},
      {kPath, kForm}},
     {"pattern_cell_makes_no_object",
      "/Pattern cs /P1 scn 0 0 50 50 re f",
@@ -94,9 +100,10 @@ TEST_P(PageObjectKinds, FollowTheContentStream) {
     EXPECT_EQ(types_of(page_objects(p.page.get())), c.types);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, PageObjectKinds, ::testing::ValuesIn(kinds_cases), [](const auto& i) {
-    return std::string(i.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Content, PageObjectKinds, ::testing::ValuesIn(kinds_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
 
 TEST(PageObjects, HandlesStayTheSameWhileThePageIsOpen) {
     LoadedPage p(content_pdf("10 10 5 5 re f 20 20 5 5 re S"));
@@ -161,7 +168,8 @@ TEST(PagePaths, DrawModeFollowsThePaintingOperator) {
         ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 1);
         int fill = -1;
         FPDF_BOOL stroke = -1;
-        ASSERT_TRUE(api().FPDFPath_GetDrawMode(api().FPDFPage_GetObject(p.page.get(), 0), &fill, &stroke));
+        ASSERT_TRUE(
+            api().FPDFPath_GetDrawMode(api().FPDFPage_GetObject(p.page.get(), 0), &fill, &stroke));
         EXPECT_EQ(fill, c.fill_mode);
         EXPECT_EQ(stroke != 0, c.stroke);
     }
@@ -184,10 +192,19 @@ const GeometryCase geometry_cases[] = {
     {"rectangle", "10 20 30 40 re f", {10, 20, 40, 60}, {1, 0, 0, 1, 0, 0}},
     // Half the line width on each side.
     {"stroked_rectangle", "5 w 10 20 30 40 re S", {7.5f, 17.5f, 42.5f, 62.5f}, {1, 0, 0, 1, 0, 0}},
-    {"scaled_by_the_ctm", "2 0 0 3 10 10 cm 0 0 10 10 re f", {10, 10, 30, 40}, {2, 0, 0, 3, 10, 10}},
+    {"scaled_by_the_ctm",
+     "2 0 0 3 10 10 cm 0 0 10 10 re f",
+     {10, 10, 30, 40},
+     {2, 0, 0, 3, 10, 10}},
     // x' = -y + 100, y' = x: (0,0)-(10,20) lands on x 80..100, y 0..10.
-    {"turned_by_the_ctm", "0 1 -1 0 100 0 cm 0 0 10 20 re f", {80, 0, 100, 10}, {0, 1, -1, 0, 100, 0}},
-    {"restored_after_q_q", "q 2 0 0 2 0 0 cm Q 10 10 5 5 re f", {10, 10, 15, 15}, {1, 0, 0, 1, 0, 0}},
+    {"turned_by_the_ctm",
+     "0 1 -1 0 100 0 cm 0 0 10 20 re f",
+     {80, 0, 100, 10},
+     {0, 1, -1, 0, 100, 0}},
+    {"restored_after_q_q",
+     "q 2 0 0 2 0 0 cm Q 10 10 5 5 re f",
+     {10, 10, 15, 15},
+     {1, 0, 0, 1, 0, 0}},
     // Unit square mapped by the CTM.
     {"image", "q 20 0 0 10 50 60 cm /Im1 Do Q", {50, 60, 70, 70}, {20, 0, 0, 10, 50, 60}},
 };
@@ -214,15 +231,15 @@ TEST_P(PageObjectGeometry, BoundsAndMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Objects,
-    PageObjectGeometry,
-    ::testing::ValuesIn(geometry_cases),
-    [](const auto& i) { return std::string(i.param.name); });
+    Objects, PageObjectGeometry, ::testing::ValuesIn(geometry_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
 
 TEST(PageImages, RotatedBoundsFollowTheImage) {
     // The unit square under (0 10 -20 0 100 50): (0,0) -> (100,50),
     // (1,0) -> (100,60), (1,1) -> (80,60), (0,1) -> (80,50).
-    LoadedPage p(content_pdf("q 0 10 -20 0 100 50 cm /Im1 Do Q", "/XObject << /Im1 10 0 R >>", {rgb_image()}));
+    LoadedPage p(content_pdf(
+        "q 0 10 -20 0 100 50 cm /Im1 Do Q", "/XObject << /Im1 10 0 R >>", {rgb_image()}));
     ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 1);
     FS_QUADPOINTSF q{};
     ASSERT_TRUE(api().FPDFPageObj_GetRotatedBounds(api().FPDFPage_GetObject(p.page.get(), 0), &q));
@@ -238,7 +255,8 @@ TEST(PageImages, RotatedBoundsFollowTheImage) {
 TEST(PageText, TextObjectReportsItsState) {
     // Tm x CTM with the horizontal scaling and without the font size; the
     // translation is where the text starts, the rise included.
-    LoadedPage p(content_pdf("2 0 0 2 0 0 cm BT /F1 10 Tf 50 Tz 2 Tr 5 Ts 1 0 0 1 20 30 Tm (Hi) Tj ET"));
+    LoadedPage p(
+        content_pdf("2 0 0 2 0 0 cm BT /F1 10 Tf 50 Tz 2 Tr 5 Ts 1 0 0 1 20 30 Tm (Hi) Tj ET"));
     ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 1);
     FPDF_PAGEOBJECT text = api().FPDFPage_GetObject(p.page.get(), 0);
     ASSERT_EQ(api().FPDFPageObj_GetType(text), kText);
@@ -284,7 +302,8 @@ TEST(PageText, LoneSpaceHasNoWidth) {
     EXPECT_NEAR(matrix_of(space).e, 42.78f, 0.01f);
     EXPECT_NEAR(matrix_of(space).f, 30.0f, 0.01f);
     FS_QUADPOINTSF word{};
-    ASSERT_TRUE(api().FPDFPageObj_GetRotatedBounds(api().FPDFPage_GetObject(p.page.get(), 0), &word));
+    ASSERT_TRUE(
+        api().FPDFPageObj_GetRotatedBounds(api().FPDFPage_GetObject(p.page.get(), 0), &word));
     EXPECT_GT(word.x2 - word.x1, 20.0f);
 }
 

@@ -41,7 +41,10 @@ const TextCase text_cases[] = {
     {"space_drawn_alone", "(Hello) Tj ( ) Tj (World) Tj", "Hello World", ".....g....."},
     {"superscript_starts_a_line", "(x) Tj 4 Ts (2) Tj", "x\r\n2", ".gg."},
     {"size_change_on_one_baseline", "/F1 20 Tf (A) Tj /F1 10 Tf (b) Tj", "Ab", ".."},
-    {"back_to_the_start_of_the_line", "(Hello) Tj 0 0 Td (World) Tj", "Hello\r\nWorld", ".....gg....."},
+    {"back_to_the_start_of_the_line",
+     "(Hello) Tj 0 0 Td (World) Tj",
+     "Hello\r\nWorld",
+     ".....gg....."},
     {"invisible_and_clipping_text", "3 Tr (Hi) Tj 7 Tr (Yo) Tj", "HiYo", "...."},
     {"turned_line", "0 1 -1 0 100 20 Tm (AB) Tj", "AB", ".."},
 };
@@ -58,9 +61,10 @@ TEST_P(TextPageCharacters, WithGeneratedSeparators) {
     EXPECT_EQ(generated_of(text.get()), c.generated);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TextPageCharacters, ::testing::ValuesIn(text_cases), [](const auto& i) {
-    return std::string(i.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextPageCharacters, ::testing::ValuesIn(text_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
 
 // Fm1 draws "B" between the page's "A" and "C".
 std::string form_text_pdf() {
@@ -68,7 +72,8 @@ std::string form_text_pdf() {
         "BT /F1 10 Tf 20 100 Td (A) Tj ET /Fm1 Do BT /F1 10 Tf 20 60 Td (C) Tj ET",
         "/XObject << /Fm1 11 0 R >>",
         {{11,
-          "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> >>",
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R "
+          ">> >> >>",
           "BT /F1 10 Tf 20 80 Td (B) Tj ET"}});
 }
 
@@ -97,22 +102,26 @@ TEST(TextPage, ObjectsReadBeforeOrAfterAreTheSame) {
     LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (A) Tj (B) Tj ET"));
     TextPage text(p.page.get());
     ASSERT_EQ(api().FPDFText_CountChars(text.get()), 2);
-    EXPECT_EQ(api().FPDFText_GetTextObject(text.get(), 1), api().FPDFPage_GetObject(p.page.get(), 1));
+    EXPECT_EQ(
+        api().FPDFText_GetTextObject(text.get(), 1), api().FPDFPage_GetObject(p.page.get(), 1));
     TextPage again(p.page.get());
-    EXPECT_EQ(api().FPDFText_GetTextObject(again.get(), 0), api().FPDFPage_GetObject(p.page.get(), 0));
+    EXPECT_EQ(
+        api().FPDFText_GetTextObject(again.get(), 0), api().FPDFPage_GetObject(p.page.get(), 0));
 }
 
 TEST(TextPage, LigatureGivesEachCharacterTheGlyphsBox) {
     // Code A shows one glyph that stands for "fi".
     const std::string cmap =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
-        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Ligature-UCS def /CMapType 2 def 1 "
+        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Ligature-UCS def /CMapType 2 def "
+        "1 "
         "begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <00660069> endbfchar "
         "endcmap CMapName currentdict /CMap defineresource pop end end";
     LoadedPage p(content_pdf(
         "BT /F9 10 Tf 20 100 Td (A) Tj ET",
         "",
-        {{20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 21 0 R >>"}, {21, "<< >>", cmap}},
+        {{20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 21 0 R >>"},
+         {21, "<< >>", cmap}},
         "",
         "/F9 20 0 R"));
     TextPage text(p.page.get());
@@ -154,7 +163,8 @@ TEST(TextPage, WidthsOfTheFilePlaceTheCharacters) {
         "BT /F9 10 Tf 20 100 Td (AB) Tj ET",
         "",
         {{20,
-          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66 /Widths [1000 250] >>"}},
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 66 /Widths "
+          "[1000 250] >>"}},
         "",
         "/F9 20 0 R"));
     TextPage text(p.page.get());

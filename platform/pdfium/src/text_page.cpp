@@ -62,14 +62,14 @@ float word_gap(const CapturedGlyph& g) {
 
 // What stands between glyph `p` and the glyph `c` drawn after it.
 Separator separator(const CapturedGlyph& p, const CapturedGlyph& c) {
+    // Glyphs drawn flat (a zero size or scale) have no direction to compare.
     fz_matrix inverse;
-    if (fz_try_invert_matrix(&inverse, p.matrix) != 0) {
-        return Separator::line;
-    }
     const double pa = std::hypot(p.matrix.a, p.matrix.b);
     const double ca = std::hypot(c.matrix.a, c.matrix.b);
-    if (pa == 0 || ca == 0 ||
-        (p.matrix.a * c.matrix.a + p.matrix.b * c.matrix.b) / (pa * ca) < same_direction) {
+    if (fz_try_invert_matrix(&inverse, p.matrix) != 0 || pa == 0 || ca == 0) {
+        return Separator::none;
+    }
+    if ((p.matrix.a * c.matrix.a + p.matrix.b * c.matrix.b) / (pa * ca) < same_direction) {
         return Separator::line;
     }
     // Where c starts, in p's glyph space: x along p's baseline in em, y

@@ -396,5 +396,74 @@ TEST(PageForms, FormObjectRefusesBadIndices) {
     EXPECT_EQ(api().FPDFFormObj_CountObjects(nullptr), -1);
 }
 
+// ---- damaged and unusual content ---------------------------------------
+
+int form_depth(FPDF_PAGEOBJECT object, int depth) {
+    int deepest = depth;
+    for (FPDF_PAGEOBJECT child : form_children(object)) {
+        if (depth < 1000) {
+            deepest = std::max(deepest, form_depth(child, depth + 1));
+        }
+    }
+    return deepest;
+}
+
+TEST(PageObjectsDamaged, FormDrawingItselfEnds) {
+    LoadedPage p(content_pdf(
+        "/Fm1 Do 10 10 5 5 re f",
+        "/XObject << /Fm1 11 0 R >>",
+        {{11,
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /XObject << /Fm1 11 "
+          "0 R >> "
+          ">> >>",
+          "0 0 5 5 re f /Fm1 Do"}}));
+    const auto top = page_objects(p.page.get());
+    ASSERT_EQ(types_of(top), (std::vector<int>{kForm, kPath}));
+    EXPECT_LT(form_depth(top[0], 0), 100);
+}
+
+TEST(PageObjectsDamaged, ObjectsBeforeABreakRemain) {
+    LoadedPage p(content_pdf(
+        "10 10 5 5 re f BT /F1 10 Tf 20 20 Td (A) Tj ET 0 0 m 5 5 l S BT (unterminated"));
+    EXPECT_EQ(types_of(page_objects(p.page.get())), (std::vector<int>{kPath, kText, kPath}));
+}
+
+TEST(PageObjectsDamaged, StateChangedInsideAFormEndsWithIt) {
+    // The form leaves a scaled CTM and an open q behind; the path after it
+    // is drawn with the page's own state.
+    LoadedPage p(content_pdf(
+        "/Fm1 Do Q Q 10 10 5 5 re f",
+        "/XObject << /Fm1 11 0 R >>",
+        {{11,
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+          "2 0 0 2 0 0 cm q 3 0 0 3 0 0 cm"}}));
+    const auto top = page_objects(p.page.get());
+    ASSERT_EQ(types_of(top), (std::vector<int>{kForm, kPath}));
+    const Box b = bounds_of(top[1]);
+    EXPECT_NEAR(b.left, 10, 1e-3);
+    EXPECT_NEAR(b.right, 15, 1e-3);
+}
+
+TEST(PageObjectsDamaged, UnknownFontResource) {
+    LoadedPage p(content_pdf("BT /F7 10 Tf 20 20 Td (A) Tj ET 10 10 5 5 re f"));
+    const auto top = page_objects(p.page.get());
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(api().FPDFPageObj_GetType(top.back()), kPath);
+    TextPage text(p.page.get());
+    EXPECT_NE(text.get(), nullptr);
+}
+
+TEST(PageObjects, ManyObjects) {
+    std::string content;
+    for (int i = 0; i < 5000; ++i) {
+        content += std::to_string(i % 190) + " " + std::to_string(i / 190) + " 1 1 re f\n";
+    }
+    LoadedPage p(content_pdf(content));
+    ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 5000);
+    const Box last = bounds_of(api().FPDFPage_GetObject(p.page.get(), 4999));
+    EXPECT_NEAR(last.left, 4999 % 190, 1e-3);
+    EXPECT_NEAR(last.bottom, 4999 / 190, 1e-3);
+}
+
 } // namespace
 } // namespace quorvane::platform::pdfium::testing

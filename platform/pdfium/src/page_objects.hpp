@@ -130,6 +130,17 @@ PageModel* page_model(fz_context* ctx, qv_page& page);
 // in full.
 bool capture_page(fz_context* ctx, qv_page& page, PageModel& model);
 
+// The same for any content stream (or array of them) drawn with
+// `resources`, such as an appearance stream; `box` bounds shadings that
+// nothing clips.
+bool capture_content(
+    fz_context* ctx,
+    qv_document& document,
+    pdf_obj* resources,
+    pdf_obj* contents,
+    fz_rect box,
+    PageModel& model);
+
 // Turns the page-space capture into the answers of every object: matrices,
 // bounds and quadrilaterals in the parent's space, form bounds from their
 // children.

@@ -532,29 +532,25 @@ using OwnedProcessor = Owned<pdf_processor, pdf_drop_processor>;
 
 } // namespace
 
-bool capture_page(fz_context* ctx, qv_page& page, PageModel& model) {
+bool capture_content(
+    fz_context* ctx,
+    qv_document& document,
+    pdf_obj* resources,
+    pdf_obj* contents,
+    fz_rect box,
+    PageModel& model) {
     Capture cap;
-    cap.document = page.document;
+    cap.document = &document;
     cap.model = &model;
-    pdf_document* doc = page.document->pdf;
-    pdf_obj* resources = nullptr;
-    pdf_obj* contents = nullptr;
-    PageGeometry geometry;
-    if (!mu_try(ctx, [&] {
-            resources = pdf_dict_get_inheritable(ctx, page.obj, PDF_NAME(Resources));
-            contents = pdf_dict_get(ctx, page.obj, PDF_NAME(Contents));
-            geometry = read_page_geometry(ctx, page.obj);
-        })) {
-        return false;
-    }
-    cap.page_box = geometry.box;
+    cap.page_box = box;
     cap.gstates.push_back(Shadow{});
-    Frame page_frame;
-    page_frame.resources = resources;
-    cap.frames.push_back(std::move(page_frame));
+    Frame top_frame;
+    top_frame.resources = resources;
+    cap.frames.push_back(std::move(top_frame));
     if (contents == nullptr) {
         return true;
     }
+    pdf_document* doc = document.pdf;
 
     // Content of hidden optional-content groups is part of the page's
     // objects: every layer is shown while reading, then set back.
@@ -598,6 +594,20 @@ bool capture_page(fz_context* ctx, qv_page& page, PageModel& model) {
     });
     finish_page_model(model);
     return ok && !cap.failed;
+}
+
+bool capture_page(fz_context* ctx, qv_page& page, PageModel& model) {
+    pdf_obj* resources = nullptr;
+    pdf_obj* contents = nullptr;
+    PageGeometry geometry;
+    if (!mu_try(ctx, [&] {
+            resources = pdf_dict_get_inheritable(ctx, page.obj, PDF_NAME(Resources));
+            contents = pdf_dict_get(ctx, page.obj, PDF_NAME(Contents));
+            geometry = read_page_geometry(ctx, page.obj);
+        })) {
+        return false;
+    }
+    return capture_content(ctx, *page.document, resources, contents, geometry.box, model);
 }
 
 } // namespace quorvane::platform::pdfium

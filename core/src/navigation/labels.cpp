@@ -332,4 +332,36 @@ write_page_labels(pdf::Document& document, std::span<const PageLabelRange> range
     return {};
 }
 
+std::expected<bool, error::CoreError> remap_page_labels(
+    pdf::Document& document,
+    std::uint64_t previous_count,
+    std::span<const std::optional<std::uint64_t>> new_order) {
+    const std::vector<PageLabelRange> ranges = read_page_labels(document);
+    if (ranges.empty()) {
+        return false;
+    }
+    std::vector<PageLabelRange> remapped;
+    if (!normalize_page_label_ranges(ranges, previous_count).empty()) {
+        const std::vector<PageLabel> previous = expand_page_labels(ranges, previous_count);
+        std::vector<std::optional<PageLabel>> labels;
+        labels.reserve(new_order.size());
+        for (const std::optional<std::uint64_t>& shown : new_order) {
+            if (shown && *shown < previous.size()) {
+                labels.emplace_back(previous[static_cast<std::size_t>(*shown)]);
+            } else {
+                labels.emplace_back(std::nullopt);
+            }
+        }
+        remapped = page_labels_to_ranges(labels);
+    }
+    if (remapped == ranges) {
+        return false;
+    }
+    auto written = write_page_labels(document, remapped);
+    if (!written) {
+        return std::unexpected(written.error());
+    }
+    return true;
+}
+
 } // namespace quorvane::core::navigation

@@ -85,4 +85,16 @@ catalog_dictionary_mut_or_error(pdf::Document& document);
 [[nodiscard]] std::expected<void, error::CoreError>
 write_page_labels(pdf::Document& document, std::span<const PageLabelRange> ranges);
 
+// After pages were moved, removed, duplicated or inserted: `new_order` holds,
+// for each page of the new document, the index of the page of the previous
+// order it shows, or none for a new page. Each page keeps the label of the
+// page it shows (a new page gets none) and the labels are packed into ranges
+// again. A document without labels stays without; when the ranges come out
+// the same, nothing is written. Returns whether the labels were rewritten;
+// fails only when writing fails.
+[[nodiscard]] std::expected<bool, error::CoreError> remap_page_labels(
+    pdf::Document& document,
+    std::uint64_t previous_count,
+    std::span<const std::optional<std::uint64_t>> new_order);
+
 } // namespace quorvane::core::navigation

@@ -205,6 +205,54 @@ TEST(WritePageLabels, EmptyListRemovesTheEntryAndBrokenCatalogFails) {
               "catalogue illisible : object ID 9 0 not found");
 }
 
+TEST(RemapPageLabels, LabelsFollowTheirPages) {
+    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >>");
+    // The last of five pages (i, ii, iii, 1, 2) moved to the front.
+    const std::vector<std::optional<std::uint64_t>> order{4, 0, 1, 2, 3};
+    auto changed = remap_page_labels(doc, 5, order);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_TRUE(*changed);
+    EXPECT_EQ(read_page_labels(doc),
+              (std::vector{range(0, Style::Decimal, 2), range(1, Style::LowerRoman), range(4, Style::Decimal)}));
+}
+
+TEST(RemapPageLabels, NothingToWrite) {
+    struct Row {
+        std::string_view name;
+        std::string entry;
+        std::vector<std::optional<std::uint64_t>> order;
+    };
+    const std::vector<Row> rows = {
+        {"no_labels", "", {1, 0}},
+        {"same_ranges", "/PageLabels << /Nums [0 << /S /D >>] >>", {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        pdf::Document doc = document_with_labels(row.entry);
+        const pdf::Document before = doc;
+        auto changed = remap_page_labels(doc, 2, row.order);
+        ASSERT_TRUE(changed.has_value());
+        EXPECT_FALSE(*changed);
+        EXPECT_EQ(doc.objects, before.objects);
+    }
+}
+
+TEST(RemapPageLabels, RangesThatPackIntoOneAreRewritten) {
+    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /r >> 1 << /S /r /St 2 >>] >>");
+    const std::vector<std::optional<std::uint64_t>> order{0, 1};
+    ASSERT_TRUE(remap_page_labels(doc, 2, order).value());
+    EXPECT_EQ(read_page_labels(doc), std::vector{range(0, Style::LowerRoman)});
+}
+
+TEST(RemapPageLabels, NewPagesGetNoLabelOfTheirOwn) {
+    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /D /P (p) /St 5 >>] >>");
+    const std::vector<std::optional<std::uint64_t>> order{0, std::nullopt, 1};
+    ASSERT_TRUE(remap_page_labels(doc, 2, order).value());
+    // p5, (none: continues the range), p6 -> the third page is a new range.
+    EXPECT_EQ(read_page_labels(doc),
+              (std::vector{range(0, Style::Decimal, 5, "p"), range(2, Style::Decimal, 6, "p")}));
+}
+
 TEST(PdfTextStringObject, AsciiAsBytesOtherwiseUtf16) {
     EXPECT_EQ(pdf_text_string_object("Chapter 1").bytes, "Chapter 1");
     EXPECT_EQ(pdf_text_string_object("a\tb").bytes, std::string("\xFE\xFF\x00" "a\x00\t\x00" "b", 8));

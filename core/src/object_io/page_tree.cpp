@@ -207,6 +207,17 @@ std::vector<PageRecord> page_records_of(std::span<const PageEntry> pages) {
     return records;
 }
 
+std::expected<std::vector<PageRecord>, error::CoreError>
+take_expected_pages(const PageTreeReading& reading, std::size_t count) {
+    std::vector<PageRecord> pages = page_records_of(reading.pages);
+    if (pages.size() < count) {
+        return std::unexpected(error::core_error_damaged_structure(fmt::format(
+            "arbre des pages illisible ({} pages retrouvées sur {})", pages.size(), count)));
+    }
+    pages.resize(count);
+    return pages;
+}
+
 void flatten_inherited_page_attributes(pdf::Document& document, std::span<PageRecord> pages) {
     for (PageRecord& record : pages) {
         pdf::Dictionary inherited = std::move(record.inherited);

@@ -85,6 +85,12 @@ std::int64_t walk_page_tree_node(
 // The page records of a reading, missing-page markers left out.
 [[nodiscard]] std::vector<PageRecord> page_records_of(std::span<const PageEntry> pages);
 
+// The first `count` pages of a reading (missing-page markers skipped). Fails
+// with DamagedStructure "arbre des pages illisible ({} pages retrouvées sur {})"
+// (pages found, pages expected) when the reading has fewer.
+[[nodiscard]] std::expected<std::vector<PageRecord>, error::CoreError>
+take_expected_pages(const PageTreeReading& reading, std::size_t count);
+
 // Copies each record's inherited attributes into its page dictionary, never
 // replacing a key the page holds. Pages that are not dictionaries are left
 // alone. The records' maps are moved out.

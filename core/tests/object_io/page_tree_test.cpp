@@ -533,3 +533,22 @@ TEST(RepairPageTreeStructure, DamagedTreeRebuiltFlatReadsBackRegular) {
 
 } // namespace
 } // namespace quorvane::core::object_io
+
+namespace quorvane::core::object_io {
+namespace {
+
+TEST(TakeExpectedPages, FirstPagesWithoutMarkersOrTooFew) {
+    PageTreeReading reading;
+    reading.pages = {PageRecord{ref(3), {}}, MissingPage{}, PageRecord{ref(4), {}}, PageRecord{ref(5), {}}};
+    auto two = take_expected_pages(reading, 2);
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(two->size(), 2u);
+    EXPECT_EQ((*two)[1].id, ref(4));
+    auto four = take_expected_pages(reading, 4);
+    ASSERT_FALSE(four.has_value());
+    EXPECT_EQ(four.error().get_if<error::DamagedStructure>()->text,
+              "arbre des pages illisible (3 pages retrouvées sur 4)");
+}
+
+} // namespace
+} // namespace quorvane::core::object_io

@@ -47,15 +47,21 @@ Area::Output Area::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
         l.rect = Rect::from_min_size(pos, size);
     }
 
+    // Content-sized: the width the content took in the previous pass (it may
+    // grow beyond it), at most the allowed width.
     float width = max_width.value_or(bounds.max.x - pos.x);
     if (!std::isfinite(width) || width <= 0.0f) {
         width = bounds.width();
+    }
+    if (state.known) {
+        width = std::min(width, size.x);
     }
     const Rect max_rect = Rect::from_min_size(pos, {width, std::max(bounds.max.y - pos.y, 0.0f)});
     Ui ui(ctx, layer, id, max_rect, ctx.screen_rect());
     ui.set_window_id(id);
     if (sizing) {
         ui.set_invisible();
+        ui.set_sizing_pass(true);
     }
     if (min_width) {
         ui.set_min_width(*min_width);

@@ -142,6 +142,7 @@ std::optional<LayerId> Context::top_layer_id() const {
 }
 
 void Context::move_to_top(const LayerId& layer) {
+    impl_->layer(layer); // made (and placed once in the order) when new
     auto& z = impl_->z_list;
     const auto it = std::ranges::find(z, layer);
     if (it != z.end()) {
@@ -158,19 +159,7 @@ void Context::register_blocking_layer(const LayerId& layer) {
     }
 }
 
-std::optional<LayerId> Context::top_blocking_layer() const {
-    // The blocking layer highest in the drawing order, among those of this
-    // pass and of the previous one (one drawn later in this pass may not have
-    // registered yet).
-    const auto order = impl_->render_order();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if (std::ranges::find(impl_->blocking, *it) != impl_->blocking.end() ||
-            std::ranges::find(impl_->blocking_prev, *it) != impl_->blocking_prev.end()) {
-            return *it;
-        }
-    }
-    return std::nullopt;
-}
+std::optional<LayerId> Context::top_blocking_layer() const { return impl_->top_blocking(); }
 
 std::optional<Rect> Context::layer_rect(const LayerId& layer) const {
     const auto it = impl_->layers.find(layer);

@@ -111,6 +111,10 @@ struct ContextImpl {
 
     std::unordered_map<LayerId, std::unique_ptr<LayerState>> layers{};
     std::vector<LayerId> z_list{}; // bottom to top within each order
+    // The order hit tests use during a pass: the drawing order as the pass
+    // began (layers brought to the top during a pass are on top from the
+    // next one), with layers made during the pass on top of their order.
+    std::vector<LayerId> hit_order{};
     std::vector<LayerId> blocking{};
     std::vector<LayerId> blocking_prev{};
     WidgetRects widgets{};
@@ -152,6 +156,7 @@ struct ContextImpl {
     [[nodiscard]] std::vector<LayerId> render_order() const;
     [[nodiscard]] std::optional<LayerId> layer_at(Vec2 pos) const;
     [[nodiscard]] bool allows_interaction(const LayerId& id) const;
+    [[nodiscard]] std::optional<LayerId> top_blocking() const;
     [[nodiscard]] std::optional<Rect> effective_rect(const LayerState& l) const;
     void forget_old_layers();
 

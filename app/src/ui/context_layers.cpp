@@ -19,6 +19,8 @@ LayerState& ContextImpl::layer(const LayerId& id) {
         it->second = std::make_unique<LayerState>();
         it->second->id = id;
         z_list.push_back(id);
+        const auto after = std::ranges::find_if(hit_order, [&](const LayerId& l) { return l.order > id.order; });
+        hit_order.insert(after, id);
     }
     return *it->second;
 }
@@ -57,7 +59,7 @@ std::optional<Rect> ContextImpl::effective_rect(const LayerState& l) const {
 }
 
 std::optional<LayerId> ContextImpl::layer_at(Vec2 pos) const {
-    const auto order = render_order();
+    const auto& order = hit_order;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const auto found = layers.find(*it);
         if (found == layers.end() || !found->second->interactable) {
@@ -75,7 +77,7 @@ bool ContextImpl::allows_interaction(const LayerId& id) const {
     if (blocking.empty() && blocking_prev.empty()) {
         return true;
     }
-    const auto order = render_order();
+    const auto& order = hit_order;
     const auto index = [&](const LayerId& l) -> std::ptrdiff_t {
         const auto it = std::ranges::find(order, l);
         return it == order.end() ? -1 : it - order.begin();
@@ -89,6 +91,23 @@ bool ContextImpl::allows_interaction(const LayerId& id) const {
     return top_blocking < 0 || index(id) >= top_blocking;
 }
 
+std::optional<LayerId> ContextImpl::top_blocking() const {
+    // Windows drawn later in a pass lie on top. The last blocking layer of
+    // this pass is the top one when it is new; otherwise the previous pass,
+    // complete, tells which is on top (one drawn later in this pass may not
+    // have registered yet).
+    if (!blocking.empty() && std::ranges::find(blocking_prev, blocking.back()) == blocking_prev.end()) {
+        return blocking.back();
+    }
+    if (!blocking_prev.empty()) {
+        return blocking_prev.back();
+    }
+    if (!blocking.empty()) {
+        return blocking.back();
+    }
+    return std::nullopt;
+}
+
 void ContextImpl::forget_old_layers() {
     std::erase_if(z_list, [this](const LayerId& id) {
         const auto it = layers.find(id);
@@ -99,6 +118,7 @@ void ContextImpl::forget_old_layers() {
         if (!l.shown && !l.shown_prev && l.last_shown_pass + forget_after_passes < cumulative_pass_nr) {
             const ImGuiScope scope(imgui);
             layers.erase(it);
+            std::erase(hit_order, id);
             return true;
         }
         return false;

@@ -289,6 +289,7 @@ void ContextImpl::begin_pass(const RawInput& raw, std::uint64_t index) {
         l->rect = Rect::nothing();
     }
     forget_old_layers();
+    hit_order = render_order();
     std::swap(blocking, blocking_prev);
     blocking.clear();
 

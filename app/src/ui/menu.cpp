@@ -26,6 +26,7 @@ struct MenuBookkeeping {
 
 struct MenuBarState {
     std::vector<Id> popups{};
+    std::vector<Id> previous{}; // of the previous pass: titles drawn later are there
     bool drawing = false;
 };
 
@@ -64,6 +65,7 @@ void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content) {
     Context& ctx = ui.ctx();
     {
         MenuBarState& bar = ctx.memory().get_temp_or_default<MenuBarState>(bar_id);
+        bar.previous = std::move(bar.popups);
         bar.popups.clear();
         bar.drawing = true;
     }
@@ -94,7 +96,8 @@ MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> 
         const bool in_bar = bar.drawing;
         const auto open_now = ctx.memory().open_popup_id();
         const bool other_bar_menu_open = in_bar && open_now && *open_now != popup &&
-                                         std::ranges::find(bar.popups, *open_now) != bar.popups.end();
+                                         (std::ranges::find(bar.popups, *open_now) != bar.popups.end() ||
+                                          std::ranges::find(bar.previous, *open_now) != bar.previous.end());
         if (in_bar) {
             bar.popups.push_back(popup);
         }
@@ -139,14 +142,23 @@ MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> 
         return out;
     }
     const Id root = parent_state.root.is_null() ? parent : parent_state.root;
+    // Beside the entry, on the right; on the left when the right has no room.
+    const bool on_left = ctx.memory().get_temp_or_default<MenuState>(state_key(popup)).on_left;
     Area area;
     area.id = popup;
     area.order = Order::Foreground;
-    area.fixed_pos = out.response.rect.right_top() + Vec2{ui.spacing().menu_spacing, -ui.spacing().menu_margin.top};
+    const Vec2 gap{ui.spacing().menu_spacing, -ui.spacing().menu_margin.top};
+    const Vec2 wanted = on_left ? out.response.rect.left_top() + Vec2{-gap.x, gap.y} : out.response.rect.right_top() + gap;
+    area.fixed_pos = wanted;
+    area.pivot = on_left ? Align2::right_top() : Align2::left_top();
     register_popup_child_layer(ctx, root, area.layer_id());
     ctx.move_to_top(area.layer_id());
     const Frame frame = Frame::menu(ctx.style());
-    area.show(ctx, [&](Ui& a) { frame.show(a, [&](Ui& m) { menu_content(m, popup, root, content); }); });
+    const Area::Output shown = area.show(ctx, [&](Ui& a) { frame.show(a, [&](Ui& m) { menu_content(m, popup, root, content); }); });
+    if (!on_left && !shown.sizing_pass && shown.rect.min.x + 0.5f < wanted.x) {
+        ctx.memory().get_temp_or_default<MenuState>(state_key(popup)).on_left = true;
+        ctx.request_repaint();
+    }
     out.open = true;
     // Escape closes this submenu only.
     if (ctx.input_mut().remove_events([](const Event& e) { return e.is_key_press(Key::Escape); }) > 0) {

@@ -22,6 +22,7 @@ struct MenuState {
     std::uint64_t last_shown_pass = 0;
     Id root{};                 // the top-level drop-down of this menu
     bool entry_hovered = false; // the open submenu's entry was hovered this pass
+    bool on_left = false;       // a submenu shown left of its entry (no room on the right)
 };
 
 struct MenuResponse {

@@ -115,8 +115,11 @@ Rect Ui::widget_rect_in_frame(Rect frame, Vec2 size) const {
         const float x0 = layout_.dir == Layout::Dir::LeftToRight ? frame.min.x : frame.max.x - size.x;
         return {{x0, y0}, {x0 + size.x, y0 + h}};
     }
-    const float x0 = layout_.cross_justify ? frame.min.x : align_in_range(layout_.cross_align, frame.min.x, frame.max.x, size.x);
-    const float w = layout_.cross_justify ? frame.width() : size.x;
+    // Measuring an area: everything at the start, at its own width, so the
+    // width found is the content's.
+    const bool justify = layout_.cross_justify && !sizing_pass_;
+    const float x0 = justify || sizing_pass_ ? frame.min.x : align_in_range(layout_.cross_align, frame.min.x, frame.max.x, size.x);
+    const float w = justify ? frame.width() : size.x;
     const float y0 = layout_.dir == Layout::Dir::TopDown ? frame.min.y : frame.max.y - size.y;
     return {{x0, y0}, {x0 + w, y0 + size.y}};
 }
@@ -150,6 +153,7 @@ Ui Ui::make_child(Rect max_rect, Layout layout) {
     child.style_ = style_;
     child.own_style_ = own_style_;
     child.enabled_ = enabled_;
+    child.sizing_pass_ = sizing_pass_;
     child.menu_popup_ = menu_popup_;
     child.window_id_ = window_id_;
     child.a11y_parent_ = a11y_parent_;

@@ -70,6 +70,9 @@ public:
     [[nodiscard]] const Visuals& visuals() const { return style_->visuals; }
     [[nodiscard]] const Spacing& spacing() const { return style_->spacing; }
 
+    // Laid out unseen to measure an area: justified items keep their own width.
+    [[nodiscard]] bool is_sizing_pass() const { return sizing_pass_; }
+    void set_sizing_pass(bool sizing) { sizing_pass_ = sizing; }
     [[nodiscard]] bool is_inside_menu() const { return menu_popup_.has_value(); }
     [[nodiscard]] std::optional<Id> menu_popup() const { return menu_popup_; }
     void set_menu_popup(Id popup) { menu_popup_ = popup; }
@@ -169,6 +172,7 @@ private:
     std::shared_ptr<const Style> style_;
     std::shared_ptr<Style> own_style_;
     bool enabled_ = true;
+    bool sizing_pass_ = false;
     std::optional<Id> menu_popup_{};
     Id window_id_{};
     Id a11y_parent_{};

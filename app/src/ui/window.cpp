@@ -49,15 +49,16 @@ Modal::Output Modal::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const Color32 dim = backdrop.value_or(ctx.style().visuals.dark_mode ? Color32::premultiplied(0, 0, 0, 128)
                                                                        : Color32::premultiplied(3, 5, 9, 71));
 
-    // The backdrop: a layer over everything drawn so far that takes all input.
+    // The backdrop: a layer over everything drawn so far that takes all
+    // input; the window lies on it.
     ctx.move_to_top(back);
+    ctx.move_to_top(front);
     ctx.set_layer_rect(back, screen);
     ctx.register_blocking_layer(back);
     ctx.layer_painter(back).rect_filled(screen, {}, dim);
     const Response backdrop_response = ctx.interact(screen, screen, back, id.with("backdrop-sense"), Sense{true, true, false}, true);
     out.backdrop_clicked = backdrop_response.clicked();
 
-    ctx.move_to_top(front);
     Area area;
     area.id = id;
     area.order = Order::Foreground;

@@ -28,7 +28,7 @@ Response button(Ui& ui, std::string_view text, const ButtonOptions& options) {
     if (options.min_size) {
         size = max(size, *options.min_size);
     }
-    if (ui.layout().cross_justify && !ui.layout().is_horizontal()) {
+    if (ui.layout().cross_justify && !ui.layout().is_horizontal() && !ui.is_sizing_pass()) {
         size.x = std::max(size.x, ui.available_width());
     }
     auto [rect, r] = ui.allocate_exact_size(size, Sense::click());
@@ -59,7 +59,7 @@ Response selectable(Ui& ui, bool selected, std::string_view text) {
     auto galley = ui.ctx().layout_no_wrap(std::string(text), style.text_styles.button, {});
     Vec2 size = galley->size() + pad * 2.0f;
     size.y = std::max(size.y, style.spacing.interact_size.y);
-    if (ui.layout().cross_justify && !ui.layout().is_horizontal()) {
+    if (ui.layout().cross_justify && !ui.layout().is_horizontal() && !ui.is_sizing_pass()) {
         size.x = std::max(size.x, ui.available_width());
     }
     auto [rect, r] = ui.allocate_exact_size(size, Sense::click());

@@ -89,6 +89,7 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
         if (!options.suffix.empty() && s.ends_with(trim(options.suffix))) {
             s.remove_suffix(trim(options.suffix).size());
         }
+        s = trim(s);
         return options.parser ? options.parser(s) : default_number_parse(s);
     };
 

@@ -57,8 +57,8 @@ Response slider_impl(Ui& ui, double& value, double lo, double hi, bool integer, 
     const float handle_r = height * 0.5f - 2.0f;
     const float x0 = rail.min.x + handle_r;
     const float x1 = rail.max.x - handle_r;
-    if ((r.is_pointer_button_down_on() || r.dragged()) && hi > lo) {
-        if (const auto pos = ctx.input().pointer.latest_pos) {
+    if ((r.pressed() || r.is_pointer_button_down_on() || r.dragged() || r.clicked_by(PointerButton::Primary)) && hi > lo) {
+        if (const auto pos = r.interact_pointer_pos() ? r.interact_pointer_pos() : ctx.input().pointer.latest_pos) {
             const double t = x1 > x0 ? std::clamp((pos->x - x0) / (x1 - x0), 0.0f, 1.0f) : 0.0;
             value = snap(lo + t * (hi - lo));
         }

@@ -1,5 +1,6 @@
 #include "app/src/ui/testing/harness.hpp"
 
+#include "app/src/ui/context_impl.hpp"
 #include "app/src/ui/panels.hpp"
 
 #include <algorithm>
@@ -158,6 +159,42 @@ const WidgetRect* Harness::widget(Id id) const {
 
 const TreeUpdate* Harness::accessibility_tree() const {
     return last_.accessibility_update ? &*last_.accessibility_update : nullptr;
+}
+
+} // namespace quorvane::app::ui::testing
+
+namespace quorvane::app::ui::testing {
+
+std::vector<DrawnVertex> Harness::drawn_vertices() const {
+    std::vector<DrawnVertex> out;
+    const auto* data = static_cast<const ImDrawData*>(last_.draw.draw_data);
+    if (data == nullptr) {
+        return out;
+    }
+    for (int l = 0; l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const ImDrawVert& v : list->VtxBuffer) {
+            out.push_back({{v.pos.x, v.pos.y},
+                           {v.uv.x, v.uv.y},
+                           {static_cast<std::uint8_t>(v.col), static_cast<std::uint8_t>(v.col >> 8),
+                            static_cast<std::uint8_t>(v.col >> 16), static_cast<std::uint8_t>(v.col >> 24)}});
+        }
+    }
+    return out;
+}
+
+bool Harness::font_has_glyph(const FontId& font, char32_t c) const {
+    if (c > 0xFFFF) {
+        return false;
+    }
+    const auto r = ctx_.impl().fonts->resolve(font);
+    return r.font != nullptr && r.font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
+bool Harness::layer_shown(const LayerId& layer) const {
+    const auto& layers = ctx_.impl().layers;
+    const auto it = layers.find(layer);
+    return it != layers.end() && it->second->shown;
 }
 
 } // namespace quorvane::app::ui::testing

@@ -10,6 +10,7 @@
 #include "app/src/ui/textures.hpp"
 #include "app/src/ui/ui_builder.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,13 @@ private:
     std::uint64_t next_ = 1;
     std::size_t created_ = 0;
     std::size_t destroyed_ = 0;
+};
+
+// A vertex as the back-end receives it (straight-alpha colour).
+struct DrawnVertex {
+    Vec2 pos{};
+    Vec2 uv{};
+    std::array<std::uint8_t, 4> color{};
 };
 
 class Harness {
@@ -88,6 +96,12 @@ public:
     [[nodiscard]] const FullOutput& output() const { return last_; }
     [[nodiscard]] const WidgetRect* widget(Id id) const;
     [[nodiscard]] const TreeUpdate* accessibility_tree() const;
+    // The vertices of the last frame's draw lists, in drawing order.
+    [[nodiscard]] std::vector<DrawnVertex> drawn_vertices() const;
+    // Whether the baked font for `font` has a glyph of its own for `c`.
+    [[nodiscard]] bool font_has_glyph(const FontId& font, char32_t c) const;
+    // Something was drawn in (or registered on) the layer in the last pass.
+    [[nodiscard]] bool layer_shown(const LayerId& layer) const;
     [[nodiscard]] std::size_t live_textures() const { return textures_.live(); }
     [[nodiscard]] CountingTextureBackend& textures() { return textures_; }
     // The clipboard as the program left it (what it copied last).

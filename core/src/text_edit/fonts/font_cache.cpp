@@ -1,0 +1,110 @@
+#include "core/src/text_edit/fonts/font_cache.hpp"
+
+#include "core/src/text_edit/fonts/font_loaders.hpp"
+
+#include <exception>
+#include <utility>
+
+namespace quorvane::core::text_edit::fonts {
+
+namespace {
+
+std::string
+name_entry(const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
+    const pdf::Object* entry = dictionary.get(key);
+    if (entry == nullptr) {
+        return {};
+    }
+    auto resolved = document.dereference(*entry);
+    if (!resolved) {
+        return {};
+    }
+    const auto name = resolved->object->as_name();
+    return name ? utf8_lossy(*name) : std::string();
+}
+
+std::string direct_name_entry(const pdf::Dictionary& dictionary, std::string_view key) {
+    const pdf::Object* entry = dictionary.get(key);
+    if (entry == nullptr) {
+        return {};
+    }
+    const auto name = entry->as_name();
+    return name ? utf8_lossy(*name) : std::string();
+}
+
+} // namespace
+
+std::string utf8_lossy(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = lead < 0x80               ? 1
+                             : (lead & 0xE0U) == 0xC0U ? 2
+                             : (lead & 0xF0U) == 0xE0U ? 3
+                             : (lead & 0xF8U) == 0xF0U ? 4
+                                                       : 0;
+        if (length == 1) {
+            out.push_back(bytes[i++]);
+            continue;
+        }
+        if (length == 0 || i + length > bytes.size() ||
+            first_character(bytes.substr(i, length)) == U'\uFFFD') {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        out.append(bytes.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+LoadedFont unreadable_loaded_font(const pdf::Dictionary& dictionary, std::string message) {
+    std::string name = direct_name_entry(dictionary, "BaseFont");
+    FontInfo info;
+    info.name = name;
+    LoadedFont loaded;
+    loaded.kind = direct_name_entry(dictionary, "Subtype");
+    loaded.problems = {message};
+    loaded.problem = message;
+    loaded.font =
+        std::make_shared<UnreadableFont>(std::move(name), std::move(info), std::move(message));
+    return loaded;
+}
+
+LoadedFont load_pdf_font_guarded(const pdf::Document& document, const pdf::Dictionary& dictionary) {
+    try {
+        if (name_entry(document, dictionary, "Subtype") == "Type0") {
+            return load_composite_font(document, dictionary);
+        }
+        return load_simple_font(document, dictionary);
+    } catch (const std::exception&) {
+        // An invariant broken inside a loader: the font is unreadable, the
+        // rest of the page is not.
+        return unreadable_loaded_font(dictionary, "panique pendant la lecture de la police");
+    }
+}
+
+std::shared_ptr<const LoadedFont> cached_pdf_font(
+    FontCache& cache,
+    const pdf::Document& document,
+    std::optional<pdf::ObjectId> id,
+    const pdf::Dictionary& dictionary) {
+    if (!id) {
+        return std::make_shared<const LoadedFont>(load_pdf_font_guarded(document, dictionary));
+    }
+    {
+        const std::lock_guard lock(cache.mutex);
+        if (const auto found = cache.fonts.find(*id); found != cache.fonts.end()) {
+            return found->second;
+        }
+    }
+    auto loaded = std::make_shared<const LoadedFont>(load_pdf_font_guarded(document, dictionary));
+    const std::lock_guard lock(cache.mutex);
+    const auto [entry, inserted] = cache.fonts.try_emplace(*id, std::move(loaded));
+    return entry->second;
+}
+
+} // namespace quorvane::core::text_edit::fonts

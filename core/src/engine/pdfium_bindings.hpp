@@ -28,7 +28,12 @@ namespace quorvane::core::engine {
     X(FPDF_SaveAsCopy)                                                                             \
     X(FPDF_SaveWithVersion)                                                                        \
     X(FPDFDOC_ExitFormFillEnvironment)                                                             \
-    X(FPDFFont_Close)
+    X(FPDFFont_Close)                                                                              \
+    X(FPDF_MovePages)                                                                              \
+    X(FPDFPage_GetRotation)                                                                        \
+    X(FPDFPage_SetRotation)                                                                        \
+    X(FPDFPage_New)                                                                                \
+    X(FPDF_GetPageLabel)
 
 struct PdfiumFunctions {
 #define QUORVANE_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;

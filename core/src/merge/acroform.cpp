@@ -28,11 +28,15 @@ const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* ob
 
 // Names are stored as their bytes when plain ASCII, else as UTF-16BE.
 pdf::String name_text_string(std::string_view utf8) {
-    const bool ascii = std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return pdf::String{ascii ? std::string(utf8) : navigation::utf16be_text_string(utf8), pdf::StringFormat::Literal};
+    const bool ascii =
+        std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return pdf::String{
+        ascii ? std::string(utf8) : navigation::utf16be_text_string(utf8),
+        pdf::StringFormat::Literal};
 }
 
-std::optional<std::string> partial_name_of(const pdf::Document& document, const pdf::Dictionary& field) {
+std::optional<std::string>
+partial_name_of(const pdf::Document& document, const pdf::Dictionary& field) {
     const pdf::Object* t = resolved(document, field.get("T"));
     const auto* string = t != nullptr ? std::get_if<pdf::String>(&t->value) : nullptr;
     if (string == nullptr) {
@@ -148,16 +152,20 @@ struct ScriptCheck {
 
 // Adds to `out` the appended resource entries that the target lacks.
 pdf::Dictionary merged_resources(
-    const pdf::Document& document, const pdf::Dictionary& target_dr, const pdf::Dictionary& appended_dr) {
+    const pdf::Document& document,
+    const pdf::Dictionary& target_dr,
+    const pdf::Dictionary& appended_dr) {
     pdf::Dictionary out = target_dr;
     for (const auto& [key, appended_value] : appended_dr) {
         const pdf::Object* target_value = out.get(key);
         const pdf::Object* target_resolved = resolved(document, target_value);
-        const auto* target_sub =
-            target_resolved != nullptr ? std::get_if<pdf::Dictionary>(&target_resolved->value) : nullptr;
+        const auto* target_sub = target_resolved != nullptr
+                                     ? std::get_if<pdf::Dictionary>(&target_resolved->value)
+                                     : nullptr;
         const pdf::Object* appended_resolved = resolved(document, &appended_value);
-        const auto* appended_sub =
-            appended_resolved != nullptr ? std::get_if<pdf::Dictionary>(&appended_resolved->value) : nullptr;
+        const auto* appended_sub = appended_resolved != nullptr
+                                       ? std::get_if<pdf::Dictionary>(&appended_resolved->value)
+                                       : nullptr;
         if (target_sub != nullptr && appended_sub != nullptr) {
             pdf::Dictionary sub = *target_sub;
             for (const auto& [name, value] : *appended_sub) {
@@ -192,12 +200,14 @@ const pdf::Array* array_of(const pdf::Document& document, const pdf::Object* val
 
 } // namespace
 
-std::vector<pdf::Object> acroform_fields(const pdf::Document& document, const pdf::Dictionary& form) {
+std::vector<pdf::Object>
+acroform_fields(const pdf::Document& document, const pdf::Dictionary& form) {
     const pdf::Array* fields = array_of(document, form.get("Fields"));
     return fields != nullptr ? fields->items : std::vector<pdf::Object>{};
 }
 
-std::optional<std::string> field_partial_name(const pdf::Document& document, const pdf::Object& field) {
+std::optional<std::string>
+field_partial_name(const pdf::Document& document, const pdf::Object& field) {
     const pdf::Object* r = resolved(document, &field);
     const auto* dict = r != nullptr ? std::get_if<pdf::Dictionary>(&r->value) : nullptr;
     return dict != nullptr ? partial_name_of(document, *dict) : std::nullopt;
@@ -229,7 +239,9 @@ std::string field_parent_full_name(const pdf::Document& document, const pdf::Dic
 }
 
 std::vector<std::string> rewrite_renamed_field_scripts(
-    const pdf::Document& document, std::span<const pdf::ObjectId> fields, const FieldRenames& renames) {
+    const pdf::Document& document,
+    std::span<const pdf::ObjectId> fields,
+    const FieldRenames& renames) {
     std::vector<std::string> result;
     if (renames.empty()) {
         return result;
@@ -301,7 +313,8 @@ merge_acroform(pdf::Document& target, const pdf::Dictionary& appended_form) {
         }
     }
     pdf::Dictionary form;
-    if (const pdf::Dictionary* existing = resolved_dictionary_entry(target, **catalog, "AcroForm")) {
+    if (const pdf::Dictionary* existing =
+            resolved_dictionary_entry(target, **catalog, "AcroForm")) {
         form = *existing;
     }
 
@@ -359,12 +372,16 @@ merge_acroform(pdf::Document& target, const pdf::Dictionary& appended_form) {
     form.set("Fields", std::move(fields));
 
     const pdf::Object* appended_dr_value = resolved(target, appended_form.get("DR"));
-    if (const auto* appended_dr =
-            appended_dr_value != nullptr ? std::get_if<pdf::Dictionary>(&appended_dr_value->value) : nullptr) {
+    if (const auto* appended_dr = appended_dr_value != nullptr
+                                      ? std::get_if<pdf::Dictionary>(&appended_dr_value->value)
+                                      : nullptr) {
         const pdf::Object* target_dr_value = resolved(target, form.get("DR"));
-        const auto* target_dr =
-            target_dr_value != nullptr ? std::get_if<pdf::Dictionary>(&target_dr_value->value) : nullptr;
-        pdf::Dictionary dr = target_dr != nullptr ? merged_resources(target, *target_dr, *appended_dr) : *appended_dr;
+        const auto* target_dr = target_dr_value != nullptr
+                                    ? std::get_if<pdf::Dictionary>(&target_dr_value->value)
+                                    : nullptr;
+        pdf::Dictionary dr = target_dr != nullptr
+                                 ? merged_resources(target, *target_dr, *appended_dr)
+                                 : *appended_dr;
         form.set("DR", std::move(dr));
     }
     if (boolean_true(target, form.get("NeedAppearances")) ||
@@ -377,8 +394,8 @@ merge_acroform(pdf::Document& target, const pdf::Dictionary& appended_form) {
             form.set(std::string(key), *value);
         }
     }
-    const std::int64_t sig_flags =
-        integer_or_zero(target, form.get("SigFlags")) | integer_or_zero(target, appended_form.get("SigFlags"));
+    const std::int64_t sig_flags = integer_or_zero(target, form.get("SigFlags")) |
+                                   integer_or_zero(target, appended_form.get("SigFlags"));
     if (sig_flags != 0) {
         form.set("SigFlags", sig_flags);
     }

@@ -48,11 +48,14 @@ merge_acroform(pdf::Document& target, const pdf::Dictionary& appended_form);
 // The document is not changed (no script is rewritten, so no shared action
 // object needs copying either).
 [[nodiscard]] std::vector<std::string> rewrite_renamed_field_scripts(
-    const pdf::Document& document, std::span<const pdf::ObjectId> fields, const FieldRenames& renames);
+    const pdf::Document& document,
+    std::span<const pdf::ObjectId> fields,
+    const FieldRenames& renames);
 
 // The qualified name of a field's ancestors ("a.b"), empty without /Parent;
 // at most 33 names, each ancestor once.
-[[nodiscard]] std::string field_parent_full_name(const pdf::Document& document, const pdf::Dictionary& field);
+[[nodiscard]] std::string
+field_parent_full_name(const pdf::Document& document, const pdf::Dictionary& field);
 
 // A copy of the form's /Fields items (through a reference); empty when missing
 // or not an array.

@@ -6,8 +6,8 @@
 
 namespace quorvane::core::merge {
 
-const pdf::Dictionary*
-resolved_dictionary_entry(const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
+const pdf::Dictionary* resolved_dictionary_entry(
+    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
     const pdf::Object* value = dict.get(key);
     if (value == nullptr) {
         return nullptr;

@@ -13,8 +13,8 @@ namespace quorvane::core::merge {
 
 // The dictionary `key` leads to in `dict`, references followed; null when the
 // key is missing, a reference cannot be followed or the value is no dictionary.
-[[nodiscard]] const pdf::Dictionary*
-resolved_dictionary_entry(const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key);
+[[nodiscard]] const pdf::Dictionary* resolved_dictionary_entry(
+    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key);
 
 // The ids of an outline root's top-level items in order: from /First (a
 // reference, else none) along /Next, stopping at an item that is missing or no

@@ -18,7 +18,8 @@ const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* ob
     return r ? r->object : nullptr;
 }
 
-std::vector<NamedDestination> read_name_tree(const pdf::Document& document, const pdf::Dictionary& root) {
+std::vector<NamedDestination>
+read_name_tree(const pdf::Document& document, const pdf::Dictionary& root) {
     std::vector<NamedDestination> entries;
     std::vector<const pdf::Dictionary*> stack{&root};
     std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash> visited;
@@ -26,7 +27,8 @@ std::vector<NamedDestination> read_name_tree(const pdf::Document& document, cons
         const pdf::Dictionary* node = stack.back();
         stack.pop_back();
         const pdf::Object* names = resolved(document, node->get("Names"));
-        if (const auto* array = names != nullptr ? std::get_if<pdf::Array>(&names->value) : nullptr) {
+        if (const auto* array =
+                names != nullptr ? std::get_if<pdf::Array>(&names->value) : nullptr) {
             for (std::size_t i = 0; i + 1 < array->items.size(); i += 2) {
                 const pdf::Object* key = resolved(document, &array->items[i]);
                 const auto* name = key != nullptr ? std::get_if<pdf::String>(&key->value) : nullptr;

@@ -17,7 +17,7 @@
 namespace quorvane::core::merge {
 
 struct NamedDestination {
-    std::string name{}; // bytes
+    std::string name{};  // bytes
     pdf::Object value{}; // copied unchanged (an array, a dictionary with /D, a reference …)
     friend bool operator==(const NamedDestination&, const NamedDestination&) = default;
 };
@@ -52,7 +52,8 @@ using DestinationRenames = std::unordered_map<std::string, std::string>;
 resolve_destination_clashes(const NamedDestinations& target, const NamedDestinations& appended);
 
 // The new name when `name` was renamed, else the name itself.
-[[nodiscard]] std::string new_destination_key(const DestinationRenames& renames, std::string_view name);
+[[nodiscard]] std::string
+new_destination_key(const DestinationRenames& renames, std::string_view name);
 
 // Renames, in place, the destinations named by /Dest entries and by /D of
 // /S /GoTo actions (a string stays a string, a name a name), searching nested

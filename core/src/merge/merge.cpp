@@ -60,7 +60,8 @@ struct Side {
     std::vector<pdf::ObjectId> nodes{};
 };
 
-std::expected<Side, error::CoreError> expected_pages(const pdf::Document& document, std::uint64_t count) {
+std::expected<Side, error::CoreError>
+expected_pages(const pdf::Document& document, std::uint64_t count) {
     const object_io::PageTreeReading reading = object_io::page_tree_page_ids(document);
     auto pages = object_io::take_expected_pages(reading, static_cast<std::size_t>(count));
     if (!pages) {
@@ -81,10 +82,12 @@ struct AppendedParts {
 AppendedParts read_appended_parts(const pdf::Document& appended) {
     AppendedParts parts;
     if (auto catalog = appended.catalog()) {
-        if (const pdf::Dictionary* form = resolved_dictionary_entry(appended, **catalog, "AcroForm")) {
+        if (const pdf::Dictionary* form =
+                resolved_dictionary_entry(appended, **catalog, "AcroForm")) {
             parts.form = *form;
         }
-        if (const pdf::Dictionary* outlines = resolved_dictionary_entry(appended, **catalog, "Outlines")) {
+        if (const pdf::Dictionary* outlines =
+                resolved_dictionary_entry(appended, **catalog, "Outlines")) {
             parts.outline_items = outline_top_level_items(appended, *outlines);
         }
     }
@@ -164,7 +167,8 @@ std::expected<void, error::CoreError> move_objects(
     const DestinationRenames& renames) {
     const std::uint32_t limit = pdf::Limits{}.max_object_number;
     for (pdf::ObjectId id : ids) {
-        if (id.number != 0 && appended.find(id) != nullptr && (offset > limit || id.number > limit - offset)) {
+        if (id.number != 0 && appended.find(id) != nullptr &&
+            (offset > limit || id.number > limit - offset)) {
             return std::unexpected(error::core_error_damaged_structure("trop d'objets"));
         }
     }
@@ -209,8 +213,10 @@ std::expected<void, error::CoreError> merge_page_labels(
     if (target_ranges.empty() && appended_ranges.empty()) {
         return {};
     }
-    const std::vector<navigation::PageLabel> own = navigation::expand_page_labels(target_ranges, target_count);
-    std::vector<std::optional<navigation::PageLabel>> added(static_cast<std::size_t>(appended_count));
+    const std::vector<navigation::PageLabel> own =
+        navigation::expand_page_labels(target_ranges, target_count);
+    std::vector<std::optional<navigation::PageLabel>> added(
+        static_cast<std::size_t>(appended_count));
     if (!appended_ranges.empty()) {
         const auto expanded = navigation::expand_page_labels(appended_ranges, appended_count);
         std::copy(expanded.begin(), expanded.end(), added.begin());
@@ -247,14 +253,17 @@ std::expected<std::vector<std::string>, error::CoreError> merge_documents_at_obj
         return std::unexpected(appended_side.error());
     }
     if (position > target_page_count) {
-        return std::unexpected(error::CoreError{error::PageOutOfRange{position, target_page_count}});
+        return std::unexpected(
+            error::CoreError{error::PageOutOfRange{position, target_page_count}});
     }
     object_io::flatten_inherited_page_attributes(appended, appended_side->pages);
 
     AppendedParts parts = read_appended_parts(appended);
-    const std::vector<navigation::PageLabelRange> target_labels = navigation::read_page_labels(target);
+    const std::vector<navigation::PageLabelRange> target_labels =
+        navigation::read_page_labels(target);
     const NamedDestinations target_destinations = read_named_destinations(target);
-    const DestinationRenames renames = resolve_destination_clashes(target_destinations, parts.destinations);
+    const DestinationRenames renames =
+        resolve_destination_clashes(target_destinations, parts.destinations);
 
     const std::vector<pdf::ObjectId> moved = objects_to_move(appended, *appended_side, parts);
     std::uint32_t offset = target.max_id;
@@ -274,7 +283,8 @@ std::expected<std::vector<std::string>, error::CoreError> merge_documents_at_obj
     pages.insert(pages.end(), target_side->pages.begin(), cut);
     pages.insert(pages.end(), appended_side->pages.begin(), appended_side->pages.end());
     pages.insert(pages.end(), cut, target_side->pages.end());
-    if (auto rebuilt = object_io::repair_page_tree_structure(target, std::move(pages), target_side->nodes);
+    if (auto rebuilt =
+            object_io::repair_page_tree_structure(target, std::move(pages), target_side->nodes);
         !rebuilt) {
         return std::unexpected(rebuilt.error());
     }

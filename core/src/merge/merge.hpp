@@ -31,7 +31,8 @@ std::uint32_t shift_object_references(pdf::Object& object, std::uint32_t offset)
 // names of appended form fields whose scripts may name a renamed field. On an
 // error the target may be partly changed; callers discard it.
 // The structure tree's parent tree is not rebuilt after the merge.
-[[nodiscard]] std::expected<std::vector<std::string>, error::CoreError> merge_documents_at_object_level(
+[[nodiscard]] std::expected<std::vector<std::string>, error::CoreError>
+merge_documents_at_object_level(
     pdf::Document& target,
     std::uint64_t target_page_count,
     pdf::Document appended,

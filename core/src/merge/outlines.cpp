@@ -43,7 +43,8 @@ std::expected<pdf::ObjectId, error::CoreError> outline_root(pdf::Document& targe
     return id;
 }
 
-std::expected<pdf::Dictionary*, error::CoreError> item_for_change(pdf::Document& target, pdf::ObjectId id) {
+std::expected<pdf::Dictionary*, error::CoreError>
+item_for_change(pdf::Document& target, pdf::ObjectId id) {
     auto item = target.get_dictionary_mut(id);
     if (!item) {
         return object_error(item.error());

@@ -9,14 +9,15 @@ namespace quorvane::core::merge {
 
 namespace {
 
-std::optional<pdf::Dictionary>
-copied_dictionary(const pdf::Document& document, const pdf::Dictionary& root, std::string_view key) {
+std::optional<pdf::Dictionary> copied_dictionary(
+    const pdf::Document& document, const pdf::Dictionary& root, std::string_view key) {
     const pdf::Dictionary* dict = resolved_dictionary_entry(document, root, key);
     return dict != nullptr ? std::optional<pdf::Dictionary>(*dict) : std::nullopt;
 }
 
 // A map written in the target root, with the appended entries it lacks.
-pdf::Dictionary merged_map(const pdf::Dictionary& root, std::string_view key, const pdf::Dictionary& appended) {
+pdf::Dictionary
+merged_map(const pdf::Dictionary& root, std::string_view key, const pdf::Dictionary& appended) {
     pdf::Dictionary map;
     if (const pdf::Object* own = root.get(key)) {
         if (const auto* dict = std::get_if<pdf::Dictionary>(&own->value)) {
@@ -67,7 +68,8 @@ std::optional<StructureTreeParts> read_structure_tree_parts(const pdf::Document&
             }
         }
     }
-    if (const pdf::Dictionary* mark_info = resolved_dictionary_entry(document, **catalog, "MarkInfo")) {
+    if (const pdf::Dictionary* mark_info =
+            resolved_dictionary_entry(document, **catalog, "MarkInfo")) {
         if (const pdf::Object* marked = mark_info->get("Marked")) {
             if (const auto* flag = std::get_if<bool>(&marked->value)) {
                 parts.marked = *flag;
@@ -88,7 +90,8 @@ merge_structure_trees(pdf::Document& target, const StructureTreeParts& appended)
     std::optional<pdf::ObjectId> root_id;
     bool created = false;
     if (const pdf::Object* entry = (*catalog)->get("StructTreeRoot")) {
-        if (const auto* id = std::get_if<pdf::ObjectId>(&entry->value); id && target.get_dictionary(*id)) {
+        if (const auto* id = std::get_if<pdf::ObjectId>(&entry->value);
+            id && target.get_dictionary(*id)) {
             root_id = *id;
         } else if (const auto* dict = std::get_if<pdf::Dictionary>(&entry->value)) {
             root_id = target.add_object(*dict);

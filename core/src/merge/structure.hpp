@@ -14,15 +14,16 @@ namespace quorvane::core::merge {
 
 struct StructureTreeParts {
     std::vector<pdf::Object> kids{};           // the root's top-level kids
-    std::optional<pdf::Dictionary> role_map{};  // copies, when dictionaries
+    std::optional<pdf::Dictionary> role_map{}; // copies, when dictionaries
     std::optional<pdf::Dictionary> class_map{};
-    bool marked = false;                        // the catalog's /MarkInfo /Marked
-    std::optional<pdf::ObjectId> root_id{};     // when the root is an indirect object
+    bool marked = false;                    // the catalog's /MarkInfo /Marked
+    std::optional<pdf::ObjectId> root_id{}; // when the root is an indirect object
 };
 
 // The parts of a document's structure tree, or none when its catalog has no
 // usable /StructTreeRoot (missing, or not leading to a dictionary).
-[[nodiscard]] std::optional<StructureTreeParts> read_structure_tree_parts(const pdf::Document& document);
+[[nodiscard]] std::optional<StructureTreeParts>
+read_structure_tree_parts(const pdf::Document& document);
 
 // Appends the parts' kids to the target's root (made when the target has none,
 // or moved into an object when written in the catalog), points each kid

@@ -69,7 +69,8 @@ std::string_view style_name(PageLabelStyle style) {
     return {};
 }
 
-PageLabelRange range_of(const pdf::Document& document, std::uint64_t start, const pdf::Dictionary& label) {
+PageLabelRange
+range_of(const pdf::Document& document, std::uint64_t start, const pdf::Dictionary& label) {
     PageLabelRange range;
     range.start_page = start;
     range.style = style_of(resolved(document, label.get("S")));
@@ -125,7 +126,8 @@ struct TreeWalk {
             const pdf::Object* key = resolved(document, &array->items[i]);
             const pdf::Object* value = resolved(document, &array->items[i + 1]);
             const auto* start = key != nullptr ? std::get_if<std::int64_t>(&key->value) : nullptr;
-            const auto* label = value != nullptr ? std::get_if<pdf::Dictionary>(&value->value) : nullptr;
+            const auto* label =
+                value != nullptr ? std::get_if<pdf::Dictionary>(&value->value) : nullptr;
             if (start == nullptr || *start < 0 || label == nullptr) {
                 continue;
             }
@@ -228,7 +230,8 @@ normalize_page_label_ranges(std::span<const PageLabelRange> ranges, std::uint64_
     return out;
 }
 
-std::vector<PageLabel> expand_page_labels(std::span<const PageLabelRange> ranges, std::uint64_t page_count) {
+std::vector<PageLabel>
+expand_page_labels(std::span<const PageLabelRange> ranges, std::uint64_t page_count) {
     const std::vector<PageLabelRange> normalized = normalize_page_label_ranges(ranges, page_count);
     std::vector<PageLabel> labels;
     labels.reserve(static_cast<std::size_t>(page_count));
@@ -238,7 +241,8 @@ std::vector<PageLabel> expand_page_labels(std::span<const PageLabelRange> ranges
             ++current;
         }
         if (normalized.empty()) {
-            labels.push_back(PageLabel{.prefix = {}, .number = saturating_add(page, 1), .style = PageLabelStyle::Decimal});
+            labels.push_back(PageLabel{
+                .prefix = {}, .number = saturating_add(page, 1), .style = PageLabelStyle::Decimal});
             continue;
         }
         const PageLabelRange& range = normalized[current];
@@ -250,7 +254,8 @@ std::vector<PageLabel> expand_page_labels(std::span<const PageLabelRange> ranges
     return labels;
 }
 
-std::vector<PageLabelRange> page_labels_to_ranges(std::span<const std::optional<PageLabel>> labels) {
+std::vector<PageLabelRange>
+page_labels_to_ranges(std::span<const std::optional<PageLabel>> labels) {
     std::vector<std::optional<PageLabel>> pages(labels.begin(), labels.end());
     number_leading_pages(pages);
 
@@ -259,7 +264,11 @@ std::vector<PageLabelRange> page_labels_to_ranges(std::span<const std::optional<
     for (std::size_t page = 0; page < pages.size(); ++page) {
         if (!pages[page]) {
             if (ranges.empty()) {
-                ranges.push_back(PageLabelRange{.prefix = {}, .start_page = page, .first_number = 1, .style = PageLabelStyle::Decimal});
+                ranges.push_back(PageLabelRange{
+                    .prefix = {},
+                    .start_page = page,
+                    .first_number = 1,
+                    .style = PageLabelStyle::Decimal});
                 expected = 1;
             }
         } else {
@@ -270,7 +279,10 @@ std::vector<PageLabelRange> page_labels_to_ranges(std::span<const std::optional<
                                    (label.style == PageLabelStyle::None || number == expected);
             if (!continues) {
                 ranges.push_back(PageLabelRange{
-                    .prefix = label.prefix, .start_page = page, .first_number = number, .style = label.style});
+                    .prefix = label.prefix,
+                    .start_page = page,
+                    .first_number = number,
+                    .style = label.style});
                 expected = number;
             }
         }
@@ -279,7 +291,8 @@ std::vector<PageLabelRange> page_labels_to_ranges(std::span<const std::optional<
     return normalize_page_label_ranges(ranges, pages.size());
 }
 
-std::expected<pdf::Dictionary*, error::CoreError> catalog_dictionary_mut_or_error(pdf::Document& document) {
+std::expected<pdf::Dictionary*, error::CoreError>
+catalog_dictionary_mut_or_error(pdf::Document& document) {
     auto catalog = document.catalog_mut();
     if (!catalog) {
         return std::unexpected(error::core_error_damaged_structure(
@@ -305,7 +318,8 @@ write_page_labels(pdf::Document& document, std::span<const PageLabelRange> range
         (*catalog)->remove("PageLabels");
         return {};
     }
-    constexpr auto max_integer = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    constexpr auto max_integer =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     pdf::Array nums;
     for (const PageLabelRange& range : ranges) {
         nums.items.emplace_back(static_cast<std::int64_t>(std::min(range.start_page, max_integer)));

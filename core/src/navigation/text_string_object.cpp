@@ -75,7 +75,8 @@ pdf::String pdf_text_string_object(std::string_view utf8) {
         const auto b = static_cast<unsigned char>(c);
         return b >= 32 && b <= 126;
     });
-    return pdf::String{printable ? std::string(utf8) : utf16be_text_string(utf8), pdf::StringFormat::Literal};
+    return pdf::String{
+        printable ? std::string(utf8) : utf16be_text_string(utf8), pdf::StringFormat::Literal};
 }
 
 } // namespace quorvane::core::navigation

@@ -148,8 +148,8 @@ std::optional<std::size_t> user_password_length(std::string_view padded) {
 
 // Owner-password recovery for one candidate: the padded user password that
 // /O holds under it, when that password passes the user check.
-std::optional<std::string> padded_user_password_for_candidate(
-    const pdf::Document& document, std::string_view candidate) {
+std::optional<std::string>
+padded_user_password_for_candidate(const pdf::Document& document, std::string_view candidate) {
     const pdf::Dictionary* encrypt = resolved_encrypt_dictionary(document);
     if (encrypt == nullptr) {
         return std::nullopt;
@@ -195,9 +195,7 @@ std::optional<std::string> padded_user_password_for_candidate(
 // Steps after a candidate passed: the file key of the padded user password,
 // its text, and a parse with that text that must reproduce the key.
 std::expected<pdf::ObjectLevelDocument, error::CoreError> load_with_recovered_user_password(
-    std::span<const std::uint8_t> bytes,
-    const pdf::Document& document,
-    std::string_view padded) {
+    std::span<const std::uint8_t> bytes, const pdf::Document& document, std::string_view padded) {
     const pdf::Object* encrypt = resolved_encrypt(document);
     if (encrypt == nullptr) {
         return std::unexpected(decryption_error_from_layer(
@@ -249,8 +247,8 @@ bool has_restored_key(const pdf::Dictionary& dict) {
 // The file's own last trailer that holds one of those entries: a "trailer"
 // dictionary of the original bytes, else a cross-reference stream among the
 // objects read.
-std::optional<pdf::Dictionary> original_trailer(
-    std::span<const std::uint8_t> original, const pdf::Document& repaired) {
+std::optional<pdf::Dictionary>
+original_trailer(std::span<const std::uint8_t> original, const pdf::Document& repaired) {
     const std::string_view text(reinterpret_cast<const char*>(original.data()), original.size());
     constexpr std::size_t max_trailers = 4096;
     std::size_t end = text.size();
@@ -261,7 +259,8 @@ std::optional<pdf::Dictionary> original_trailer(
         }
         auto dict = pdf::parse_direct_object(text.substr(at + 7));
         if (dict) {
-            if (const auto* d = std::get_if<pdf::Dictionary>(&dict->value); d && has_restored_key(*d)) {
+            if (const auto* d = std::get_if<pdf::Dictionary>(&dict->value);
+                d && has_restored_key(*d)) {
                 return *d;
             }
         }
@@ -348,8 +347,8 @@ std::expected<std::string, pdf::ObjectError> compute_file_key_r2_to_r4(
     }
     const pdf::KeyInputsR2to4 inputs{
         .r = handler.r,
-        .key_bytes = handler.r == 2 ? std::size_t{5}
-                                    : static_cast<std::size_t>(handler.key_length_bits / 8),
+        .key_bytes =
+            handler.r == 2 ? std::size_t{5} : static_cast<std::size_t>(handler.key_length_bits / 8),
         .o = handler.o,
         .p = handler.p,
         .first_id = *first_id,
@@ -405,7 +404,8 @@ std::expected<pdf::ObjectLevelDocument, error::CoreError> load_object_document_d
     auto parsed = pdf::layer_parse(bytes, std::nullopt);
     if (!parsed) {
         const std::string first_error = parsed.error().message();
-        std::optional<std::vector<std::uint8_t>> copy = xref_guard::rebuild_trailer_for_engine(bytes);
+        std::optional<std::vector<std::uint8_t>> copy =
+            xref_guard::rebuild_trailer_for_engine(bytes);
         if (copy) {
             parsed = pdf::layer_parse(*copy, std::nullopt);
         }

@@ -35,8 +35,8 @@ const pdf::Dictionary* page_tree_root(const pdf::Document& document) {
 
 } // namespace
 
-std::expected<pdf::ObjectLevelDocument, error::CoreError>
-load_object_document(std::span<const std::uint8_t> bytes, std::optional<std::string_view> password) {
+std::expected<pdf::ObjectLevelDocument, error::CoreError> load_object_document(
+    std::span<const std::uint8_t> bytes, std::optional<std::string_view> password) {
     auto loaded = load_object_document_decrypting(bytes, password);
     if (!loaded) {
         return loaded;

@@ -131,8 +131,8 @@ std::int64_t walk_page_tree_node(
             continue;
         }
         const pdf::Object* kid_object = document.find(*kid_id);
-        const auto* kid = kid_object != nullptr ? std::get_if<pdf::Dictionary>(&kid_object->value)
-                                                : nullptr;
+        const auto* kid =
+            kid_object != nullptr ? std::get_if<pdf::Dictionary>(&kid_object->value) : nullptr;
         if (kid == nullptr) {
             state.consistent = false;
             state.pages.emplace_back(MissingPage{});
@@ -301,8 +301,8 @@ std::expected<void, error::CoreError> repair_page_tree_structure(
     for (const PageRecord& record : pages) {
         auto dict = document.get_dictionary(record.id);
         if (!dict) {
-            return std::unexpected(error::core_error_damaged_structure(fmt::format(
-                "page {} illisible : {}", record.id.number, dict.error().message())));
+            return std::unexpected(error::core_error_damaged_structure(
+                fmt::format("page {} illisible : {}", record.id.number, dict.error().message())));
         }
         pdf::Dictionary page = **dict;
         page.set("Type", pdf::Name{"Page"});

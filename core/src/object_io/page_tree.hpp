@@ -54,12 +54,12 @@ using ObjectIdSet = std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash>;
 
 // What a walk of the page tree found.
 struct PageTreeReading {
-    std::vector<PageEntry> pages{};              // document order
+    std::vector<PageEntry> pages{};                  // document order
     std::vector<pdf::ObjectId> intermediate_nodes{}; // the root first, then in entry order
-    ObjectIdSet annots_references{};             // /Annots references met on pages
-    bool consistent = true;    // nothing irregular found
-    bool inherits = false;     // some page inherits at least one attribute
-    bool shared_annots = false; // two pages name the same /Annots reference
+    ObjectIdSet annots_references{};                 // /Annots references met on pages
+    bool consistent = true;                          // nothing irregular found
+    bool inherits = false;                           // some page inherits at least one attribute
+    bool shared_annots = false;                      // two pages name the same /Annots reference
 };
 
 // Walks the kids of the /Pages node `node` (stored under `node_id`) at `depth`

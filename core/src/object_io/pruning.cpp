@@ -2,8 +2,8 @@
 
 #include "core/src/reduce/prune.hpp"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +39,8 @@ std::size_t prune_unreachable_objects(pdf::Document& document) {
     }
 
     const std::size_t before = document.objects.size();
-    std::erase_if(document.objects, [&](const auto& entry) { return !visited.contains(entry.first); });
+    std::erase_if(
+        document.objects, [&](const auto& entry) { return !visited.contains(entry.first); });
     return before - document.objects.size();
 }
 

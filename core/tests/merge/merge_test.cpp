@@ -39,9 +39,11 @@ Objects pages_document(const std::string& tag, int pages, const std::string& cat
         kids += std::to_string(10 + i) + " 0 R ";
         objects.emplace_back(
             10 + i,
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Tag (" + tag + std::to_string(i + 1) + ") >>");
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Tag (" + tag +
+                std::to_string(i + 1) + ") >>");
     }
-    objects.emplace_back(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    objects.emplace_back(
+        2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     return objects;
 }
 
@@ -51,7 +53,8 @@ pdf::Document doc(const Objects& objects) {
 
 std::vector<std::string> page_tags(const pdf::Document& document) {
     std::vector<std::string> tags;
-    const std::vector<pdf::ObjectId> ids = object_io::collect_page_tree_object_ids(document).value();
+    const std::vector<pdf::ObjectId> ids =
+        object_io::collect_page_tree_object_ids(document).value();
     for (pdf::ObjectId id : ids) {
         const pdf::Object* tag = document.get_dictionary(id).value()->get("Tag");
         tags.push_back(tag != nullptr ? tag->as_string().value()->bytes : "?");
@@ -82,7 +85,8 @@ TEST(MergeDocumentsAtObjectLevel, PositionPutsThePagesInPlace) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.position);
         pdf::Document target = doc(pages_document("a", 3));
-        auto result = merge_documents_at_object_level(target, 3, doc(pages_document("b", 2)), 2, row.position);
+        auto result = merge_documents_at_object_level(
+            target, 3, doc(pages_document("b", 2)), 2, row.position);
         ASSERT_TRUE(result.has_value()) << damaged_text(result.error());
         EXPECT_TRUE(result->empty());
         EXPECT_EQ(page_tags(target), row.tags);
@@ -97,13 +101,18 @@ TEST(MergeDocumentsAtObjectLevel, Refusals) {
     ASSERT_FALSE(beyond.has_value());
     EXPECT_EQ(error::to_string(beyond.error()), "page 6 inexistante (le document compte 5 pages)");
 
-    auto short_target = merge_documents_at_object_level(target, 6, doc(pages_document("b", 1)), 1, 0);
+    auto short_target =
+        merge_documents_at_object_level(target, 6, doc(pages_document("b", 1)), 1, 0);
     ASSERT_FALSE(short_target.has_value());
-    EXPECT_EQ(damaged_text(short_target.error()), "arbre des pages illisible (5 pages retrouvées sur 6)");
+    EXPECT_EQ(
+        damaged_text(short_target.error()), "arbre des pages illisible (5 pages retrouvées sur 6)");
 
-    auto short_appended = merge_documents_at_object_level(target, 5, doc(pages_document("b", 1)), 2, 0);
+    auto short_appended =
+        merge_documents_at_object_level(target, 5, doc(pages_document("b", 1)), 2, 0);
     ASSERT_FALSE(short_appended.has_value());
-    EXPECT_EQ(damaged_text(short_appended.error()), "arbre des pages illisible (1 pages retrouvées sur 2)");
+    EXPECT_EQ(
+        damaged_text(short_appended.error()),
+        "arbre des pages illisible (1 pages retrouvées sur 2)");
 
     pdf::Document crowded = doc(pages_document("a", 1));
     crowded.max_id = pdf::Limits{}.max_object_number - 5;
@@ -149,7 +158,9 @@ TEST(MergeDocumentsAtObjectLevel, InheritedAttributesArriveOnThePages) {
     pdf::Document target = doc(pages_document("a", 1));
     pdf::Document appended = doc({
         {1, "<< /Type /Catalog /Pages 2 0 R >>"},
-        {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources 5 0 R /MediaBox [0 0 300 300] >>"},
+        {2,
+         "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources 5 0 R /MediaBox [0 0 300 300] "
+         ">>"},
         {3, "<< /Type /Page /Parent 2 0 R /Tag (b1) >>"},
         {4, "<< /Type /Page /Parent 2 0 R /Tag (b2) /MediaBox [0 0 5 5] >>"},
         {5, "<< /Font << >> >>"},
@@ -159,7 +170,8 @@ TEST(MergeDocumentsAtObjectLevel, InheritedAttributesArriveOnThePages) {
     ASSERT_EQ(ids.size(), 3u);
     const pdf::Dictionary& b1 = *target.get_dictionary(ids[1]).value();
     const pdf::Dictionary& b2 = *target.get_dictionary(ids[2]).value();
-    EXPECT_EQ(target.get_dictionary(b1.get("Resources")->as_reference().value()).value()->size(), 1u);
+    EXPECT_EQ(
+        target.get_dictionary(b1.get("Resources")->as_reference().value()).value()->size(), 1u);
     EXPECT_EQ(b1.get("MediaBox")->as_array().value()->items[2], pdf::Object{std::int64_t{300}});
     EXPECT_EQ(b2.get("MediaBox")->as_array().value()->items[2], pdf::Object{std::int64_t{5}});
 }
@@ -170,23 +182,27 @@ TEST(MergeDocumentsAtObjectLevel, VersionTakesTheLater) {
         std::string appended;
         std::string merged;
     };
-    for (const Row& row : {Row{"1.4", "1.7", "1.7"}, Row{"1.7", "1.4", "1.7"}, Row{"1.7", "2.0", "2.0"}}) {
+    for (const Row& row :
+         {Row{"1.4", "1.7", "1.7"}, Row{"1.7", "1.4", "1.7"}, Row{"1.7", "2.0", "2.0"}}) {
         SCOPED_TRACE(row.target + " " + row.appended);
         pdf::Document target = doc(pages_document("a", 1));
         target.version = row.target;
         pdf::Document appended = doc(pages_document("b", 1));
         appended.version = row.appended;
-        ASSERT_TRUE(merge_documents_at_object_level(target, 1, std::move(appended), 1, 1).has_value());
+        ASSERT_TRUE(
+            merge_documents_at_object_level(target, 1, std::move(appended), 1, 1).has_value());
         EXPECT_EQ(target.version, row.merged);
     }
 }
 
 TEST(MergeDocumentsAtObjectLevel, MergedFileReadsBackInQpdf) {
-    Objects appended_objects = pages_document("b", 2, "/Outlines 20 0 R /PageLabels << /Nums [0 << /S /A >>] >>");
+    Objects appended_objects =
+        pages_document("b", 2, "/Outlines 20 0 R /PageLabels << /Nums [0 << /S /A >>] >>");
     appended_objects.emplace_back(20, "<< /Type /Outlines /First 21 0 R /Last 21 0 R /Count 1 >>");
     appended_objects.emplace_back(21, "<< /Title (B) /Parent 20 0 R /Dest [10 0 R /Fit] >>");
     pdf::Document target = doc(pages_document("a", 2));
-    ASSERT_TRUE(merge_documents_at_object_level(target, 2, doc(appended_objects), 2, 1).has_value());
+    ASSERT_TRUE(
+        merge_documents_at_object_level(target, 2, doc(appended_objects), 2, 1).has_value());
 
     pdf::VectorSink sink;
     ASSERT_TRUE(pdf::write_object_level_document(target, sink).has_value());
@@ -196,7 +212,9 @@ TEST(MergeDocumentsAtObjectLevel, MergedFileReadsBackInQpdf) {
     EXPECT_EQ(read.qpdf->getAllPages().size(), 4u);
     // The bookmark points at the appended first page, now the second.
     QPDFObjectHandle outline = read.qpdf->getRoot().getKey("/Outlines").getKey("/First");
-    EXPECT_EQ(outline.getKey("/Dest").getArrayItem(0).getObjGen(), read.qpdf->getAllPages()[1].getObjGen());
+    EXPECT_EQ(
+        outline.getKey("/Dest").getArrayItem(0).getObjGen(),
+        read.qpdf->getAllPages()[1].getObjGen());
 }
 
 // ---- catalog structures -----------------------------------------------------------------------
@@ -232,21 +250,25 @@ TEST(MergeDocumentsAtObjectLevel, PageLabelsAreSpliced) {
 }
 
 TEST(MergeDocumentsAtObjectLevel, ClashingDestinationsAreRenamed) {
-    Objects target_objects = pages_document("a", 1, "/Names << /Dests << /Names [(intro) [10 0 R /Fit]] >> >>");
+    Objects target_objects =
+        pages_document("a", 1, "/Names << /Dests << /Names [(intro) [10 0 R /Fit]] >> >>");
     Objects appended_objects = pages_document(
         "b",
         1,
-        "/Names << /Dests << /Names [(intro) 30 0 R (other) [10 0 R /Fit]] >> >> /Dests << /intro [10 0 R /Fit] >>");
+        "/Names << /Dests << /Names [(intro) 30 0 R (other) [10 0 R /Fit]] >> >> /Dests << /intro "
+        "[10 0 R /Fit] >>");
     appended_objects.emplace_back(30, "[10 0 R /XYZ 0 0 0]");
     // The appended page links to its own intro, and to another file's.
-    appended_objects[1].second =
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Tag (b1) /Annots [31 0 R 32 0 R 33 0 R] >>";
+    appended_objects[1].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Tag (b1) "
+                                 "/Annots [31 0 R 32 0 R 33 0 R] >>";
     appended_objects.emplace_back(31, "<< /Subtype /Link /Dest (intro) >>");
     appended_objects.emplace_back(32, "<< /Subtype /Link /A << /S /GoTo /D /intro >> >>");
-    appended_objects.emplace_back(33, "<< /Subtype /Link /A << /S /GoToR /F (x.pdf) /D (intro) >> >>");
+    appended_objects.emplace_back(
+        33, "<< /Subtype /Link /A << /S /GoToR /F (x.pdf) /D (intro) >> >>");
 
     pdf::Document target = doc(target_objects);
-    ASSERT_TRUE(merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
+    ASSERT_TRUE(
+        merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
 
     const NamedDestinations names = read_named_destinations(target);
     std::vector<std::string> tree_names;
@@ -257,8 +279,10 @@ TEST(MergeDocumentsAtObjectLevel, ClashingDestinationsAreRenamed) {
     ASSERT_EQ(names.dests.size(), 1u);
     EXPECT_EQ(names.dests[0].name, "intro_2");
 
-    const std::vector<pdf::ObjectId> pages = object_io::collect_page_tree_object_ids(target).value();
-    std::vector<const pdf::Dictionary*> links = object_io::page_annotation_dictionaries(target, pages[1]);
+    const std::vector<pdf::ObjectId> pages =
+        object_io::collect_page_tree_object_ids(target).value();
+    std::vector<const pdf::Dictionary*> links =
+        object_io::page_annotation_dictionaries(target, pages[1]);
     ASSERT_EQ(links.size(), 3u);
     EXPECT_EQ(*links[0]->get("Dest"), pdf::Object{pdf::String{"intro_2"}});
     EXPECT_EQ(*links[1]->get("A")->as_dict().value()->get("D"), pdf::Object{pdf::Name{"intro_2"}});
@@ -276,11 +300,16 @@ TEST(MergeDocumentsAtObjectLevel, FormsAreJoined) {
     Objects appended_objects = pages_document(
         "b",
         1,
-        "/AcroForm << /Fields [20 0 R 21 0 R 25 0 R] /DR << /Font << /Helv 23 0 R /ZaDb 24 0 R >> >> "
+        "/AcroForm << /Fields [20 0 R 21 0 R 25 0 R] /DR << /Font << /Helv 23 0 R /ZaDb 24 0 R >> "
+        ">> "
         "/SigFlags 2 /DA (/Helv 0 Tf 0 g) /NeedAppearances true /XFA 26 0 R >>");
-    appended_objects.emplace_back(20, "<< /FT /Tx /T (Nom) /AA << /K << /S /JavaScript /JS (AFNumber_Keystroke\\(Nom\\)) >> >> >>");
+    appended_objects.emplace_back(
+        20,
+        "<< /FT /Tx /T (Nom) /AA << /K << /S /JavaScript /JS (AFNumber_Keystroke\\(Nom\\)) >> >> "
+        ">>");
     appended_objects.emplace_back(21, "<< /FT /Tx /T (Nom_2) >>");
-    appended_objects.emplace_back(25, "<< /FT /Tx /T (Autre) /A << /S /JavaScript /JS (this.getField\\(\"x\"\\)) >> >>");
+    appended_objects.emplace_back(
+        25, "<< /FT /Tx /T (Autre) /A << /S /JavaScript /JS (this.getField\\(\"x\"\\)) >> >>");
     appended_objects.emplace_back(23, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
     appended_objects.emplace_back(24, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
     appended_objects.emplace_back(26, "<< /Xfa true >>");
@@ -301,7 +330,8 @@ TEST(MergeDocumentsAtObjectLevel, FormsAreJoined) {
     EXPECT_EQ(*form.get("NeedAppearances"), pdf::Object{true});
     EXPECT_EQ(*form.get("DA"), pdf::Object{pdf::String{"/Helv 0 Tf 0 g"}});
     EXPECT_FALSE(form.has("XFA"));
-    const pdf::Dictionary& fonts = *form.get("DR")->as_dict().value()->get("Font")->as_dict().value();
+    const pdf::Dictionary& fonts =
+        *form.get("DR")->as_dict().value()->get("Font")->as_dict().value();
     EXPECT_EQ(*fonts.get("Helv"), pdf::Object{ref(22)});
     const pdf::Dictionary& zadb = dict_at(target, fonts.get("ZaDb"));
     EXPECT_EQ(*zadb.get("BaseFont"), pdf::Object{pdf::Name{"ZapfDingbats"}});
@@ -314,12 +344,14 @@ TEST(MergeDocumentsAtObjectLevel, OutlinesAreLinkedAfterTheTargets) {
     target_objects.emplace_back(22, "<< /Title (Y) /Parent 20 0 R /Prev 21 0 R >>");
     Objects appended_objects = pages_document("b", 1, "/Outlines 20 0 R");
     appended_objects.emplace_back(20, "<< /Type /Outlines /First 21 0 R /Last 21 0 R /Count 3 >>");
-    appended_objects.emplace_back(21, "<< /Title (A) /Parent 20 0 R /Count 2 /First 22 0 R /Last 23 0 R >>");
+    appended_objects.emplace_back(
+        21, "<< /Title (A) /Parent 20 0 R /Count 2 /First 22 0 R /Last 23 0 R >>");
     appended_objects.emplace_back(22, "<< /Title (A1) /Parent 21 0 R /Next 23 0 R >>");
     appended_objects.emplace_back(23, "<< /Title (A2) /Parent 21 0 R /Prev 22 0 R >>");
 
     pdf::Document target = doc(target_objects);
-    ASSERT_TRUE(merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
+    ASSERT_TRUE(
+        merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
     const pdf::Dictionary& root = dict_at(target, catalog_of(target).get("Outlines"));
     const std::vector<pdf::ObjectId> items = outline_top_level_items(target, root);
     ASSERT_EQ(items.size(), 3u);
@@ -329,11 +361,13 @@ TEST(MergeDocumentsAtObjectLevel, OutlinesAreLinkedAfterTheTargets) {
     EXPECT_EQ(*a.get("Prev"), pdf::Object{ref(22)});
     EXPECT_FALSE(a.has("Next"));
     EXPECT_EQ(*root.get("Last"), pdf::Object{items[2]});
-    EXPECT_EQ(*root.get("Count"), pdf::Object{std::int64_t{5}}); // X, Y, A and A's two open children
+    EXPECT_EQ(
+        *root.get("Count"), pdf::Object{std::int64_t{5}}); // X, Y, A and A's two open children
     // The appended outline root was not moved: the target holds one root.
     const auto roots = std::ranges::count_if(target.objects, [](const auto& entry) {
         const auto* dict = std::get_if<pdf::Dictionary>(&entry.second.value);
-        return dict != nullptr && dict->has("Type") && *dict->get("Type") == pdf::Object{pdf::Name{"Outlines"}};
+        return dict != nullptr && dict->has("Type") &&
+               *dict->get("Type") == pdf::Object{pdf::Name{"Outlines"}};
     });
     EXPECT_EQ(roots, 1);
 }
@@ -341,10 +375,12 @@ TEST(MergeDocumentsAtObjectLevel, OutlinesAreLinkedAfterTheTargets) {
 TEST(MergeDocumentsAtObjectLevel, StructureTreeJoinsANewRoot) {
     Objects appended_objects =
         pages_document("b", 1, "/StructTreeRoot 20 0 R /MarkInfo << /Marked true >>");
-    appended_objects.emplace_back(20, "<< /Type /StructTreeRoot /K [21 0 R] /RoleMap << /Titre /H1 >> >>");
+    appended_objects.emplace_back(
+        20, "<< /Type /StructTreeRoot /K [21 0 R] /RoleMap << /Titre /H1 >> >>");
     appended_objects.emplace_back(21, "<< /Type /StructElem /S /Titre /P 20 0 R /Pg 10 0 R >>");
     pdf::Document target = doc(pages_document("a", 1));
-    ASSERT_TRUE(merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
+    ASSERT_TRUE(
+        merge_documents_at_object_level(target, 1, doc(appended_objects), 1, 1).has_value());
 
     const pdf::Object* root_ref = catalog_of(target).get("StructTreeRoot");
     ASSERT_NE(root_ref, nullptr);
@@ -354,15 +390,27 @@ TEST(MergeDocumentsAtObjectLevel, StructureTreeJoinsANewRoot) {
     const pdf::Dictionary& element = dict_at(target, &kids.items[0]);
     EXPECT_EQ(*element.get("P"), *root_ref);
     EXPECT_EQ(*root.get("RoleMap")->as_dict().value()->get("Titre"), pdf::Object{pdf::Name{"H1"}});
-    EXPECT_EQ(*catalog_of(target).get("MarkInfo")->as_dict().value()->get("Marked"), pdf::Object{true});
+    EXPECT_EQ(
+        *catalog_of(target).get("MarkInfo")->as_dict().value()->get("Marked"), pdf::Object{true});
 }
 
 // ---- the helpers on their own -----------------------------------------------------------------
 
 TEST(SuffixedName, AsciiOrUtf16) {
     EXPECT_EQ(suffixed_name("intro", 2), "intro_2");
-    EXPECT_EQ(suffixed_name(std::string("\xFE\xFF\x00" "a", 4), 12),
-              std::string("\xFE\xFF\x00" "a\x00_\x00" "1\x00" "2", 10));
+    EXPECT_EQ(
+        suffixed_name(
+            std::string(
+                "\xFE\xFF\x00"
+                "a",
+                4),
+            12),
+        std::string(
+            "\xFE\xFF\x00"
+            "a\x00_\x00"
+            "1\x00"
+            "2",
+            10));
 }
 
 TEST(ResolveDestinationClashes, FirstFreeSuffixAndOneNamePerClash) {
@@ -380,13 +428,16 @@ TEST(OutlineTopLevelItems, StopsAtCyclesAndDirectFirst) {
         {23, "<< /First << /Title (x) >> >>"},
         {24, "<< /First 21 0 R >>"},
     });
-    EXPECT_EQ(outline_top_level_items(document, *document.get_dictionary(ref(20)).value()),
-              (std::vector{ref(21), ref(22)}));
-    EXPECT_TRUE(outline_top_level_items(document, *document.get_dictionary(ref(23)).value()).empty());
+    EXPECT_EQ(
+        outline_top_level_items(document, *document.get_dictionary(ref(20)).value()),
+        (std::vector{ref(21), ref(22)}));
+    EXPECT_TRUE(
+        outline_top_level_items(document, *document.get_dictionary(ref(23)).value()).empty());
 }
 
 TEST(ResolvedDictionaryEntry, OnlyDictionaries) {
-    const pdf::Document document = doc({{20, "<< /A 21 0 R /B << /X 1 >> /C 22 0 R >>"}, {21, "[1 2]"}});
+    const pdf::Document document =
+        doc({{20, "<< /A 21 0 R /B << /X 1 >> /C 22 0 R >>"}, {21, "[1 2]"}});
     const pdf::Dictionary& dict = *document.get_dictionary(ref(20)).value();
     EXPECT_EQ(resolved_dictionary_entry(document, dict, "A"), nullptr);
     ASSERT_NE(resolved_dictionary_entry(document, dict, "B"), nullptr);
@@ -409,8 +460,10 @@ TEST(CountVisibleOutlineItems, OpenItemsCountTheirChildren) {
             {25, "2"},
         });
         std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash> visited;
-        EXPECT_EQ(count_visible_outline_items(document, *document.get_dictionary(ref(20)).value(), visited),
-                  row.expected);
+        EXPECT_EQ(
+            count_visible_outline_items(
+                document, *document.get_dictionary(ref(20)).value(), visited),
+            row.expected);
     }
 }
 
@@ -438,10 +491,12 @@ TEST(RewriteRenamedFieldScripts, ReportsScriptsThatNameOldFields) {
         {31, "<< /S /JavaScript /JS 42 >>"},
     });
     const FieldRenames renames{{"Nom", "Nom_2"}};
-    EXPECT_EQ(rewrite_renamed_field_scripts(document, std::vector{ref(20)}, renames),
-              (std::vector<std::string>{"Parent.a", "Parent.b"}));
+    EXPECT_EQ(
+        rewrite_renamed_field_scripts(document, std::vector{ref(20)}, renames),
+        (std::vector<std::string>{"Parent.a", "Parent.b"}));
     EXPECT_TRUE(rewrite_renamed_field_scripts(document, std::vector{ref(20)}, {}).empty());
-    EXPECT_EQ(field_parent_full_name(document, *document.get_dictionary(ref(21)).value()), "Parent");
+    EXPECT_EQ(
+        field_parent_full_name(document, *document.get_dictionary(ref(21)).value()), "Parent");
 }
 
 } // namespace

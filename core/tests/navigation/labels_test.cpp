@@ -1,9 +1,8 @@
 #include "core/src/navigation/labels.hpp"
 
 #include "core/src/navigation/text_string_object.hpp"
-#include "core/tests/support/pdf_builder.hpp"
-
 #include "core/src/pdf/layer.hpp"
+#include "core/tests/support/pdf_builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,8 @@ namespace {
 
 using Style = PageLabelStyle;
 
-pdf::Document document_with_labels(std::string_view page_labels, std::vector<std::pair<int, std::string>> extra = {}) {
+pdf::Document document_with_labels(
+    std::string_view page_labels, std::vector<std::pair<int, std::string>> extra = {}) {
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R " + std::string(page_labels) + " >>");
     b.add(2, "<< /Type /Pages /Kids [] /Count 0 >>");
@@ -27,8 +27,10 @@ pdf::Document document_with_labels(std::string_view page_labels, std::vector<std
     return pdf::layer_parse(bytes, std::nullopt).value().document;
 }
 
-PageLabelRange range(std::uint64_t start, Style style, std::uint64_t first = 1, std::string prefix = {}) {
-    return PageLabelRange{.prefix = std::move(prefix), .start_page = start, .first_number = first, .style = style};
+PageLabelRange
+range(std::uint64_t start, Style style, std::uint64_t first = 1, std::string prefix = {}) {
+    return PageLabelRange{
+        .prefix = std::move(prefix), .start_page = start, .first_number = first, .style = style};
 }
 
 std::optional<PageLabel> label(std::uint64_t number, Style style, std::string prefix = {}) {
@@ -123,21 +125,37 @@ TEST(PageLabelsToRanges, Cases) {
     };
     const std::vector<Row> rows = {
         {"leading_unlabelled_pages_continue_into_the_run",
-         {std::nullopt, std::nullopt, label(1, Style::Decimal, "A-"), label(2, Style::Decimal, "A-"),
+         {std::nullopt,
+          std::nullopt,
+          label(1, Style::Decimal, "A-"),
+          label(2, Style::Decimal, "A-"),
           label(3, Style::Decimal, "A-")},
          {range(0, Style::Decimal, 1, "A-")}},
         {"leading_unlabelled_pages_count_up_to_a_high_number",
-         {std::nullopt, std::nullopt, std::nullopt, label(10, Style::Decimal), label(11, Style::Decimal)},
+         {std::nullopt,
+          std::nullopt,
+          std::nullopt,
+          label(10, Style::Decimal),
+          label(11, Style::Decimal)},
          {range(0, Style::Decimal, 7)}},
         {"unlabelled_page_continues_a_range",
-         {label(1, Style::LowerRoman), label(2, Style::LowerRoman), std::nullopt, label(4, Style::LowerRoman)},
+         {label(1, Style::LowerRoman),
+          label(2, Style::LowerRoman),
+          std::nullopt,
+          label(4, Style::LowerRoman)},
          {range(0, Style::LowerRoman)}},
         {"jump_starts_a_range",
-         {label(1, Style::Decimal), label(2, Style::Decimal), label(7, Style::Decimal), label(8, Style::Decimal)},
+         {label(1, Style::Decimal),
+          label(2, Style::Decimal),
+          label(7, Style::Decimal),
+          label(8, Style::Decimal)},
          {range(0, Style::Decimal), range(2, Style::Decimal, 7)}},
         {"no_labels", {std::nullopt, std::nullopt}, {range(0, Style::Decimal)}},
         {"trailing_unlabelled_pages",
-         {label(1, Style::LowerRoman), label(2, Style::LowerRoman), label(3, Style::LowerRoman), std::nullopt,
+         {label(1, Style::LowerRoman),
+          label(2, Style::LowerRoman),
+          label(3, Style::LowerRoman),
+          std::nullopt,
           std::nullopt},
          {range(0, Style::LowerRoman)}},
         {"leading_pages_before_roman_with_prefix",
@@ -155,19 +173,27 @@ TEST(PageLabelsToRanges, Cases) {
 }
 
 TEST(ExpandPageLabels, FollowsTheRangesOrCountsPages) {
-    EXPECT_EQ(expand_page_labels(std::vector{range(0, Style::LowerRoman), range(2, Style::Decimal, 5, "A")}, 4),
-              (std::vector<PageLabel>{{"", 1, Style::LowerRoman},
-                                      {"", 2, Style::LowerRoman},
-                                      {"A", 5, Style::Decimal},
-                                      {"A", 6, Style::Decimal}}));
-    EXPECT_EQ(expand_page_labels({}, 3),
-              (std::vector<PageLabel>{{"", 1, Style::Decimal}, {"", 2, Style::Decimal}, {"", 3, Style::Decimal}}));
-    EXPECT_EQ(expand_page_labels(std::vector{range(0, Style::Decimal, 18446744073709551615u)}, 2)[1].number,
-              18446744073709551615u);
+    EXPECT_EQ(
+        expand_page_labels(
+            std::vector{range(0, Style::LowerRoman), range(2, Style::Decimal, 5, "A")}, 4),
+        (std::vector<PageLabel>{
+            {"", 1, Style::LowerRoman},
+            {"", 2, Style::LowerRoman},
+            {"A", 5, Style::Decimal},
+            {"A", 6, Style::Decimal}}));
+    EXPECT_EQ(
+        expand_page_labels({}, 3),
+        (std::vector<PageLabel>{
+            {"", 1, Style::Decimal}, {"", 2, Style::Decimal}, {"", 3, Style::Decimal}}));
+    EXPECT_EQ(
+        expand_page_labels(std::vector{range(0, Style::Decimal, 18446744073709551615u)}, 2)[1]
+            .number,
+        18446744073709551615u);
 }
 
 TEST(WritePageLabels, WritesOneNodeAndReadsBack) {
-    pdf::Document doc = document_with_labels("/PageLabels 5 0 R", {{5, "<< /Nums [0 << /S /D >>] >>"}});
+    pdf::Document doc =
+        document_with_labels("/PageLabels 5 0 R", {{5, "<< /Nums [0 << /S /D >>] >>"}});
     const std::vector<PageLabelRange> ranges = {
         range(0, Style::Decimal),
         range(2, Style::LowerRoman, 3, "\xC3\xA9-"),
@@ -184,8 +210,9 @@ TEST(WritePageLabels, WritesOneNodeAndReadsBack) {
     first.set("S", pdf::Name{"D"});
     EXPECT_EQ(nums.items[0], pdf::Object{std::int64_t{0}});
     EXPECT_EQ(nums.items[1], pdf::Object{first});
-    EXPECT_EQ(nums.items[3].as_dict().value()->get("P")->as_string().value()->bytes,
-              std::string("\xFE\xFF\x00\xE9\x00-", 6));
+    EXPECT_EQ(
+        nums.items[3].as_dict().value()->get("P")->as_string().value()->bytes,
+        std::string("\xFE\xFF\x00\xE9\x00-", 6));
     EXPECT_EQ(*nums.items[3].as_dict().value()->get("St"), pdf::Object{std::int64_t{3}});
     EXPECT_FALSE(nums.items[5].as_dict().value()->has("S"));
     EXPECT_EQ(nums.items[5].as_dict().value()->get("P")->as_string().value()->bytes, "Annexe");
@@ -201,19 +228,23 @@ TEST(WritePageLabels, EmptyListRemovesTheEntryAndBrokenCatalogFails) {
     broken.trailer.set("Root", pdf::ObjectId{9, 0});
     auto written = write_page_labels(broken, std::vector{range(0, Style::Decimal)});
     ASSERT_FALSE(written.has_value());
-    EXPECT_EQ(written.error().get_if<error::DamagedStructure>()->text,
-              "catalogue illisible : object ID 9 0 not found");
+    EXPECT_EQ(
+        written.error().get_if<error::DamagedStructure>()->text,
+        "catalogue illisible : object ID 9 0 not found");
 }
 
 TEST(RemapPageLabels, LabelsFollowTheirPages) {
-    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >>");
+    pdf::Document doc =
+        document_with_labels("/PageLabels << /Nums [0 << /S /r >> 3 << /S /D >>] >>");
     // The last of five pages (i, ii, iii, 1, 2) moved to the front.
     const std::vector<std::optional<std::uint64_t>> order{4, 0, 1, 2, 3};
     auto changed = remap_page_labels(doc, 5, order);
     ASSERT_TRUE(changed.has_value());
     EXPECT_TRUE(*changed);
-    EXPECT_EQ(read_page_labels(doc),
-              (std::vector{range(0, Style::Decimal, 2), range(1, Style::LowerRoman), range(4, Style::Decimal)}));
+    EXPECT_EQ(
+        read_page_labels(doc),
+        (std::vector{
+            range(0, Style::Decimal, 2), range(1, Style::LowerRoman), range(4, Style::Decimal)}));
 }
 
 TEST(RemapPageLabels, NothingToWrite) {
@@ -238,24 +269,33 @@ TEST(RemapPageLabels, NothingToWrite) {
 }
 
 TEST(RemapPageLabels, RangesThatPackIntoOneAreRewritten) {
-    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /r >> 1 << /S /r /St 2 >>] >>");
+    pdf::Document doc =
+        document_with_labels("/PageLabels << /Nums [0 << /S /r >> 1 << /S /r /St 2 >>] >>");
     const std::vector<std::optional<std::uint64_t>> order{0, 1};
     ASSERT_TRUE(remap_page_labels(doc, 2, order).value());
     EXPECT_EQ(read_page_labels(doc), std::vector{range(0, Style::LowerRoman)});
 }
 
 TEST(RemapPageLabels, NewPagesGetNoLabelOfTheirOwn) {
-    pdf::Document doc = document_with_labels("/PageLabels << /Nums [0 << /S /D /P (p) /St 5 >>] >>");
+    pdf::Document doc =
+        document_with_labels("/PageLabels << /Nums [0 << /S /D /P (p) /St 5 >>] >>");
     const std::vector<std::optional<std::uint64_t>> order{0, std::nullopt, 1};
     ASSERT_TRUE(remap_page_labels(doc, 2, order).value());
     // p5, (none: continues the range), p6 -> the third page is a new range.
-    EXPECT_EQ(read_page_labels(doc),
-              (std::vector{range(0, Style::Decimal, 5, "p"), range(2, Style::Decimal, 6, "p")}));
+    EXPECT_EQ(
+        read_page_labels(doc),
+        (std::vector{range(0, Style::Decimal, 5, "p"), range(2, Style::Decimal, 6, "p")}));
 }
 
 TEST(PdfTextStringObject, AsciiAsBytesOtherwiseUtf16) {
     EXPECT_EQ(pdf_text_string_object("Chapter 1").bytes, "Chapter 1");
-    EXPECT_EQ(pdf_text_string_object("a\tb").bytes, std::string("\xFE\xFF\x00" "a\x00\t\x00" "b", 8));
+    EXPECT_EQ(
+        pdf_text_string_object("a\tb").bytes,
+        std::string(
+            "\xFE\xFF\x00"
+            "a\x00\t\x00"
+            "b",
+            8));
     EXPECT_EQ(utf16be_text_string("\xF0\x9F\x98\x80"), std::string("\xFE\xFF\xD8\x3D\xDE\x00", 6));
 }
 

@@ -81,7 +81,7 @@ struct ProtectedCase {
     std::string_view name;
     Protect protect;
     int r = 0;
-    std::string user;  // bytes given to qpdf, also what the user types
+    std::string user; // bytes given to qpdf, also what the user types
     std::string owner;
     std::string wrong_password_text; // the failure a wrong password gives
 };
@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LoadObjectDocumentDecrypting, EmptyUserPasswordOpensWithoutPassword) {
-    for (const Protect& protect : {testing::protect_r3(), testing::protect_r4(true), testing::protect_r6()}) {
+    for (const Protect& protect :
+         {testing::protect_r3(), testing::protect_r4(true), testing::protect_r6()}) {
         const auto bytes = encrypt_with_qpdf(plain_source_pdf(), protect, "", "owner");
         for (const std::optional<std::string_view> password :
              {std::optional<std::string_view>(), std::optional<std::string_view>("owner")}) {
@@ -194,7 +195,9 @@ TEST(LoadObjectDocumentDecrypting, UnreadableBytes) {
         {"not_a_pdf", "hello world", "lecture : parse error: invalid file header"},
         {"empty", "", "lecture : parse error: invalid file header"},
         // A header but nothing else: the repair finds no catalog.
-        {"header_only", "%PDF-1.7\n%%EOF", "lecture : parse error: no startxref; no objects found in the file"},
+        {"header_only",
+         "%PDF-1.7\n%%EOF",
+         "lecture : parse error: no startxref; no objects found in the file"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -356,8 +359,8 @@ TEST(LoadObjectDocumentDecrypting, RecoveredUserPasswordMustHaveAText) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto bytes =
-            encrypt_with_qpdf(plain_source_pdf(), testing::protect_r4(true), row.user_bytes, "owner");
+        const auto bytes = encrypt_with_qpdf(
+            plain_source_pdf(), testing::protect_r4(true), row.user_bytes, "owner");
         auto loaded = load_object_document_decrypting(bytes, "owner");
         if (row.opens) {
             ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
@@ -382,7 +385,9 @@ TEST(UserPasswordTextFromPadded, SplitsWhereThePaddingBegins) {
         {"full_32_bytes", std::string(32, 'a'), std::string(32, 'a')},
         {"latin1_bytes", "\xE9t\xE9" + padding.substr(0, 29), "\xC3\xA9t\xC3\xA9"},
         // Longer than /O usually is: the split must leave at most 32 bytes.
-        {"long_with_padding_after_32", std::string(32, 'b') + padding.substr(0, 8), std::string(32, 'b')},
+        {"long_with_padding_after_32",
+         std::string(32, 'b') + padding.substr(0, 8),
+         std::string(32, 'b')},
         {"long_without_padding", std::string(40, 'c'), std::nullopt},
     };
     for (const Row& row : rows) {
@@ -401,9 +406,26 @@ TEST(AttemptWithSaslprepRetry, RetriesOnlyWithADifferentPreparedForm) {
         std::vector<std::string> attempts;
     };
     const Row rows[] = {
-        {"first_attempt_succeeds", "a\xC2\xA0" "b", true, {"a\xC2\xA0" "b"}},
-        {"nbsp_becomes_space", "a\xC2\xA0" "b", false, {"a\xC2\xA0" "b", "a b"}},
-        {"soft_hyphen_removed", "a\xC2\xAD" "b", false, {"a\xC2\xAD" "b", "ab"}},
+        {"first_attempt_succeeds",
+         "a\xC2\xA0"
+         "b",
+         true,
+         {"a\xC2\xA0"
+          "b"}},
+        {"nbsp_becomes_space",
+         "a\xC2\xA0"
+         "b",
+         false,
+         {"a\xC2\xA0"
+          "b",
+          "a b"}},
+        {"soft_hyphen_removed",
+         "a\xC2\xAD"
+         "b",
+         false,
+         {"a\xC2\xAD"
+          "b",
+          "ab"}},
         {"already_prepared", "ab", false, {"ab"}},
         {"prohibited_character", "a\x07", false, {"a\x07"}},
     };
@@ -412,13 +434,14 @@ TEST(AttemptWithSaslprepRetry, RetriesOnlyWithADifferentPreparedForm) {
         std::vector<std::string> attempts;
         auto result = attempt_with_saslprep_retry(
             row.password,
-            [&](std::string_view text) -> std::expected<pdf::ObjectLevelDocument, error::CoreError> {
+            [&](std::string_view text)
+                -> std::expected<pdf::ObjectLevelDocument, error::CoreError> {
                 attempts.emplace_back(text);
                 if (row.first_succeeds && attempts.size() == 1) {
                     return pdf::ObjectLevelDocument{};
                 }
-                return std::unexpected(
-                    error::core_error_damaged_structure("attempt " + std::to_string(attempts.size())));
+                return std::unexpected(error::core_error_damaged_structure(
+                    "attempt " + std::to_string(attempts.size())));
             });
         EXPECT_EQ(attempts, row.attempts);
         if (!row.first_succeeds) {
@@ -431,7 +454,10 @@ TEST(AttemptWithSaslprepRetry, RetriesOnlyWithADifferentPreparedForm) {
 TEST(LoadObjectDocumentDecrypting, Aes256PasswordIsPreparedWithSaslprep) {
     // The file's password is stored prepared ("a b"); the user types a no-break space.
     const auto bytes = encrypt_with_qpdf(plain_source_pdf(), testing::protect_r6(), "a b", "owner");
-    auto loaded = load_object_document_decrypting(bytes, "a\xC2\xA0" "b");
+    auto loaded = load_object_document_decrypting(
+        bytes,
+        "a\xC2\xA0"
+        "b");
     ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
     expect_plain(*loaded);
 }
@@ -461,7 +487,8 @@ TEST(LoadObjectDocumentWithPassword, Outcomes) {
 }
 
 TEST(ComputeFileKeyR2ToR4, MatchesTheLayerAndNeedsAnId) {
-    const auto bytes = encrypt_with_qpdf(plain_source_pdf(), testing::protect_r3(), "user", "owner");
+    const auto bytes =
+        encrypt_with_qpdf(plain_source_pdf(), testing::protect_r3(), "user", "owner");
     auto loaded = pdf::layer_parse(bytes, "user");
     ASSERT_TRUE(loaded.has_value());
     auto key = compute_file_key_r2_to_r4(*loaded->encryption, loaded->document, "user");

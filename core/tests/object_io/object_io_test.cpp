@@ -84,7 +84,8 @@ TEST(LoadObjectDocument, OtherTreesAreReturnedAsParsed) {
         LogCapture log(log_target);
         auto loaded = load_object_document(bytes, std::nullopt);
         ASSERT_TRUE(loaded.has_value());
-        EXPECT_EQ(loaded->document.objects, pdf::layer_parse(bytes, std::nullopt)->document.objects);
+        EXPECT_EQ(
+            loaded->document.objects, pdf::layer_parse(bytes, std::nullopt)->document.objects);
         EXPECT_FALSE(log.contains(root_warning));
     }
 }
@@ -108,8 +109,9 @@ TEST(SerializeObjectDocument, PlainDocumentRoundTrips) {
     auto reloaded = load_object_document(*bytes, std::nullopt);
     ASSERT_TRUE(reloaded.has_value());
     EXPECT_EQ(reloaded->document.objects, before.objects);
-    EXPECT_EQ(collect_page_tree_object_ids(reloaded->document).value(),
-              collect_page_tree_object_ids(before).value());
+    EXPECT_EQ(
+        collect_page_tree_object_ids(reloaded->document).value(),
+        collect_page_tree_object_ids(before).value());
 
     auto read = pdf::testing::read_with_qpdf(*bytes);
     ASSERT_NE(read.qpdf, nullptr) << read.error;
@@ -127,7 +129,8 @@ TEST(SerializeObjectDocument, CrossReferenceStreamFileKeepsItsFormWithoutObjectS
     w.setObjectStreamMode(qpdf_o_generate);
     w.write();
     const std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
-    const std::vector<std::uint8_t> packed(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    const std::vector<std::uint8_t> packed(
+        buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
     ASSERT_TRUE(contains(packed, "/ObjStm"));
 
     auto loaded = load_object_document(packed, std::nullopt);
@@ -220,8 +223,9 @@ TEST(SerializeObjectDocument, Failures) {
     twice.document.trailer.set("Encrypt", ref(99));
     auto encrypted = serialize_object_document(std::move(twice));
     ASSERT_FALSE(encrypted.has_value());
-    EXPECT_EQ(damaged_text(encrypted.error()),
-              "chiffrement : encryption error: document is already encrypted");
+    EXPECT_EQ(
+        damaged_text(encrypted.error()),
+        "chiffrement : encryption error: document is already encrypted");
 }
 
 } // namespace

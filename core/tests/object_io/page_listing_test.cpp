@@ -22,19 +22,24 @@ TEST(PruneUnreachableObjects, KeepsWhatTheTrailerReaches) {
     builder.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     builder.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     // The page's /Parent points back to its node: a cycle, visited once.
-    builder.add(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << "
-                   "/Fm1 5 0 R >> /Font << /F9 40 0 R >> >> >>");
+    builder.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << "
+        "/Fm1 5 0 R >> /Font << /F9 40 0 R >> >> >>");
     builder.add_stream(4, "<< >>", "q /Fm1 Do 9 0 R Q");
     // A form whose font is reached only through the stream's dictionary.
-    builder.add_stream(5, "<< /Type /XObject /Subtype /Form /Resources << /Font << /F1 6 0 R >> >> >>",
-                       "BT /F1 1 Tf ET");
+    builder.add_stream(
+        5,
+        "<< /Type /XObject /Subtype /Form /Resources << /Font << /F1 6 0 R >> >> >>",
+        "BT /F1 1 Tf ET");
     builder.add(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     builder.add(7, "<< /Producer (tests) >>");
     builder.add_stream(8, "<< /Type /XRef /Size 9 /W [1 1 1] >>", "");
     builder.add(9, "<< /Named /OnlyInContent >>"); // named only inside content bytes
     builder.add(10, "<< /Orphan true /Also 11 0 R >>");
     builder.add(11, "[10 0 R]");
-    pdf::Document document = testing::parse_document(builder.build("<< /Root 1 0 R /Info 7 0 R >>"));
+    pdf::Document document =
+        testing::parse_document(builder.build("<< /Root 1 0 R /Info 7 0 R >>"));
     document.trailer.set("Prev", std::int64_t{17});
     document.trailer.set("XRefStm", std::int64_t{640});
     document.trailer.set("Old", ref(8));
@@ -171,7 +176,8 @@ TEST(PageAnnotationDictionaries, FollowsReferencesAndSkipsOtherValues) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
         std::vector<std::string> subtypes;
-        for (const pdf::Dictionary* annotation : page_annotation_dictionaries(document, ref(row.page))) {
+        for (const pdf::Dictionary* annotation :
+             page_annotation_dictionaries(document, ref(row.page))) {
             subtypes.emplace_back(annotation->get("Subtype")->as_name().value());
         }
         EXPECT_EQ(subtypes, row.subtypes);

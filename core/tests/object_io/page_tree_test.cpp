@@ -24,7 +24,7 @@ using testing::ref;
 struct ReadCase {
     std::string_view name;
     std::vector<std::pair<int, std::string>> objects;
-    std::vector<std::string> pages;               // describe_pages
+    std::vector<std::string> pages;                // describe_pages
     std::vector<std::uint32_t> intermediate_nodes; // numbers
     bool consistent = true;
     bool inherits = false;
@@ -46,8 +46,9 @@ std::vector<ReadCase> read_cases() {
         {"two_levels_inherit_mediabox_and_rotate",
          {{1, catalog},
           {2, "<< /Type /Pages /Kids [5 0 R] /Count 2 >>"},
-          {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] "
-              "/Rotate 90 >>"},
+          {5,
+           "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] "
+           "/Rotate 90 >>"},
           {3, "<< /Type /Page /Parent 5 0 R >>"},
           {4, "<< /Type /Page /Parent 5 0 R >>"}},
          {"3:MediaBox,Rotate", "4:MediaBox,Rotate"},
@@ -64,8 +65,9 @@ std::vector<ReadCase> read_cases() {
          true},
         {"inherited_values_in_attribute_order",
          {{1, catalog},
-          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /Rotate 90 /CropBox [0 0 1 1] "
-              "/MediaBox [0 0 2 2] /Resources << >> >>"},
+          {2,
+           "<< /Type /Pages /Kids [3 0 R] /Count 1 /Rotate 90 /CropBox [0 0 1 1] "
+           "/MediaBox [0 0 2 2] /Resources << >> >>"},
           {3, "<< /Type /Page /Parent 2 0 R >>"}},
          {"3:Resources,MediaBox,CropBox,Rotate"},
          {2},
@@ -177,11 +179,7 @@ std::vector<ReadCase> read_cases() {
          {},
          {},
          false},
-        {"pages_missing_object",
-         {{1, catalog}},
-         {},
-         {},
-         false},
+        {"pages_missing_object", {{1, catalog}}, {}, {}, false},
         {"root_with_parent",
          {{1, catalog},
           {2, "<< /Type /Pages /Parent 1 0 R /Kids [3 0 R] /Count 1 >>"},
@@ -216,9 +214,10 @@ TEST_P(PageTreeRead, RecordsPagesNodesAndVerdict) {
     EXPECT_EQ(document.objects, before.objects); // reading changes nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjectIo, PageTreeRead, ::testing::ValuesIn(read_cases()), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    ObjectIo, PageTreeRead, ::testing::ValuesIn(read_cases()), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 TEST(PageTreeRead, InheritedValueComesFromTheNearestAncestor) {
     const pdf::Document document = build_document(
@@ -231,8 +230,9 @@ TEST(PageTreeRead, InheritedValueComesFromTheNearestAncestor) {
     ASSERT_EQ(reading.pages.size(), 1u);
     const auto& page = std::get<PageRecord>(reading.pages[0]);
     EXPECT_EQ(*page.inherited.get("Rotate"), pdf::Object{std::int64_t{270}});
-    EXPECT_EQ(*page.inherited.get("MediaBox")->as_array().value(),
-              (pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{1}, std::int64_t{1}}}));
+    EXPECT_EQ(
+        *page.inherited.get("MediaBox")->as_array().value(),
+        (pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{1}, std::int64_t{1}}}));
 }
 
 // A chain of intermediate nodes `levels` deep (the root is level 0) with one
@@ -286,8 +286,9 @@ TEST(FlattenInheritedPageAttributes, CopiesOnlyWhatThePageLacks) {
     pdf::Document document = build_document(
         {{1, catalog},
          {2, "<< /Type /Pages /Kids [5 0 R] /Count 2 >>"},
-         {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] "
-             "/Rotate 90 >>"},
+         {5,
+          "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 9 9] "
+          "/Rotate 90 >>"},
          {3, "<< /Type /Page /Parent 5 0 R >>"},
          {4, "<< /Type /Page /Parent 5 0 R /Rotate 180 >>"}},
         "<< /Root 1 0 R >>");
@@ -335,7 +336,8 @@ TEST(UnsharePageAnnotationArrays, SharedReferenceBecomesDirectCopies) {
     EXPECT_EQ(*document.get_dictionary(ref(3)).value()->get("Annots"), shared_annots);
     EXPECT_EQ(*document.get_dictionary(ref(4)).value()->get("Annots"), shared_annots);
     EXPECT_EQ(
-        *document.get_dictionary(ref(5)).value()->get("Annots"), pdf::Object{pdf::Array{{ref(20)}}});
+        *document.get_dictionary(ref(5)).value()->get("Annots"),
+        pdf::Object{pdf::Array{{ref(20)}}});
     EXPECT_EQ(*document.get_dictionary(ref(6)).value()->get("Annots"), pdf::Object{ref(13)});
     EXPECT_NE(document.find(ref(12)), nullptr); // the old array object stays
 }
@@ -353,7 +355,8 @@ TEST(UnsharePageAnnotationArrays, SharedReferenceToNoArrayGivesEmptyArrays) {
 
 TEST(StreamObjectToDictionary, KeepsOnlyTheDictionaryEntries) {
     quorvane::testing::PdfBuilder builder;
-    builder.add_stream(5, "<< /Type /Page /Filter /FlateDecode /DecodeParms << >> /Rotate 90 >>", "xx");
+    builder.add_stream(
+        5, "<< /Type /Page /Filter /FlateDecode /DecodeParms << >> /Rotate 90 >>", "xx");
     builder.add(6, "<< /Type /Page >>");
     pdf::Document document = testing::parse_document(builder.build("<< >>"));
     stream_object_to_dictionary(document, ref(5));
@@ -406,10 +409,12 @@ TEST(RepairPageTreeStructure, TwoLevelTreeBecomesOneFlatNode) {
     }
     EXPECT_EQ(
         *document.get_dictionary(ref(3)).value()->get("MediaBox"),
-        (pdf::Object{pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{50}, std::int64_t{60}}}}));
+        (pdf::Object{
+            pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{50}, std::int64_t{60}}}}));
     EXPECT_EQ(
         *document.get_dictionary(ref(6)).value()->get("MediaBox"),
-        (pdf::Object{pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{7}, std::int64_t{7}}}}));
+        (pdf::Object{
+            pdf::Array{{std::int64_t{0}, std::int64_t{0}, std::int64_t{7}, std::int64_t{7}}}}));
 
     const PageTreeReading after = page_tree_page_ids(document);
     EXPECT_TRUE(after.consistent);
@@ -439,7 +444,8 @@ TEST(RepairPageTreeStructure, PageListedTwiceIsCopiedUnderANewNumber) {
 TEST(RepairPageTreeStructure, EmptyOldNodeListKeepsOldNodes) {
     pdf::Document document = build_document(three_pages_two_levels(), "<< /Root 1 0 R >>");
     const PageTreeReading reading = page_tree_page_ids(document);
-    ASSERT_TRUE(repair_page_tree_structure(document, page_records_of(reading.pages), {}).has_value());
+    ASSERT_TRUE(
+        repair_page_tree_structure(document, page_records_of(reading.pages), {}).has_value());
     EXPECT_NE(document.find(ref(2)), nullptr);
     EXPECT_NE(document.find(ref(5)), nullptr);
 }
@@ -460,7 +466,8 @@ TEST(RepairPageTreeStructure, SharedAnnotsAreUnsharedInTheNewTree) {
                     .has_value());
     EXPECT_FALSE(page_tree_page_ids(document).shared_annots);
     EXPECT_EQ(
-        *document.get_dictionary(ref(4)).value()->get("Annots"), pdf::Object{pdf::Array{{ref(20)}}});
+        *document.get_dictionary(ref(4)).value()->get("Annots"),
+        pdf::Object{pdf::Array{{ref(20)}}});
 }
 
 TEST(RepairPageTreeStructure, Failures) {
@@ -505,7 +512,8 @@ TEST(RepairPageTreeStructure, DamagedTreeRebuiltFlatReadsBackRegular) {
     pdf::Document document = build_document(
         {{1, catalog},
          {2, "<< /Type /Pages /Kids [5 0 R 9 0 R 4 0 R] /Count 7 >>"},
-         {5, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 2 0 R] /Count 1 /MediaBox [0 0 300 400] >>"},
+         {5,
+          "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 2 0 R] /Count 1 /MediaBox [0 0 300 400] >>"},
          {3, "<< /Type /Page /Parent 5 0 R >>"},
          {4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"}},
         "<< /Root 1 0 R >>");
@@ -539,15 +547,17 @@ namespace {
 
 TEST(TakeExpectedPages, FirstPagesWithoutMarkersOrTooFew) {
     PageTreeReading reading;
-    reading.pages = {PageRecord{ref(3), {}}, MissingPage{}, PageRecord{ref(4), {}}, PageRecord{ref(5), {}}};
+    reading.pages = {
+        PageRecord{ref(3), {}}, MissingPage{}, PageRecord{ref(4), {}}, PageRecord{ref(5), {}}};
     auto two = take_expected_pages(reading, 2);
     ASSERT_TRUE(two.has_value());
     EXPECT_EQ(two->size(), 2u);
     EXPECT_EQ((*two)[1].id, ref(4));
     auto four = take_expected_pages(reading, 4);
     ASSERT_FALSE(four.has_value());
-    EXPECT_EQ(four.error().get_if<error::DamagedStructure>()->text,
-              "arbre des pages illisible (3 pages retrouvées sur 4)");
+    EXPECT_EQ(
+        four.error().get_if<error::DamagedStructure>()->text,
+        "arbre des pages illisible (3 pages retrouvées sur 4)");
 }
 
 } // namespace

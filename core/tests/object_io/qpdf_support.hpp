@@ -40,7 +40,8 @@ inline Protect protect_r2() {
 }
 inline Protect protect_r3() {
     return [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR3EncryptionParametersInsecure(u, o, true, true, true, true, true, true, qpdf_r3p_full);
+        w.setR3EncryptionParametersInsecure(
+            u, o, true, true, true, true, true, true, qpdf_r3p_full);
     };
 }
 inline Protect protect_r4(bool aes, bool metadata = true) {
@@ -62,7 +63,10 @@ inline Protect protect_r6() {
 
 // qpdf's copy of `pdf` protected with the given password bytes.
 inline std::vector<std::uint8_t> encrypt_with_qpdf(
-    const std::string& pdf, const Protect& protect, const std::string& user, const std::string& owner) {
+    const std::string& pdf,
+    const Protect& protect,
+    const std::string& user,
+    const std::string& owner) {
     QPDF in;
     in.processMemoryFile("source", pdf.data(), pdf.size());
     QPDFWriter w(in);

@@ -20,9 +20,9 @@ using quorvane::testing::to_bytes;
 // ---- a stand-in engine whose save and version answers the test decides -----------------------
 
 struct FakeEngine {
-    std::string written;                // what a save hands to the writer
+    std::string written; // what a save hands to the writer
     bool save_succeeds = true;
-    std::optional<int> file_version{};  // FPDF_GetFileVersion's answer, none: refused
+    std::optional<int> file_version{}; // FPDF_GetFileVersion's answer, none: refused
     int page_count = 1;
     std::vector<std::string> calls{};
     std::vector<std::size_t> lock_depths{};
@@ -39,7 +39,9 @@ FPDF_BOOL fake_save(FPDF_FILEWRITE* writer, const std::string& call) {
     const std::size_t half = fake->written.size() / 2;
     writer->WriteBlock(writer, fake->written.data(), static_cast<unsigned long>(half));
     writer->WriteBlock(
-        writer, fake->written.data() + half, static_cast<unsigned long>(fake->written.size() - half));
+        writer,
+        fake->written.data() + half,
+        static_cast<unsigned long>(fake->written.size() - half));
     return 1;
 }
 
@@ -75,12 +77,15 @@ protected:
 
     engine::EngineDocument document(std::optional<int> output_version = std::nullopt) {
         auto loaded = std::make_unique<engine::LoadedPdfiumDocument>(
-            fake_bindings(), reinterpret_cast<FPDF_DOCUMENT>(&handle_storage), std::vector<std::uint8_t>{});
+            fake_bindings(),
+            reinterpret_cast<FPDF_DOCUMENT>(&handle_storage),
+            std::vector<std::uint8_t>{});
         loaded->output_version = output_version;
         return engine::EngineDocument(std::move(loaded));
     }
 
-    std::expected<std::vector<std::uint8_t>, error::EngineError> save(const engine::EngineDocument& d) {
+    std::expected<std::vector<std::uint8_t>, error::EngineError>
+    save(const engine::EngineDocument& d) {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
         return save_pdfium_document_to_bytes(d.document());
     }
@@ -112,8 +117,10 @@ TEST_F(FakeView, HeaderMajorDigitFollowsTheFileVersion) {
         auto bytes = save(document());
         ASSERT_TRUE(bytes.has_value());
         ASSERT_GE(bytes->size(), row.header.size());
-        EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(row.header.size())),
-                  row.header);
+        EXPECT_EQ(
+            std::string(
+                bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(row.header.size())),
+            row.header);
         EXPECT_EQ(bytes->size(), row.written.size());
     }
 }
@@ -217,7 +224,8 @@ protected:
     std::shared_ptr<engine::EngineDocument>
     open(std::vector<std::uint8_t> bytes, const std::optional<std::string>& password) {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
-        auto loaded = engine::load_document_from_bytes(engine_.bindings, std::move(bytes), password);
+        auto loaded =
+            engine::load_document_from_bytes(engine_.bindings, std::move(bytes), password);
         EXPECT_TRUE(loaded.has_value());
         return loaded ? std::make_shared<engine::EngineDocument>(std::move(*loaded)) : nullptr;
     }
@@ -251,9 +259,10 @@ TEST_F(EngineView, EncryptedDocumentViewIsDecryptedWithItsPassword) {
     auto without_password = object_level_view(*document, std::nullopt, 1);
     ASSERT_TRUE(without_password.has_value());
     ASSERT_TRUE(without_password->problem.has_value());
-    EXPECT_EQ(*without_password->problem,
-              "document illisible au niveau des objets : structure du document endommagée ou non "
-              "prise en charge : document chiffré sans mot de passe utilisable");
+    EXPECT_EQ(
+        *without_password->problem,
+        "document illisible au niveau des objets : structure du document endommagée ou non "
+        "prise en charge : document chiffré sans mot de passe utilisable");
     EXPECT_TRUE(without_password->document.objects.empty());
 }
 

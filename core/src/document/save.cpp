@@ -24,7 +24,8 @@ image_edit::purge::DocumentSaveRequest document_save_request(const OpenDocument&
 }
 
 std::expected<image_edit::purge::DocumentSaveSummary, error::CoreError> save_document_atomically(
-    const image_edit::purge::DocumentSaveRequest& request, const std::filesystem::path& destination) {
+    const image_edit::purge::DocumentSaveRequest& request,
+    const std::filesystem::path& destination) {
     auto resolved = atomic_write::resolve_write_target_path(destination);
     if (!resolved) {
         return std::unexpected(file_access(destination, std::move(resolved.error())));

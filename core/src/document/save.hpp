@@ -17,7 +17,8 @@ namespace quorvane::core::document {
 // What a save needs of the document, taken on the thread that holds it and
 // handed to the save's own thread: the engine, a share of the engine
 // document, the password and the signature state.
-[[nodiscard]] image_edit::purge::DocumentSaveRequest document_save_request(const OpenDocument& document);
+[[nodiscard]] image_edit::purge::DocumentSaveRequest
+document_save_request(const OpenDocument& document);
 
 // Writes the document of `request` to `destination`: FileAccess (the path as
 // given, the system error) when the destination cannot be resolved, is
@@ -26,6 +27,7 @@ namespace quorvane::core::document {
 // lock itself; runs on any thread.
 [[nodiscard]] std::expected<image_edit::purge::DocumentSaveSummary, error::CoreError>
 save_document_atomically(
-    const image_edit::purge::DocumentSaveRequest& request, const std::filesystem::path& destination);
+    const image_edit::purge::DocumentSaveRequest& request,
+    const std::filesystem::path& destination);
 
 } // namespace quorvane::core::document

@@ -55,15 +55,19 @@ TEST(CatalogStructTreeRoot, AnythingElseIsAbsent) {
     for (const Case& c : {
              Case{"no_entry", "<< /Type /Catalog /Pages 2 0 R >>", ""},
              Case{"a_name", "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot /None >>", ""},
-             Case{"a_stream", "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R >>",
-                  "<< /Length 2 >>\nstream\nab\nendstream"},
-             Case{"a_missing_object", "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 9 0 R >>", ""},
+             Case{
+                 "a_stream",
+                 "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R >>",
+                 "<< /Length 2 >>\nstream\nab\nendstream"},
+             Case{
+                 "a_missing_object", "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 9 0 R >>", ""},
          }) {
         SCOPED_TRACE(c.name);
         const pdf::Document doc = parse(c.catalog, c.object_4);
         EXPECT_TRUE(std::holds_alternative<StructTreeAbsent>(catalog_struct_tree_root(doc)));
     }
-    EXPECT_TRUE(std::holds_alternative<StructTreeAbsent>(catalog_struct_tree_root(pdf::Document{})));
+    EXPECT_TRUE(
+        std::holds_alternative<StructTreeAbsent>(catalog_struct_tree_root(pdf::Document{})));
 }
 
 } // namespace

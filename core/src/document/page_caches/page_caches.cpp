@@ -24,9 +24,8 @@ void refresh_byte_list(std::optional<std::vector<std::uint8_t>>& list, const Pag
     if (!list) {
         return;
     }
-    list = apply_page_change(std::move(*list), change, [](std::uint64_t) {
-        return std::uint8_t{0};
-    });
+    list =
+        apply_page_change(std::move(*list), change, [](std::uint64_t) { return std::uint8_t{0}; });
 }
 
 void warn_labels_not_updated(const error::CoreError& error) {
@@ -41,7 +40,8 @@ std::expected<bool, error::CoreError> remap_labels_to_order(
     pdf::Document& document,
     std::uint64_t old_count,
     std::span<const std::optional<std::uint64_t>> order) {
-    const std::vector<navigation::PageLabelRange> old_ranges = navigation::read_page_labels(document);
+    const std::vector<navigation::PageLabelRange> old_ranges =
+        navigation::read_page_labels(document);
     if (old_ranges.empty()) {
         return false;
     }
@@ -92,7 +92,8 @@ std::optional<std::vector<std::optional<std::uint64_t>>>
 new_page_order(std::uint64_t old_count, const PageChange& change) {
     // A change that cannot fit is refused before a list of the old count is
     // built, so an absurd count from a damaged caller costs nothing.
-    if (const auto* removed = std::get_if<Removed>(&change); removed && removed->index >= old_count) {
+    if (const auto* removed = std::get_if<Removed>(&change);
+        removed && removed->index >= old_count) {
         return std::nullopt;
     }
     if (const auto* inserted = std::get_if<Inserted>(&change);
@@ -108,9 +109,8 @@ new_page_order(std::uint64_t old_count, const PageChange& change) {
     for (std::uint64_t i = 0; i < old_count; ++i) {
         order.emplace_back(i);
     }
-    return apply_page_change(std::move(order), change, [](std::uint64_t) {
-        return std::optional<std::uint64_t>{};
-    });
+    return apply_page_change(
+        std::move(order), change, [](std::uint64_t) { return std::optional<std::uint64_t>{}; });
 }
 
 void refresh_page_caches(

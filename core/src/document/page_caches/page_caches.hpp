@@ -91,8 +91,8 @@ engine_page_indices(std::span<const std::uint64_t> indices, std::uint64_t page_c
 
 // Whether a move of `indices` to `destination` fits a sequence of `length`
 // pages: every index below it, none twice, destination + count at most it.
-[[nodiscard]] bool move_fits(
-    std::span<const std::uint64_t> indices, std::uint64_t destination, std::uint64_t length);
+[[nodiscard]] bool
+move_fits(std::span<const std::uint64_t> indices, std::uint64_t destination, std::uint64_t length);
 
 template <class T, class MakeNew>
 std::optional<std::vector<T>>

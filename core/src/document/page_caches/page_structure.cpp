@@ -217,7 +217,10 @@ insert_blank_page(OpenDocument& document, std::uint64_t index, float width, floa
     document.engine_document->structural_changes.fetch_add(1, std::memory_order_acq_rel);
     const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
     FPDF_PAGE page = loaded.bindings().call<&PdfiumFunctions::FPDFPage_New>(
-        loaded.handle(), static_cast<int>(index), static_cast<double>(width), static_cast<double>(height));
+        loaded.handle(),
+        static_cast<int>(index),
+        static_cast<double>(width),
+        static_cast<double>(height));
     if (page == nullptr) {
         return std::unexpected(last_engine_failure(loaded));
     }

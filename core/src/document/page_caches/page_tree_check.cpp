@@ -98,8 +98,9 @@ engine_page_sizes(const engine::LoadedPdfiumDocument& document, std::uint64_t n)
         FS_SIZEF size{};
         if (document.bindings().call<&PdfiumFunctions::FPDF_GetPageSizeByIndexF>(
                 document.handle(), static_cast<int>(index), &size) == 0) {
-            return std::unexpected(error::CoreError{error::EngineFailure{error::engine_error_from_code(
-                document.bindings().call<&PdfiumFunctions::FPDF_GetLastError>())}});
+            return std::unexpected(
+                error::CoreError{error::EngineFailure{error::engine_error_from_code(
+                    document.bindings().call<&PdfiumFunctions::FPDF_GetLastError>())}});
         }
         sizes.push_back(engine::PageSize{std::fabs(size.width), std::fabs(size.height)});
     }
@@ -115,8 +116,8 @@ select_first_pages(const object_io::PageTreeReading& reading, std::uint64_t n) {
         reading.pages.begin() + static_cast<std::ptrdiff_t>(window),
         [](const auto& entry) { return std::holds_alternative<object_io::PageRecord>(entry); }));
     if (readable < n) {
-        return std::unexpected(
-            damaged(fmt::format("arbre des pages illisible ({} pages retrouvées sur {})", readable, n)));
+        return std::unexpected(damaged(
+            fmt::format("arbre des pages illisible ({} pages retrouvées sur {})", readable, n)));
     }
     std::vector<object_io::PageRecord> pages;
     pages.reserve(window);
@@ -189,25 +190,28 @@ std::expected<void, error::CoreError> verify_page_tree_before_edit(OpenDocument&
     if (!rewritten) {
         return std::unexpected(std::move(rewritten.error()));
     }
-    auto rebuilt =
-        engine::load_document_into_engine(document.engine, std::move(*rewritten), document.password);
+    auto rebuilt = engine::load_document_into_engine(
+        document.engine, std::move(*rewritten), document.password);
     if (!rebuilt) {
         return std::unexpected(std::move(rebuilt.error()));
     }
     if (has_security_handler(**rebuilt) !=
         has_security_handler(document.engine_document->document())) {
-        return std::unexpected(damaged("la reconstruction de l'arbre des pages modifierait le document"));
+        return std::unexpected(
+            damaged("la reconstruction de l'arbre des pages modifierait le document"));
     }
     const int rebuilt_count = (*rebuilt)->page_count();
     if (rebuilt_count < 0 || static_cast<std::uint64_t>(rebuilt_count) != n) {
-        return std::unexpected(damaged("la reconstruction de l'arbre des pages modifierait le document"));
+        return std::unexpected(
+            damaged("la reconstruction de l'arbre des pages modifierait le document"));
     }
     auto sizes = engine_page_sizes(**rebuilt, n);
     if (!sizes) {
         return std::unexpected(std::move(sizes.error()));
     }
     if (*sizes != *fingerprint) {
-        return std::unexpected(damaged("la reconstruction de l'arbre des pages modifierait le document"));
+        return std::unexpected(
+            damaged("la reconstruction de l'arbre des pages modifierait le document"));
     }
     install_rebuilt_tree(document, std::move(*rebuilt));
     return {};

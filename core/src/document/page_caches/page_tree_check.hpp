@@ -27,7 +27,8 @@ namespace quorvane::core::document::page_caches {
 // the handle is unchanged. An encrypted document the object layer cannot read
 // passes with a warning when the engine reads every page size. The caller
 // holds the engine lock.
-[[nodiscard]] std::expected<void, error::CoreError> verify_page_tree_before_edit(OpenDocument& document);
+[[nodiscard]] std::expected<void, error::CoreError>
+verify_page_tree_before_edit(OpenDocument& document);
 
 // The sizes of pages 0 … n−1 as the engine reports them: DamagedStructure
 // "nombre de pages inattendu" when the engine's count is not n, EngineFailure

@@ -71,7 +71,8 @@ bool contains_after(Span bytes, std::size_t from, std::string_view needle) {
 }
 
 error::CoreError unreadable_section(const std::string& why) {
-    return error::core_error_damaged_structure(fmt::format("section incrémentale illisible : {}", why));
+    return error::core_error_damaged_structure(
+        fmt::format("section incrémentale illisible : {}", why));
 }
 
 std::expected<std::vector<std::uint8_t>, error::CoreError>
@@ -137,7 +138,8 @@ std::expected<void, std::string> check_appended_section(Span saved, Span loaded)
     return {};
 }
 
-std::expected<SavedBytes, error::CoreError> build_saved_document_bytes(const SavedBytesRequest& request) {
+std::expected<SavedBytes, error::CoreError>
+build_saved_document_bytes(const SavedBytesRequest& request) {
     SavedBytes result;
     if (request.incremental == 1) {
         auto saved = save_incrementally_checked(request);
@@ -173,9 +175,10 @@ build_document_save_bytes(const DocumentSaveRequest& request) {
     const bool signed_revision =
         request.signature_state.tag == document::signatures::SignatureTag::Signed;
     auto incremental = build_saved_document_bytes(bytes_request);
-    if (incremental && !signed_revision && count_startxref(incremental->bytes) > max_startxref_count) {
-        incremental = std::unexpected(
-            error::core_error_damaged_structure("trop de sections incrémentales"));
+    if (incremental && !signed_revision &&
+        count_startxref(incremental->bytes) > max_startxref_count) {
+        incremental =
+            std::unexpected(error::core_error_damaged_structure("trop de sections incrémentales"));
     }
     if (incremental) {
         DocumentSaveBytes out;
@@ -197,7 +200,9 @@ build_document_save_bytes(const DocumentSaveRequest& request) {
     }
     DocumentSaveBytes out;
     out.summary = DocumentSaveSummary{
-        .incremental = false, .length = full->bytes.size(), .modification_date = full->modification_date};
+        .incremental = false,
+        .length = full->bytes.size(),
+        .modification_date = full->modification_date};
     out.bytes = std::move(full->bytes);
     return out;
 }

@@ -84,8 +84,8 @@ build_document_save_bytes(const DocumentSaveRequest& request);
 // "startxref" names, inside the appended part, a cross-reference table
 // ("xref") or a cross-reference stream object ended by "endstream" and
 // "endobj". The text of the first problem otherwise.
-[[nodiscard]] std::expected<void, std::string> check_appended_section(
-    std::span<const std::uint8_t> saved, std::span<const std::uint8_t> loaded);
+[[nodiscard]] std::expected<void, std::string>
+check_appended_section(std::span<const std::uint8_t> saved, std::span<const std::uint8_t> loaded);
 
 // Non-overlapping occurrences of "startxref" in the bytes.
 [[nodiscard]] std::size_t count_startxref(std::span<const std::uint8_t> bytes);

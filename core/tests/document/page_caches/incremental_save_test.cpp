@@ -58,13 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{
             "stream_without_type_or_endobj",
             with_section("7 0 obj\n<</W [1 2 1]/Size 8/Length 7>>" + stream_body),
-            with_section(
-                "7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8/Length 7>>stream\nABCDEFG\nendstream\r\nendobj\n")},
+            with_section("7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8/Length "
+                         "7>>stream\nABCDEFG\nendstream\r\nendobj\n")},
         RepairCase{
             "stream_with_type",
             with_section("7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8/Length 7>>" + stream_body),
-            with_section(
-                "7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8/Length 7>>stream\nABCDEFG\nendstream\r\nendobj\n")},
+            with_section("7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8/Length "
+                         "7>>stream\nABCDEFG\nendstream\r\nendobj\n")},
         RepairCase{
             "stream_with_endobj",
             with_section("7 0 obj\n<</W [1 2 1]/Size 8/Length 7>>" + stream_body + "endobj\n"),
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
             "plus_sign_offset",
             with_section("7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8>>" + stream_body, "+45"),
             with_section(
-                "7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8>>stream\nABCDEFG\nendstream\r\nendobj\n", "+45")},
+                "7 0 obj\n<</Type/XRef/W [1 2 1]/Size 8>>stream\nABCDEFG\nendstream\r\nendobj\n",
+                "+45")},
         RepairCase{
             "negative_offset",
             with_section("7 0 obj\n<</W [1 2 1]/Size 8>>" + stream_body, "-45"),
@@ -122,7 +123,9 @@ TEST_P(SaveEngineDocumentIncrementally, AppendsTheChangeToTheLoadedBytes) {
     auto saved = save_engine_document_incrementally(*doc.engine.bindings, *doc.engine_document);
     ASSERT_TRUE(saved) << error::to_string(saved.error());
     ASSERT_GT(saved->size(), source.size());
-    EXPECT_EQ(std::string(saved->begin(), saved->begin() + static_cast<std::ptrdiff_t>(source.size())), source);
+    EXPECT_EQ(
+        std::string(saved->begin(), saved->begin() + static_cast<std::ptrdiff_t>(source.size())),
+        source);
     const quorvane::testing::QpdfView view = qpdf_view(*saved);
     EXPECT_EQ(view.problems, "");
     EXPECT_EQ(view.rotations, (std::vector<int>{0, 90, 0}));

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"remove_past_end", Removed{5}, std::nullopt},
         ListCase{"insert_front", Inserted{0, 1}, std::vector<char>{'X', 'a', 'b', 'c', 'd', 'e'}},
         ListCase{
-            "insert_two_at_end", Inserted{5, 2}, std::vector<char>{'a', 'b', 'c', 'd', 'e', 'X', 'Y'}},
+            "insert_two_at_end",
+            Inserted{5, 2},
+            std::vector<char>{'a', 'b', 'c', 'd', 'e', 'X', 'Y'}},
         ListCase{"insert_past_end", Inserted{6, 1}, std::nullopt},
         // The pages not moved keep their order (b, c, d); e then a start at 1.
         ListCase{"move_two_to_one", Moved{1, {4, 0}}, std::vector<char>{'b', 'e', 'a', 'c', 'd'}},
@@ -74,7 +76,11 @@ TEST(NewPageOrder, GivesEachPageItsOldIndexOrNoneForNewPages) {
     EXPECT_EQ(new_page_order(3, Inserted{4, 1}), std::nullopt);
     EXPECT_EQ(new_page_order(3, Moved{2, {0, 1}}), std::nullopt);
     // A count no list could hold is refused before any list is built.
-    EXPECT_EQ(new_page_order(std::numeric_limits<std::uint64_t>::max(), Removed{std::numeric_limits<std::uint64_t>::max()}), std::nullopt);
+    EXPECT_EQ(
+        new_page_order(
+            std::numeric_limits<std::uint64_t>::max(),
+            Removed{std::numeric_limits<std::uint64_t>::max()}),
+        std::nullopt);
 }
 
 TEST(EnginePageIndices, NarrowsToSignedIntegersOrNamesTheFirstTooLargeIndex) {
@@ -139,8 +145,11 @@ TEST(RefreshPageCaches, MovesFollowThePages) {
 
 TEST(RefreshPageCaches, AChangeThatDoesNotFitMakesEveryListNotComputed) {
     for (const PageChange& change :
-         {PageChange{Removed{5}}, PageChange{Inserted{6, 1}}, PageChange{Moved{0, {1, 1}}},
-          PageChange{Moved{0, {5}}}, PageChange{Moved{4, {0, 1}}}}) {
+         {PageChange{Removed{5}},
+          PageChange{Inserted{6, 1}},
+          PageChange{Moved{0, {1, 1}}},
+          PageChange{Moved{0, {5}}},
+          PageChange{Moved{4, {0, 1}}}}) {
         SCOPED_TRACE(change.index());
         OpenDocument doc = handle_with_lists();
         refresh_page_caches(doc, change);

@@ -72,8 +72,8 @@ inline std::string engine_page_label(const core::document::OpenDocument& doc, in
     core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
     const core::engine::LoadedPdfiumDocument& loaded = doc.engine_document->document();
     const auto& b = loaded.bindings();
-    const unsigned long length =
-        b.call<&core::engine::PdfiumFunctions::FPDF_GetPageLabel>(loaded.handle(), index, nullptr, 0UL);
+    const unsigned long length = b.call<&core::engine::PdfiumFunctions::FPDF_GetPageLabel>(
+        loaded.handle(), index, nullptr, 0UL);
     std::vector<unsigned char> buffer(length);
     b.call<&core::engine::PdfiumFunctions::FPDF_GetPageLabel>(
         loaded.handle(), index, buffer.data(), length);
@@ -91,8 +91,8 @@ inline std::string engine_page_label(const core::document::OpenDocument& doc, in
 // nothing), and the pages it sees.
 struct QpdfView {
     std::string problems{};
-    std::vector<int> rotations{};     // /Rotate of each page, 0 when absent
-    std::vector<double> widths{};     // media box width of each page
+    std::vector<int> rotations{}; // /Rotate of each page, 0 when absent
+    std::vector<double> widths{}; // media box width of each page
 };
 
 inline QpdfView qpdf_view(const std::vector<std::uint8_t>& bytes, const char* password = nullptr) {

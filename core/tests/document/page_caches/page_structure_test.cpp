@@ -170,9 +170,13 @@ TEST(InsertBlankPage, SidesMustLieBetweenThreeAndFourteenThousandFourHundredPoin
         bool accepted;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case c : {Case{2.9F, 500, false}, Case{14'400.1F, 500, false},
-                         Case{500, 2.9F, false}, Case{nan, 500, false}, Case{500, nan, false},
-                         Case{3, 14'400, true}}) {
+    for (const Case c :
+         {Case{2.9F, 500, false},
+          Case{14'400.1F, 500, false},
+          Case{500, 2.9F, false},
+          Case{nan, 500, false},
+          Case{500, nan, false},
+          Case{3, 14'400, true}}) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
         OpenDocument doc = handle_over(sized_pages_pdf(1));
         auto result = insert_blank_page(doc, 0, c.width, c.height);

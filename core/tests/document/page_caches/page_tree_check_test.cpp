@@ -38,7 +38,8 @@ std::string inherited_media_box_pdf() {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>");
-    b.add(3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 500] >>");
+    b.add(
+        3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 500] >>");
     b.add(4, "<< /Type /Page /Parent 3 0 R >>");
     b.add(5, "<< /Type /Page /Parent 3 0 R >>");
     b.add(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
@@ -96,7 +97,8 @@ TEST(VerifyPageTree, InheritedBoxesAreCopiedOntoFlattenedPages) {
     doc.page_user_units->set({1, 1, 1});
     const LogCapture log(log_target);
     ASSERT_TRUE(check(doc));
-    EXPECT_TRUE(log.contains("warning arbre des pages non conforme : reconstruction avant modification"));
+    EXPECT_TRUE(
+        log.contains("warning arbre des pages non conforme : reconstruction avant modification"));
     EXPECT_EQ(engine_page_widths(doc), widths);
     EXPECT_EQ(doc.engine_document->structural_changes.load(), 1U);
     EXPECT_EQ(doc.change_generation.load(), 1U);
@@ -122,7 +124,8 @@ TEST(VerifyPageTree, SharedAnnotationArraysAreCopiedPerPage) {
     OpenDocument doc = handle_over(shared_annots_pdf());
     const LogCapture log(log_target);
     ASSERT_TRUE(check(doc));
-    EXPECT_TRUE(log.contains("info tableaux /Annots partagés entre pages : copiés avant modification"));
+    EXPECT_TRUE(
+        log.contains("info tableaux /Annots partagés entre pages : copiés avant modification"));
     EXPECT_EQ(doc.engine_document->structural_changes.load(), 1U);
     EXPECT_EQ(engine_page_widths(doc), (std::vector<float>{100, 200}));
 
@@ -196,7 +199,9 @@ TEST(EnginePageSizes, TheCountMustMatch) {
 
 TEST(SelectFirstPages, TakesTheFirstReadablePages) {
     object_io::PageTreeReading reading;
-    const auto page = [](std::uint32_t n) { return object_io::PageRecord{pdf::ObjectId{n, 0}, {}}; };
+    const auto page = [](std::uint32_t n) {
+        return object_io::PageRecord{pdf::ObjectId{n, 0}, {}};
+    };
     reading.pages = {page(3), page(4), object_io::MissingPage{}, page(5)};
     auto two = select_first_pages(reading, 2);
     ASSERT_TRUE(two);

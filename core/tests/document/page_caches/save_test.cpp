@@ -7,7 +7,6 @@
 #include "core/tests/engine/log_capture.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +51,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static mode_t mode_of(const fs::path& path) {
-        struct stat status {};
+        struct stat status{};
         ::stat(path.c_str(), &status);
         return status.st_mode & 07777;
     }
@@ -69,7 +68,8 @@ bool starts_with(const std::vector<std::uint8_t>& bytes, const std::string& pref
 
 // Reopens saved bytes through the engine and lists the page widths.
 std::vector<float> reopened_widths(const std::vector<std::uint8_t>& bytes) {
-    auto reopened = open_document_with_engine(quorvane::testing::test_engine(), bytes, std::nullopt);
+    auto reopened =
+        open_document_with_engine(quorvane::testing::test_engine(), bytes, std::nullopt);
     if (!reopened) {
         ADD_FAILURE() << error::to_string(reopened.error());
         return {};
@@ -280,8 +280,9 @@ TEST_F(SaveDocument, ThreadsRenderAndSaveAtOnce) {
     }
     EXPECT_EQ(failures.load(), 0);
     for (int t = 0; t < threads; ++t) {
-        EXPECT_EQ(reopened_widths(read(dir_ / ("t" + std::to_string(t) + ".pdf"))).size(),
-                  static_cast<std::size_t>(2 + t));
+        EXPECT_EQ(
+            reopened_widths(read(dir_ / ("t" + std::to_string(t) + ".pdf"))).size(),
+            static_cast<std::size_t>(2 + t));
     }
 }
 

@@ -33,44 +33,6 @@ void warn_labels_not_updated(const error::CoreError& error) {
         ->warn("étiquettes de pages non mises à jour : {}", error::to_string(error));
 }
 
-// The labels of the pages in their new order: each page keeps the label of
-// the page it was, new pages continue the range before them. Writes the
-// ranges only when they change; says whether they did.
-std::expected<bool, error::CoreError> remap_labels_to_order(
-    pdf::Document& document,
-    std::uint64_t old_count,
-    std::span<const std::optional<std::uint64_t>> order) {
-    const std::vector<navigation::PageLabelRange> old_ranges =
-        navigation::read_page_labels(document);
-    if (old_ranges.empty()) {
-        return false;
-    }
-    std::vector<navigation::PageLabelRange> new_ranges;
-    const std::vector<navigation::PageLabelRange> normalized =
-        navigation::normalize_page_label_ranges(old_ranges, old_count);
-    if (!normalized.empty()) {
-        const std::vector<navigation::PageLabel> old_labels =
-            navigation::expand_page_labels(normalized, old_count);
-        std::vector<std::optional<navigation::PageLabel>> labels;
-        labels.reserve(order.size());
-        for (const std::optional<std::uint64_t>& old_index : order) {
-            if (old_index && *old_index < old_labels.size()) {
-                labels.emplace_back(old_labels[static_cast<std::size_t>(*old_index)]);
-            } else {
-                labels.emplace_back();
-            }
-        }
-        new_ranges = navigation::page_labels_to_ranges(labels);
-    }
-    if (new_ranges == old_ranges) {
-        return false;
-    }
-    if (auto written = navigation::write_page_labels(document, new_ranges); !written) {
-        return std::unexpected(std::move(written.error()));
-    }
-    return true;
-}
-
 } // namespace
 
 bool move_fits(
@@ -179,7 +141,7 @@ void update_page_labels(OpenDocument& document, std::uint64_t old_count, const P
         warn_labels_not_updated(loaded.error());
         return;
     }
-    auto changed = remap_labels_to_order(loaded->document, old_count, *order);
+    auto changed = navigation::remap_page_labels(loaded->document, old_count, *order);
     if (!changed) {
         warn_labels_not_updated(changed.error());
         return;

@@ -1,0 +1,53 @@
+// OpenGL 3 textures and the GPU checks of the window's context: adapter
+// strings, largest texture side, lost-device polling and the driver's error
+// messages. UI thread only, with the window's context current.
+#pragma once
+
+#include "app/src/ui/gfx/backend.hpp"
+#include "app/src/ui/textures.hpp"
+
+#include <cstdint>
+
+namespace quorvane::app::ui::gfx {
+
+class GlTextures final : public TextureBackend {
+public:
+    GlTextures();
+    TextureId create(const ColorImage& image, const TextureOptions& options) override;
+    void destroy(TextureId id) override;
+    [[nodiscard]] std::uint32_t max_texture_side() const override { return max_side_; }
+    [[nodiscard]] std::size_t live() const { return live_; }
+
+private:
+    std::uint32_t max_side_ = 0;
+    std::size_t live_ = 0;
+};
+
+// GL_RENDERER, GL_VENDOR and GL_VERSION of the current context.
+[[nodiscard]] AdapterInfo current_adapter();
+
+// Watches the current context for a reset (robust contexts only) and passes
+// the driver's error messages to a render state. Made once the context is
+// current; the render state must outlive it.
+class GlHealth {
+public:
+    explicit GlHealth(const RenderState& state);
+    GlHealth(const GlHealth&) = delete;
+    GlHealth& operator=(const GlHealth&) = delete;
+    ~GlHealth();
+    // True once a reset was seen (the render state was told, once).
+    bool poll();
+    [[nodiscard]] bool robust() const { return reset_status_ != nullptr; }
+
+private:
+    const RenderState& state_;
+    unsigned (*reset_status_)() = nullptr;
+    bool lost_ = false;
+    bool debug_output_ = false;
+};
+
+// Whether the current context was made with robust access and a reset
+// notification (so that a lost device can be noticed).
+[[nodiscard]] bool current_context_is_robust();
+
+} // namespace quorvane::app::ui::gfx

@@ -1,0 +1,452 @@
+#include "app/src/ui/runner.hpp"
+
+#include "app/src/ui/context.hpp"
+#include "app/src/ui/context_impl.hpp"
+#include "app/src/ui/gfx/gl_textures.hpp"
+#include "app/src/ui/persistence.hpp"
+#include "app/src/ui/platform/native_handle.hpp"
+#include "app/src/ui/platform/sdl_events.hpp"
+#include "app/src/ui/platform/system_close.hpp"
+
+#include "core/src/support/logging.hpp"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <fmt/format.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace quorvane::app::ui {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <auto Release>
+struct ReleaseWith {
+    void operator()(auto* p) const noexcept { Release(p); }
+};
+using SdlWindowPtr = std::unique_ptr<SDL_Window, ReleaseWith<SDL_DestroyWindow>>;
+using SdlCursorPtr = std::unique_ptr<SDL_Cursor, ReleaseWith<SDL_FreeCursor>>;
+using SdlSurfacePtr = std::unique_ptr<SDL_Surface, ReleaseWith<SDL_FreeSurface>>;
+
+struct GlContextDeleter {
+    void operator()(void* c) const noexcept { SDL_GL_DeleteContext(c); }
+};
+using GlContextPtr = std::unique_ptr<void, GlContextDeleter>;
+
+auto log() { return core::support::logger("quorvane_app::ui"); }
+
+// SDL's lifetime: made first, ended last.
+class SdlLibrary {
+public:
+    SdlLibrary() {
+        // SIGTERM is the system's close request, handled by our own watcher;
+        // SIGINT keeps its default.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+    ~SdlLibrary() { SDL_Quit(); }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// The ImGui OpenGL 3 renderer of a context, for the life of the object.
+class RendererSession {
+public:
+    explicit RendererSession(ImGuiContext* imgui)
+        : imgui_(imgui) {
+        const detail::ImGuiScope scope(imgui_);
+        ok_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+    }
+    RendererSession(const RendererSession&) = delete;
+    RendererSession& operator=(const RendererSession&) = delete;
+    ~RendererSession() {
+        if (ok_) {
+            const detail::ImGuiScope scope(imgui_);
+            ImGui_ImplOpenGL3_Shutdown();
+        }
+    }
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    ImGuiContext* imgui_;
+    bool ok_ = false;
+};
+
+SDL_SystemCursor system_cursor(CursorIcon icon) {
+    switch (icon) {
+    case CursorIcon::PointingHand:
+    case CursorIcon::Grab:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case CursorIcon::Text:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case CursorIcon::Crosshair:
+    case CursorIcon::ZoomIn:
+    case CursorIcon::ZoomOut:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case CursorIcon::Move:
+    case CursorIcon::Grabbing:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case CursorIcon::ResizeHorizontal:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case CursorIcon::ResizeVertical:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case CursorIcon::ResizeNwSe:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case CursorIcon::ResizeNeSw:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case CursorIcon::NotAllowed:
+        return SDL_SYSTEM_CURSOR_NO;
+    case CursorIcon::Progress:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case CursorIcon::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+// The cursors of the frames: system cursors made once, custom images kept
+// while they stay the same.
+class Cursors {
+public:
+    void apply(const PlatformOutput& out) {
+        if (out.cursor_icon == CursorIcon::None && !out.custom_cursor) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_Cursor* wanted = nullptr;
+        if (out.custom_cursor && out.custom_cursor->size > 0 &&
+            out.custom_cursor->rgba.size() == static_cast<std::size_t>(out.custom_cursor->size) * out.custom_cursor->size * 4) {
+            if (!custom_ || custom_image_ != *out.custom_cursor) {
+                custom_image_ = *out.custom_cursor;
+                const int s = static_cast<int>(custom_image_.size);
+                SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(custom_image_.rgba.data(), s, s, 32, s * 4, SDL_PIXELFORMAT_RGBA32));
+                custom_.reset(surface ? SDL_CreateColorCursor(surface.get(), static_cast<int>(custom_image_.hotspot.x),
+                                                              static_cast<int>(custom_image_.hotspot.y))
+                                      : nullptr);
+            }
+            wanted = custom_.get();
+        }
+        if (wanted == nullptr) {
+            const SDL_SystemCursor id = system_cursor(out.cursor_icon);
+            auto& slot = system_[id];
+            if (!slot) {
+                slot.reset(SDL_CreateSystemCursor(id));
+            }
+            wanted = slot.get();
+        }
+        if (wanted != nullptr && wanted != current_) {
+            SDL_SetCursor(wanted);
+            current_ = wanted;
+        }
+    }
+
+private:
+    std::map<SDL_SystemCursor, SdlCursorPtr> system_;
+    SdlCursorPtr custom_;
+    CursorImage custom_image_{};
+    SDL_Cursor* current_ = nullptr;
+};
+
+// A GL 3.3 core context, with robust access and a reset notification when
+// the driver grants them.
+GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
+    GlContextPtr gl(SDL_GL_CreateContext(window));
+    robust = gl != nullptr;
+    if (!gl) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+        gl.reset(SDL_GL_CreateContext(window));
+    }
+    return gl;
+}
+
+} // namespace
+
+std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
+    const gfx::BackendRequest request = options.graphics.value_or(
+        gfx::BackendRequest{gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
+    const std::string word(gfx::backend_word(request.kind));
+    if (request.simulate_failure) {
+        return std::unexpected(RunError{fmt::format("échec simulé du moteur {}", word), true});
+    }
+    switch (request.kind) {
+    case gfx::BackendKind::Vulkan:
+    case gfx::BackendKind::Dx12:
+    case gfx::BackendKind::Metal:
+        return std::unexpected(RunError{fmt::format("back-end {} not available in this build", word), true});
+    case gfx::BackendKind::Logiciel:
+        // Mesa's software rasteriser; the renderer is checked below.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        break;
+    default:
+        break;
+    }
+    // The window class under which desktops group the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+
+    SdlLibrary sdl;
+    if (!sdl.ok()) {
+        return std::unexpected(RunError{fmt::format("EventLoopError: {}", SDL_GetError()), true});
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const SdlWindowPtr window(SDL_CreateWindow(
+        options.title.c_str(),
+        SDL_WINDOWPOS_CENTERED,
+        SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(options.inner_size.x),
+        static_cast<int>(options.inner_size.y),
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+    if (!window) {
+        return std::unexpected(RunError{fmt::format("OpenGL window: {}", SDL_GetError()), true});
+    }
+    SDL_SetWindowMinimumSize(window.get(), static_cast<int>(options.min_inner_size.x), static_cast<int>(options.min_inner_size.y));
+    if (options.icon && options.icon->width > 0 &&
+        options.icon->rgba.size() == static_cast<std::size_t>(options.icon->width) * options.icon->height * 4) {
+        const SdlSurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
+            options.icon->rgba.data(), static_cast<int>(options.icon->width), static_cast<int>(options.icon->height), 32,
+            static_cast<int>(options.icon->width) * 4, SDL_PIXELFORMAT_RGBA32));
+        if (icon) {
+            SDL_SetWindowIcon(window.get(), icon.get());
+        }
+    }
+    bool robust = false;
+    const GlContextPtr gl = make_gl_context(window.get(), robust);
+    if (!gl) {
+        return std::unexpected(RunError{fmt::format("OpenGL context: {}", SDL_GetError()), true});
+    }
+    SDL_GL_MakeCurrent(window.get(), gl.get());
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    const gfx::AdapterInfo adapter = gfx::current_adapter();
+    if (request.kind == gfx::BackendKind::Logiciel && adapter.device_type != gfx::DeviceType::Cpu) {
+        return std::unexpected(RunError{"aucun adaptateur logiciel sur ce système", true});
+    }
+    gfx::GlTextures textures;
+    gfx::RenderState render_state(adapter, textures.max_texture_side(), robust && gfx::current_context_is_robust());
+    gfx::GlHealth health(render_state);
+    log()->info("fenêtre : {} ({}, {})", adapter.name, adapter.driver_info, word);
+
+    // Wake-ups from other threads and from SIGTERM.
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    const auto wake = [wake_event]() {
+        if (wake_event != static_cast<Uint32>(-1)) {
+            SDL_Event e{};
+            e.type = wake_event;
+            SDL_PushEvent(&e);
+        }
+    };
+    platform::SystemCloseWatcher system_close(wake);
+
+    ContextOptions context_options;
+    context_options.texture_backend = &textures;
+    context_options.on_font_atlas_changed = [] {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    };
+    context_options.clipboard_reader = []() -> std::optional<std::string> {
+        if (SDL_HasClipboardText() != SDL_TRUE) {
+            return std::nullopt;
+        }
+        char* text = SDL_GetClipboardText();
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        std::string out(text);
+        SDL_free(text);
+        return out;
+    };
+    Context ctx(std::move(context_options));
+    ctx.repaint_signal()->set_waker(wake);
+    const RendererSession renderer(ctx.impl().imgui);
+    if (!renderer.ok()) {
+        return std::unexpected(RunError{"OpenGL renderer: shader set-up failed", true});
+    }
+
+    Storage* storage = options.storage.get();
+    CreationContext creation{ctx, storage, &render_state};
+    std::unique_ptr<App> app = create(creation);
+    if (!app) {
+        return std::unexpected(RunError{"no application", true});
+    }
+    if (storage != nullptr && app->persist_memory()) {
+        load_persisted_memory(ctx.memory(), *storage);
+    }
+    WindowFrame frame{&render_state, platform::native_handle_of(window.get())};
+    platform::SdlEventTranslator translator(ctx.impl().options.clipboard_reader);
+    Cursors cursors;
+    const Uint32 window_id = SDL_GetWindowID(window.get());
+    const Clock::time_point start = Clock::now();
+    SaveSchedule saves(app->auto_save_interval(), start);
+    bool close_next = false;
+    bool shown = false;
+    bool first_frame = true;
+    bool text_input = false;
+
+    for (bool running = true; running;) {
+        // Sleep until input, a repaint that falls due, or the next save point.
+        RawInput raw;
+        bool close_requested = std::exchange(close_next, false);
+        {
+            std::optional<Clock::time_point> due = ctx.repaint_signal()->deadline();
+            if (first_frame || close_requested) {
+                due = Clock::now();
+            }
+            if (storage != nullptr) {
+                const auto save_at = Clock::now() + saves.remaining(Clock::now());
+                due = due ? std::min(*due, save_at) : save_at;
+            }
+            SDL_Event e;
+            int got = 0;
+            if (!due) {
+                got = SDL_WaitEvent(&e);
+            } else {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
+                got = left <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(left, 1 << 30)));
+            }
+            const float zoom = ctx.zoom_factor();
+            while (got != 0) {
+                close_requested = translator.translate(e, window_id, zoom, raw) || close_requested;
+                got = SDL_PollEvent(&e);
+            }
+        }
+        (void)ctx.repaint_signal()->take_deadline();
+        const bool system_asks = system_close.take_request();
+        close_requested = close_requested || system_asks;
+
+        // The window as it stands.
+        int w = 0;
+        int h = 0;
+        int dw = 0;
+        int dh = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
+        const float native_ppp = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+        const float zoom = ctx.zoom_factor();
+        const Uint32 flags = SDL_GetWindowFlags(window.get());
+        raw.screen_rect = Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
+        raw.time = std::chrono::duration<double>(Clock::now() - start).count();
+        raw.viewport.native_pixels_per_point = native_ppp;
+        raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+        raw.viewport.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
+        raw.viewport.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+        raw.viewport.close_requested = close_requested;
+        raw.viewport.system_close_requested = system_asks;
+        app->raw_input_hook(raw);
+
+        // The frame.
+        FullOutput out;
+        {
+            const detail::ImGuiScope scope(ctx.impl().imgui);
+            ImGui_ImplOpenGL3_NewFrame();
+        }
+        out = ctx.run(std::move(raw), [&](Context& c) { app->update(c, frame); });
+
+        // Drawing.
+        const bool lost = health.poll();
+        if (!lost) {
+            const auto clear = app->clear_color();
+            glViewport(0, 0, dw, dh);
+            glClearColor(clear[0], clear[1], clear[2], clear[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            {
+                const detail::ImGuiScope scope(ctx.impl().imgui);
+                ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(static_cast<const ImDrawData*>(out.draw.draw_data)));
+            }
+            SDL_GL_SwapWindow(window.get());
+        }
+        if (!shown) {
+            SDL_ShowWindow(window.get());
+            shown = true;
+        }
+        first_frame = false;
+
+        // The platform output.
+        cursors.apply(out.platform);
+        if (!out.platform.copied_text.empty()) {
+            SDL_SetClipboardText(out.platform.copied_text.back().c_str());
+        }
+        for (const std::string& url : out.platform.open_urls) {
+            SDL_OpenURL(url.c_str());
+        }
+        if (out.platform.ime) {
+            const Rect c = out.platform.ime->cursor_rect;
+            SDL_Rect r{static_cast<int>(c.min.x * zoom), static_cast<int>(c.min.y * zoom), std::max(1, static_cast<int>(c.width() * zoom)),
+                       std::max(1, static_cast<int>(c.height() * zoom))};
+            SDL_SetTextInputRect(&r);
+            if (!text_input) {
+                SDL_StartTextInput();
+                text_input = true;
+            }
+        }
+        bool cancelled = false;
+        for (const ViewportCommand& cmd : out.viewport_commands) {
+            switch (cmd.kind) {
+            case ViewportCommand::Kind::Close:
+                close_next = true;
+                break;
+            case ViewportCommand::Kind::CancelClose:
+                cancelled = true;
+                break;
+            case ViewportCommand::Kind::Title:
+                SDL_SetWindowTitle(window.get(), cmd.text.c_str());
+                break;
+            case ViewportCommand::Kind::Fullscreen:
+                SDL_SetWindowFullscreen(window.get(), cmd.flag ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                break;
+            case ViewportCommand::Kind::Minimized:
+                if (cmd.flag) {
+                    SDL_MinimizeWindow(window.get());
+                } else {
+                    SDL_RestoreWindow(window.get());
+                }
+                break;
+            case ViewportCommand::Kind::Focus:
+                SDL_RaiseWindow(window.get());
+                break;
+            }
+        }
+        if (out.repaint_delay) {
+            ctx.repaint_signal()->request_after(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::duration<double>(std::max(*out.repaint_delay, 0.0))));
+        }
+        if (close_requested && !cancelled) {
+            running = false;
+        }
+        if (storage != nullptr && saves.due(Clock::now())) {
+            run_save_point(*storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
+            saves.saved(Clock::now());
+        }
+    }
+
+    if (storage != nullptr) {
+        run_save_point(*storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
+    }
+    app->on_exit();
+    app.reset();
+    // Textures whose handles went with the application.
+    for (const TextureId id : ctx.impl().texture_queue->take()) {
+        textures.destroy(id);
+    }
+    return {};
+}
+
+} // namespace quorvane::app::ui

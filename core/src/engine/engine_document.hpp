@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane::core::engine {
@@ -75,6 +76,10 @@ public:
 
     // The engine document; the caller holds the engine lock.
     [[nodiscard]] LoadedPdfiumDocument& document() const { return *document_; }
+    // Puts `document` in place of the engine document, closing the old one;
+    // every holder of this EngineDocument sees the new one at once. The caller
+    // holds the engine lock.
+    void replace_document(LoadedDocumentPtr document) { document_ = std::move(document); }
 
     // Pages added or the engine document replaced since it was made;
     // incremented under the engine lock, read without it.

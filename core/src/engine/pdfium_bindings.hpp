@@ -29,11 +29,60 @@ namespace quorvane::core::engine {
     X(FPDF_SaveWithVersion)                                                                        \
     X(FPDFDOC_ExitFormFillEnvironment)                                                             \
     X(FPDFFont_Close)                                                                              \
+    X(FPDF_GetPageSizeByIndexF)                                                                    \
+    X(FPDF_GetSecurityHandlerRevision)                                                             \
+    X(FPDF_GetDocPermissions)                                                                      \
+    X(FPDF_GetDocUserPermissions)                                                                  \
+    X(FPDF_GetSignatureCount)                                                                      \
+    X(FPDF_GetSignatureObject)                                                                     \
+    X(FPDFSignatureObj_GetContents)                                                                \
+    X(FPDF_GetFormType)                                                                            \
+    X(FPDFDOC_InitFormFillEnvironment)                                                             \
+    X(FORM_OnBeforeClosePage)                                                                      \
+    X(FPDF_LoadPage)                                                                               \
+    X(FPDF_ClosePage)                                                                              \
+    X(FPDF_GetPageWidthF)                                                                          \
+    X(FPDF_GetPageHeightF)                                                                         \
+    X(FPDFPage_HasTransparency)                                                                    \
+    X(FPDFBitmap_CreateEx)                                                                         \
+    X(FPDFBitmap_Destroy)                                                                          \
+    X(FPDF_RenderPageBitmap)                                                                       \
+    X(FPDF_FFLDraw)                                                                                \
     X(FPDF_MovePages)                                                                              \
     X(FPDFPage_GetRotation)                                                                        \
     X(FPDFPage_SetRotation)                                                                        \
     X(FPDFPage_New)                                                                                \
-    X(FPDF_GetPageLabel)
+    X(FPDF_GetPageLabel)                                                                           \
+    X(FPDF_GetPageBoundingBox)                                                                     \
+    X(FPDFText_LoadPage)                                                                           \
+    X(FPDFText_ClosePage)                                                                          \
+    X(FPDFText_CountChars)                                                                         \
+    X(FPDFText_GetUnicode)                                                                         \
+    X(FPDFText_IsGenerated)                                                                        \
+    X(FPDFText_GetTextObject)                                                                      \
+    X(FPDFText_GetLooseCharBox)                                                                    \
+    X(FPDFText_GetCharOrigin)                                                                      \
+    X(FPDFText_GetCharAngle)                                                                       \
+    X(FPDFText_GetFontSize)                                                                        \
+    X(FPDFText_GetMatrix)                                                                          \
+    X(FPDFPage_CountObjects)                                                                       \
+    X(FPDFPage_GetObject)                                                                          \
+    X(FPDFPageObj_GetType)                                                                         \
+    X(FPDFPageObj_GetBounds)                                                                       \
+    X(FPDFPageObj_GetRotatedBounds)                                                                \
+    X(FPDFPageObj_GetMatrix)                                                                       \
+    X(FPDFPageObj_CountMarks)                                                                      \
+    X(FPDFPageObj_GetMark)                                                                         \
+    X(FPDFPageObjMark_GetName)                                                                     \
+    X(FPDFPageObjMark_GetParamStringValue)                                                         \
+    X(FPDFPageObj_GetClipPath)                                                                     \
+    X(FPDFClipPath_CountPaths)                                                                     \
+    X(FPDFClipPath_CountPathSegments)                                                              \
+    X(FPDFClipPath_GetPathSegment)                                                                 \
+    X(FPDFPathSegment_GetPoint)                                                                    \
+    X(FPDFFormObj_CountObjects)                                                                    \
+    X(FPDFFormObj_GetObject)                                                                       \
+    X(FPDF_PageToDevice)
 
 struct PdfiumFunctions {
 #define QUORVANE_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;

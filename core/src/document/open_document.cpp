@@ -1,0 +1,49 @@
+#include "core/src/document/open_document.hpp"
+
+#include <utility>
+
+namespace quorvane::core::document {
+
+namespace {
+
+// Handles are told apart for the whole life of the process; 0 is never issued.
+std::atomic<std::uint64_t> next_serial{1};
+
+} // namespace
+
+OpenDocument new_open_document(
+    const engine::PdfEngine& engine,
+    engine::LoadedDocumentPtr document,
+    std::optional<std::string> password,
+    bool page_tree_checked,
+    bool may_use_user_unit) {
+    OpenDocument handle;
+    handle.signature_state.tag = signatures::scan_signatures(*document);
+    handle.permissions = read_document_permissions(document->bindings(), document->handle());
+    handle.engine_document = std::make_shared<engine::EngineDocument>(std::move(document));
+    handle.page_text_cache = std::make_shared<PageTextCache>();
+    handle.has_structure_tree = std::make_shared<OnceCell<bool>>();
+    handle.shared_list_a = std::make_shared<OnceCell<std::vector<std::uint8_t>>>();
+    handle.redaction_pages = std::make_shared<OnceCell<std::vector<std::uint64_t>>>();
+    handle.shared_flag_c = std::make_shared<OnceCell<std::uint32_t>>();
+    handle.form_layer_state = std::make_shared<std::atomic<std::uint8_t>>(
+        static_cast<std::uint8_t>(forms::FormLayerState::Unknown));
+    handle.serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+    handle.engine = engine;
+    handle.password = std::move(password);
+    handle.page_user_units = std::make_unique<OnceCell<std::vector<float>>>();
+    handle.form_state = std::make_shared<support::Guarded<forms::FormCaches>>();
+    handle.object_cache = std::make_unique<ObjectCache>();
+    handle.page_tree_checked = page_tree_checked;
+    handle.may_use_user_unit = may_use_user_unit;
+    return handle;
+}
+
+void install_change(OpenDocument& document) {
+    document.modified = true;
+    ++document.edit_counter;
+    empty_page_text_cache(*document.page_text_cache);
+    document.change_generation.increment();
+}
+
+} // namespace quorvane::core::document

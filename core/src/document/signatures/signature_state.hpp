@@ -1,0 +1,42 @@
+// What an open document knows about its signatures: whether the file was
+// signed when it was opened, and whether a full rewrite has since made the
+// signatures unable to survive the next save.
+#pragma once
+
+#include "core/src/engine/engine_document.hpp"
+
+#include <cstdint>
+
+namespace quorvane::core::document {
+class OpenDocument;
+}
+
+namespace quorvane::core::document::signatures {
+
+enum class SignatureTag : std::uint64_t {
+    Unsigned = 0, // no signature with contents
+    Signed = 1,   // signed; signed_length is the file's length as opened
+    Lost = 2,     // signed, but a full rewrite was installed or announced
+};
+
+struct SignatureState {
+    SignatureTag tag = SignatureTag::Unsigned;
+    std::uint64_t signed_length = 0; // meaningful for Signed and Lost
+    friend bool operator==(const SignatureState&, const SignatureState&) = default;
+};
+
+// Signed when the engine lists a signature whose contents are not empty
+// (FPDF_GetSignatureCount, FPDF_GetSignatureObject,
+// FPDFSignatureObj_GetContents asked for the length only); the scan stops at
+// the first such signature. signed_length is left 0. The caller holds the
+// engine lock.
+SignatureTag scan_signatures(const engine::LoadedPdfiumDocument& document);
+
+// Called before a full rewrite of the document is installed or written: a
+// Signed document logs "document signé réécrit : les signatures ne
+// survivront pas à l'enregistrement" (info, quorvane_core::document::signatures)
+// and becomes Lost. Does nothing otherwise, so the line appears at most once
+// per handle.
+void warn_signatures_lost_on_rewrite(OpenDocument& document);
+
+} // namespace quorvane::core::document::signatures

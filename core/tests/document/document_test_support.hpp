@@ -1,0 +1,130 @@
+// Shared pieces of the open-document tests: the real engine, loading bytes
+// into it, encrypted copies made by qpdf, and small generated documents.
+#pragma once
+
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+
+#include "core/src/document/open_document.hpp"
+#include "core/src/engine/engine_lock.hpp"
+#include "core/src/engine/load_with_repairs.hpp"
+#include "core/src/engine/pdf_engine.hpp"
+#include "core/src/error/core_error.hpp"
+#include "core/tests/support/pdf_builder.hpp"
+
+#include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+// The engine of the process (libpdfium.so beside the test executable).
+inline const core::engine::PdfEngine& test_engine() {
+    static const core::engine::PdfEngine engine = [] {
+        auto found = core::engine::initialize_pdf_engine();
+        if (!found) {
+            ADD_FAILURE() << core::error::to_string(found.error());
+            return core::engine::PdfEngine{};
+        }
+        return *found;
+    }();
+    return engine;
+}
+
+// The bytes loaded into the engine as they are (no repair), under the lock.
+inline core::engine::LoadedDocumentPtr
+load_plain(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
+    core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
+    auto loaded =
+        core::engine::load_document_from_bytes(test_engine().bindings, to_bytes(bytes), password);
+    if (!loaded) {
+        ADD_FAILURE() << core::error::engine_error_text(loaded.error());
+        return nullptr;
+    }
+    return std::move(*loaded);
+}
+
+// A handle over the bytes as they are, made the way opening makes it.
+inline core::document::OpenDocument
+handle_over(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
+    core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
+    return core::document::new_open_document(
+        test_engine(), load_plain(bytes, password), password, false, false);
+}
+
+// A handle over the bytes loaded with the engine's repairs (and the form-fill
+// environment of a document with a form).
+inline core::document::OpenDocument
+handle_loaded(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
+    core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
+    auto loaded =
+        core::engine::load_document_into_engine(test_engine(), to_bytes(bytes), password);
+    if (!loaded) {
+        ADD_FAILURE() << core::error::to_string(loaded.error());
+    }
+    return core::document::new_open_document(
+        test_engine(), loaded ? std::move(*loaded) : nullptr, password, false, false);
+}
+
+struct QpdfPermissions {
+    bool print = true;
+    bool extract = true;
+    bool assemble = true;
+    bool annotate = true;
+    bool fill_forms = true;
+    bool modify = true;
+};
+
+enum class QpdfCipher { Rc4Revision3, Aes256 };
+
+// An encrypted copy of `plain` made by qpdf.
+inline std::string qpdf_encrypt(
+    const std::string& plain,
+    const char* user,
+    const char* owner,
+    QpdfPermissions p = {},
+    QpdfCipher cipher = QpdfCipher::Aes256) {
+    QPDF in;
+    in.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFWriter w(in);
+    w.setOutputMemory();
+    const qpdf_r3_print_e print = p.print ? qpdf_r3p_full : qpdf_r3p_none;
+    if (cipher == QpdfCipher::Rc4Revision3) {
+        w.setR3EncryptionParametersInsecure(
+            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print);
+    } else {
+        w.setR6EncryptionParameters(
+            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print, true);
+    }
+    w.write();
+    const std::shared_ptr<Buffer> out = w.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(out->getBuffer()), out->getSize()};
+}
+
+// A one-page document whose form holds one signature field with the given
+// signature value (a dictionary body, or empty for an unsigned field).
+inline std::string signature_field_pdf(const std::string& value) {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /SigFlags 3 >> >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
+    if (value.empty()) {
+        b.add(4, "<< /FT /Sig /T (Signature1) /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
+    } else {
+        b.add(
+            4,
+            "<< /FT /Sig /T (Signature1) /V 5 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] "
+            "/P 3 0 R >>");
+        b.add(5, value);
+    }
+    return b.build("<< /Root 1 0 R >>");
+}
+
+} // namespace quorvane::testing

@@ -118,6 +118,26 @@ TEST_F(SaveDocument, MovedAndInsertedPagesSurviveTheSave) {
     EXPECT_EQ(reopened_widths(saved), expected);
 }
 
+TEST_F(SaveDocument, AnEncryptedDocumentStaysEncryptedInItsUpdate) {
+    const std::string source = quorvane::testing::qpdf_encrypt(sized_pages_pdf(2), "user", "owner");
+    OpenDocument doc = handle_over(source, std::string("user"));
+    ASSERT_TRUE(page_caches::rotate_pages(doc, 1, 3));
+    const fs::path path = dir_ / "encrypted.pdf";
+    auto summary = save_document_atomically(document_save_request(doc), path);
+    ASSERT_TRUE(summary) << error::to_string(summary.error());
+    EXPECT_TRUE(summary->incremental);
+    const std::vector<std::uint8_t> saved = read(path);
+    EXPECT_TRUE(starts_with(saved, source));
+    EXPECT_NE(qpdf_view(saved).problems, "") << "qpdf needs the password";
+    const quorvane::testing::QpdfView view = qpdf_view(saved, "user");
+    EXPECT_EQ(view.problems, "");
+    EXPECT_EQ(view.rotations, (std::vector<int>{0, 270}));
+    auto reopened =
+        open_document_with_engine(quorvane::testing::test_engine(), saved, std::string("user"));
+    ASSERT_TRUE(reopened) << error::to_string(reopened.error());
+    EXPECT_EQ(page_caches::page_rotation(*reopened, 1).value_or(9), 3);
+}
+
 TEST_F(SaveDocument, AFileTheEngineHadToRepairIsRewrittenInFull) {
     std::string broken = sized_pages_pdf(2);
     broken.replace(broken.rfind("startxref\n") + 10, std::string::npos, "999999\n%%EOF\n");

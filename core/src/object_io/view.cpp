@@ -97,7 +97,8 @@ std::expected<ObjectLevelView, error::CoreError> object_level_view(
             return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
         }
         bytes = std::move(*saved);
-        engine_pages = document.document().page_count();
+        // As the engine's page count is read everywhere: a negative answer counts as 0.
+        engine_pages = std::max(document.document().page_count(), 0);
     }
 
     ObjectLevelView view;

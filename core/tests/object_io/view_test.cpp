@@ -184,6 +184,11 @@ TEST_F(FakeView, ProblemsAreReportedInTheView) {
          12,
          "arbre des pages lu différemment (11 pages au lieu de 12)",
          11},
+        {"negative_engine_count_reads_as_zero",
+         quorvane::testing::many_pages_pdf(2),
+         -1,
+         "arbre des pages lu différemment (2 pages au lieu de 0)",
+         2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

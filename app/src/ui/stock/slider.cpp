@@ -50,8 +50,23 @@ Response slider_impl(Ui& ui, double& value, double lo, double hi, bool integer, 
         return std::clamp(v, lo, hi);
     };
 
-    const auto [space_id, rail] = ui.allocate_space({rail_width, height});
+    // The value text and the caption go right of the rail, in the same row.
+    const auto text_of = [&](double v) {
+        std::string label = options.show_value ? format_number(v, integer ? 0 : options.decimals) + std::string(options.suffix) : std::string();
+        if (!options.text.empty()) {
+            label += label.empty() ? "" : " ";
+            label += options.text;
+        }
+        return label;
+    };
+    const float spacing = style.spacing.item_spacing.x;
+    const float label_reserve = options.show_value || !options.text.empty()
+                                    ? std::max(ctx.layout_no_wrap(text_of(hi), style.text_styles.body, {})->size().x,
+                                               ctx.layout_no_wrap(text_of(lo), style.text_styles.body, {})->size().x) + spacing
+                                    : 0.0f;
+    const auto [space_id, whole] = ui.allocate_space({rail_width + label_reserve, height});
     (void)space_id;
+    const Rect rail = Rect::from_min_size(whole.min, {rail_width, height});
     const Id id = ui.next_auto_id();
     Response r = ui.interact(rail, id, Sense::click_and_drag());
     const float handle_r = height * 0.5f - 2.0f;
@@ -95,16 +110,9 @@ Response slider_impl(Ui& ui, double& value, double lo, double hi, bool integer, 
     p.rect_filled(Rect{track.min, {hx, track.max.y}}, CornerRadius::same(2.0f), style.visuals.selection_bg);
     p.circle({hx, y}, handle_r + v.expansion, v.bg_fill, v.fg_stroke);
 
-    if (options.show_value || !options.text.empty()) {
-        std::string label = options.show_value ? shown : std::string();
-        if (!options.text.empty()) {
-            label += label.empty() ? "" : " ";
-            label += options.text;
-        }
-        auto galley = ctx.layout_no_wrap(label, style.text_styles.body, {});
-        const auto [label_id, label_rect] = ui.allocate_space(galley->size());
-        (void)label_id;
-        p.galley(label_rect.min, galley, style.visuals.text());
+    if (label_reserve > 0.0f) {
+        auto galley = ctx.layout_no_wrap(text_of(value), style.text_styles.body, {});
+        p.galley({rail.max.x + spacing, whole.center().y - galley->size().y * 0.5f}, galley, style.visuals.text());
     }
     return r;
 }

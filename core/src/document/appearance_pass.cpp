@@ -112,7 +112,8 @@ std::expected<AppearancePassResult, error::CoreError> run_appearance_pass(
     shown.reserve(tree.fields.size());
     for (const forms::AcroField& field : tree.fields) {
         if (field.field_type == "Tx" || field.field_type == "Ch") {
-            shown.emplace_back(field_value_display_texts(field.options, read_field_value(document, field)));
+            shown.emplace_back(
+                field_value_display_texts(field.options, read_field_value(document, field)));
         } else {
             shown.emplace_back(std::nullopt);
         }
@@ -126,9 +127,10 @@ std::expected<AppearancePassResult, error::CoreError> run_appearance_pass(
         const forms::AcroField& field = tree.fields[i];
         std::string text;
         if (is_check_or_radio(field)) {
-            const bool lacks = std::any_of(field.widgets.begin(), field.widgets.end(), [&](const forms::AcroWidget& w) {
-                return widget_lacks_normal_appearance(document, w.id);
-            });
+            const bool lacks = std::any_of(
+                field.widgets.begin(), field.widgets.end(), [&](const forms::AcroWidget& w) {
+                    return widget_lacks_normal_appearance(document, w.id);
+                });
             if (!lacks) {
                 continue;
             }
@@ -137,14 +139,15 @@ std::expected<AppearancePassResult, error::CoreError> run_appearance_pass(
         } else {
             continue;
         }
-        auto undrawable =
-            form_write::write_field_values_with_appearances(document, tree, field, text, 0, context);
+        auto undrawable = form_write::write_field_values_with_appearances(
+            document, tree, field, text, 0, context);
         if (!undrawable) {
             return std::unexpected(std::move(undrawable.error()));
         }
         written = true;
         if (!undrawable->empty()) {
-            result.records.push_back(AppearanceRecord{field.full_name, std::move(text), std::move(*undrawable)});
+            result.records.push_back(
+                AppearanceRecord{field.full_name, std::move(text), std::move(*undrawable)});
         }
     }
     if (needs_more) {

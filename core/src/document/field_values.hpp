@@ -21,7 +21,8 @@ namespace quorvane::core::document {
 // none; radio fields give the selected state; check boxes checked or not;
 // choice fields the list of texts; text fields the text with CR LF and CR
 // turned into LF; other types none.
-forms::FormFieldValue read_field_value(const pdf::Document& document, const forms::AcroField& field);
+forms::FormFieldValue
+read_field_value(const pdf::Document& document, const forms::AcroField& field);
 
 // A single text unchanged; a list of texts, each replaced by the label of the
 // first option whose export value has the same bytes, joined with ", "; the

@@ -71,8 +71,8 @@ ByteFacts read_byte_facts(std::span<const std::uint8_t> bytes) {
     facts.names_links = object_streams || contains(bytes, "/Link") || contains(bytes, "/Dests");
     facts.names_images = names_image(bytes);
     facts.may_use_user_unit = object_streams || contains(bytes, "/UserUnit");
-    facts.wants_appearance_pass = (object_streams || contains(bytes, "/NeedAppearances")) &&
-                                  !contains(bytes, "/ByteRange");
+    facts.wants_appearance_pass =
+        (object_streams || contains(bytes, "/NeedAppearances")) && !contains(bytes, "/ByteRange");
     return facts;
 }
 

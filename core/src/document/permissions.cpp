@@ -39,11 +39,13 @@ read_document_permissions(const engine::PdfiumBindings& bindings, FPDF_DOCUMENT 
     if (bindings.call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(document) == -1) {
         return {};
     }
-    const unsigned long in_force = bindings.call<&PdfiumFunctions::FPDF_GetDocPermissions>(document);
+    const unsigned long in_force =
+        bindings.call<&PdfiumFunctions::FPDF_GetDocPermissions>(document);
     if ((in_force & all_permission_bits) == all_permission_bits) {
         return {};
     }
-    const unsigned long user = bindings.call<&PdfiumFunctions::FPDF_GetDocUserPermissions>(document);
+    const unsigned long user =
+        bindings.call<&PdfiumFunctions::FPDF_GetDocUserPermissions>(document);
     const int revision = bindings.call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(document);
     return permissions_from_words(revision, in_force, user);
 }

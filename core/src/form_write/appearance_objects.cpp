@@ -69,10 +69,12 @@ std::uint32_t write_appearance_xobject(
         resources.set(key, std::move(entries));
     }
     dict.set("Resources", std::move(resources));
-    return document.add_object(pdf::Stream::with_content(std::move(dict), std::move(content))).number;
+    return document.add_object(pdf::Stream::with_content(std::move(dict), std::move(content)))
+        .number;
 }
 
-const pdf::Dictionary* widget_characteristics_dict(const pdf::Document& document, const pdf::Dictionary& widget) {
+const pdf::Dictionary*
+widget_characteristics_dict(const pdf::Document& document, const pdf::Dictionary& widget) {
     const pdf::Object* mk = widget.get("MK");
     if (mk == nullptr) {
         return nullptr;
@@ -111,7 +113,8 @@ mk_colour_array(const pdf::Document& document, const pdf::Dictionary* mk, std::s
     return components;
 }
 
-std::optional<float> widget_border_width(const pdf::Document& document, const pdf::Dictionary& widget) {
+std::optional<float>
+widget_border_width(const pdf::Document& document, const pdf::Dictionary& widget) {
     if (const pdf::Object* bs = widget.get("BS")) {
         auto resolved = document.dereference(*bs);
         if (resolved) {

@@ -35,11 +35,13 @@ std::optional<std::vector<float>>
 mk_colour_array(const pdf::Document& document, const pdf::Dictionary* mk, std::string_view key);
 
 // The widget's /MK dictionary, reference followed, or null.
-const pdf::Dictionary* widget_characteristics_dict(const pdf::Document& document, const pdf::Dictionary& widget);
+const pdf::Dictionary*
+widget_characteristics_dict(const pdf::Document& document, const pdf::Dictionary& widget);
 
 // /BS /W when it is a finite number, else the third element of /Border when
 // there is one and it is a finite number, else none.
-std::optional<float> widget_border_width(const pdf::Document& document, const pdf::Dictionary& widget);
+std::optional<float>
+widget_border_width(const pdf::Document& document, const pdf::Dictionary& widget);
 
 // The widget's own /DA, else the one the field inherited, else
 // "/Helv 0 Tf 0 g".

@@ -23,7 +23,8 @@ enum class WidgetAppearanceKind : std::uint8_t {
 };
 
 // From /FT and /Ff; none for a field type other than Tx, Btn, Ch and Sig.
-std::optional<WidgetAppearanceKind> classify_widget_kind(std::string_view field_type, std::int64_t flags);
+std::optional<WidgetAppearanceKind>
+classify_widget_kind(std::string_view field_type, std::int64_t flags);
 
 // Rotation in degrees (0 to 359) and the box in points, width and height
 // already swapped for 90 and 270.
@@ -33,7 +34,13 @@ struct WidgetBox {
     float height = 0;
 };
 
-enum class BorderStyleKind : std::uint8_t { Solid = 0, Dashed = 1, Beveled = 2, Inset = 3, Underline = 4 };
+enum class BorderStyleKind : std::uint8_t {
+    Solid = 0,
+    Dashed = 1,
+    Beveled = 2,
+    Inset = 3,
+    Underline = 4
+};
 
 struct WidgetAppearanceTraits {
     std::optional<std::vector<float>> border_colour{};     // /MK /BC
@@ -44,6 +51,13 @@ struct WidgetAppearanceTraits {
     BorderStyleKind border_style = BorderStyleKind::Solid;
 };
 
-enum class CheckMarkStyle : std::uint8_t { Check = 0, Circle = 1, Cross = 2, Diamond = 3, Square = 4, Star = 5 };
+enum class CheckMarkStyle : std::uint8_t {
+    Check = 0,
+    Circle = 1,
+    Cross = 2,
+    Diamond = 3,
+    Square = 4,
+    Star = 5
+};
 
 } // namespace quorvane::core::form_write

@@ -25,8 +25,8 @@ const pdf::Object* follow(const pdf::Document& document, const pdf::Object* obje
 }
 
 // A dictionary entry, reference followed, when it is a name other than "Off".
-std::optional<std::string>
-name_entry_unless_off(const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
+std::optional<std::string> name_entry_unless_off(
+    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
     const pdf::Object* value = follow(document, dict.get(key));
     if (value == nullptr) {
         return std::nullopt;
@@ -92,7 +92,8 @@ std::string button_on_state_name(const pdf::Document& document, pdf::ObjectId wi
         }
     }
     const auto position = std::find(kids.begin(), kids.end(), widget_id);
-    const std::size_t index = position == kids.end() ? 0 : static_cast<std::size_t>(position - kids.begin());
+    const std::size_t index =
+        position == kids.end() ? 0 : static_cast<std::size_t>(position - kids.begin());
 
     const pdf::Object* opt = follow(document, field->get("Opt"));
     if (opt != nullptr && kids.size() > 1) {

@@ -74,9 +74,19 @@ void push_bevel_polygon(std::string& out, float grey, BevelSide side, float b, f
         float y;
     };
     const Point upper_left[] = {
-        {b, b}, {b, h - b}, {w - b, h - b}, {w - 2 * b, h - 2 * b}, {2 * b, h - 2 * b}, {2 * b, 2 * b}};
+        {b, b},
+        {b, h - b},
+        {w - b, h - b},
+        {w - 2 * b, h - 2 * b},
+        {2 * b, h - 2 * b},
+        {2 * b, 2 * b}};
     const Point lower_right[] = {
-        {w - b, h - b}, {w - b, b}, {b, b}, {2 * b, 2 * b}, {w - 2 * b, 2 * b}, {w - 2 * b, h - 2 * b}};
+        {w - b, h - b},
+        {w - b, b},
+        {b, b},
+        {2 * b, 2 * b},
+        {w - 2 * b, 2 * b},
+        {w - 2 * b, h - 2 * b}};
     const Point* points = side == BevelSide::UpperLeft ? upper_left : lower_right;
     push_path_point(out, 'm', points[0].x, points[0].y);
     for (int i = 1; i < 6; ++i) {

@@ -22,8 +22,8 @@ struct WidgetGeometry {
 };
 
 // The widget's box and border, or none when its /Rect is not usable.
-std::optional<WidgetGeometry>
-read_geometry(const pdf::Document& document, const pdf::Dictionary& widget, WidgetAppearanceKind kind) {
+std::optional<WidgetGeometry> read_geometry(
+    const pdf::Document& document, const pdf::Dictionary& widget, WidgetAppearanceKind kind) {
     const pdf::Object* rect_entry = widget.get("Rect");
     if (rect_entry == nullptr) {
         return std::nullopt;
@@ -73,7 +73,8 @@ read_geometry(const pdf::Document& document, const pdf::Dictionary& widget, Widg
     g.traits.border_width = widget_border_width(document, widget).value_or(1.0F);
     if (const pdf::Object* bs = widget.get("BS")) {
         auto resolved = document.dereference(*bs);
-        const pdf::Dictionary* bs_dict = resolved && resolved->object->as_dict() ? *resolved->object->as_dict() : nullptr;
+        const pdf::Dictionary* bs_dict =
+            resolved && resolved->object->as_dict() ? *resolved->object->as_dict() : nullptr;
         const pdf::Object* style = bs_dict != nullptr ? bs_dict->get("S") : nullptr;
         if (style != nullptr && style->as_name() && style->as_name()->size() == 1) {
             switch ((*style->as_name())[0]) {
@@ -102,7 +103,8 @@ read_geometry(const pdf::Document& document, const pdf::Dictionary& widget, Widg
     return g;
 }
 
-CheckMarkStyle mark_style(const pdf::Document& document, const pdf::Dictionary& widget, bool radio) {
+CheckMarkStyle
+mark_style(const pdf::Document& document, const pdf::Dictionary& widget, bool radio) {
     const CheckMarkStyle fallback = radio ? CheckMarkStyle::Circle : CheckMarkStyle::Check;
     const pdf::Dictionary* mk = widget_characteristics_dict(document, widget);
     const pdf::Object* ca = mk != nullptr ? mk->get("CA") : nullptr;
@@ -211,7 +213,8 @@ error::CoreError text_appearance_unavailable(
 
 } // namespace
 
-std::optional<WidgetAppearanceKind> classify_widget_kind(std::string_view field_type, std::int64_t flags) {
+std::optional<WidgetAppearanceKind>
+classify_widget_kind(std::string_view field_type, std::int64_t flags) {
     if (field_type == "Tx") {
         if ((flags & forms::field_flag_password) != 0) {
             return WidgetAppearanceKind::Password;
@@ -243,12 +246,14 @@ std::expected<std::vector<char32_t>, error::CoreError> write_field_values_with_a
     std::string_view /*text*/,
     std::uint8_t /*flags*/,
     AppearanceWriterContext& /*context*/) {
-    const std::optional<WidgetAppearanceKind> kind = classify_widget_kind(field.field_type, field.flags);
+    const std::optional<WidgetAppearanceKind> kind =
+        classify_widget_kind(field.field_type, field.flags);
     if (!kind) {
         return std::vector<char32_t>{};
     }
     const forms::FormFieldValue value = document::read_field_value(document, field);
-    const bool button = *kind == WidgetAppearanceKind::CheckBox || *kind == WidgetAppearanceKind::Radio;
+    const bool button =
+        *kind == WidgetAppearanceKind::CheckBox || *kind == WidgetAppearanceKind::Radio;
     for (const forms::AcroWidget& widget_ref : field.widgets) {
         auto fetched = document.get_dictionary(widget_ref.id);
         if (!fetched) {

@@ -58,10 +58,11 @@ void push_mark(std::string& out, CheckMarkStyle style, float cx, float cy, float
     }
     case CheckMarkStyle::Star:
         for (int i = 0; i < 10; ++i) {
-            const float angle =
-                static_cast<float>(i) * std::numbers::pi_v<float> / 5.0F + std::numbers::pi_v<float> / 2.0F;
+            const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5.0F +
+                                std::numbers::pi_v<float> / 2.0F;
             const float r = (i % 2 == 0 ? 1.0F : 0.4F) * g / 2.0F;
-            push_path_point(out, i == 0 ? 'm' : 'l', cx + r * std::cos(angle), cy + r * std::sin(angle));
+            push_path_point(
+                out, i == 0 ? 'm' : 'l', cx + r * std::cos(angle), cy + r * std::sin(angle));
         }
         out += "h\nf\n";
         return;

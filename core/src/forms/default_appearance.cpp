@@ -43,8 +43,8 @@ DefaultAppearance parse_default_appearance(std::string_view text) {
             } else if (op == "g" || op == "rg" || op == "k") {
                 const std::size_t needed = op == "g" ? 1 : op == "rg" ? 3 : 4;
                 if (numbers.size() >= needed) {
-                    result.colour =
-                        std::vector<float>(numbers.end() - static_cast<std::ptrdiff_t>(needed), numbers.end());
+                    result.colour = std::vector<float>(
+                        numbers.end() - static_cast<std::ptrdiff_t>(needed), numbers.end());
                 }
             }
             numbers.clear();

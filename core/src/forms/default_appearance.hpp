@@ -10,8 +10,8 @@
 namespace quorvane::core::forms {
 
 struct DefaultAppearance {
-    std::optional<std::string> font{}; // resource name without the solidus
-    std::optional<float> size{};       // 0 when the operand is not above 0
+    std::optional<std::string> font{};          // resource name without the solidus
+    std::optional<float> size{};                // 0 when the operand is not above 0
     std::optional<std::vector<float>> colour{}; // 1, 3 or 4 fill components
     friend bool operator==(const DefaultAppearance&, const DefaultAppearance&) = default;
 };

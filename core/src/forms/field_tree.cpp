@@ -58,7 +58,8 @@ const pdf::Array* follow_array(const pdf::Document& document, const pdf::Object*
     return array ? *array : nullptr;
 }
 
-std::optional<std::int64_t> follow_integer(const pdf::Document& document, const pdf::Object* object) {
+std::optional<std::int64_t>
+follow_integer(const pdf::Document& document, const pdf::Object* object) {
     if (object == nullptr) {
         return std::nullopt;
     }
@@ -70,7 +71,8 @@ std::optional<std::int64_t> follow_integer(const pdf::Document& document, const 
     return value ? std::optional<std::int64_t>(*value) : std::nullopt;
 }
 
-std::optional<std::uint64_t> usable_max_length(const pdf::Document& document, const pdf::Dictionary& dict) {
+std::optional<std::uint64_t>
+usable_max_length(const pdf::Document& document, const pdf::Dictionary& dict) {
     auto value = follow_integer(document, dict.get("MaxLen"));
     if (!value || *value < 0) {
         return std::nullopt;
@@ -173,7 +175,8 @@ public:
                 }
                 auto widget_id = kid.as_reference();
                 if (widget_id && widget != nullptr) {
-                    field.widgets.push_back(AcroWidget{widget_page(*widget_id, *widget), *widget_id});
+                    field.widgets.push_back(
+                        AcroWidget{widget_page(*widget_id, *widget), *widget_id});
                 }
             }
             tree_.fields.push_back(std::move(field));
@@ -247,7 +250,8 @@ private:
         return field;
     }
 
-    std::optional<std::uint64_t> widget_page(pdf::ObjectId id, const pdf::Dictionary& widget) const {
+    std::optional<std::uint64_t>
+    widget_page(pdf::ObjectId id, const pdf::Dictionary& widget) const {
         if (!pages_.empty()) {
             const auto it = pages_.find(id);
             if (it != pages_.end()) {

@@ -43,10 +43,10 @@ struct AcroField {
     std::vector<FieldOption> options{};
     std::vector<AcroWidget> widgets{};
     std::optional<std::string> default_appearance{}; // /DA, else the /AcroForm's
-    std::int64_t flags = 0;                           // /Ff
-    std::int64_t quadding = 0;                        // /Q, else the /AcroForm's
-    std::optional<pdf::ObjectId> own_id{};    // reached through a reference
-    std::optional<pdf::ObjectId> parent_id{}; // the parent field's own id
+    std::int64_t flags = 0;                          // /Ff
+    std::int64_t quadding = 0;                       // /Q, else the /AcroForm's
+    std::optional<pdf::ObjectId> own_id{};           // reached through a reference
+    std::optional<pdf::ObjectId> parent_id{};        // the parent field's own id
 };
 
 struct AcroFieldTree {
@@ -68,11 +68,11 @@ std::optional<std::string>
 resolve_pdf_text_string(const pdf::Document& document, const pdf::Object& object);
 
 // Field flags (/Ff) the readers test.
-inline constexpr std::int64_t field_flag_multiline = 0x1000;   // bit 13
-inline constexpr std::int64_t field_flag_password = 0x2000;    // bit 14
+inline constexpr std::int64_t field_flag_multiline = 0x1000; // bit 13
+inline constexpr std::int64_t field_flag_password = 0x2000;  // bit 14
 inline constexpr std::int64_t field_flag_no_toggle_off = 0x4000;
-inline constexpr std::int64_t field_flag_radio = 0x8000;       // bit 16
+inline constexpr std::int64_t field_flag_radio = 0x8000;        // bit 16
 inline constexpr std::int64_t field_flag_push_button = 0x10000; // bit 17
-inline constexpr std::int64_t field_flag_combo = 0x20000;      // bit 18
+inline constexpr std::int64_t field_flag_combo = 0x20000;       // bit 18
 
 } // namespace quorvane::core::forms

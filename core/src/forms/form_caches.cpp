@@ -160,7 +160,8 @@ bool form_rendering_enabled(const document::OpenDocument& document) {
     }
     if (form_tree_too_costly(object_level->document)) {
         support::logger("quorvane_core::document")
-            ->warn("arbre des champs du formulaire trop coûteux à charger : formulaire non dessiné");
+            ->warn(
+                "arbre des champs du formulaire trop coûteux à charger : formulaire non dessiné");
         store(document, FormLayerState::NotDrawn);
         return false;
     }

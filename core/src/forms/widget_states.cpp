@@ -2,7 +2,8 @@
 
 namespace quorvane::core::forms {
 
-std::vector<std::string> field_widget_on_states(const pdf::Document& document, const pdf::Dictionary& widget) {
+std::vector<std::string>
+field_widget_on_states(const pdf::Document& document, const pdf::Dictionary& widget) {
     std::vector<std::string> states;
     const pdf::Object* ap = widget.get("AP");
     if (ap == nullptr) {

@@ -12,6 +12,7 @@ namespace quorvane::core::forms {
 // Every key of the widget's normal appearance dictionary (/AP /N, references
 // followed) except the name "Off", in the dictionary's order; empty when
 // anything is missing or of another type. /D and /R are not looked at.
-std::vector<std::string> field_widget_on_states(const pdf::Document& document, const pdf::Dictionary& widget);
+std::vector<std::string>
+field_widget_on_states(const pdf::Document& document, const pdf::Dictionary& widget);
 
 } // namespace quorvane::core::forms

@@ -15,9 +15,9 @@ namespace {
 
 using engine::PdfiumFunctions;
 
-constexpr std::uint32_t max_side = 0x7FFF'FFFF;           // 2^31 − 1
-constexpr std::int64_t max_region_pixels = 1LL << 30;     // w × h must stay below
-constexpr std::int64_t max_bitmap_width = 536'870'911;    // so that w × 4 fits 31 bits
+constexpr std::uint32_t max_side = 0x7FFF'FFFF;        // 2^31 − 1
+constexpr std::int64_t max_region_pixels = 1LL << 30;  // w × h must stay below
+constexpr std::int64_t max_bitmap_width = 536'870'911; // so that w × 4 fits 31 bits
 constexpr int bitmap_format_bgra = 4;
 constexpr int render_flags = FPDF_ANNOT | FPDF_REVERSE_BYTE_ORDER; // 0x11
 
@@ -55,8 +55,8 @@ public:
         , info_(std::make_unique<FPDF_FORMFILLINFO>()) {
         info_->version = 2;
         info_->xfa_disabled = 1;
-        form_ = bindings.call<&PdfiumFunctions::FPDFDOC_InitFormFillEnvironment>(
-            document, info_.get());
+        form_ =
+            bindings.call<&PdfiumFunctions::FPDFDOC_InitFormFillEnvironment>(document, info_.get());
     }
     CallFormEnvironment(const CallFormEnvironment&) = delete;
     CallFormEnvironment& operator=(const CallFormEnvironment&) = delete;
@@ -95,7 +95,8 @@ std::expected<RenderedRegion, error::CoreError> render_region_pixels(
     FPDF_FORMHANDLE form,
     bool keep_transparency) {
     if (r.w < 0 || r.h < 0 || std::int64_t{r.w} * r.h >= max_region_pixels) {
-        return std::unexpected(invalid_parameter(fmt::format("image de {} × {} px trop grande", r.w, r.h)));
+        return std::unexpected(
+            invalid_parameter(fmt::format("image de {} × {} px trop grande", r.w, r.h)));
     }
     const bool transparent =
         !keep_transparency && bindings.call<&PdfiumFunctions::FPDFPage_HasTransparency>(page) != 0;
@@ -137,8 +138,9 @@ std::expected<RenderedRegion, error::CoreError> render_region_pixels(
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {
     const std::uint64_t sum = std::uint64_t{a} + b;
-    return sum > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
-                                                           : static_cast<std::uint32_t>(sum);
+    return sum > std::numeric_limits<std::uint32_t>::max()
+               ? std::numeric_limits<std::uint32_t>::max()
+               : static_cast<std::uint32_t>(sum);
 }
 
 } // namespace
@@ -158,7 +160,8 @@ ImageSize page_image_size(std::uint32_t requested_width, float width_pt, float h
     const float rounded = std::round(scaled);
     std::uint32_t h = 1;
     if (std::isfinite(rounded) && rounded >= 1.0F) {
-        h = rounded >= static_cast<float>(max_side) ? max_side : static_cast<std::uint32_t>(rounded);
+        h = rounded >= static_cast<float>(max_side) ? max_side
+                                                    : static_cast<std::uint32_t>(rounded);
     }
     return ImageSize{w, h};
 }
@@ -192,8 +195,8 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
     FPDF_DOCUMENT handle = document.handle();
     const int count = std::max(0, bindings.call<&PdfiumFunctions::FPDF_GetPageCount>(handle));
     if (page_index >= static_cast<std::uint64_t>(count)) {
-        return std::unexpected(error::CoreError{
-            error::PageOutOfRange{page_index, static_cast<std::uint64_t>(count)}});
+        return std::unexpected(
+            error::CoreError{error::PageOutOfRange{page_index, static_cast<std::uint64_t>(count)}});
     }
     FPDF_PAGE loaded =
         bindings.call<&PdfiumFunctions::FPDF_LoadPage>(handle, static_cast<int>(page_index));

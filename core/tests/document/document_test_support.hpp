@@ -64,8 +64,7 @@ handle_over(const std::string& bytes, std::optional<std::string> password = std:
 inline core::document::OpenDocument
 handle_loaded(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
     core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
-    auto loaded =
-        core::engine::load_document_into_engine(test_engine(), to_bytes(bytes), password);
+    auto loaded = core::engine::load_document_into_engine(test_engine(), to_bytes(bytes), password);
     if (!loaded) {
         ADD_FAILURE() << core::error::to_string(loaded.error());
     }
@@ -101,7 +100,16 @@ inline std::string qpdf_encrypt(
             user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print);
     } else {
         w.setR6EncryptionParameters(
-            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print, true);
+            user,
+            owner,
+            true,
+            p.extract,
+            p.assemble,
+            p.annotate,
+            p.fill_forms,
+            p.modify,
+            print,
+            true);
     }
     w.write();
     const std::shared_ptr<Buffer> out = w.getBufferSharedPointer();
@@ -116,7 +124,10 @@ inline std::string signature_field_pdf(const std::string& value) {
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>");
     if (value.empty()) {
-        b.add(4, "<< /FT /Sig /T (Signature1) /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
+        b.add(
+            4,
+            "<< /FT /Sig /T (Signature1) /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R "
+            ">>");
     } else {
         b.add(
             4,

@@ -28,13 +28,16 @@ AcroField field(std::string type, std::int64_t flags, std::optional<pdf::Object>
 TEST(ReadFieldValue, ByFieldType) {
     const pdf::Document doc;
     pdf::Array choice;
-    choice.items = {pdf::String{"a"}, pdf::Name{"b"}, pdf::Object{3}, pdf::Object{pdf::Dictionary{}}};
+    choice.items = {
+        pdf::String{"a"}, pdf::Name{"b"}, pdf::Object{3}, pdf::Object{pdf::Dictionary{}}};
     const struct {
         std::string_view name;
         AcroField field;
         FormFieldValue expected;
     } cases[] = {
-        {"push_button", field("Btn", forms::field_flag_push_button, pdf::Name{"On"}), NoFieldValue{}},
+        {"push_button",
+         field("Btn", forms::field_flag_push_button, pdf::Name{"On"}),
+         NoFieldValue{}},
         {"radio", field("Btn", forms::field_flag_radio, pdf::Name{"2"}), FieldChoice{"2"}},
         {"radio_off", field("Btn", forms::field_flag_radio, pdf::Name{"Off"}), FieldChoice{}},
         {"check_on", field("Btn", 0, pdf::Name{"Yes"}), FieldCheck{1}},
@@ -44,7 +47,9 @@ TEST(ReadFieldValue, ByFieldType) {
         {"choice_single", field("Ch", 0, pdf::String{"x"}), FieldTexts{{"x"}}},
         {"choice_none", field("Ch", 0, std::nullopt), FieldTexts{}},
         {"text_line_breaks", field("Tx", 0, pdf::String{"a\r\nb\rc\n"}), FieldText{"a\nb\nc\n"}},
-        {"text_array", field("Tx", 0, pdf::Array{{pdf::String{"first"}, pdf::String{"second"}}}), FieldText{"first"}},
+        {"text_array",
+         field("Tx", 0, pdf::Array{{pdf::String{"first"}, pdf::String{"second"}}}),
+         FieldText{"first"}},
         {"text_absent", field("Tx", 0, std::nullopt), FieldText{""}},
         {"signature", field("Sig", 0, pdf::String{"x"}), NoFieldValue{}},
     };
@@ -78,10 +83,25 @@ TEST(WinAnsiByteForChar, Table) {
         char32_t c;
         std::optional<std::uint8_t> byte;
     } cases[] = {
-        {U' ', 0x20}, {U'~', 0x7E}, {0x7F, std::nullopt}, {0x9F, std::nullopt}, {0xA0, 0xA0},
-        {U'é', 0xE9}, {U'ÿ', 0xFF}, {U'\t', 0x20}, {0x2009, 0x20}, {0x202F, 0x20},
-        {0x20AC, 0x80}, {0x2122, 0x99}, {0x0152, 0x8C}, {0x017E, 0x9E}, {0x2026, 0x85},
-        {0x03A9, std::nullopt}, {0x0100, std::nullopt}, {0x10, std::nullopt}, {0x1F600, std::nullopt},
+        {U' ', 0x20},
+        {U'~', 0x7E},
+        {0x7F, std::nullopt},
+        {0x9F, std::nullopt},
+        {0xA0, 0xA0},
+        {U'é', 0xE9},
+        {U'ÿ', 0xFF},
+        {U'\t', 0x20},
+        {0x2009, 0x20},
+        {0x202F, 0x20},
+        {0x20AC, 0x80},
+        {0x2122, 0x99},
+        {0x0152, 0x8C},
+        {0x017E, 0x9E},
+        {0x2026, 0x85},
+        {0x03A9, std::nullopt},
+        {0x0100, std::nullopt},
+        {0x10, std::nullopt},
+        {0x1F600, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<std::uint32_t>(c.c));

@@ -113,7 +113,9 @@ TEST(OpenDocument, ReleasingTheLastShareClosesTheEngineDocument) {
     OpenDocument doc = handle_over(many_pages_pdf(1));
     std::weak_ptr<engine::EngineDocument> watch = doc.engine_document;
     auto worker_share = doc.engine_document;
-    { const OpenDocument gone = std::move(doc); }
+    {
+        const OpenDocument gone = std::move(doc);
+    }
     EXPECT_FALSE(watch.expired()); // the worker's share keeps it
     worker_share.reset();
     EXPECT_TRUE(watch.expired());

@@ -59,7 +59,12 @@ TEST(ReadByteFacts, Table) {
         {"image_then_space", "/Subtype /Image ", false, true, false, false},
         {"image_then_delimiter", "/Image/Width", false, true, false, false},
         {"image_at_the_end", "/ProcSet [/PDF] /Image", false, true, false, false},
-        {"procedure_set_names", "/ProcSet [/PDF /ImageB /ImageC /ImageI]", false, false, false, false},
+        {"procedure_set_names",
+         "/ProcSet [/PDF /ImageB /ImageC /ImageI]",
+         false,
+         false,
+         false,
+         false},
         {"image_b_then_image", "/ImageB /Image\n", false, true, false, false},
         {"user_unit", "/UserUnit 2", false, false, true, false},
         {"need_appearances", "/NeedAppearances true", false, false, false, true},
@@ -108,8 +113,12 @@ TEST_F(OpenDocumentWithEngine, NonPdfIsClassifiedAndRefused) {
         std::string_view text;
     } cases[] = {
         {"text", "Bonjour,\nceci n'est pas un document.\n", "ce fichier n'est pas un PDF (Text)"},
-        {"png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "ce fichier n'est pas un PDF (Image)"},
-        {"jpeg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), "ce fichier n'est pas un PDF (Image)"},
+        {"png",
+         std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         "ce fichier n'est pas un PDF (Image)"},
+        {"jpeg",
+         std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11),
+         "ce fichier n'est pas un PDF (Image)"},
         {"binary", std::string("\x01\x02\x00\x03zz", 6), "ce fichier n'est pas un PDF (Other)"},
     };
     for (const auto& c : cases) {
@@ -171,7 +180,8 @@ TEST_F(OpenDocumentWithEngine, DamagedFilesOpen) {
     // The trailer dictionary cut short before startxref.
     std::string cut_trailer = file;
     const std::size_t trailer = cut_trailer.find("trailer\n");
-    cut_trailer.replace(trailer, cut_trailer.find("startxref") - trailer, "trailer\n<< /Root 1 0 R /Si\n");
+    cut_trailer.replace(
+        trailer, cut_trailer.find("startxref") - trailer, "trailer\n<< /Root 1 0 R /Si\n");
     // A cross-reference table far beyond the engine's object-number limit.
     std::string out_of_range = file;
     std::string bogus = "xref\n25165820 10\n";
@@ -219,7 +229,8 @@ TEST_F(OpenDocumentWithEngine, UnreadablePageTreeIsRebuiltFlat) {
     const LogCapture log("quorvane_core::engine");
     auto opened = open(b.build("<< /Root 1 0 R >>"));
     ASSERT_TRUE(opened) << error::to_string(opened.error());
-    EXPECT_TRUE(log.contains("warning pages illisibles par PDFium : arbre des pages reconstruit à plat"));
+    EXPECT_TRUE(
+        log.contains("warning pages illisibles par PDFium : arbre des pages reconstruit à plat"));
     EXPECT_EQ(engine::document_page_count(*opened), 2U);
     EXPECT_EQ(engine::page_size_points(*opened, 1).value(), (engine::PageSize{612, 792}));
 }
@@ -228,10 +239,14 @@ TEST_F(OpenDocumentWithEngine, UnreadablePageTreeIsRebuiltFlat) {
 
 TEST_F(OpenDocumentWithEngine, SignedFileIsOpenedUnchanged) {
     PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 6 0 R] /NeedAppearances true /SigFlags 3 >> >>");
+    b.add(
+        1,
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 6 0 R] /NeedAppearances true "
+        "/SigFlags 3 >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R 6 0 R] >>");
-    b.add(4, "<< /FT /Sig /T (s) /V 5 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
+    b.add(
+        4, "<< /FT /Sig /T (s) /V 5 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
     b.add(5, "<< /Type /Sig /Contents <0102030405> /ByteRange [0 10 20 30] >>");
     b.add(6, "<< /FT /Btn /T (box) /Type /Annot /Subtype /Widget /Rect [10 10 30 30] /P 3 0 R >>");
     const std::string file = b.build("<< /Root 1 0 R >>");
@@ -257,8 +272,14 @@ std::string need_appearances_pdf(std::string_view text_value, std::string_view n
             std::string(need) + " /DA (/Helv 0 Tf 0 g) >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R 5 0 R] >>");
-    b.add(4, "<< /FT /Btn /T (box) /V /Off /Type /Annot /Subtype /Widget /Rect [10 10 30 30] /P 3 0 R /MK << /BC [0] >> >>");
-    b.add(5, "<< /FT /Tx /T (name) /V " + std::string(text_value) + " /Type /Annot /Subtype /Widget /Rect [50 10 150 30] /P 3 0 R >>");
+    b.add(
+        4,
+        "<< /FT /Btn /T (box) /V /Off /Type /Annot /Subtype /Widget /Rect [10 10 30 30] /P 3 0 R "
+        "/MK << /BC [0] >> >>");
+    b.add(
+        5,
+        "<< /FT /Tx /T (name) /V " + std::string(text_value) +
+            " /Type /Annot /Subtype /Widget /Rect [50 10 150 30] /P 3 0 R >>");
     return b.build("<< /Root 1 0 R >>");
 }
 

@@ -28,7 +28,11 @@ TEST(PermissionsFromWords, Rules) {
     const Case cases[] = {
         {"no_security_handler", -1, 0, 0, {}},
         {"all_bits_in_force", 3, everything, reserved, {}},
-        {"revision_3_nothing", 3, reserved, reserved, {false, false, false, false, false, false, false}},
+        {"revision_3_nothing",
+         3,
+         reserved,
+         reserved,
+         {false, false, false, false, false, false, false}},
         {"revision_3_print_without_bit_12",
          3,
          reserved | bit(3),

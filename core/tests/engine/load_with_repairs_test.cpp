@@ -51,12 +51,16 @@ protected:
     std::expected<LoadedDocumentPtr, error::CoreError>
     load(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
         EngineLockGuard lock = acquire_engine_lock();
-        return load_document_into_engine(quorvane::testing::test_engine(), to_bytes(bytes), password);
+        return load_document_into_engine(
+            quorvane::testing::test_engine(), to_bytes(bytes), password);
     }
     static FS_SIZEF size_of(const LoadedPdfiumDocument& doc, int index) {
         EngineLockGuard lock = acquire_engine_lock();
         FS_SIZEF size{};
-        EXPECT_NE(doc.bindings().call<&PdfiumFunctions::FPDF_GetPageSizeByIndexF>(doc.handle(), index, &size), 0);
+        EXPECT_NE(
+            doc.bindings().call<&PdfiumFunctions::FPDF_GetPageSizeByIndexF>(
+                doc.handle(), index, &size),
+            0);
         return size;
     }
 };
@@ -104,7 +108,8 @@ TEST_F(LoadRealEngine, MissingKidBecomesBlankLetterPage) {
     // The engine now reads a flat tree that the object level agrees with.
     auto object_level = object_io::load_object_document((*loaded)->bytes(), std::nullopt);
     ASSERT_TRUE(object_level);
-    const object_io::PageTreeReading reading = object_io::page_tree_page_ids(object_level->document);
+    const object_io::PageTreeReading reading =
+        object_io::page_tree_page_ids(object_level->document);
     EXPECT_EQ(reading.pages.size(), 3U);
     EXPECT_EQ(reading.intermediate_nodes.size(), 1U);
     EXPECT_TRUE(reading.consistent);
@@ -115,14 +120,16 @@ TEST_F(LoadRealEngine, SignedDocumentIsNotRebuilt) {
     b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /SigFlags 3 >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Annots [5 0 R] >>");
-    b.add(5, "<< /FT /Sig /T (s) /V 6 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
+    b.add(
+        5, "<< /FT /Sig /T (s) /V 6 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
     b.add(6, "<< /Type /Sig /Contents <0102> /ByteRange [0 10 20 30] >>");
     const std::string file = b.build("<< /Root 1 0 R >>");
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file);
     ASSERT_TRUE(loaded) << error::to_string(loaded.error());
     EXPECT_TRUE(log.contains(
-        std::string(kept_prefix) + "structure du document endommagée ou non prise en charge : document signé"));
+        std::string(kept_prefix) +
+        "structure du document endommagée ou non prise en charge : document signé"));
     EXPECT_EQ(as_string((*loaded)->bytes()), file);
 }
 
@@ -131,7 +138,9 @@ TEST_F(LoadRealEngine, WrongPasswordFailsBeforeAnyRepair) {
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file, std::string("wrong"));
     ASSERT_FALSE(loaded);
-    EXPECT_EQ(error::to_string(loaded.error()), "le document est protégé : mot de passe manquant ou incorrect");
+    EXPECT_EQ(
+        error::to_string(loaded.error()),
+        "le document est protégé : mot de passe manquant ou incorrect");
     EXPECT_FALSE(log.contains(rebuilt_line));
 }
 
@@ -143,7 +152,10 @@ TEST_F(LoadRealEngine, EncryptedDocumentIsRebuiltEncrypted) {
     EXPECT_TRUE(log.contains(rebuilt_line));
     EngineLockGuard lock = acquire_engine_lock();
     EXPECT_EQ((*loaded)->page_count(), 3);
-    EXPECT_NE((*loaded)->bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>((*loaded)->handle()), -1);
+    EXPECT_NE(
+        (*loaded)->bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
+            (*loaded)->handle()),
+        -1);
 }
 
 TEST_F(LoadRealEngine, FormGetsItsFillEnvironment) {
@@ -230,7 +242,7 @@ TEST(DemoteStreamPageNodes, DeepChainStopsAtDepth1023) {
         doc.set_object({10 + depth, 0}, pdf::Stream::with_content(std::move(node), ""));
     }
     demote_stream_page_nodes(doc);
-    EXPECT_TRUE(doc.find({10 + 1023, 0})->as_dict()); // depth 1023 is visited
+    EXPECT_TRUE(doc.find({10 + 1023, 0})->as_dict());   // depth 1023 is visited
     EXPECT_TRUE(doc.find({10 + 1024, 0})->as_stream()); // deeper is not
 }
 
@@ -299,11 +311,14 @@ protected:
 
     // The first load reads the original file with page 1 unreadable; the
     // rebuilt file is answered by `rebuilt`.
-    std::expected<LoadedDocumentPtr, error::CoreError> run(std::function<FakeDocument()> rebuilt, FakeDocument first = {}) {
+    std::expected<LoadedDocumentPtr, error::CoreError>
+    run(std::function<FakeDocument()> rebuilt, FakeDocument first = {}) {
         const std::string original = missing_kid_pdf();
         first.pages = 3;
         first.unreadable.insert(1);
-        fake_.decide = [=](std::string_view bytes) { return bytes == original ? first : rebuilt(); };
+        fake_.decide = [=](std::string_view bytes) {
+            return bytes == original ? first : rebuilt();
+        };
         EngineLockGuard lock = acquire_engine_lock();
         return load_document_into_engine(engine_, to_bytes(original), std::nullopt);
     }
@@ -325,8 +340,8 @@ TEST_F(LoadStandIn, RebuildThatTheEngineReadsIsKept) {
 }
 
 TEST_F(LoadStandIn, RejectedRebuildsKeepTheFirstDocument) {
-    const std::string reason_text =
-        "structure du document endommagée ou non prise en charge : arbre des pages reconstruit encore illisible";
+    const std::string reason_text = "structure du document endommagée ou non prise en charge : "
+                                    "arbre des pages reconstruit encore illisible";
     const struct {
         std::string_view name;
         FakeDocument first;

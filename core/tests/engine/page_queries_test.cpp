@@ -21,7 +21,8 @@ namespace {
 
 using quorvane::testing::PdfBuilder;
 
-document::OpenDocument open(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
+document::OpenDocument
+open(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
     auto opened = document::open_document_with_engine(
         quorvane::testing::test_engine(), quorvane::testing::to_bytes(bytes), password);
     if (!opened) {
@@ -43,14 +44,18 @@ constexpr Rgba white{255, 255, 255, 255};
 
 // A 200 × 100 page with a red rectangle over x 50..150, y 25..75 (points).
 std::string red_box_pdf(std::string_view page_extra = "") {
-    return quorvane::testing::one_page_pdf("1 0 0 rg 50 25 100 50 re f", "[0 0 200 100]", page_extra);
+    return quorvane::testing::one_page_pdf(
+        "1 0 0 rg 50 25 100 50 re f", "[0 0 200 100]", page_extra);
 }
 
 std::string page_with(std::string_view page_entries) {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + std::string(page_entries) + " >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + std::string(page_entries) +
+            " >>");
     return b.build("<< /Root 1 0 R >>");
 }
 
@@ -145,7 +150,9 @@ TEST_F(PageQueries, UserUnitsFromTreeFillsEveryPosition) {
     infinite.set("UserUnit", std::numeric_limits<float>::infinity());
     doc.set_object({4, 0}, infinite);
     const std::vector<object_io::PageEntry> pages{
-        object_io::PageRecord{{3, 0}, {}}, object_io::MissingPage{}, object_io::PageRecord{{4, 0}, {}}};
+        object_io::PageRecord{{3, 0}, {}},
+        object_io::MissingPage{},
+        object_io::PageRecord{{4, 0}, {}}};
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 5), (std::vector<float>{2.5F, 1, 1, 1, 1}));
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 1), (std::vector<float>{2.5F}));
 }
@@ -220,7 +227,8 @@ std::string form_pdf(std::string_view extra_fields, std::string_view extra_objec
         5,
         "<< /FT /Tx /T (name) /Type /Annot /Subtype /Widget /Rect [0 0 100 100] /P 3 0 R "
         "/AP << /N 6 0 R >> >>");
-    b.add_stream(6, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>", "0 1 0 rg 0 0 100 100 re f");
+    b.add_stream(
+        6, "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>", "0 1 0 rg 0 0 100 100 re f");
     if (!extra_objects_kids.empty()) {
         std::string kids_a;
         std::string kids_b;
@@ -248,7 +256,9 @@ TEST_F(PageQueries, FormLayerIsDrawnUnlessTheTreeIsTooCostly) {
         auto image = render_page_bitmap(doc, 0, 200);
         ASSERT_TRUE(image);
         EXPECT_EQ(pixel(*image, 50, 50), white);
-        EXPECT_EQ(doc.form_layer_state->load(), static_cast<std::uint8_t>(forms::FormLayerState::NotDrawn));
+        EXPECT_EQ(
+            doc.form_layer_state->load(),
+            static_cast<std::uint8_t>(forms::FormLayerState::NotDrawn));
     }
 }
 

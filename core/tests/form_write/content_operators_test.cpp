@@ -17,8 +17,13 @@ TEST(PushAppearanceNumber, ThreeDecimals) {
         float value;
         std::string_view text;
     } cases[] = {
-        {12.0F, "12"}, {0.5F, "0.5"}, {0.756863F, "0.757"}, {0.0004F, "0"}, {-0.0004F, "0"},
-        {1.2345F, "1.235"}, {std::numeric_limits<float>::quiet_NaN(), "0"},
+        {12.0F, "12"},
+        {0.5F, "0.5"},
+        {0.756863F, "0.757"},
+        {0.0004F, "0"},
+        {-0.0004F, "0"},
+        {1.2345F, "1.235"},
+        {std::numeric_limits<float>::quiet_NaN(), "0"},
         {std::numeric_limits<float>::infinity(), "0"},
     };
     for (const auto& c : cases) {
@@ -100,10 +105,10 @@ TEST(BackgroundAndBorder, ZeroWidthBorderIsNotDrawnBackgroundIs) {
 
 TEST(EncodeWinAnsiText, OneBytePerCharacter) {
     EXPECT_EQ(encode_winansi_text("a(b)"), "a(b)");
-    EXPECT_EQ(encode_winansi_text("\xC3\xA9"), "\xE9");         // é
-    EXPECT_EQ(encode_winansi_text("\xCE\xA9x"), "?x");          // Ω
-    EXPECT_EQ(encode_winansi_text("\xE2\x82\xAC"), "\x80");     // €
-    EXPECT_EQ(encode_winansi_text("\xFF"), "?");                // invalid UTF-8
+    EXPECT_EQ(encode_winansi_text("\xC3\xA9"), "\xE9");     // é
+    EXPECT_EQ(encode_winansi_text("\xCE\xA9x"), "?x");      // Ω
+    EXPECT_EQ(encode_winansi_text("\xE2\x82\xAC"), "\x80"); // €
+    EXPECT_EQ(encode_winansi_text("\xFF"), "?");            // invalid UTF-8
     EXPECT_EQ(encode_winansi_text(""), "");
 }
 
@@ -136,8 +141,8 @@ TEST(CheckMarkContent, RadioDotWithBorderWidthZeroDrawsNoBorderCircle) {
     traits.border_width = 0;
     traits.border_colour = std::vector<float>{0};
     traits.background_colour = std::vector<float>{1};
-    const std::string content =
-        build_check_mark_content(traits, CheckMarkStyle::Circle, std::vector<float>{0}, false, true);
+    const std::string content = build_check_mark_content(
+        traits, CheckMarkStyle::Circle, std::vector<float>{0}, false, true);
     EXPECT_TRUE(content.contains("1 g\n20 10 m\n"));
     EXPECT_FALSE(content.contains(" w\n"));
     EXPECT_FALSE(content.contains("S\n"));
@@ -151,8 +156,8 @@ TEST(CheckMarkContent, BevelDoublesTheInset) {
     traits.border_colour = std::vector<float>{0};
     traits.border_style = BorderStyleKind::Beveled;
     EXPECT_EQ(inset_border_width(traits), 2.0F);
-    const std::string content =
-        build_check_mark_content(traits, CheckMarkStyle::Square, std::vector<float>{0}, true, false);
+    const std::string content = build_check_mark_content(
+        traits, CheckMarkStyle::Square, std::vector<float>{0}, true, false);
     // g = (20 − 4) × 0.6 = 9.6; q = 3.84.
     EXPECT_TRUE(content.contains("6.16 6.16 7.68 7.68 re\nf\n")) << content;
 }

@@ -17,9 +17,12 @@ namespace {
 using quorvane::testing::PdfBuilder;
 
 // A one-page document whose form lists `fields` and holds `objects`.
-pdf::Document form_document(std::string_view fields, const std::vector<std::pair<int, std::string>>& objects) {
+pdf::Document
+form_document(std::string_view fields, const std::vector<std::pair<int, std::string>>& objects) {
     PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + std::string(fields) + "] >> >>");
+    b.add(
+        1,
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + std::string(fields) + "] >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
     for (const auto& [number, body] : objects) {
@@ -173,9 +176,14 @@ TEST(WriteFieldAppearances, RadioTurnsOnTheChosenWidgetsOnly) {
         "10 0 R",
         {
             {10, "<< /FT /Btn /Ff 32768 /T (choice) /V /2 /Kids [11 0 R 12 0 R 13 0 R] >>"},
-            {11, "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [0 0 20 20] /AP << /N << /1 99 0 R >> >> >>"},
-            {12, "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [30 0 50 20] /AP << /N << /2 99 0 R >> >> >>"},
-            {13, "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [60 0 80 0] >>"}, // no height
+            {11,
+             "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [0 0 20 20] /AP << /N << /1 99 "
+             "0 R >> >> >>"},
+            {12,
+             "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [30 0 50 20] /AP << /N << /2 "
+             "99 0 R >> >> >>"},
+            {13,
+             "<< /Parent 10 0 R /Type /Annot /Subtype /Widget /Rect [60 0 80 0] >>"}, // no height
         });
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
     ASSERT_EQ(tree.fields.size(), 1U);
@@ -194,7 +202,9 @@ TEST(WriteFieldAppearances, TextKindsNeedTheAppearanceFonts) {
     pdf::Document doc = form_document(
         "10 0 R 11 0 R",
         {
-            {10, "<< /FT /Tx /T (name) /DA (/Cour 9 Tf) /Type /Annot /Subtype /Widget /Rect [0 0 100 20] >>"},
+            {10,
+             "<< /FT /Tx /T (name) /DA (/Cour 9 Tf) /Type /Annot /Subtype /Widget /Rect [0 0 100 "
+             "20] >>"},
             {11, "<< /FT /Xx /T (odd) /Type /Annot /Subtype /Widget /Rect [0 0 100 20] >>"},
         });
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);

@@ -27,9 +27,14 @@ pdf::Document document_with(
     for (std::size_t i = 0; i < page_extras.size(); ++i) {
         const int number = 10 + static_cast<int>(i);
         kids += std::to_string(number) + " 0 R ";
-        b.add(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + page_extras[i] + " >>");
+        b.add(
+            number,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + page_extras[i] + " >>");
     }
-    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_extras.size()) + " >>");
+    b.add(
+        2,
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_extras.size()) +
+            " >>");
     for (const auto& [number, body] : objects) {
         b.add(number, body);
     }
@@ -82,9 +87,7 @@ TEST(FieldTree, WidgetKidsMakeTheParentTerminal) {
     const AcroFieldTree tree = load_form_field_tree(doc);
     ASSERT_EQ(tree.fields.size(), 1U);
     EXPECT_EQ(tree.fields[0].full_name, "a");
-    EXPECT_EQ(
-        tree.fields[0].widgets,
-        (std::vector<AcroWidget>{{0, {21, 0}}, {0, {22, 0}}}));
+    EXPECT_EQ(tree.fields[0].widgets, (std::vector<AcroWidget>{{0, {21, 0}}, {0, {22, 0}}}));
 }
 
 TEST(FieldTree, KidsShapes) {
@@ -122,12 +125,14 @@ TEST(FieldTree, NestingStopsAfterDepth32) {
         std::string body = "<< /T (n" + std::to_string(i) + ") /FT /Tx";
         if (i + 1 < levels) {
             // Each level holds a terminal field and the next level.
-            body += " /Kids [" + std::to_string(100 + i) + " 0 R " + std::to_string(number + 1) + " 0 R]";
+            body += " /Kids [" + std::to_string(100 + i) + " 0 R " + std::to_string(number + 1) +
+                    " 0 R]";
             objects.emplace_back(100 + i, "<< /T (leaf) /FT /Tx >>");
         }
         objects.emplace_back(number, body + " >>");
     }
-    const AcroFieldTree tree = load_form_field_tree(document_with("<< /Fields [20 0 R] >>", {""}, objects));
+    const AcroFieldTree tree =
+        load_form_field_tree(document_with("<< /Fields [20 0 R] >>", {""}, objects));
     // Leaves sit one level below their parent: depths 1 to 32 are kept.
     EXPECT_EQ(tree.fields.size(), 32U);
 }
@@ -153,7 +158,9 @@ TEST(FieldTree, AttributesAreInheritedAndCheckedForType) {
         "<< /Fields [20 0 R] /DA (/Helv 0 Tf 0 g) /Q 1 >>",
         {""},
         {
-            {20, "<< /T (p) /FT /Ch /Ff 131072 /MaxLen 5 /Kids [21 0 R 22 0 R 23 0 R] /Opt [(a) [(x) (Yes)] [] [(z)]] >>"},
+            {20,
+             "<< /T (p) /FT /Ch /Ff 131072 /MaxLen 5 /Kids [21 0 R 22 0 R 23 0 R] /Opt [(a) [(x) "
+             "(Yes)] [] [(z)]] >>"},
             {21, "<< /T (k1) /MaxLen -3 /DA 7 >>"},
             {22, "<< /T (k2) /MaxLen 0 /DA (/Cour 9 Tf) /Q 2 >>"},
             {23, "<< /T (k3) /Opt [] >>"},
@@ -166,9 +173,7 @@ TEST(FieldTree, AttributesAreInheritedAndCheckedForType) {
     EXPECT_EQ(k1.max_length, 5U);
     EXPECT_EQ(k1.default_appearance, "/Helv 0 Tf 0 g");
     EXPECT_EQ(k1.quadding, 1);
-    EXPECT_EQ(
-        k1.options,
-        (std::vector<FieldOption>{{"a", "a"}, {"Yes", "x"}, {"z", "z"}}));
+    EXPECT_EQ(k1.options, (std::vector<FieldOption>{{"a", "a"}, {"Yes", "x"}, {"z", "z"}}));
     EXPECT_EQ(tree.fields[1].max_length, 0U);
     EXPECT_EQ(tree.fields[1].default_appearance, "/Cour 9 Tf");
     EXPECT_EQ(tree.fields[1].quadding, 2);

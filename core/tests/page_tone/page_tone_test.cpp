@@ -37,7 +37,7 @@ TEST(PageImageSize, Rules) {
     } cases[] = {
         {"proportional", 400, 200, 100, 400, 200},
         {"rounds_half_away_from_zero", 3, 2, 1, 3, 2}, // 1.5 gives 2
-        {"rounds_to_nearest", 5, 3, 1, 5, 2},         // 1.67 gives 2
+        {"rounds_to_nearest", 5, 3, 1, 5, 2},          // 1.67 gives 2
         {"zero_width_is_one", 0, 200, 100, 1, 1},
         {"height_below_one_is_one", 10, 1000, 1, 10, 1},
         {"not_finite_height_is_one", 10, 0, 100, 10, 1},
@@ -53,19 +53,31 @@ TEST(PageImageSize, Rules) {
 }
 
 TEST(RegionText, PrintedForm) {
-    EXPECT_EQ(region_text({0, 0, 512, 512}), "RenderRegion { x: 0, y: 0, width: 512, height: 512 }");
+    EXPECT_EQ(
+        region_text({0, 0, 512, 512}), "RenderRegion { x: 0, y: 0, width: 512, height: 512 }");
 }
 
 TEST(FlattenOntoWhite, ComposesPartlyTransparentPixels) {
     std::vector<std::uint8_t> pixels{
-        255, 0, 0, 128, // half red
-        0, 0, 0, 0,     // nothing
-        10, 20, 30, 255, // opaque: unchanged
-        1, 2,            // a partial pixel is left alone
+        255,
+        0,
+        0,
+        128, // half red
+        0,
+        0,
+        0,
+        0, // nothing
+        10,
+        20,
+        30,
+        255, // opaque: unchanged
+        1,
+        2, // a partial pixel is left alone
     };
     flatten_onto_white(pixels);
     // c·a + (255 − a)·255 + 127, divided by 255.
-    const std::vector<std::uint8_t> expected{255, 127, 127, 255, 255, 255, 255, 255, 10, 20, 30, 255, 1, 2};
+    const std::vector<std::uint8_t> expected{
+        255, 127, 127, 255, 255, 255, 255, 255, 10, 20, 30, 255, 1, 2};
     EXPECT_EQ(pixels, expected);
 }
 
@@ -78,8 +90,10 @@ protected:
         ASSERT_NE(loaded_, nullptr);
     }
 
-    std::expected<std::vector<RenderedRegion>, error::CoreError>
-    render(std::uint32_t width, std::optional<std::vector<RenderRegion>> regions, std::optional<PageTone> tone = {}) {
+    std::expected<std::vector<RenderedRegion>, error::CoreError> render(
+        std::uint32_t width,
+        std::optional<std::vector<RenderRegion>> regions,
+        std::optional<PageTone> tone = {}) {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
         return render_page_regions(loaded_->bindings(), *loaded_, 0, width, regions, false, tone);
     }
@@ -88,7 +102,8 @@ protected:
 };
 
 TEST_F(RenderRegions, RegionsComeBackInOrderAndClipped) {
-    auto images = render(400, std::vector<RenderRegion>{{190, 90, 20, 20}, {350, 150, 100, 100}, {0, 0, 10, 10}});
+    auto images = render(
+        400, std::vector<RenderRegion>{{190, 90, 20, 20}, {350, 150, 100, 100}, {0, 0, 10, 10}});
     ASSERT_TRUE(images) << error::to_string(images.error());
     ASSERT_EQ(images->size(), 3U);
     const RenderedRegion& inside = (*images)[0];
@@ -133,9 +148,7 @@ TEST_F(RenderRegions, RegionOutsideTheImageIsRefused) {
          {5, 5, 0, 10},
          "paramètre invalide : zone RenderRegion { x: 5, y: 5, width: 0, height: 10 } hors de "
          "l'image de 400 × 200 px"},
-        {"sum_saturates",
-         {399, 0, 0xFFFF'FFFF, 1},
-         ""}, // clipped to one column: accepted
+        {"sum_saturates", {399, 0, 0xFFFF'FFFF, 1}, ""}, // clipped to one column: accepted
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +167,9 @@ TEST_F(RenderRegions, OversizedRegionIsRefused) {
     // 2^30 pixels or more.
     auto images = render(60000, std::vector<RenderRegion>{{0, 0, 60000, 30000}});
     ASSERT_FALSE(images);
-    EXPECT_EQ(error::to_string(images.error()), "paramètre invalide : image de 60000 × 30000 px trop grande");
+    EXPECT_EQ(
+        error::to_string(images.error()),
+        "paramètre invalide : image de 60000 × 30000 px trop grande");
     // Fewer pixels, but a buffer the engine's 32-bit sizes cannot describe.
     images = render(40000, std::vector<RenderRegion>{{0, 0, 40000, 20000}});
     ASSERT_FALSE(images);
@@ -165,7 +180,8 @@ TEST_F(RenderRegions, OversizedRegionIsRefused) {
 
 TEST_F(RenderRegions, PageOutOfRange) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto images = render_page_regions(loaded_->bindings(), *loaded_, 1, 100, std::nullopt, false, std::nullopt);
+    auto images = render_page_regions(
+        loaded_->bindings(), *loaded_, 1, 100, std::nullopt, false, std::nullopt);
     ASSERT_FALSE(images);
     EXPECT_EQ(error::to_string(images.error()), "page 1 inexistante (le document compte 1 pages)");
 }
@@ -189,7 +205,8 @@ TEST(RenderTransparency, PageWithTransparencyIsComposedOverWhite) {
     auto loaded = quorvane::testing::load_plain(b.build("<< /Root 1 0 R >>"));
     ASSERT_NE(loaded, nullptr);
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto images = render_page_regions(loaded->bindings(), *loaded, 0, 10, std::nullopt, false, std::nullopt);
+    auto images =
+        render_page_regions(loaded->bindings(), *loaded, 0, 10, std::nullopt, false, std::nullopt);
     ASSERT_TRUE(images);
     const Rgba composed = pixel((*images)[0], 5, 5);
     EXPECT_EQ(composed[0], 255);
@@ -199,7 +216,8 @@ TEST(RenderTransparency, PageWithTransparencyIsComposedOverWhite) {
 }
 
 TEST(RenderSinglePageImage, LastImageOfTheWholePage) {
-    auto loaded = quorvane::testing::load_plain(quorvane::testing::many_pages_pdf(2, "[0 0 100 50]"));
+    auto loaded =
+        quorvane::testing::load_plain(quorvane::testing::many_pages_pdf(2, "[0 0 100 50]"));
     ASSERT_NE(loaded, nullptr);
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     auto image = export_::render_single_page_image(loaded->bindings(), *loaded, 1, 50, false);

@@ -25,7 +25,8 @@ std::expected<void, error::CoreError> reload_engine_document_checked(
     std::uint64_t expected_pages,
     bool incremental) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto loaded = engine::load_document_into_engine(document.engine, std::move(bytes), document.password);
+    auto loaded =
+        engine::load_document_into_engine(document.engine, std::move(bytes), document.password);
     if (!loaded) {
         return std::unexpected(std::move(loaded.error()));
     }
@@ -33,8 +34,8 @@ std::expected<void, error::CoreError> reload_engine_document_checked(
     const int pages = (*loaded)->page_count();
     if (is_encrypted(**loaded) != is_encrypted(current) || pages < 0 ||
         static_cast<std::uint64_t>(pages) != expected_pages) {
-        return std::unexpected(
-            error::core_error_damaged_structure("la réécriture modifierait la structure du document"));
+        return std::unexpected(error::core_error_damaged_structure(
+            "la réécriture modifierait la structure du document"));
     }
     document.permissions = read_document_permissions((*loaded)->bindings(), (*loaded)->handle());
     document.engine_document->structural_changes.fetch_add(1, std::memory_order_acq_rel);

@@ -16,8 +16,8 @@ SignatureTag scan_signatures(const engine::LoadedPdfiumDocument& document) {
             continue;
         }
         // A signature field that was never signed has no contents.
-        if (bindings.call<&PdfiumFunctions::FPDFSignatureObj_GetContents>(signature, nullptr, 0UL) !=
-            0) {
+        if (bindings.call<&PdfiumFunctions::FPDFSignatureObj_GetContents>(
+                signature, nullptr, 0UL) != 0) {
             return SignatureTag::Signed;
         }
     }

@@ -45,7 +45,8 @@ TEST_F(Reload, InstallsTheRewriteForEveryHolder) {
     doc.form_state->lock()->page_has_widgets = std::vector<std::uint8_t>{0, 0};
     const std::uint64_t text_generation = doc.page_text_cache->generation.load();
 
-    auto installed = reload_engine_document_checked(doc, to_bytes(many_pages_pdf(2, "[0 0 300 300]")), 2, false);
+    auto installed =
+        reload_engine_document_checked(doc, to_bytes(many_pages_pdf(2, "[0 0 300 300]")), 2, false);
     ASSERT_TRUE(installed) << error::to_string(installed.error());
     EXPECT_EQ(first_page_width(*worker_share), 300.0F);
     EXPECT_EQ(doc.engine_document->structural_changes.load(), 1U);
@@ -78,12 +79,17 @@ TEST_F(Reload, RewriteThatChangesTheStructureIsRefused) {
          "user",
          plain,
          3},
-        {"encryption_gained", plain, std::nullopt, quorvane::testing::qpdf_encrypt(plain, "", "owner"), 3},
+        {"encryption_gained",
+         plain,
+         std::nullopt,
+         quorvane::testing::qpdf_encrypt(plain, "", "owner"),
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenDocument doc = handle_loaded(c.current, c.password);
-        auto installed = reload_engine_document_checked(doc, to_bytes(c.rewrite), c.expected_pages, false);
+        auto installed =
+            reload_engine_document_checked(doc, to_bytes(c.rewrite), c.expected_pages, false);
         ASSERT_FALSE(installed);
         EXPECT_EQ(error::to_string(installed.error()), refused);
         EXPECT_EQ(pages_of(doc), 3);
@@ -102,8 +108,8 @@ TEST_F(Reload, LoadFailureIsReturned) {
 }
 
 TEST_F(Reload, SignedDocumentRewrittenInFullWarnsOnce) {
-    const std::string file =
-        quorvane::testing::signature_field_pdf("<< /Type /Sig /Contents <01> /ByteRange [0 1 2 3] >>");
+    const std::string file = quorvane::testing::signature_field_pdf(
+        "<< /Type /Sig /Contents <01> /ByteRange [0 1 2 3] >>");
     OpenDocument doc = handle_loaded(file);
     ASSERT_EQ(doc.signature_state.tag, SignatureTag::Signed);
     {

@@ -1,5 +1,8 @@
 #include "core/src/page_tone/page_tone.hpp"
 
+#include "core/src/page_tone/image_regions.hpp"
+#include "core/src/page_tone/tone.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace quorvane::core::page_tone {
@@ -189,9 +193,6 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
     const std::optional<std::vector<RenderRegion>>& regions,
     bool draw_form_fields,
     std::optional<PageTone> tone) {
-    if (tone) {
-        return std::unexpected(invalid_parameter("teinte de lecture non disponible"));
-    }
     FPDF_DOCUMENT handle = document.handle();
     const int count = std::max(0, bindings.call<&PdfiumFunctions::FPDF_GetPageCount>(handle));
     if (page_index >= static_cast<std::uint64_t>(count)) {
@@ -211,6 +212,12 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
         width,
         bindings.call<&PdfiumFunctions::FPDF_GetPageWidthF>(loaded),
         bindings.call<&PdfiumFunctions::FPDF_GetPageHeightF>(loaded));
+
+    // Images keep their own colours under a reading tone.
+    const std::vector<RenderRegion> images =
+        tone ? page_image_exclusions(bindings, loaded, image.width, image.height)
+             : std::vector<RenderRegion>{};
+    const unsigned processors = std::thread::hardware_concurrency();
 
     FPDF_FORMHANDLE form = nullptr;
     std::optional<CallFormEnvironment> call_form;
@@ -245,6 +252,14 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
         auto rendered = render_region_pixels(bindings, loaded, image, clipped, form, false);
         if (!rendered) {
             return std::unexpected(std::move(rendered.error()));
+        }
+        if (tone) {
+            const RenderRegion placed{
+                region.x,
+                region.y,
+                static_cast<std::uint32_t>(clipped.w),
+                static_cast<std::uint32_t>(clipped.h)};
+            tone_region(*rendered, placed, *tone, images, processors);
         }
         out.push_back(std::move(*rendered));
     }

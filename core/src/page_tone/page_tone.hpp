@@ -1,8 +1,9 @@
 // Turning a page into pixels: one or more rectangular regions of the page
 // image rendered through the engine into RGBA buffers (red, green, blue,
 // alpha; rows from the top, stride exactly width × 4), with the interactive
-// form layer drawn when asked. Pages with transparency come out composed over
-// white. The page file is never changed.
+// form layer drawn when asked, and the reading tone of the page view when
+// asked (images keep their colours). Pages with transparency come out
+// composed over white. The page file is never changed.
 #pragma once
 
 #include "core/src/engine/engine_document.hpp"
@@ -57,8 +58,11 @@ ImageSize page_image_size(std::uint32_t requested_width, float width_pt, float h
 // failure (page, bitmap) is EngineFailure. The first failure ends the call.
 // With `draw_form_fields`, form fields are drawn through the document's own
 // form-fill environment, or through one made for this call when it has none.
-// A reading tone is not applied by this renderer: asking for one is
-// InvalidParameter. The caller holds the engine lock.
+// With a reading tone, every region is recoloured with it after rendering,
+// except the rectangles that images cover (unless an image covers 80% of the
+// page image or more, or the page has more than 512 images); large regions are
+// toned on up to 4 threads, joined before the next region. The caller holds
+// the engine lock.
 std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions(
     const engine::PdfiumBindings& bindings,
     const engine::LoadedPdfiumDocument& document,

@@ -186,10 +186,12 @@ TEST_F(RenderRegions, PageOutOfRange) {
     EXPECT_EQ(error::to_string(images.error()), "page 1 inexistante (le document compte 1 pages)");
 }
 
-TEST_F(RenderRegions, ToneIsRefusedByThePlainRenderer) {
-    auto images = render(100, std::nullopt, PageTone::Sepia);
-    ASSERT_FALSE(images);
-    EXPECT_TRUE(images.error().is<error::InvalidParameter>());
+TEST_F(RenderRegions, ToneRecoloursTheRegion) {
+    auto images = render(200, std::vector<RenderRegion>{{0, 0, 200, 100}}, PageTone::Sepia);
+    ASSERT_TRUE(images) << error::to_string(images.error());
+    // White and the red box through the sepia tables.
+    EXPECT_EQ(pixel((*images)[0], 10, 10), (Rgba{244, 236, 216, 255}));
+    EXPECT_EQ(pixel((*images)[0], 100, 50), (Rgba{244, 70, 54, 255}));
 }
 
 TEST(RenderTransparency, PageWithTransparencyIsComposedOverWhite) {

@@ -27,7 +27,8 @@ void BM_PanelHeavyPass(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         screen.frame = static_cast<std::uint64_t>(i);
-        h.pointer_move({static_cast<float>(10 + (i * 37) % 1000), static_cast<float>(10 + (i * 53) % 600)});
+        h.pointer_move(
+            {static_cast<float>(10 + (i * 37) % 1000), static_cast<float>(10 + (i * 53) % 600)});
         ++i;
         const auto t0 = std::chrono::steady_clock::now();
         const ui::FullOutput& out = h.run(frame);

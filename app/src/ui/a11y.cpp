@@ -14,7 +14,9 @@ A11yNode* TreeUpdate::find_mut(Id id) {
     return it == nodes.end() ? nullptr : &it->second;
 }
 
-bool is_dialog_role(Role role) { return role == Role::Dialog || role == Role::AlertDialog; }
+bool is_dialog_role(Role role) {
+    return role == Role::Dialog || role == Role::AlertDialog;
+}
 
 bool is_control_role(Role role) {
     switch (role) {

@@ -33,9 +33,13 @@ public:
     virtual void save(Storage& /*storage*/) {}
     // Once, when the loop has ended (after the last save point).
     virtual void on_exit() {}
-    [[nodiscard]] virtual std::chrono::seconds auto_save_interval() const { return std::chrono::seconds(30); }
+    [[nodiscard]] virtual std::chrono::seconds auto_save_interval() const {
+        return std::chrono::seconds(30);
+    }
     // Straight RGBA, 0..1, of what lies behind the panels.
-    [[nodiscard]] virtual std::array<float, 4> clear_color() const { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    [[nodiscard]] virtual std::array<float, 4> clear_color() const {
+        return {0.0f, 0.0f, 0.0f, 1.0f};
+    }
     // Keep the toolkit's own memory (under the key "ui") in the storage.
     [[nodiscard]] virtual bool persist_memory() const { return true; }
     // The raw input of every frame, before the passes.

@@ -16,7 +16,9 @@ struct AreaState {
     bool known = false;
 };
 
-float pivot_factor(Align a) { return a == Align::Min ? 0.0f : (a == Align::Center ? 0.5f : 1.0f); }
+float pivot_factor(Align a) {
+    return a == Align::Min ? 0.0f : (a == Align::Center ? 0.5f : 1.0f);
+}
 
 } // namespace
 
@@ -92,7 +94,8 @@ Area::Output Area::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     Output out;
     out.rect = rect;
     out.sizing_pass = sizing;
-    out.response = ctx.interact(rect, ctx.screen_rect(), layer, id.with("area-bg"), Sense::hover(), true);
+    out.response =
+        ctx.interact(rect, ctx.screen_rect(), layer, id.with("area-bg"), Sense::hover(), true);
     return out;
 }
 

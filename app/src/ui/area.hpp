@@ -29,15 +29,15 @@ struct Area {
     std::optional<Align2> anchor{};
     Vec2 anchor_offset{};
     bool interactable = true;
-    bool constrain = true;              // kept inside the constraint rectangle
+    bool constrain = true; // kept inside the constraint rectangle
     std::optional<Rect> constrain_rect{};
-    std::optional<float> max_width{};   // of the content; the constraint width when absent
+    std::optional<float> max_width{}; // of the content; the constraint width when absent
     std::optional<float> min_width{};
 
     struct Output {
         Response response{};
-        Rect rect{};               // the area as placed
-        bool sizing_pass = false;  // laid out unseen to learn its size
+        Rect rect{};              // the area as placed
+        bool sizing_pass = false; // laid out unseen to learn its size
     };
     Output show(Context& ctx, FunctionRef<void(Ui&)> content) const;
     [[nodiscard]] LayerId layer_id() const { return {order, id}; }

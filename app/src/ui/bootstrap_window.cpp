@@ -4,7 +4,6 @@
 #include "app/src/ui/runner.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
-
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -31,18 +30,24 @@ public:
         CentralPanel{background}.show(ctx, [&](Ui& ui) {
             ScrollArea{.id = Id::of("page")}.show(ui, [&](Ui& inner) {
                 if (!content_.message.empty()) {
-                    inner.label(content_.message, {.color = Color32::white(), .wrap = stock::LabelOptions::Wrap::Wrap});
+                    inner.label(
+                        content_.message,
+                        {.color = Color32::white(), .wrap = stock::LabelOptions::Wrap::Wrap});
                 }
                 if (texture_.is_valid()) {
                     const Vec2 natural = texture_.size_vec2();
                     const float scale = std::min(1.0f, inner.available_width() / natural.x);
-                    inner.with_layout(Layout::centered(), [&](Ui& column) { column.image(texture_.id(), natural * scale); });
+                    inner.with_layout(Layout::centered(), [&](Ui& column) {
+                        column.image(texture_.id(), natural * scale);
+                    });
                 }
             });
         });
     }
 
-    [[nodiscard]] std::array<float, 4> clear_color() const override { return {0.35f, 0.35f, 0.37f, 1.0f}; }
+    [[nodiscard]] std::array<float, 4> clear_color() const override {
+        return {0.35f, 0.35f, 0.37f, 1.0f};
+    }
     [[nodiscard]] bool persist_memory() const override { return false; }
 
 private:
@@ -51,12 +56,16 @@ private:
         if (page.width <= 0 || page.height <= 0) {
             return;
         }
-        const ColorImage image{static_cast<std::uint32_t>(page.width), static_cast<std::uint32_t>(page.height), page.rgba};
+        const ColorImage image{
+            static_cast<std::uint32_t>(page.width),
+            static_cast<std::uint32_t>(page.height),
+            page.rgba};
         auto texture = ctx.load_texture("page-0", image);
         if (texture) {
             texture_ = std::move(*texture);
         } else {
-            core::support::logger("quorvane_app::ui")->error("image de la page refusée ({}×{})", page.width, page.height);
+            core::support::logger("quorvane_app::ui")
+                ->error("image de la page refusée ({}×{})", page.width, page.height);
         }
     }
 
@@ -72,11 +81,13 @@ int run_bootstrap_window(const BootstrapContent& content) {
     options.title = content.title;
     options.inner_size = {1024.0f, 768.0f};
     options.min_inner_size = {320.0f, 240.0f};
-    const auto result = run_native(std::move(options), [&](CreationContext&) -> std::unique_ptr<App> {
-        return std::make_unique<BootstrapApp>(content);
-    });
+    const auto result =
+        run_native(std::move(options), [&](CreationContext&) -> std::unique_ptr<App> {
+            return std::make_unique<BootstrapApp>(content);
+        });
     if (!result) {
-        core::support::logger("quorvane_app::ui")->error("fenêtre impossible à créer : {}", result.error().text);
+        core::support::logger("quorvane_app::ui")
+            ->error("fenêtre impossible à créer : {}", result.error().text);
         return 1;
     }
     return 0;

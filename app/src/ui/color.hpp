@@ -40,7 +40,9 @@ struct Color32 {
     [[nodiscard]] static constexpr Color32 black() { return {0, 0, 0, 255}; }
 
     [[nodiscard]] constexpr bool is_opaque() const { return a == 255; }
-    [[nodiscard]] constexpr bool is_transparent() const { return a == 0 && r == 0 && g == 0 && b == 0; }
+    [[nodiscard]] constexpr bool is_transparent() const {
+        return a == 0 && r == 0 && g == 0 && b == 0;
+    }
     // Every channel times `factor` (0..1): the same colour at a lower opacity,
     // which for premultiplied colours scales all four channels alike.
     [[nodiscard]] Color32 gamma_multiply(float factor) const;

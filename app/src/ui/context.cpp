@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <typeinfo>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <typeinfo>
 
 namespace quorvane::app::ui {
 
@@ -32,8 +32,12 @@ ContextImpl::ContextImpl(Context& owner, ContextOptions opts)
     io.DisplaySize = ImVec2(800.0f, 600.0f);
     ImGui::SetCurrentContext(previous);
     for (const Style* s : {&light_style, &dark_style}) {
-        for (const FontId& f : {s->text_styles.small, s->text_styles.body, s->text_styles.monospace,
-                                s->text_styles.button, s->text_styles.heading}) {
+        for (const FontId& f :
+             {s->text_styles.small,
+              s->text_styles.body,
+              s->text_styles.monospace,
+              s->text_styles.button,
+              s->text_styles.heading}) {
             fonts->want(f);
         }
     }
@@ -50,9 +54,13 @@ ContextImpl::~ContextImpl() {
     ImGui::DestroyContext(imgui);
 }
 
-const Style& ContextImpl::style() const { return theme() == Theme::Dark ? dark_style : light_style; }
+const Style& ContextImpl::style() const {
+    return theme() == Theme::Dark ? dark_style : light_style;
+}
 
-Style& ContextImpl::style_mut() { return theme() == Theme::Dark ? dark_style : light_style; }
+Style& ContextImpl::style_mut() {
+    return theme() == Theme::Dark ? dark_style : light_style;
+}
 
 Theme ContextImpl::theme() const {
     switch (theme_preference) {
@@ -78,35 +86,59 @@ Context::Context(ContextOptions options)
 
 Context::~Context() = default;
 
-std::uint64_t Context::pass_index() const { return impl_->pass_index; }
-std::uint64_t Context::cumulative_pass_nr() const { return impl_->cumulative_pass_nr; }
-std::uint64_t Context::frame_nr() const { return impl_->frame_nr; }
+std::uint64_t Context::pass_index() const {
+    return impl_->pass_index;
+}
+std::uint64_t Context::cumulative_pass_nr() const {
+    return impl_->cumulative_pass_nr;
+}
+std::uint64_t Context::frame_nr() const {
+    return impl_->frame_nr;
+}
 
 void Context::request_discard(std::string_view reason) {
     impl_->discard_requested = true;
     impl_->discard_reasons.emplace_back(reason);
 }
 
-bool Context::will_discard() const { return impl_->discard_requested && impl_->pass_index == 0; }
+bool Context::will_discard() const {
+    return impl_->discard_requested && impl_->pass_index == 0;
+}
 
-void Context::request_repaint() { impl_->request_repaint_after(0.0); }
+void Context::request_repaint() {
+    impl_->request_repaint_after(0.0);
+}
 
 void Context::request_repaint_after(std::chrono::nanoseconds delay) {
     impl_->request_repaint_after(std::chrono::duration<double>(delay).count());
 }
 
-void Context::request_repaint_after_secs(double seconds) { impl_->request_repaint_after(seconds); }
+void Context::request_repaint_after_secs(double seconds) {
+    impl_->request_repaint_after(seconds);
+}
 
-RepaintHandle Context::repaint_handle() const { return RepaintHandle(impl_->repaint_signal); }
+RepaintHandle Context::repaint_handle() const {
+    return RepaintHandle(impl_->repaint_signal);
+}
 
-std::shared_ptr<RepaintSignal> Context::repaint_signal() const { return impl_->repaint_signal; }
+std::shared_ptr<RepaintSignal> Context::repaint_signal() const {
+    return impl_->repaint_signal;
+}
 
-const InputState& Context::input() const { return impl_->input; }
-InputState& Context::input_mut() { return impl_->input; }
+const InputState& Context::input() const {
+    return impl_->input;
+}
+InputState& Context::input_mut() {
+    return impl_->input;
+}
 
-void Context::send_viewport_cmd(ViewportCommand command) { impl_->commands.push_back(std::move(command)); }
+void Context::send_viewport_cmd(ViewportCommand command) {
+    impl_->commands.push_back(std::move(command));
+}
 
-void Context::copy_text(std::string text) { impl_->platform.copied_text.push_back(std::move(text)); }
+void Context::copy_text(std::string text) {
+    impl_->platform.copied_text.push_back(std::move(text));
+}
 
 std::optional<std::string> Context::clipboard_text() const {
     if (impl_->options.clipboard_reader) {
@@ -115,23 +147,45 @@ std::optional<std::string> Context::clipboard_text() const {
     return std::nullopt;
 }
 
-void Context::set_cursor_icon(CursorIcon icon) { impl_->platform.cursor_icon = icon; }
-void Context::set_custom_cursor(CursorImage image) { impl_->platform.custom_cursor = std::move(image); }
-void Context::open_url(std::string url) { impl_->platform.open_urls.push_back(std::move(url)); }
-void Context::set_ime_output(ImeOutput ime) { impl_->platform.ime = ime; }
+void Context::set_cursor_icon(CursorIcon icon) {
+    impl_->platform.cursor_icon = icon;
+}
+void Context::set_custom_cursor(CursorImage image) {
+    impl_->platform.custom_cursor = std::move(image);
+}
+void Context::open_url(std::string url) {
+    impl_->platform.open_urls.push_back(std::move(url));
+}
+void Context::set_ime_output(ImeOutput ime) {
+    impl_->platform.ime = ime;
+}
 
-Memory& Context::memory() { return impl_->memory; }
-const Memory& Context::memory() const { return impl_->memory; }
-Focus& Context::focus() { return impl_->focus; }
-const Focus& Context::focus() const { return impl_->focus; }
-DragAndDrop& Context::dnd() { return impl_->dnd; }
-bool Context::is_dragging_payload() const { return impl_->dnd.has_any_payload(); }
+Memory& Context::memory() {
+    return impl_->memory;
+}
+const Memory& Context::memory() const {
+    return impl_->memory;
+}
+Focus& Context::focus() {
+    return impl_->focus;
+}
+const Focus& Context::focus() const {
+    return impl_->focus;
+}
+DragAndDrop& Context::dnd() {
+    return impl_->dnd;
+}
+bool Context::is_dragging_payload() const {
+    return impl_->dnd.has_any_payload();
+}
 
 const WidgetRects& Context::widget_rects(bool previous_pass) const {
     return previous_pass ? impl_->widgets_prev : impl_->widgets;
 }
 
-std::optional<LayerId> Context::layer_id_at(Vec2 pos) const { return impl_->layer_at(pos); }
+std::optional<LayerId> Context::layer_id_at(Vec2 pos) const {
+    return impl_->layer_at(pos);
+}
 
 std::optional<LayerId> Context::top_layer_id() const {
     const auto order = impl_->render_order();
@@ -151,7 +205,9 @@ void Context::move_to_top(const LayerId& layer) {
     z.push_back(layer);
 }
 
-bool Context::layer_allows_interaction(const LayerId& layer) const { return impl_->allows_interaction(layer); }
+bool Context::layer_allows_interaction(const LayerId& layer) const {
+    return impl_->allows_interaction(layer);
+}
 
 void Context::register_blocking_layer(const LayerId& layer) {
     if (std::ranges::find(impl_->blocking, layer) == impl_->blocking.end()) {
@@ -159,7 +215,9 @@ void Context::register_blocking_layer(const LayerId& layer) {
     }
 }
 
-std::optional<LayerId> Context::top_blocking_layer() const { return impl_->top_blocking(); }
+std::optional<LayerId> Context::top_blocking_layer() const {
+    return impl_->top_blocking();
+}
 
 std::optional<Rect> Context::layer_rect(const LayerId& layer) const {
     const auto it = impl_->layers.find(layer);
@@ -179,22 +237,38 @@ Painter Context::layer_painter(const LayerId& layer) {
     return Painter(*this, layer, impl_->screen_rect);
 }
 
-Rect Context::screen_rect() const { return impl_->screen_rect; }
-Rect Context::available_rect() const { return impl_->available_rect; }
-void Context::set_available_rect(Rect rect) { impl_->available_rect = rect; }
+Rect Context::screen_rect() const {
+    return impl_->screen_rect;
+}
+Rect Context::available_rect() const {
+    return impl_->available_rect;
+}
+void Context::set_available_rect(Rect rect) {
+    impl_->available_rect = rect;
+}
 
 bool Context::is_being_dragged(Id id) const {
     return impl_->interaction.active_id == id && impl_->interaction.dragging;
 }
 
-std::optional<Id> Context::active_id() const { return impl_->interaction.active_id; }
+std::optional<Id> Context::active_id() const {
+    return impl_->interaction.active_id;
+}
 
-const Style& Context::style() const { return impl_->style(); }
-Style& Context::style_mut() { return impl_->style_mut(); }
+const Style& Context::style() const {
+    return impl_->style();
+}
+Style& Context::style_mut() {
+    return impl_->style_mut();
+}
 
 void Context::set_style_of(Theme theme, Style style) {
-    for (const FontId& f : {style.text_styles.small, style.text_styles.body, style.text_styles.monospace,
-                            style.text_styles.button, style.text_styles.heading}) {
+    for (const FontId& f :
+         {style.text_styles.small,
+          style.text_styles.body,
+          style.text_styles.monospace,
+          style.text_styles.button,
+          style.text_styles.heading}) {
         impl_->fonts->want(f);
     }
     (theme == Theme::Dark ? impl_->dark_style : impl_->light_style) = std::move(style);
@@ -204,17 +278,37 @@ const Style& Context::style_of(Theme theme) const {
     return theme == Theme::Dark ? impl_->dark_style : impl_->light_style;
 }
 
-void Context::set_theme_preference(ThemePreference preference) { impl_->theme_preference = preference; }
-ThemePreference Context::theme_preference() const { return impl_->theme_preference; }
-Theme Context::theme() const { return impl_->theme(); }
-void Context::set_system_theme(std::optional<Theme> theme) { impl_->system_theme = theme; }
-std::optional<Theme> Context::system_theme() const { return impl_->system_theme; }
-void Context::set_fallback_theme(Theme theme) { impl_->fallback_theme = theme; }
-Theme Context::fallback_theme() const { return impl_->fallback_theme; }
+void Context::set_theme_preference(ThemePreference preference) {
+    impl_->theme_preference = preference;
+}
+ThemePreference Context::theme_preference() const {
+    return impl_->theme_preference;
+}
+Theme Context::theme() const {
+    return impl_->theme();
+}
+void Context::set_system_theme(std::optional<Theme> theme) {
+    impl_->system_theme = theme;
+}
+std::optional<Theme> Context::system_theme() const {
+    return impl_->system_theme;
+}
+void Context::set_fallback_theme(Theme theme) {
+    impl_->fallback_theme = theme;
+}
+Theme Context::fallback_theme() const {
+    return impl_->fallback_theme;
+}
 
-float Context::pixels_per_point() const { return impl_->native_ppp * impl_->zoom; }
-float Context::native_pixels_per_point() const { return impl_->native_ppp; }
-float Context::zoom_factor() const { return impl_->zoom; }
+float Context::pixels_per_point() const {
+    return impl_->native_ppp * impl_->zoom;
+}
+float Context::native_pixels_per_point() const {
+    return impl_->native_ppp;
+}
+float Context::zoom_factor() const {
+    return impl_->zoom;
+}
 
 void Context::set_zoom_factor(float zoom) {
     if (!(zoom > 0.0f) || !std::isfinite(zoom) || zoom == impl_->zoom) {
@@ -231,13 +325,17 @@ void Context::set_double_click_delay(float seconds) {
     }
 }
 
-float Context::double_click_delay() const { return impl_->double_click_delay; }
+float Context::double_click_delay() const {
+    return impl_->double_click_delay;
+}
 
 const FontDefinitions& Context::font_definitions() const {
     return impl_->pending_fonts ? *impl_->pending_fonts : impl_->fonts->definitions();
 }
 
-void Context::set_fonts(FontDefinitions definitions) { impl_->pending_fonts = std::move(definitions); }
+void Context::set_fonts(FontDefinitions definitions) {
+    impl_->pending_fonts = std::move(definitions);
+}
 
 namespace {
 
@@ -287,15 +385,23 @@ std::shared_ptr<const Galley> Context::layout(LayoutJob job) {
     return galley;
 }
 
-std::shared_ptr<const Galley> Context::layout_no_wrap(std::string text, const FontId& font, Color32 color) {
-    return layout(LayoutJob::simple(std::move(text), font, color, std::numeric_limits<float>::infinity()));
+std::shared_ptr<const Galley>
+Context::layout_no_wrap(std::string text, const FontId& font, Color32 color) {
+    return layout(
+        LayoutJob::simple(std::move(text), font, color, std::numeric_limits<float>::infinity()));
 }
 
-FontMetrics Context::font_metrics(const FontId& font) const { return impl_->fonts->font_metrics(font); }
+FontMetrics Context::font_metrics(const FontId& font) const {
+    return impl_->fonts->font_metrics(font);
+}
 
-float Context::glyph_advance(const FontId& font, char32_t c) const { return impl_->fonts->advance(font, c); }
+float Context::glyph_advance(const FontId& font, char32_t c) const {
+    return impl_->fonts->advance(font, c);
+}
 
-const GlyphMetrics& Context::glyph_metrics() const { return *impl_->fonts; }
+const GlyphMetrics& Context::glyph_metrics() const {
+    return *impl_->fonts;
+}
 
 std::expected<TextureHandle, TextureError>
 Context::load_texture(std::string name, const ColorImage& image, const TextureOptions& options) {
@@ -322,7 +428,9 @@ Context::load_texture(std::string name, const ColorImage& image, const TextureOp
 }
 
 std::uint32_t Context::max_texture_side() const {
-    return impl_->options.texture_backend != nullptr ? impl_->options.texture_backend->max_texture_side() : 16384;
+    return impl_->options.texture_backend != nullptr
+               ? impl_->options.texture_backend->max_texture_side()
+               : 16384;
 }
 
 float Context::animate_value(Id id, float target, float seconds) {
@@ -374,7 +482,9 @@ std::shared_ptr<Plugin> Context::add_plugin(std::shared_ptr<Plugin> plugin) {
     return plugin;
 }
 
-const std::vector<std::shared_ptr<Plugin>>& Context::plugins() const { return impl_->plugins; }
+const std::vector<std::shared_ptr<Plugin>>& Context::plugins() const {
+    return impl_->plugins;
+}
 
 void Context::on_begin_pass(std::string name, std::function<void(Context&)> callback) {
     impl_->begin_callbacks.emplace_back(std::move(name), std::move(callback));
@@ -384,11 +494,17 @@ void Context::on_end_pass(std::string name, std::function<void(Context&)> callba
     impl_->end_callbacks.emplace_back(std::move(name), std::move(callback));
 }
 
-bool Context::accessibility_active() const { return impl_->a11y.active; }
+bool Context::accessibility_active() const {
+    return impl_->a11y.active;
+}
 
-void Context::set_accessibility_active(bool active) { impl_->a11y.active = active; }
+void Context::set_accessibility_active(bool active) {
+    impl_->a11y.active = active;
+}
 
-A11yNode* Context::accessibility_node(Id id) { return impl_->node(id); }
+A11yNode* Context::accessibility_node(Id id) {
+    return impl_->node(id);
+}
 
 A11yNode* Context::accessibility_child(Id parent, Id child) {
     if (!impl_->a11y.active) {

@@ -176,7 +176,8 @@ public:
     // Takes effect from the next pass.
     void set_fonts(FontDefinitions definitions);
     [[nodiscard]] std::shared_ptr<const Galley> layout(LayoutJob job);
-    [[nodiscard]] std::shared_ptr<const Galley> layout_no_wrap(std::string text, const FontId& font, Color32 color);
+    [[nodiscard]] std::shared_ptr<const Galley>
+    layout_no_wrap(std::string text, const FontId& font, Color32 color);
     [[nodiscard]] FontMetrics font_metrics(const FontId& font) const;
     [[nodiscard]] float glyph_advance(const FontId& font, char32_t c) const;
     [[nodiscard]] const GlyphMetrics& glyph_metrics() const;

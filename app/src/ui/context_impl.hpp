@@ -32,8 +32,8 @@ struct LayerState {
 struct InteractionState {
     std::optional<Id> active_id{};
     PointerButton active_button = PointerButton::Primary;
-    bool active_seen = false;      // the active widget was laid out this pass
-    bool dragging = false;         // the press moved beyond the click distance (or drag-only)
+    bool active_seen = false; // the active widget was laid out this pass
+    bool dragging = false;    // the press moved beyond the click distance (or drag-only)
     Vec2 press_origin{};
     bool release_this_pass = false;
     bool primary_release_this_pass = false;
@@ -184,6 +184,8 @@ private:
     ImGuiContext* previous_;
 };
 
-[[nodiscard]] inline ImVec2 to_im(Vec2 v) { return {v.x, v.y}; }
+[[nodiscard]] inline ImVec2 to_im(Vec2 v) {
+    return {v.x, v.y};
+}
 
 } // namespace quorvane::app::ui::detail

@@ -1,6 +1,5 @@
 // Pointer, keyboard and assistive interaction with the widgets of a pass.
 #include "app/src/ui/context.hpp"
-
 #include "app/src/ui/context_impl.hpp"
 #include "app/src/ui/response.hpp"
 
@@ -13,13 +12,15 @@ namespace {
 constexpr float max_click_distance = 6.0f;
 
 bool is_activation_key(const Event& e) {
-    return e.kind == Event::Kind::Key && e.pressed && (e.key == Key::Enter || e.key == Key::Space) &&
-           !e.modifiers.ctrl && !e.modifiers.alt && !e.modifiers.command && !e.modifiers.mac_cmd;
+    return e.kind == Event::Kind::Key && e.pressed &&
+           (e.key == Key::Enter || e.key == Key::Space) && !e.modifiers.ctrl && !e.modifiers.alt &&
+           !e.modifiers.command && !e.modifiers.mac_cmd;
 }
 
 } // namespace
 
-Response Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Sense sense, bool enabled) {
+Response
+Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Sense sense, bool enabled) {
     auto& impl = *impl_;
     auto& ia = impl.interaction;
     InputState& in = impl.input;
@@ -50,8 +51,8 @@ Response Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Se
     }
     // A widget laid out after this one in the previous pass, with a pointer
     // sense, lies on top of it where the pointer is.
-    const bool covered = sense.interactive() && ia.top_under_pointer && *ia.top_under_pointer != id &&
-                         impl.widgets_prev.get(id) != nullptr;
+    const bool covered = sense.interactive() && ia.top_under_pointer &&
+                         *ia.top_under_pointer != id && impl.widgets_prev.get(id) != nullptr;
     const bool someone_else_active = ia.active_id && *ia.active_id != id;
     r.hovered_ = r.contains_pointer_ && !covered && !someone_else_active;
     if (r.hovered_) {
@@ -88,13 +89,15 @@ Response Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Se
     if (ia.active_id == id) {
         r.is_pointer_button_down_on_ = in.pointer.button_down(ia.active_button);
         r.interact_pointer_pos_ = pos;
-        if (!ia.dragging && sense.drags && pos && (*pos - ia.press_origin).length() > max_click_distance) {
+        if (!ia.dragging && sense.drags && pos &&
+            (*pos - ia.press_origin).length() > max_click_distance) {
             ia.dragging = true;
             r.drag_started_ = true;
         }
         bool released = false;
         for (const Event& e : in.events) {
-            if (e.kind == Event::Kind::PointerButton && !e.pressed && e.button == ia.active_button) {
+            if (e.kind == Event::Kind::PointerButton && !e.pressed &&
+                e.button == ia.active_button) {
                 released = true;
                 r.interact_pointer_pos_ = e.pos;
                 if (!ia.dragging && (e.pos - ia.press_origin).length() > max_click_distance) {
@@ -133,7 +136,8 @@ Response Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Se
     }
     // The assistive click action.
     for (auto it = in.events.begin(); it != in.events.end(); ++it) {
-        if (it->kind == Event::Kind::A11yAction && it->target == id && it->action == A11yActionKind::Click) {
+        if (it->kind == Event::Kind::A11yAction && it->target == id &&
+            it->action == A11yActionKind::Click) {
             in.events.erase(it);
             r.clicked_[0] = true;
             r.click_count_ = 1;

@@ -19,7 +19,8 @@ LayerState& ContextImpl::layer(const LayerId& id) {
         it->second = std::make_unique<LayerState>();
         it->second->id = id;
         z_list.push_back(id);
-        const auto after = std::ranges::find_if(hit_order, [&](const LayerId& l) { return l.order > id.order; });
+        const auto after =
+            std::ranges::find_if(hit_order, [&](const LayerId& l) { return l.order > id.order; });
         hit_order.insert(after, id);
     }
     return *it->second;
@@ -44,7 +45,8 @@ LayerState& ContextImpl::show_layer(const LayerId& id) {
 
 std::vector<LayerId> ContextImpl::render_order() const {
     std::vector<LayerId> out = z_list;
-    std::ranges::stable_sort(out, [](const LayerId& a, const LayerId& b) { return a.order < b.order; });
+    std::ranges::stable_sort(
+        out, [](const LayerId& a, const LayerId& b) { return a.order < b.order; });
     return out;
 }
 
@@ -96,7 +98,8 @@ std::optional<LayerId> ContextImpl::top_blocking() const {
     // this pass is the top one when it is new; otherwise the previous pass,
     // complete, tells which is on top (one drawn later in this pass may not
     // have registered yet).
-    if (!blocking.empty() && std::ranges::find(blocking_prev, blocking.back()) == blocking_prev.end()) {
+    if (!blocking.empty() &&
+        std::ranges::find(blocking_prev, blocking.back()) == blocking_prev.end()) {
         return blocking.back();
     }
     if (!blocking_prev.empty()) {
@@ -115,7 +118,8 @@ void ContextImpl::forget_old_layers() {
             return true;
         }
         const LayerState& l = *it->second;
-        if (!l.shown && !l.shown_prev && l.last_shown_pass + forget_after_passes < cumulative_pass_nr) {
+        if (!l.shown && !l.shown_prev &&
+            l.last_shown_pass + forget_after_passes < cumulative_pass_nr) {
             const ImGuiScope scope(imgui);
             layers.erase(it);
             std::erase(hit_order, id);

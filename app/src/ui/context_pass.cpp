@@ -1,6 +1,5 @@
 // Frames and passes of the context.
 #include "app/src/ui/context.hpp"
-
 #include "app/src/ui/context_impl.hpp"
 
 #include <algorithm>
@@ -44,8 +43,9 @@ void append(FullOutput& total, FullOutput&& pass) {
         total.viewport_commands.push_back(std::move(c));
     }
     if (pass.repaint_delay) {
-        total.repaint_delay = total.repaint_delay ? std::min(*total.repaint_delay, *pass.repaint_delay)
-                                                  : *pass.repaint_delay;
+        total.repaint_delay = total.repaint_delay
+                                  ? std::min(*total.repaint_delay, *pass.repaint_delay)
+                                  : *pass.repaint_delay;
     }
     if (pass.accessibility_update) {
         total.accessibility_update = std::move(pass.accessibility_update);
@@ -78,7 +78,8 @@ bool Context::rebuild_fonts_if_needed() {
 
 FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& update) {
     auto& impl = *impl_;
-    const float ppp = raw.viewport.native_pixels_per_point > 0.0f ? raw.viewport.native_pixels_per_point : 1.0f;
+    const float ppp =
+        raw.viewport.native_pixels_per_point > 0.0f ? raw.viewport.native_pixels_per_point : 1.0f;
     if (ppp != impl.native_ppp) {
         impl.native_ppp = ppp;
         impl.fonts->set_pixels_per_point(pixels_per_point());
@@ -170,9 +171,12 @@ void ContextImpl::update_pointer(const RawInput& raw) {
             p.down.at(static_cast<std::size_t>(e.button)) = e.pressed;
             if (e.pressed) {
                 if (e.button == PointerButton::Primary) {
-                    const bool repeat_click = input.time - p.last_press_time <= double_click_delay &&
-                                              (e.pos - p.last_press_pos).length() <= max_click_distance;
-                    p.click_count = repeat_click ? static_cast<std::uint16_t>(std::min(p.click_count + 1, 3)) : 1;
+                    const bool repeat_click =
+                        input.time - p.last_press_time <= double_click_delay &&
+                        (e.pos - p.last_press_pos).length() <= max_click_distance;
+                    p.click_count = repeat_click
+                                        ? static_cast<std::uint16_t>(std::min(p.click_count + 1, 3))
+                                        : 1;
                     p.last_press_time = input.time;
                     p.last_press_pos = e.pos;
                 }
@@ -215,7 +219,8 @@ void ContextImpl::find_top_widget() {
         return;
     }
     for (const WidgetRect& w : widgets_prev.all()) {
-        if (w.layer == *interaction.top_layer && w.enabled && w.sense.interactive() && w.interact_rect.contains(*pos)) {
+        if (w.layer == *interaction.top_layer && w.enabled && w.sense.interactive() &&
+            w.interact_rect.contains(*pos)) {
             interaction.top_under_pointer = w.id; // the last one laid out is on top
         }
     }
@@ -231,7 +236,8 @@ void ContextImpl::begin_pass(const RawInput& raw, std::uint64_t index) {
 
     // Input.
     input.time = raw.time;
-    input.unstable_dt = previous_input_time ? static_cast<float>(raw.time - *previous_input_time) : 1.0f / 60.0f;
+    input.unstable_dt =
+        previous_input_time ? static_cast<float>(raw.time - *previous_input_time) : 1.0f / 60.0f;
     previous_input_time = raw.time;
     input.stable_dt = std::clamp(input.unstable_dt, min_delta_time, 0.1f);
     input.pixels_per_point = native_ppp * zoom;
@@ -272,7 +278,8 @@ void ContextImpl::begin_pass(const RawInput& raw, std::uint64_t index) {
 
     // ImGui's frame: its draw-list data (font, white pixel, clip) for this pass.
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(std::max(raw.screen_rect.width(), 1.0f), std::max(raw.screen_rect.height(), 1.0f));
+    io.DisplaySize =
+        ImVec2(std::max(raw.screen_rect.width(), 1.0f), std::max(raw.screen_rect.height(), 1.0f));
     io.DisplayFramebufferScale = ImVec2(native_ppp * zoom, native_ppp * zoom);
     io.DeltaTime = std::max(input.unstable_dt, min_delta_time);
     ImGui::NewFrame();
@@ -345,8 +352,12 @@ void ContextImpl::end_pass() {
     }
 
     // Forget what was not used lately, so long runs keep memory flat.
-    std::erase_if(galleys, [this](const auto& e) { return e.second.last_used_pass + 2 < cumulative_pass_nr; });
-    std::erase_if(animations, [this](const auto& e) { return e.second.last_used_pass + 2 < cumulative_pass_nr; });
+    std::erase_if(galleys, [this](const auto& e) {
+        return e.second.last_used_pass + 2 < cumulative_pass_nr;
+    });
+    std::erase_if(animations, [this](const auto& e) {
+        return e.second.last_used_pass + 2 < cumulative_pass_nr;
+    });
 }
 
 A11yNode* ContextImpl::node(Id id) {

@@ -100,7 +100,8 @@ void Focus::begin_pass(const std::vector<Event>& events) {
     }
 }
 
-void Focus::end_pass(const std::vector<Event>& events, const std::function<bool(const LayerId&)>& allowed) {
+void Focus::end_pass(
+    const std::vector<Event>& events, const std::function<bool(const LayerId&)>& allowed) {
     const std::optional<Id> at_end = focused_;
 
     // A focused widget that was not laid out this pass is gone, unless it got
@@ -147,7 +148,8 @@ void Focus::end_pass(const std::vector<Event>& events, const std::function<bool(
             focused_ = reachable[next].id;
             continue;
         }
-        if (directional_cancelled_ || !current || reachable[*current].text_edit || e.modifiers.shift) {
+        if (directional_cancelled_ || !current || reachable[*current].text_edit ||
+            e.modifiers.shift) {
             continue;
         }
         std::optional<Direction> dir;

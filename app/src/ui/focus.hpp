@@ -24,7 +24,9 @@ public:
     // Focus went to `id` since the end of the previous pass.
     [[nodiscard]] bool gained(Id id) const { return has(id) && previous_ != id; }
     // `id` had focus at the end of the previous pass and has it no longer.
-    [[nodiscard]] bool lost(Id id) const { return previous_ == id && !id.is_null() && focused_ != id; }
+    [[nodiscard]] bool lost(Id id) const {
+        return previous_ == id && !id.is_null() && focused_ != id;
+    }
     // Focus goes to `id` at once.
     void request(Id id);
     // Gives up focus when `id` holds it.
@@ -51,7 +53,8 @@ public:
     void mark_text_edit(Id id) { text_edits_.push_back(id); }
     // The events still in the list at the end of the pass; `allowed` tells
     // whether a layer may take interaction (nothing blocks it).
-    void end_pass(const std::vector<Event>& events, const std::function<bool(const LayerId&)>& allowed);
+    void
+    end_pass(const std::vector<Event>& events, const std::function<bool(const LayerId&)>& allowed);
     // A pointer press landed on nothing focusable: clear focus at the end of the pass.
     void note_unclaimed_press() { unclaimed_press_ = true; }
     void note_claimed_press() { claimed_press_ = true; }

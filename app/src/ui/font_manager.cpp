@@ -37,7 +37,8 @@ constexpr std::array<std::pair<char32_t, char32_t>, 15> base_ranges = {{
 }};
 
 bool in_base_ranges(char32_t c) {
-    return std::ranges::any_of(base_ranges, [c](const auto& r) { return c >= r.first && c <= r.second; });
+    return std::ranges::any_of(
+        base_ranges, [c](const auto& r) { return c >= r.first && c <= r.second; });
 }
 
 constexpr float tab_spaces = 4.0f;
@@ -63,7 +64,8 @@ void FontManager::set_definitions(FontDefinitions definitions) {
     std::set<std::pair<FontFamily, int>> sizes;
     for (const auto& [key, font] : baked_) {
         if (key.first >= 0 && static_cast<std::size_t>(key.first) < definitions_.families.size()) {
-            sizes.emplace(definitions_.families[static_cast<std::size_t>(key.first)].first, key.second);
+            sizes.emplace(
+                definitions_.families[static_cast<std::size_t>(key.first)].first, key.second);
         }
     }
     definitions_ = std::move(definitions);
@@ -224,7 +226,8 @@ void FontManager::rebuild() {
             continue;
         }
         ImFont* base = nullptr;
-        for (const std::string& face : definitions_.families[static_cast<std::size_t>(key.first)].second) {
+        for (const std::string& face :
+             definitions_.families[static_cast<std::size_t>(key.first)].second) {
             const auto data = definitions_.font_data.find(face);
             if (data == definitions_.font_data.end() || data->second.bytes.empty()) {
                 continue;

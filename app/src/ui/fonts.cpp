@@ -31,7 +31,8 @@ FontDefinitions FontDefinitions::builtin() {
           "NotoSansSymbols-Regular"}) {
         defs.font_data.emplace(name, FontData::from_static(embedded_font(name)));
     }
-    const std::vector<std::string> symbols = {"NotoSansSymbols2-Regular", "NotoSansSymbols-Regular"};
+    const std::vector<std::string> symbols = {
+        "NotoSansSymbols2-Regular", "NotoSansSymbols-Regular"};
     const auto family = [&](FontFamily f, std::vector<std::string> faces) {
         faces.insert(faces.end(), symbols.begin(), symbols.end());
         defs.families.emplace_back(std::move(f), std::move(faces));
@@ -44,10 +45,13 @@ FontDefinitions FontDefinitions::builtin() {
 }
 
 const std::vector<std::string>* FontDefinitions::faces_of(const FontFamily& family) const {
-    const auto it = std::ranges::find_if(families, [&](const auto& f) { return f.first == family; });
+    const auto it =
+        std::ranges::find_if(families, [&](const auto& f) { return f.first == family; });
     return it == families.end() ? nullptr : &it->second;
 }
 
-bool FontDefinitions::has_family(const FontFamily& family) const { return faces_of(family) != nullptr; }
+bool FontDefinitions::has_family(const FontFamily& family) const {
+    return faces_of(family) != nullptr;
+}
 
 } // namespace quorvane::app::ui

@@ -28,7 +28,9 @@ struct FontFamily {
 
     [[nodiscard]] static FontFamily proportional() { return {}; }
     [[nodiscard]] static FontFamily monospace() { return {Kind::Monospace, {}}; }
-    [[nodiscard]] static FontFamily named(std::string name) { return {Kind::Name, std::move(name)}; }
+    [[nodiscard]] static FontFamily named(std::string name) {
+        return {Kind::Name, std::move(name)};
+    }
     friend bool operator==(const FontFamily&, const FontFamily&) = default;
     friend auto operator<=>(const FontFamily&, const FontFamily&) = default;
 };
@@ -37,7 +39,9 @@ struct FontId {
     float size = 13.0f; // points
     FontFamily family{};
 
-    [[nodiscard]] static FontId proportional(float size) { return {size, FontFamily::proportional()}; }
+    [[nodiscard]] static FontId proportional(float size) {
+        return {size, FontFamily::proportional()};
+    }
     [[nodiscard]] static FontId monospace(float size) { return {size, FontFamily::monospace()}; }
     friend bool operator==(const FontId&, const FontId&) = default;
 };

@@ -33,7 +33,9 @@ Frame Frame::popup(const Style& style) {
     return f;
 }
 
-Frame Frame::menu(const Style& style) { return popup(style); }
+Frame Frame::menu(const Style& style) {
+    return popup(style);
+}
 
 Frame Frame::side_top_panel(const Style& style) {
     Frame f;
@@ -61,7 +63,8 @@ void Frame::paint(Painter& painter, Slots slots, Rect rect) const {
         painter.set(slots.shadow, shape::ShadowShape{rect, corner_radius, shadow});
     }
     if (fill.a > 0 || !stroke.is_empty()) {
-        painter.set(slots.frame, shape::Rectangle{rect, corner_radius, fill, stroke, StrokeKind::Inside});
+        painter.set(
+            slots.frame, shape::Rectangle{rect, corner_radius, fill, stroke, StrokeKind::Inside});
     }
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/src/ui/function_ref.hpp"
+#include "app/src/ui/painter.hpp"
 #include "app/src/ui/response.hpp"
 #include "app/src/ui/shapes.hpp"
 #include "app/src/ui/style.hpp"
 #include "app/src/ui/types.hpp"
-#include "app/src/ui/painter.hpp"
 
 namespace quorvane::app::ui {
 

@@ -18,11 +18,13 @@ template <class R, class... Args>
 class FunctionRef<R(Args...)> {
 public:
     template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
+        requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+                 std::is_invocable_r_v<R, F&, Args...>)
     FunctionRef(F&& f) noexcept // NOLINT(google-explicit-constructor): passed as a lambda
         : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f))))
         , call_([](void* object, Args... args) -> R {
-            return std::invoke(*static_cast<std::remove_reference_t<F>*>(object), std::forward<Args>(args)...);
+            return std::invoke(
+                *static_cast<std::remove_reference_t<F>*>(object), std::forward<Args>(args)...);
         }) {}
 
     R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }

@@ -97,7 +97,8 @@ void append_utf8(std::string& out, char32_t c) {
 
 LayoutJob LayoutJob::simple(std::string text, FontId font, Color32 color, float wrap_width) {
     LayoutJob job;
-    job.sections.push_back({0, text.size(), TextFormat{.font = std::move(font), .color = color}, 0.0f});
+    job.sections.push_back(
+        {0, text.size(), TextFormat{.font = std::move(font), .color = color}, 0.0f});
     job.text = std::move(text);
     job.wrap_width = wrap_width;
     return job;
@@ -155,13 +156,18 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
                 row->x += section.leading_space;
                 first = false;
             }
-            const float advance = metrics.advance(section.format.font, c) + section.format.extra_letter_spacing;
-            if (wrap && c != U' ' && !row->glyphs.empty() && row->x + advance > wrap_width + 0.001f) {
-                if (job.break_anywhere || !row->break_after || *row->break_after >= row->glyphs.size()) {
+            const float advance =
+                metrics.advance(section.format.font, c) + section.format.extra_letter_spacing;
+            if (wrap && c != U' ' && !row->glyphs.empty() &&
+                row->x + advance > wrap_width + 0.001f) {
+                if (job.break_anywhere || !row->break_after ||
+                    *row->break_after >= row->glyphs.size()) {
                     start_row(at);
                 } else {
                     // Move the glyphs after the last space to a new row.
-                    std::vector<Glyph> carried(row->glyphs.begin() + static_cast<std::ptrdiff_t>(*row->break_after), row->glyphs.end());
+                    std::vector<Glyph> carried(
+                        row->glyphs.begin() + static_cast<std::ptrdiff_t>(*row->break_after),
+                        row->glyphs.end());
                     row->glyphs.resize(*row->break_after);
                     start_row(carried.front().byte_index);
                     row = &rows.back();
@@ -204,10 +210,12 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
                 mark_width += a;
             }
             while (!last.glyphs.empty() &&
-                   (last.glyphs.back().chr == U' ' || visible_width(last.glyphs) + mark_width > wrap_width + 0.001f)) {
+                   (last.glyphs.back().chr == U' ' ||
+                    visible_width(last.glyphs) + mark_width > wrap_width + 0.001f)) {
                 last.glyphs.pop_back();
             }
-            float x = last.glyphs.empty() ? 0.0f : last.glyphs.back().x + last.glyphs.back().advance;
+            float x =
+                last.glyphs.empty() ? 0.0f : last.glyphs.back().x + last.glyphs.back().advance;
             for (const auto& [c, a] : mark) {
                 last.glyphs.push_back({c, x, a, section, job.text.size()});
                 x += a;

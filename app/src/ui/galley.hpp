@@ -24,7 +24,7 @@ namespace quorvane::app::ui {
 
 struct TextFormat {
     FontId font{};
-    Color32 color{};      // transparent: the painter's fallback colour
+    Color32 color{}; // transparent: the painter's fallback colour
     Color32 background{};
     Stroke underline{};
     Stroke strikethrough{};
@@ -49,15 +49,17 @@ struct LayoutJob {
     std::string overflow_character = "\u2026"; // "…"; empty: cut without a mark
     Align halign = Align::Min;
 
-    [[nodiscard]] static LayoutJob simple(std::string text, FontId font, Color32 color, float wrap_width);
-    [[nodiscard]] static LayoutJob single_row(std::string text, FontId font, Color32 color, float max_width);
+    [[nodiscard]] static LayoutJob
+    simple(std::string text, FontId font, Color32 color, float wrap_width);
+    [[nodiscard]] static LayoutJob
+    single_row(std::string text, FontId font, Color32 color, float max_width);
     void append(std::string_view text, float leading_space, TextFormat format);
     friend bool operator==(const LayoutJob&, const LayoutJob&) = default;
 };
 
 struct Glyph {
     char32_t chr = 0;
-    float x = 0.0f;       // left edge, relative to the galley
+    float x = 0.0f; // left edge, relative to the galley
     float advance = 0.0f;
     std::uint32_t section = 0;
     std::size_t byte_index = 0; // in the job's text; the overflow mark has the text's size
@@ -65,8 +67,8 @@ struct Glyph {
 
 struct GalleyRow {
     std::vector<Glyph> glyphs{};
-    Rect rect{};            // relative to the galley's top-left
-    float baseline = 0.0f;  // y of the baseline, relative to the galley
+    Rect rect{};           // relative to the galley's top-left
+    float baseline = 0.0f; // y of the baseline, relative to the galley
     bool ends_with_newline = false;
     std::size_t byte_begin = 0; // first byte of the row's text
     std::size_t byte_end = 0;   // one past its last byte (line feed excluded)
@@ -84,8 +86,8 @@ class Galley {
 public:
     LayoutJob job{};
     std::vector<GalleyRow> rows{};
-    Rect rect{};          // bounds of all rows, top-left at (0, 0) unless aligned
-    bool elided = false;  // text was cut at the row limit
+    Rect rect{};         // bounds of all rows, top-left at (0, 0) unless aligned
+    bool elided = false; // text was cut at the row limit
     std::vector<FontMetrics> section_metrics{};
 
     [[nodiscard]] Vec2 size() const { return rect.size(); }

@@ -24,13 +24,19 @@ constexpr std::uint64_t fnv1a(std::string_view text) {
     return h;
 }
 
-Id non_null(std::uint64_t v) { return Id::from_value(v == 0 ? 1 : v); }
+Id non_null(std::uint64_t v) {
+    return Id::from_value(v == 0 ? 1 : v);
+}
 
 } // namespace
 
-Id Id::of(std::string_view key) { return non_null(mix(fnv1a(key))); }
+Id Id::of(std::string_view key) {
+    return non_null(mix(fnv1a(key)));
+}
 
-Id Id::of(std::uint64_t key) { return non_null(mix(key ^ 0x9e3779b97f4a7c15ULL)); }
+Id Id::of(std::uint64_t key) {
+    return non_null(mix(key ^ 0x9e3779b97f4a7c15ULL));
+}
 
 Id Id::with(std::string_view salt) const {
     return non_null(mix(value_ * 0x9e3779b97f4a7c15ULL + fnv1a(salt)));

@@ -4,7 +4,8 @@
 
 namespace quorvane::app::ui {
 
-Event Event::key_event(Key key, bool pressed, Modifiers modifiers, bool repeat, std::optional<Key> physical) {
+Event Event::key_event(
+    Key key, bool pressed, Modifiers modifiers, bool repeat, std::optional<Key> physical) {
     Event e;
     e.kind = Kind::Key;
     e.key = key;

@@ -90,21 +90,29 @@ struct Event {
             .button = button};
     }
     [[nodiscard]] static Event pointer_gone() { return Event{.kind = Kind::PointerGone}; }
-    [[nodiscard]] static Event mouse_wheel(Vec2 delta, WheelUnit unit = WheelUnit::Point, Modifiers modifiers = {}) {
-        return Event{.kind = Kind::MouseWheel, .modifiers = modifiers, .unit = unit, .delta = delta};
+    [[nodiscard]] static Event
+    mouse_wheel(Vec2 delta, WheelUnit unit = WheelUnit::Point, Modifiers modifiers = {}) {
+        return Event{
+            .kind = Kind::MouseWheel, .modifiers = modifiers, .unit = unit, .delta = delta};
     }
-    [[nodiscard]] static Event zoom_event(float factor) { return Event{.kind = Kind::Zoom, .zoom = factor}; }
+    [[nodiscard]] static Event zoom_event(float factor) {
+        return Event{.kind = Kind::Zoom, .zoom = factor};
+    }
     [[nodiscard]] static Event window_focused(bool focused) {
         return Event{.kind = Kind::WindowFocused, .focused = focused};
     }
     [[nodiscard]] static Event modifiers_changed(Modifiers modifiers) {
         return Event{.kind = Kind::ModifiersChanged, .modifiers = modifiers};
     }
-    [[nodiscard]] static Event a11y_action(Id target, A11yActionKind action, std::string value = {}) {
-        return Event{.kind = Kind::A11yAction, .text = std::move(value), .target = target, .action = action};
+    [[nodiscard]] static Event
+    a11y_action(Id target, A11yActionKind action, std::string value = {}) {
+        return Event{
+            .kind = Kind::A11yAction, .text = std::move(value), .target = target, .action = action};
     }
 
-    [[nodiscard]] bool is_key_press(Key k) const { return kind == Kind::Key && pressed && key == k; }
+    [[nodiscard]] bool is_key_press(Key k) const {
+        return kind == Kind::Key && pressed && key == k;
+    }
 };
 
 struct HoveredFile {
@@ -149,7 +157,7 @@ struct PointerState {
     Vec2 delta{};                       // motion during this pass
     std::array<bool, pointer_button_count> down{};
     double press_start_time = 0.0;
-    std::uint16_t click_count = 0;      // 1, 2, 3 for single, double, triple presses
+    std::uint16_t click_count = 0; // 1, 2, 3 for single, double, triple presses
     double last_press_time = -1.0e9;
     Vec2 last_press_pos{};
 
@@ -184,7 +192,9 @@ public:
     [[nodiscard]] std::size_t count_presses(Key key) const;
     [[nodiscard]] bool key_pressed(Key key) const { return count_presses(key) > 0; }
     [[nodiscard]] bool key_released(Key key) const;
-    [[nodiscard]] bool key_down(Key key) const { return keys_down.test(static_cast<std::size_t>(key)); }
+    [[nodiscard]] bool key_down(Key key) const {
+        return keys_down.test(static_cast<std::size_t>(key));
+    }
 
     // Removes every press (auto-repeats included) of `key` whose modifiers
     // match `modifiers` logically; returns how many were removed.

@@ -160,7 +160,9 @@ struct Modifiers {
     [[nodiscard]] static constexpr Modifiers with_shift() { return {.shift = true}; }
     [[nodiscard]] static constexpr Modifiers with_alt() { return {.alt = true}; }
 
-    [[nodiscard]] constexpr bool is_none() const { return !alt && !ctrl && !shift && !mac_cmd && !command; }
+    [[nodiscard]] constexpr bool is_none() const {
+        return !alt && !ctrl && !shift && !mac_cmd && !command;
+    }
     [[nodiscard]] constexpr bool any() const { return !is_none(); }
 
     // Whether an event carrying these modifiers matches a chord asking for

@@ -13,8 +13,12 @@ struct Layout {
     Align cross_align = Align::Min; // across the main direction
     bool cross_justify = false;     // items take the whole cross size
 
-    [[nodiscard]] static constexpr Layout top_down(Align cross = Align::Min) { return {Dir::TopDown, cross, false}; }
-    [[nodiscard]] static constexpr Layout bottom_up(Align cross = Align::Min) { return {Dir::BottomUp, cross, false}; }
+    [[nodiscard]] static constexpr Layout top_down(Align cross = Align::Min) {
+        return {Dir::TopDown, cross, false};
+    }
+    [[nodiscard]] static constexpr Layout bottom_up(Align cross = Align::Min) {
+        return {Dir::BottomUp, cross, false};
+    }
     [[nodiscard]] static constexpr Layout left_to_right(Align cross = Align::Center) {
         return {Dir::LeftToRight, cross, false};
     }
@@ -22,11 +26,17 @@ struct Layout {
         return {Dir::RightToLeft, cross, false};
     }
     // Top-down with every item centred horizontally.
-    [[nodiscard]] static constexpr Layout centered() { return {Dir::TopDown, Align::Center, false}; }
+    [[nodiscard]] static constexpr Layout centered() {
+        return {Dir::TopDown, Align::Center, false};
+    }
     // Top-down with every item as wide as the Ui.
     [[nodiscard]] static constexpr Layout justified() { return {Dir::TopDown, Align::Min, true}; }
-    [[nodiscard]] constexpr Layout with_cross_justify(bool justify) const { return {dir, cross_align, justify}; }
-    [[nodiscard]] constexpr bool is_horizontal() const { return dir == Dir::LeftToRight || dir == Dir::RightToLeft; }
+    [[nodiscard]] constexpr Layout with_cross_justify(bool justify) const {
+        return {dir, cross_align, justify};
+    }
+    [[nodiscard]] constexpr bool is_horizontal() const {
+        return dir == Dir::LeftToRight || dir == Dir::RightToLeft;
+    }
     friend constexpr bool operator==(Layout, Layout) = default;
 };
 

@@ -100,12 +100,24 @@ std::optional<std::int64_t> Codec<std::int64_t>::decode(std::string_view s) {
 std::optional<std::uint64_t> Codec<std::uint64_t>::decode(std::string_view s) {
     return parse_integer<std::uint64_t>(s);
 }
-std::optional<int> Codec<int>::decode(std::string_view s) { return parse_integer<int>(s); }
-std::string Codec<float>::encode(float v) { return fmt::format("{}", v); }
-std::optional<float> Codec<float>::decode(std::string_view s) { return parse_real<float>(s); }
-std::string Codec<double>::encode(double v) { return fmt::format("{}", v); }
-std::optional<double> Codec<double>::decode(std::string_view s) { return parse_real<double>(s); }
-std::string Codec<Vec2>::encode(Vec2 v) { return fmt::format("{} {}", v.x, v.y); }
+std::optional<int> Codec<int>::decode(std::string_view s) {
+    return parse_integer<int>(s);
+}
+std::string Codec<float>::encode(float v) {
+    return fmt::format("{}", v);
+}
+std::optional<float> Codec<float>::decode(std::string_view s) {
+    return parse_real<float>(s);
+}
+std::string Codec<double>::encode(double v) {
+    return fmt::format("{}", v);
+}
+std::optional<double> Codec<double>::decode(std::string_view s) {
+    return parse_real<double>(s);
+}
+std::string Codec<Vec2>::encode(Vec2 v) {
+    return fmt::format("{} {}", v.x, v.y);
+}
 std::optional<Vec2> Codec<Vec2>::decode(std::string_view s) {
     const auto space = s.find(' ');
     if (space == std::string_view::npos) {

@@ -155,7 +155,9 @@ public:
     [[nodiscard]] std::size_t persisted_count() const { return persisted_.size(); }
 
     // ---- drop-downs: one open per window, plus the submenus opened from it
-    [[nodiscard]] bool is_popup_open(Id popup) const { return open_popup_ == popup && !popup.is_null(); }
+    [[nodiscard]] bool is_popup_open(Id popup) const {
+        return open_popup_ == popup && !popup.is_null();
+    }
     [[nodiscard]] bool any_popup_open() const { return open_popup_.has_value(); }
     [[nodiscard]] std::optional<Id> open_popup_id() const { return open_popup_; }
     void open_popup(Id popup) { open_popup_ = popup; }

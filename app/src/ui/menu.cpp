@@ -6,7 +6,6 @@
 #include "app/src/ui/popup.hpp"
 #include "app/src/ui/stock/button.hpp"
 #include "app/src/ui/ui_builder.hpp"
-
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -30,7 +29,9 @@ struct MenuBarState {
     bool drawing = false;
 };
 
-Id state_key(Id popup) { return popup.with("menu-state"); }
+Id state_key(Id popup) {
+    return popup.with("menu-state");
+}
 
 // Lays out a menu's content and does its bookkeeping.
 void menu_content(Ui& m, Id popup, Id root, FunctionRef<void(Ui&)> content) {
@@ -47,14 +48,15 @@ void menu_content(Ui& m, Id popup, Id root, FunctionRef<void(Ui&)> content) {
         node->role = Role::Menu;
     }
     Ui inner = m.child_ui(m.available_rect(), Layout::justified());
-    inner.set_min_width(m.spacing().menu_width - m.spacing().menu_margin.left - m.spacing().menu_margin.right);
+    inner.set_min_width(
+        m.spacing().menu_width - m.spacing().menu_margin.left - m.spacing().menu_margin.right);
     content(inner);
     m.allocate_child(inner);
     // The pointer moved onto another entry of this menu: its submenu closes.
     MenuState& st = ctx.memory().get_temp_or_default<MenuState>(state_key(popup));
     const InputState& in = ctx.input();
-    if (st.open_submenu && !st.entry_hovered && in.pointer.delta != Vec2{} && in.pointer.latest_pos &&
-        m.min_rect().contains(*in.pointer.latest_pos)) {
+    if (st.open_submenu && !st.entry_hovered && in.pointer.delta != Vec2{} &&
+        in.pointer.latest_pos && m.min_rect().contains(*in.pointer.latest_pos)) {
         st.open_submenu.reset();
     }
 }
@@ -80,7 +82,8 @@ void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content) {
     ctx.memory().get_temp_or_default<MenuBarState>(bar_id).drawing = false;
 }
 
-MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> content, std::optional<Id> popup_id) {
+MenuResponse menu_button(
+    Ui& ui, std::string_view title, FunctionRef<void(Ui&)> content, std::optional<Id> popup_id) {
     Context& ctx = ui.ctx();
     const Id popup = popup_id.value_or(ui.make_id(title).with("menu"));
     MenuResponse out;
@@ -95,9 +98,10 @@ MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> 
         MenuBarState& bar = ctx.memory().get_temp_or_default<MenuBarState>(bar_id);
         const bool in_bar = bar.drawing;
         const auto open_now = ctx.memory().open_popup_id();
-        const bool other_bar_menu_open = in_bar && open_now && *open_now != popup &&
-                                         (std::ranges::find(bar.popups, *open_now) != bar.popups.end() ||
-                                          std::ranges::find(bar.previous, *open_now) != bar.previous.end());
+        const bool other_bar_menu_open =
+            in_bar && open_now && *open_now != popup &&
+            (std::ranges::find(bar.popups, *open_now) != bar.popups.end() ||
+             std::ranges::find(bar.previous, *open_now) != bar.previous.end());
         if (in_bar) {
             bar.popups.push_back(popup);
         }
@@ -114,7 +118,8 @@ MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> 
         }
         PopupOptions po;
         po.min_width = std::max(out.response.rect.width(), ui.spacing().menu_width);
-        out.open = popup_below(ui, popup, out.response, [&](Ui& m) { menu_content(m, popup, popup, content); }, po);
+        out.open = popup_below(
+            ui, popup, out.response, [&](Ui& m) { menu_content(m, popup, popup, content); }, po);
         return out;
     }
 
@@ -148,20 +153,23 @@ MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> 
     area.id = popup;
     area.order = Order::Foreground;
     const Vec2 gap{ui.spacing().menu_spacing, -ui.spacing().menu_margin.top};
-    const Vec2 wanted = on_left ? out.response.rect.left_top() + Vec2{-gap.x, gap.y} : out.response.rect.right_top() + gap;
+    const Vec2 wanted = on_left ? out.response.rect.left_top() + Vec2{-gap.x, gap.y}
+                                : out.response.rect.right_top() + gap;
     area.fixed_pos = wanted;
     area.pivot = on_left ? Align2::right_top() : Align2::left_top();
     register_popup_child_layer(ctx, root, area.layer_id());
     ctx.move_to_top(area.layer_id());
     const Frame frame = Frame::menu(ctx.style());
-    const Area::Output shown = area.show(ctx, [&](Ui& a) { frame.show(a, [&](Ui& m) { menu_content(m, popup, root, content); }); });
+    const Area::Output shown = area.show(
+        ctx, [&](Ui& a) { frame.show(a, [&](Ui& m) { menu_content(m, popup, root, content); }); });
     if (!on_left && !shown.sizing_pass && shown.rect.min.x + 0.5f < wanted.x) {
         ctx.memory().get_temp_or_default<MenuState>(state_key(popup)).on_left = true;
         ctx.request_repaint();
     }
     out.open = true;
     // Escape closes this submenu only.
-    if (ctx.input_mut().remove_events([](const Event& e) { return e.is_key_press(Key::Escape); }) > 0) {
+    if (ctx.input_mut().remove_events([](const Event& e) { return e.is_key_press(Key::Escape); }) >
+        0) {
         ctx.memory().get_temp_or_default<MenuState>(state_key(parent)).open_submenu.reset();
     }
     return out;

@@ -20,7 +20,7 @@ class Ui;
 struct MenuState {
     std::optional<Id> open_submenu{};
     std::uint64_t last_shown_pass = 0;
-    Id root{};                 // the top-level drop-down of this menu
+    Id root{};                  // the top-level drop-down of this menu
     bool entry_hovered = false; // the open submenu's entry was hovered this pass
     bool on_left = false;       // a submenu shown left of its entry (no room on the right)
 };
@@ -34,7 +34,11 @@ struct MenuResponse {
 // A row of menu titles.
 void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content);
 // A title (in a bar or anywhere) or, inside a menu, a submenu entry.
-MenuResponse menu_button(Ui& ui, std::string_view title, FunctionRef<void(Ui&)> content, std::optional<Id> popup = std::nullopt);
+MenuResponse menu_button(
+    Ui& ui,
+    std::string_view title,
+    FunctionRef<void(Ui&)> content,
+    std::optional<Id> popup = std::nullopt);
 // Closes the drop-down menu `ui` is in, with its submenus; outside a menu it
 // only logs a warning.
 void close_menu(Ui& ui);

@@ -50,7 +50,9 @@ struct ViewportCommand {
 
     [[nodiscard]] static ViewportCommand close() { return {Kind::Close, false, {}}; }
     [[nodiscard]] static ViewportCommand cancel_close() { return {Kind::CancelClose, false, {}}; }
-    [[nodiscard]] static ViewportCommand title(std::string t) { return {Kind::Title, false, std::move(t)}; }
+    [[nodiscard]] static ViewportCommand title(std::string t) {
+        return {Kind::Title, false, std::move(t)};
+    }
     [[nodiscard]] static ViewportCommand fullscreen(bool on) { return {Kind::Fullscreen, on, {}}; }
     [[nodiscard]] static ViewportCommand minimized(bool on) { return {Kind::Minimized, on, {}}; }
     [[nodiscard]] static ViewportCommand focus() { return {Kind::Focus, false, {}}; }

@@ -78,13 +78,16 @@ void Painter::ellipse(Vec2 center, Vec2 radii, Color32 fill, Stroke stroke) {
     add(shape::Ellipse{center, radii, fill, stroke});
 }
 
-void Painter::line_segment(Vec2 a, Vec2 b, Stroke stroke) { add(shape::LineSegment{a, b, stroke}); }
+void Painter::line_segment(Vec2 a, Vec2 b, Stroke stroke) {
+    add(shape::LineSegment{a, b, stroke});
+}
 
 void Painter::polyline(std::span<const Vec2> points, Stroke stroke, bool closed) {
     add(shape::Path{{points.begin(), points.end()}, closed, {}, stroke});
 }
 
-void Painter::dashed(std::span<const Vec2> points, Stroke stroke, float dash, float gap, bool closed) {
+void Painter::dashed(
+    std::span<const Vec2> points, Stroke stroke, float dash, float gap, bool closed) {
     add(shape::Dashed{{points.begin(), points.end()}, closed, stroke, dash, gap});
 }
 
@@ -92,9 +95,13 @@ void Painter::convex_polygon(std::span<const Vec2> points, Color32 fill, Stroke 
     add(shape::Path{{points.begin(), points.end()}, true, fill, stroke});
 }
 
-void Painter::mesh(std::shared_ptr<const Mesh> mesh) { add(shape::MeshShape{std::move(mesh)}); }
+void Painter::mesh(std::shared_ptr<const Mesh> mesh) {
+    add(shape::MeshShape{std::move(mesh)});
+}
 
-void Painter::mesh(Mesh mesh) { add(shape::MeshShape{std::make_shared<const Mesh>(std::move(mesh))}); }
+void Painter::mesh(Mesh mesh) {
+    add(shape::MeshShape{std::make_shared<const Mesh>(std::move(mesh))});
+}
 
 void Painter::image(TextureId texture, Rect rect, Rect uv, Color32 tint) {
     add(shape::Image{texture, rect, uv, tint});
@@ -118,7 +125,8 @@ void Painter::galley_with_color(Vec2 pos, std::shared_ptr<const Galley> galley, 
     }
 }
 
-Rect Painter::text(Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) {
+Rect Painter::text(
+    Vec2 pos, Align2 anchor, std::string_view text, const FontId& font, Color32 color) {
     auto g = ctx_->layout_no_wrap(std::string(text), font, color);
     const Vec2 size = g->size();
     const auto offset = [](Align a, float s) {

@@ -46,22 +46,34 @@ public:
     void set(ShapeSlot slot, Shape shape);
 
     void rect_filled(Rect rect, CornerRadius radius, Color32 fill);
-    void rect_stroke(Rect rect, CornerRadius radius, Stroke stroke, StrokeKind kind = StrokeKind::Inside);
-    void rect(Rect rect, CornerRadius radius, Color32 fill, Stroke stroke, StrokeKind kind = StrokeKind::Inside);
+    void rect_stroke(
+        Rect rect, CornerRadius radius, Stroke stroke, StrokeKind kind = StrokeKind::Inside);
+    void rect(
+        Rect rect,
+        CornerRadius radius,
+        Color32 fill,
+        Stroke stroke,
+        StrokeKind kind = StrokeKind::Inside);
     void circle_filled(Vec2 center, float radius, Color32 fill);
     void circle_stroke(Vec2 center, float radius, Stroke stroke);
     void circle(Vec2 center, float radius, Color32 fill, Stroke stroke);
     void ellipse(Vec2 center, Vec2 radii, Color32 fill, Stroke stroke);
     void line_segment(Vec2 a, Vec2 b, Stroke stroke);
-    void hline(float x0, float x1, float y, Stroke stroke) { line_segment({x0, y}, {x1, y}, stroke); }
-    void vline(float x, float y0, float y1, Stroke stroke) { line_segment({x, y0}, {x, y1}, stroke); }
+    void hline(float x0, float x1, float y, Stroke stroke) {
+        line_segment({x0, y}, {x1, y}, stroke);
+    }
+    void vline(float x, float y0, float y1, Stroke stroke) {
+        line_segment({x, y0}, {x, y1}, stroke);
+    }
     void polyline(std::span<const Vec2> points, Stroke stroke, bool closed = false);
-    void dashed(std::span<const Vec2> points, Stroke stroke, float dash, float gap, bool closed = false);
+    void
+    dashed(std::span<const Vec2> points, Stroke stroke, float dash, float gap, bool closed = false);
     // A convex polygon, filled and outlined.
     void convex_polygon(std::span<const Vec2> points, Color32 fill, Stroke stroke);
     void mesh(std::shared_ptr<const Mesh> mesh);
     void mesh(Mesh mesh);
-    void image(TextureId texture, Rect rect, Rect uv = {{0, 0}, {1, 1}}, Color32 tint = Color32::white());
+    void image(
+        TextureId texture, Rect rect, Rect uv = {{0, 0}, {1, 1}}, Color32 tint = Color32::white());
     // A soft shadow of a rounded rectangle, drawn beneath what comes after.
     void shadow(Rect rect, CornerRadius radius, const Shadow& shadow);
     // A laid-out text with its top-left at `pos`; sections without a colour

@@ -17,7 +17,12 @@ struct PanelHeight {
 };
 
 // Content of a panel on `rect`, framed; returns the content's used rectangle.
-Rect panel_content(Context& ctx, const LayerId& layer, Rect rect, const Frame& frame, FunctionRef<void(Ui&)> content) {
+Rect panel_content(
+    Context& ctx,
+    const LayerId& layer,
+    Rect rect,
+    const Frame& frame,
+    FunctionRef<void(Ui&)> content) {
     detail::LayerState& l = ctx.impl().show_layer(layer);
     l.rect = rect;
     Ui ui(ctx, layer, layer.id, shrink_by(rect, frame.inner_margin), rect);
@@ -35,17 +40,22 @@ Rect panel_content(Context& ctx, const LayerId& layer, Rect rect, const Frame& f
 PanelOutput TopBottomPanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const Frame f = frame.value_or(Frame::side_top_panel(ctx.style()));
     const Rect avail = ctx.available_rect();
-    PanelHeight& remembered = ctx.memory().get_temp_or_default<PanelHeight>(id.with("panel-height"));
+    PanelHeight& remembered =
+        ctx.memory().get_temp_or_default<PanelHeight>(id.with("panel-height"));
     float height = exact_height.value_or(
         remembered.known ? remembered.height
-                         : std::max(default_height, ctx.style().spacing.interact_size.y + f.inner_margin.top + f.inner_margin.bottom));
+                         : std::max(
+                               default_height,
+                               ctx.style().spacing.interact_size.y + f.inner_margin.top +
+                                   f.inner_margin.bottom));
     height = std::clamp(height, 0.0f, std::max(avail.height(), 0.0f));
     const Rect rect = top ? Rect{avail.min, {avail.max.x, avail.min.y + height}}
                           : Rect{{avail.min.x, avail.max.y - height}, avail.max};
     const LayerId layer{Order::Background, id};
     const Rect used = panel_content(ctx, layer, rect, f, content);
     if (!exact_height) {
-        const float content_height = used.is_negative() ? 0.0f : used.height() + f.inner_margin.top + f.inner_margin.bottom;
+        const float content_height =
+            used.is_negative() ? 0.0f : used.height() + f.inner_margin.top + f.inner_margin.bottom;
         PanelHeight& after = ctx.memory().get_temp_or_default<PanelHeight>(id.with("panel-height"));
         if (!after.known || std::abs(after.height - content_height) > 0.5f) {
             after = {content_height, true};
@@ -54,7 +64,8 @@ PanelOutput TopBottomPanel::show(Context& ctx, FunctionRef<void(Ui&)> content) c
     }
     if (show_separator_line) {
         const float y = top ? rect.max.y : rect.min.y;
-        ctx.layer_painter(layer).hline(rect.min.x, rect.max.x, y, ctx.style().visuals.widgets.noninteractive.bg_stroke);
+        ctx.layer_painter(layer).hline(
+            rect.min.x, rect.max.x, y, ctx.style().visuals.widgets.noninteractive.bg_stroke);
     }
     Rect rest = avail;
     if (top) {
@@ -91,10 +102,18 @@ PanelOutput SidePanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const 
         // it gets a thin layer of its own above the panels.
         const LayerId handle_layer{Order::Middle, id.with("resize-layer")};
         ctx.set_layer_rect(handle_layer, handle);
-        const Response r = ctx.interact(handle, ctx.screen_rect(), handle_layer, id.with("resize"), Sense{false, true, false}, true);
+        const Response r = ctx.interact(
+            handle,
+            ctx.screen_rect(),
+            handle_layer,
+            id.with("resize"),
+            Sense{false, true, false},
+            true);
         if (r.hovered() || r.dragged()) {
             ctx.set_cursor_icon(CursorIcon::ResizeHorizontal);
-            ctx.layer_painter(handle_layer).vline(edge, avail.min.y, avail.max.y, ctx.style().visuals.widgets.hovered.fg_stroke);
+            ctx.layer_painter(handle_layer)
+                .vline(
+                    edge, avail.min.y, avail.max.y, ctx.style().visuals.widgets.hovered.fg_stroke);
         }
         if (r.dragged()) {
             if (const auto pos = ctx.input().pointer.latest_pos) {
@@ -112,7 +131,8 @@ PanelOutput SidePanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const 
     panel_content(ctx, layer, rect, f, content);
     if (show_separator_line) {
         const float x = left ? rect.max.x : rect.min.x;
-        ctx.layer_painter(layer).vline(x, rect.min.y, rect.max.y, ctx.style().visuals.widgets.noninteractive.bg_stroke);
+        ctx.layer_painter(layer).vline(
+            x, rect.min.y, rect.max.y, ctx.style().visuals.widgets.noninteractive.bg_stroke);
     }
     Rect rest = avail;
     if (left) {
@@ -128,7 +148,8 @@ PanelOutput SidePanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const 
 PanelOutput CentralPanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const Frame f = frame.value_or(Frame::central_panel(ctx.style()));
     const Rect rect = ctx.available_rect();
-    panel_content(ctx, LayerId{Order::Background, Id::of("quorvane.central-panel")}, rect, f, content);
+    panel_content(
+        ctx, LayerId{Order::Background, Id::of("quorvane.central-panel")}, rect, f, content);
     return {rect, false};
 }
 

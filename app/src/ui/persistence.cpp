@@ -17,7 +17,11 @@ SaveSchedule::Clock::duration SaveSchedule::remaining(Clock::time_point now) con
     return left > Clock::duration::zero() ? left : Clock::duration::zero();
 }
 
-void run_save_point(Storage& storage, const Memory& memory, bool keep_widget_memory, FunctionRef<void(Storage&)> app_save) {
+void run_save_point(
+    Storage& storage,
+    const Memory& memory,
+    bool keep_widget_memory,
+    FunctionRef<void(Storage&)> app_save) {
     app_save(storage);
     if (keep_widget_memory) {
         save_persisted_memory(memory, storage);

@@ -39,6 +39,10 @@ private:
 
 // One save point: the application's hook, then the toolkit's values, then
 // the storage's write.
-void run_save_point(Storage& storage, const Memory& memory, bool keep_widget_memory, FunctionRef<void(Storage&)> app_save);
+void run_save_point(
+    Storage& storage,
+    const Memory& memory,
+    bool keep_widget_memory,
+    FunctionRef<void(Storage&)> app_save);
 
 } // namespace quorvane::app::ui

@@ -20,8 +20,15 @@ struct PopupChildren {
     std::uint64_t last_shown_pass = 0;
 };
 
-bool show_popup(Context& ctx, Id popup, const Area& area, std::optional<Rect> anchor, FunctionRef<void(Ui&)> content, const PopupOptions& options) {
-    PopupChildren& children = ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+bool show_popup(
+    Context& ctx,
+    Id popup,
+    const Area& area,
+    std::optional<Rect> anchor,
+    FunctionRef<void(Ui&)> content,
+    const PopupOptions& options) {
+    PopupChildren& children =
+        ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
     if (children.pass != ctx.cumulative_pass_nr()) {
         children.previous = std::move(children.layers);
         children.layers.clear();
@@ -38,7 +45,8 @@ bool show_popup(Context& ctx, Id popup, const Area& area, std::optional<Rect> an
     area.show(ctx, [&](Ui& ui) {
         frame.show(ui, [&](Ui& inner) {
             if (options.min_width) {
-                inner.set_min_width(*options.min_width - frame.inner_margin.left - frame.inner_margin.right);
+                inner.set_min_width(
+                    *options.min_width - frame.inner_margin.left - frame.inner_margin.right);
             }
             if (options.max_width) {
                 inner.set_max_width(*options.max_width);
@@ -54,15 +62,17 @@ bool show_popup(Context& ctx, Id popup, const Area& area, std::optional<Rect> an
         }
     }
     if (options.close_on_click_outside && !just_opened && ctx.memory().is_popup_open(popup)) {
-        PopupChildren& kids = ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+        PopupChildren& kids =
+            ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
         for (const Event& e : in.events) {
             if (e.kind != Event::Kind::PointerButton || !e.pressed) {
                 continue;
             }
             const auto at = ctx.layer_id_at(e.pos);
-            const bool on_popup = at && (*at == area.layer_id() ||
-                                         std::ranges::find(kids.layers, *at) != kids.layers.end() ||
-                                         std::ranges::find(kids.previous, *at) != kids.previous.end());
+            const bool on_popup =
+                at && (*at == area.layer_id() ||
+                       std::ranges::find(kids.layers, *at) != kids.layers.end() ||
+                       std::ranges::find(kids.previous, *at) != kids.previous.end());
             const bool on_anchor = anchor && anchor->contains(e.pos);
             if (!on_popup && !on_anchor) {
                 ctx.memory().close_popup();
@@ -76,7 +86,8 @@ bool show_popup(Context& ctx, Id popup, const Area& area, std::optional<Rect> an
 } // namespace
 
 void register_popup_child_layer(Context& ctx, Id popup, const LayerId& layer) {
-    PopupChildren& children = ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+    PopupChildren& children =
+        ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
     if (children.pass != ctx.cumulative_pass_nr()) {
         children.previous = std::move(children.layers);
         children.layers.clear();
@@ -85,7 +96,12 @@ void register_popup_child_layer(Context& ctx, Id popup, const LayerId& layer) {
     children.layers.push_back(layer);
 }
 
-bool popup_below(Ui& ui, Id popup, const Response& anchor, FunctionRef<void(Ui&)> content, const PopupOptions& options) {
+bool popup_below(
+    Ui& ui,
+    Id popup,
+    const Response& anchor,
+    FunctionRef<void(Ui&)> content,
+    const PopupOptions& options) {
     Context& ctx = ui.ctx();
     if (!ctx.memory().is_popup_open(popup)) {
         return false;
@@ -106,7 +122,8 @@ bool popup_below(Ui& ui, Id popup, const Response& anchor, FunctionRef<void(Ui&)
     return show_popup(ctx, popup, area, anchor.rect, content, o);
 }
 
-bool popup_at(Context& ctx, Id popup, Vec2 pos, FunctionRef<void(Ui&)> content, const PopupOptions& options) {
+bool popup_at(
+    Context& ctx, Id popup, Vec2 pos, FunctionRef<void(Ui&)> content, const PopupOptions& options) {
     if (!ctx.memory().is_popup_open(popup)) {
         return false;
     }

@@ -21,15 +21,25 @@ class Ui;
 struct PopupOptions {
     std::optional<float> min_width{}; // the anchor's width for drop-downs when absent
     std::optional<float> max_width{};
-    bool above = false;               // open upwards
+    bool above = false; // open upwards
     bool close_on_click_outside = true;
     bool close_on_escape = true;
 };
 
 // Shows the drop-down `popup` below `anchor` while it is open; true when shown.
-bool popup_below(Ui& ui, Id popup, const Response& anchor, FunctionRef<void(Ui&)> content, const PopupOptions& options = {});
+bool popup_below(
+    Ui& ui,
+    Id popup,
+    const Response& anchor,
+    FunctionRef<void(Ui&)> content,
+    const PopupOptions& options = {});
 // Shows the pop-up `popup` with its top-left at `pos` while it is open.
-bool popup_at(Context& ctx, Id popup, Vec2 pos, FunctionRef<void(Ui&)> content, const PopupOptions& options = {});
+bool popup_at(
+    Context& ctx,
+    Id popup,
+    Vec2 pos,
+    FunctionRef<void(Ui&)> content,
+    const PopupOptions& options = {});
 
 // Layers that belong to a pop-up (its submenus): a press on them does not
 // close it. Registered for the current pass.

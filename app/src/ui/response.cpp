@@ -46,9 +46,15 @@ Role role_of(WidgetType type) {
 
 } // namespace
 
-bool Response::has_focus() const { return ctx != nullptr && ctx->focus().has(id); }
-bool Response::gained_focus() const { return ctx != nullptr && ctx->focus().gained(id); }
-bool Response::lost_focus() const { return ctx != nullptr && ctx->focus().lost(id); }
+bool Response::has_focus() const {
+    return ctx != nullptr && ctx->focus().has(id);
+}
+bool Response::gained_focus() const {
+    return ctx != nullptr && ctx->focus().gained(id);
+}
+bool Response::lost_focus() const {
+    return ctx != nullptr && ctx->focus().lost(id);
+}
 
 void Response::request_focus() const {
     if (ctx != nullptr) {
@@ -96,7 +102,8 @@ bool Response::context_menu(const std::function<void(Ui&)>& menu) {
     const Id popup = id.with("context-menu");
     if (secondary_clicked()) {
         ctx->memory().open_popup(popup);
-        ctx->memory().insert_temp<Vec2>(popup.with("pos"), interact_pointer_pos_.value_or(rect.center()));
+        ctx->memory().insert_temp<Vec2>(
+            popup.with("pos"), interact_pointer_pos_.value_or(rect.center()));
     }
     if (!ctx->memory().is_popup_open(popup)) {
         return false;
@@ -155,7 +162,8 @@ Response Response::operator|(const Response& other) const {
     r.dragged_ = dragged_ || other.dragged_;
     r.drag_stopped_ = drag_stopped_ || other.drag_stopped_;
     r.drag_delta_ = dragged_ ? drag_delta_ : other.drag_delta_;
-    r.interact_pointer_pos_ = interact_pointer_pos_ ? interact_pointer_pos_ : other.interact_pointer_pos_;
+    r.interact_pointer_pos_ =
+        interact_pointer_pos_ ? interact_pointer_pos_ : other.interact_pointer_pos_;
     r.hover_pos_ = hover_pos_ ? hover_pos_ : other.hover_pos_;
     r.changed_ = changed_ || other.changed_;
     return r;

@@ -56,14 +56,14 @@ public:
     bool enabled_ = true;
     bool hovered_ = false;
     bool contains_pointer_ = false;
-    bool pressed_ = false;          // a pointer button went down on it this pass
+    bool pressed_ = false; // a pointer button went down on it this pass
     bool is_pointer_button_down_on_ = false;
     std::array<bool, pointer_button_count> clicked_{};
     std::uint16_t click_count_ = 0; // of the click this pass
     bool drag_started_ = false;
     bool dragged_ = false;
     bool drag_stopped_ = false;
-    Vec2 drag_delta_{};             // motion during this pass while dragged
+    Vec2 drag_delta_{}; // motion during this pass while dragged
     std::optional<Vec2> interact_pointer_pos_{};
     std::optional<Vec2> hover_pos_{};
     bool changed_ = false;
@@ -74,7 +74,9 @@ public:
     // Primary click: the pointer's primary button, Space or Enter while the
     // widget has keyboard focus, or the assistive click action.
     [[nodiscard]] bool clicked() const { return clicked_[0]; }
-    [[nodiscard]] bool clicked_by(PointerButton b) const { return clicked_.at(static_cast<std::size_t>(b)); }
+    [[nodiscard]] bool clicked_by(PointerButton b) const {
+        return clicked_.at(static_cast<std::size_t>(b));
+    }
     [[nodiscard]] bool secondary_clicked() const { return clicked_[1]; }
     [[nodiscard]] bool middle_clicked() const { return clicked_[2]; }
     [[nodiscard]] bool double_clicked() const { return clicked_[0] && click_count_ == 2; }

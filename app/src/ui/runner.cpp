@@ -7,7 +7,6 @@
 #include "app/src/ui/platform/native_handle.hpp"
 #include "app/src/ui/platform/sdl_events.hpp"
 #include "app/src/ui/platform/system_close.hpp"
-
 #include "core/src/support/logging.hpp"
 
 #include <SDL.h>
@@ -40,7 +39,9 @@ struct GlContextDeleter {
 };
 using GlContextPtr = std::unique_ptr<void, GlContextDeleter>;
 
-auto log() { return core::support::logger("quorvane_app::ui"); }
+auto log() {
+    return core::support::logger("quorvane_app::ui");
+}
 
 // SDL's lifetime: made first, ended last.
 class SdlLibrary {
@@ -128,14 +129,19 @@ public:
         SDL_ShowCursor(SDL_ENABLE);
         SDL_Cursor* wanted = nullptr;
         if (out.custom_cursor && out.custom_cursor->size > 0 &&
-            out.custom_cursor->rgba.size() == static_cast<std::size_t>(out.custom_cursor->size) * out.custom_cursor->size * 4) {
+            out.custom_cursor->rgba.size() ==
+                static_cast<std::size_t>(out.custom_cursor->size) * out.custom_cursor->size * 4) {
             if (!custom_ || custom_image_ != *out.custom_cursor) {
                 custom_image_ = *out.custom_cursor;
                 const int s = static_cast<int>(custom_image_.size);
-                SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(custom_image_.rgba.data(), s, s, 32, s * 4, SDL_PIXELFORMAT_RGBA32));
-                custom_.reset(surface ? SDL_CreateColorCursor(surface.get(), static_cast<int>(custom_image_.hotspot.x),
-                                                              static_cast<int>(custom_image_.hotspot.y))
-                                      : nullptr);
+                SdlSurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+                    custom_image_.rgba.data(), s, s, 32, s * 4, SDL_PIXELFORMAT_RGBA32));
+                custom_.reset(
+                    surface ? SDL_CreateColorCursor(
+                                  surface.get(),
+                                  static_cast<int>(custom_image_.hotspot.x),
+                                  static_cast<int>(custom_image_.hotspot.y))
+                            : nullptr);
             }
             wanted = custom_.get();
         }
@@ -169,7 +175,8 @@ GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
     robust = gl != nullptr;
     if (!gl) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+        SDL_GL_SetAttribute(
+            SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
         gl.reset(SDL_GL_CreateContext(window));
     }
     return gl;
@@ -178,8 +185,8 @@ GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
 } // namespace
 
 std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
-    const gfx::BackendRequest request = options.graphics.value_or(
-        gfx::BackendRequest{gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
+    const gfx::BackendRequest request = options.graphics.value_or(gfx::BackendRequest{
+        gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
     const std::string word(gfx::backend_word(request.kind));
     if (request.simulate_failure) {
         return std::unexpected(RunError{fmt::format("échec simulé du moteur {}", word), true});
@@ -188,7 +195,8 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     case gfx::BackendKind::Vulkan:
     case gfx::BackendKind::Dx12:
     case gfx::BackendKind::Metal:
-        return std::unexpected(RunError{fmt::format("back-end {} not available in this build", word), true});
+        return std::unexpected(
+            RunError{fmt::format("back-end {} not available in this build", word), true});
     case gfx::BackendKind::Logiciel:
         // Mesa's software rasteriser; the renderer is checked below.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -218,12 +226,20 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     if (!window) {
         return std::unexpected(RunError{fmt::format("OpenGL window: {}", SDL_GetError()), true});
     }
-    SDL_SetWindowMinimumSize(window.get(), static_cast<int>(options.min_inner_size.x), static_cast<int>(options.min_inner_size.y));
+    SDL_SetWindowMinimumSize(
+        window.get(),
+        static_cast<int>(options.min_inner_size.x),
+        static_cast<int>(options.min_inner_size.y));
     if (options.icon && options.icon->width > 0 &&
-        options.icon->rgba.size() == static_cast<std::size_t>(options.icon->width) * options.icon->height * 4) {
+        options.icon->rgba.size() ==
+            static_cast<std::size_t>(options.icon->width) * options.icon->height * 4) {
         const SdlSurfacePtr icon(SDL_CreateRGBSurfaceWithFormatFrom(
-            options.icon->rgba.data(), static_cast<int>(options.icon->width), static_cast<int>(options.icon->height), 32,
-            static_cast<int>(options.icon->width) * 4, SDL_PIXELFORMAT_RGBA32));
+            options.icon->rgba.data(),
+            static_cast<int>(options.icon->width),
+            static_cast<int>(options.icon->height),
+            32,
+            static_cast<int>(options.icon->width) * 4,
+            SDL_PIXELFORMAT_RGBA32));
         if (icon) {
             SDL_SetWindowIcon(window.get(), icon.get());
         }
@@ -241,7 +257,8 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         return std::unexpected(RunError{"aucun adaptateur logiciel sur ce système", true});
     }
     gfx::GlTextures textures;
-    gfx::RenderState render_state(adapter, textures.max_texture_side(), robust && gfx::current_context_is_robust());
+    gfx::RenderState render_state(
+        adapter, textures.max_texture_side(), robust && gfx::current_context_is_robust());
     gfx::GlHealth health(render_state);
     log()->info("fenêtre : {} ({}, {})", adapter.name, adapter.driver_info, word);
 
@@ -319,8 +336,12 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
             if (!due) {
                 got = SDL_WaitEvent(&e);
             } else {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
-                got = left <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(left, 1 << 30)));
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now())
+                        .count();
+                got = left <= 0 ? SDL_PollEvent(&e)
+                                : SDL_WaitEventTimeout(
+                                      &e, static_cast<int>(std::min<long long>(left, 1 << 30)));
             }
             const float zoom = ctx.zoom_factor();
             while (got != 0) {
@@ -342,7 +363,8 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         const float native_ppp = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
         const float zoom = ctx.zoom_factor();
         const Uint32 flags = SDL_GetWindowFlags(window.get());
-        raw.screen_rect = Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
+        raw.screen_rect =
+            Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
         raw.time = std::chrono::duration<double>(Clock::now() - start).count();
         raw.viewport.native_pixels_per_point = native_ppp;
         raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
@@ -369,7 +391,8 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
             glClear(GL_COLOR_BUFFER_BIT);
             {
                 const detail::ImGuiScope scope(ctx.impl().imgui);
-                ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(static_cast<const ImDrawData*>(out.draw.draw_data)));
+                ImGui_ImplOpenGL3_RenderDrawData(
+                    const_cast<ImDrawData*>(static_cast<const ImDrawData*>(out.draw.draw_data)));
             }
             SDL_GL_SwapWindow(window.get());
         }
@@ -389,8 +412,11 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         }
         if (out.platform.ime) {
             const Rect c = out.platform.ime->cursor_rect;
-            SDL_Rect r{static_cast<int>(c.min.x * zoom), static_cast<int>(c.min.y * zoom), std::max(1, static_cast<int>(c.width() * zoom)),
-                       std::max(1, static_cast<int>(c.height() * zoom))};
+            SDL_Rect r{
+                static_cast<int>(c.min.x * zoom),
+                static_cast<int>(c.min.y * zoom),
+                std::max(1, static_cast<int>(c.width() * zoom)),
+                std::max(1, static_cast<int>(c.height() * zoom))};
             SDL_SetTextInputRect(&r);
             if (!text_input) {
                 SDL_StartTextInput();
@@ -425,20 +451,23 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
             }
         }
         if (out.repaint_delay) {
-            ctx.repaint_signal()->request_after(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::duration<double>(std::max(*out.repaint_delay, 0.0))));
+            ctx.repaint_signal()->request_after(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::duration<double>(std::max(*out.repaint_delay, 0.0))));
         }
         if (close_requested && !cancelled) {
             running = false;
         }
         if (storage != nullptr && saves.due(Clock::now())) {
-            run_save_point(*storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
+            run_save_point(
+                *storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
             saves.saved(Clock::now());
         }
     }
 
     if (storage != nullptr) {
-        run_save_point(*storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
+        run_save_point(
+            *storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
     }
     app->on_exit();
     app.reset();

@@ -27,7 +27,8 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 
 } // namespace
 
-float scroll_offset_for(float offset, float viewport, float target_min, float target_max, std::optional<Align> align) {
+float scroll_offset_for(
+    float offset, float viewport, float target_min, float target_max, std::optional<Align> align) {
     if (align) {
         const float f = *align == Align::Min ? 0.0f : (*align == Align::Center ? 0.5f : 1.0f);
         return target_min - f * (viewport - (target_max - target_min));
@@ -45,13 +46,21 @@ ScrollAreaOutput ScrollArea::show(Ui& ui, FunctionRef<void(Ui&)> content) const 
     return show_viewport(ui, [&](Ui& inner, Rect) { content(inner); });
 }
 
-ScrollAreaOutput ScrollArea::show_rows(Ui& ui, float row_height, std::size_t total_rows, FunctionRef<void(Ui&, std::size_t, std::size_t)> content) const {
+ScrollAreaOutput ScrollArea::show_rows(
+    Ui& ui,
+    float row_height,
+    std::size_t total_rows,
+    FunctionRef<void(Ui&, std::size_t, std::size_t)> content) const {
     return show_viewport(ui, [&](Ui& inner, Rect viewport) {
         const float spacing = inner.spacing().item_spacing.y;
         const float stride = std::max(row_height + spacing, 1.0f);
-        const auto first = static_cast<std::size_t>(std::max(0.0f, std::floor(viewport.min.y / stride)));
-        const auto end = std::min(total_rows, static_cast<std::size_t>(std::max(0.0f, std::ceil(viewport.max.y / stride))) + 1);
-        const float total = total_rows == 0 ? 0.0f : static_cast<float>(total_rows) * stride - spacing;
+        const auto first =
+            static_cast<std::size_t>(std::max(0.0f, std::floor(viewport.min.y / stride)));
+        const auto end = std::min(
+            total_rows,
+            static_cast<std::size_t>(std::max(0.0f, std::ceil(viewport.max.y / stride))) + 1);
+        const float total =
+            total_rows == 0 ? 0.0f : static_cast<float>(total_rows) * stride - spacing;
         if (first < end) {
             inner.add_space(static_cast<float>(first) * stride);
             content(inner, first, end);
@@ -97,12 +106,15 @@ ScrollAreaOutput ScrollArea::show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> 
 
     // Offset: forced, animated, or kept.
     if (state.anim_from) {
-        const float t = state.anim_duration > 0.0f ? static_cast<float>((now - state.anim_start) / state.anim_duration) : 1.0f;
+        const float t = state.anim_duration > 0.0f
+                            ? static_cast<float>((now - state.anim_start) / state.anim_duration)
+                            : 1.0f;
         if (t >= 1.0f) {
             state.offset = state.anim_to;
             state.anim_from.reset();
         } else {
-            state.offset = *state.anim_from + (state.anim_to - *state.anim_from) * std::clamp(t, 0.0f, 1.0f);
+            state.offset =
+                *state.anim_from + (state.anim_to - *state.anim_from) * std::clamp(t, 0.0f, 1.0f);
             ctx.request_repaint();
         }
     }
@@ -126,7 +138,8 @@ ScrollAreaOutput ScrollArea::show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> 
 
     // Content.
     const Vec2 origin = viewport.min - state.offset;
-    const Rect content_max = Rect::from_min_size(origin, {horizontal ? inf : vw, vertical ? inf : vh});
+    const Rect content_max =
+        Rect::from_min_size(origin, {horizontal ? inf : vw, vertical ? inf : vh});
     Ui inner = ui.child_ui(content_max, Layout::top_down());
     inner.set_clip_rect(ui.clip_rect().intersect(viewport));
     const Rect visible = Rect::from_min_size(state.offset, {vw, vh});
@@ -170,10 +183,14 @@ ScrollAreaOutput ScrollArea::show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> 
     // The wheel, while the pointer is over the viewport.
     const Response area = ui.interact(viewport, sid.with("viewport"), Sense::hover());
     InputState& in = ctx.input_mut();
-    if (area.contains_pointer() && (in.smooth_scroll_delta.x != 0.0f || in.smooth_scroll_delta.y != 0.0f)) {
+    if (area.contains_pointer() &&
+        (in.smooth_scroll_delta.x != 0.0f || in.smooth_scroll_delta.y != 0.0f)) {
         const Vec2 before = state.offset;
         state.content_size = content_size;
-        state.offset = clamp_offset(state.offset - Vec2{horizontal ? in.smooth_scroll_delta.x : 0.0f, vertical ? in.smooth_scroll_delta.y : 0.0f});
+        state.offset = clamp_offset(
+            state.offset - Vec2{
+                               horizontal ? in.smooth_scroll_delta.x : 0.0f,
+                               vertical ? in.smooth_scroll_delta.y : 0.0f});
         state.anim_from.reset();
         if (state.offset != before) {
             in.clear_scroll_delta();
@@ -202,14 +219,25 @@ ScrollAreaOutput ScrollArea::show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> 
         const float handle_len = std::max(view_len * view_len / content_len, ss.handle_min_length);
         const float handle_pos = (view_len - handle_len) * (offset / (content_len - view_len));
         const bool active = r.hovered() || r.dragged();
-        const float opacity = r.dragged() ? ss.interact_handle_opacity : (active ? ss.active_handle_opacity : std::max(ss.dormant_handle_opacity, 0.35f));
-        const float w = active || !ss.floating ? thickness - 2.0f * ss.bar_inner_margin * 0.5f : ss.floating_width;
-        const Rect handle = is_vertical ? Rect{{track.max.x - w, track.min.y + handle_pos}, {track.max.x, track.min.y + handle_pos + handle_len}}
-                                        : Rect{{track.min.x + handle_pos, track.max.y - w}, {track.min.x + handle_pos + handle_len, track.max.y}};
-        const Color32 c = ss.foreground_color ? ui.visuals().widgets.inactive.fg_stroke.color : ui.visuals().widgets.inactive.bg_fill;
+        const float opacity = r.dragged() ? ss.interact_handle_opacity
+                                          : (active ? ss.active_handle_opacity
+                                                    : std::max(ss.dormant_handle_opacity, 0.35f));
+        const float w = active || !ss.floating ? thickness - 2.0f * ss.bar_inner_margin * 0.5f
+                                               : ss.floating_width;
+        const Rect handle =
+            is_vertical
+                ? Rect{{track.max.x - w, track.min.y + handle_pos}, {track.max.x, track.min.y + handle_pos + handle_len}}
+                : Rect{
+                      {track.min.x + handle_pos, track.max.y - w},
+                      {track.min.x + handle_pos + handle_len, track.max.y}};
+        const Color32 c = ss.foreground_color ? ui.visuals().widgets.inactive.fg_stroke.color
+                                              : ui.visuals().widgets.inactive.bg_fill;
         Painter p = ui.painter().with_clip_rect(viewport);
         if (active && ss.active_background_opacity > 0.0f) {
-            p.rect_filled(track, CornerRadius::same(thickness * 0.5f), ui.visuals().extreme_bg_color.gamma_multiply(ss.active_background_opacity));
+            p.rect_filled(
+                track,
+                CornerRadius::same(thickness * 0.5f),
+                ui.visuals().extreme_bg_color.gamma_multiply(ss.active_background_opacity));
         }
         p.rect_filled(handle, CornerRadius::same(w * 0.5f), c.gamma_multiply(opacity));
     };

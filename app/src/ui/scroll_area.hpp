@@ -17,9 +17,9 @@ class Ui;
 
 struct ScrollAreaOutput {
     Id id{};
-    Vec2 offset{};       // of the content's top-left from the viewport's
+    Vec2 offset{}; // of the content's top-left from the viewport's
     Vec2 content_size{};
-    Rect inner_rect{};   // the viewport on screen
+    Rect inner_rect{}; // the viewport on screen
 };
 
 struct ScrollArea {
@@ -44,12 +44,17 @@ struct ScrollArea {
     ScrollAreaOutput show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> content) const;
     // Only the visible rows of `total_rows` rows of `row_height` are laid
     // out: the content gets the first visible row and one past the last.
-    ScrollAreaOutput show_rows(Ui& ui, float row_height, std::size_t total_rows, FunctionRef<void(Ui&, std::size_t, std::size_t)> content) const;
+    ScrollAreaOutput show_rows(
+        Ui& ui,
+        float row_height,
+        std::size_t total_rows,
+        FunctionRef<void(Ui&, std::size_t, std::size_t)> content) const;
 };
 
 // The offset that brings `target` into the viewport (both in content
 // coordinates on one axis): aligned as asked, or the least move that shows
 // it whole (its start when it is larger than the viewport).
-[[nodiscard]] float scroll_offset_for(float offset, float viewport, float target_min, float target_max, std::optional<Align> align);
+[[nodiscard]] float scroll_offset_for(
+    float offset, float viewport, float target_min, float target_max, std::optional<Align> align);
 
 } // namespace quorvane::app::ui

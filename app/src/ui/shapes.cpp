@@ -52,7 +52,8 @@ std::vector<Vec2> rounded_rect_outline(Rect rect, CornerRadius radius, int segme
         }
         for (int i = 0; i < n; ++i) {
             const float a = a0 + (pi / 2.0f) * static_cast<float>(i) / static_cast<float>(n - 1);
-            points.push_back({center.x + radius_here * std::cos(a), center.y + radius_here * std::sin(a)});
+            points.push_back(
+                {center.x + radius_here * std::cos(a), center.y + radius_here * std::sin(a)});
         }
     };
     corner(rect.left_top(), {rect.min.x + r.nw, rect.min.y + r.nw}, r.nw, pi);
@@ -65,10 +66,11 @@ std::vector<Vec2> rounded_rect_outline(Rect rect, CornerRadius radius, int segme
 std::vector<std::pair<Vec2, Vec2>>
 dash_segments(const std::vector<Vec2>& points, bool closed, float dash, float gap) {
     std::vector<std::pair<Vec2, Vec2>> out;
-    if (points.size() < 2 || !(dash > 0.0f) || !(gap >= 0.0f) || !std::isfinite(dash) || !std::isfinite(gap)) {
+    if (points.size() < 2 || !(dash > 0.0f) || !(gap >= 0.0f) || !std::isfinite(dash) ||
+        !std::isfinite(gap)) {
         return out;
     }
-    bool drawing = true;      // inside a dash (else inside a gap)
+    bool drawing = true;       // inside a dash (else inside a gap)
     float left_in_part = dash; // length left in the current dash or gap
     const std::size_t count = closed ? points.size() : points.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {

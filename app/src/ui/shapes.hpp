@@ -26,7 +26,9 @@ struct CornerRadius {
     float se = 0.0f;
     [[nodiscard]] static constexpr CornerRadius same(float r) { return {r, r, r, r}; }
     [[nodiscard]] constexpr bool is_same() const { return nw == ne && nw == sw && nw == se; }
-    [[nodiscard]] constexpr bool is_zero() const { return nw <= 0 && ne <= 0 && sw <= 0 && se <= 0; }
+    [[nodiscard]] constexpr bool is_zero() const {
+        return nw <= 0 && ne <= 0 && sw <= 0 && se <= 0;
+    }
     friend constexpr bool operator==(CornerRadius, CornerRadius) = default;
 };
 

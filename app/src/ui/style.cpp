@@ -4,7 +4,8 @@ namespace quorvane::app::ui {
 
 namespace {
 
-WidgetVisuals widget(Color32 bg, Color32 weak_bg, Stroke bg_stroke, Stroke fg_stroke, float expansion = 0.0f) {
+WidgetVisuals
+widget(Color32 bg, Color32 weak_bg, Stroke bg_stroke, Stroke fg_stroke, float expansion = 0.0f) {
     return {bg, weak_bg, bg_stroke, fg_stroke, CornerRadius::same(2.0f), expansion};
 }
 
@@ -16,11 +17,30 @@ Visuals Visuals::dark() {
     v.strong_text_color = Color32::gray(255);
     v.text_color = Color32::gray(140);
     v.weak_text_color = Color32::gray(100);
-    v.widgets.noninteractive = widget(Color32::gray(27), Color32::gray(27), {1.0f, Color32::gray(60)}, {1.0f, Color32::gray(140)});
-    v.widgets.inactive = widget(Color32::gray(60), Color32::gray(60), {}, {1.0f, Color32::gray(180)});
-    v.widgets.hovered = widget(Color32::gray(70), Color32::gray(70), {1.0f, Color32::gray(150)}, {1.5f, Color32::gray(240)}, 1.0f);
-    v.widgets.active = widget(Color32::gray(55), Color32::gray(55), {1.0f, Color32::gray(255)}, {2.0f, Color32::gray(255)}, 1.0f);
-    v.widgets.open = widget(Color32::gray(27), Color32::gray(45), {1.0f, Color32::gray(60)}, {1.0f, Color32::gray(210)});
+    v.widgets.noninteractive = widget(
+        Color32::gray(27),
+        Color32::gray(27),
+        {1.0f, Color32::gray(60)},
+        {1.0f, Color32::gray(140)});
+    v.widgets.inactive =
+        widget(Color32::gray(60), Color32::gray(60), {}, {1.0f, Color32::gray(180)});
+    v.widgets.hovered = widget(
+        Color32::gray(70),
+        Color32::gray(70),
+        {1.0f, Color32::gray(150)},
+        {1.5f, Color32::gray(240)},
+        1.0f);
+    v.widgets.active = widget(
+        Color32::gray(55),
+        Color32::gray(55),
+        {1.0f, Color32::gray(255)},
+        {2.0f, Color32::gray(255)},
+        1.0f);
+    v.widgets.open = widget(
+        Color32::gray(27),
+        Color32::gray(45),
+        {1.0f, Color32::gray(60)},
+        {1.0f, Color32::gray(210)});
     v.selection_bg = Color32::rgb(0, 92, 128);
     v.selection_stroke = {1.0f, Color32::rgb(192, 222, 255)};
     v.hyperlink_color = Color32::rgb(90, 170, 255);
@@ -47,11 +67,30 @@ Visuals Visuals::light() {
     v.strong_text_color = Color32::gray(0);
     v.text_color = Color32::gray(80);
     v.weak_text_color = Color32::gray(130);
-    v.widgets.noninteractive = widget(Color32::gray(248), Color32::gray(248), {1.0f, Color32::gray(190)}, {1.0f, Color32::gray(80)});
-    v.widgets.inactive = widget(Color32::gray(230), Color32::gray(230), {}, {1.0f, Color32::gray(60)});
-    v.widgets.hovered = widget(Color32::gray(220), Color32::gray(220), {1.0f, Color32::gray(105)}, {1.5f, Color32::gray(0)}, 1.0f);
-    v.widgets.active = widget(Color32::gray(165), Color32::gray(165), {1.0f, Color32::gray(0)}, {2.0f, Color32::gray(0)}, 1.0f);
-    v.widgets.open = widget(Color32::gray(220), Color32::gray(220), {1.0f, Color32::gray(160)}, {1.0f, Color32::gray(0)});
+    v.widgets.noninteractive = widget(
+        Color32::gray(248),
+        Color32::gray(248),
+        {1.0f, Color32::gray(190)},
+        {1.0f, Color32::gray(80)});
+    v.widgets.inactive =
+        widget(Color32::gray(230), Color32::gray(230), {}, {1.0f, Color32::gray(60)});
+    v.widgets.hovered = widget(
+        Color32::gray(220),
+        Color32::gray(220),
+        {1.0f, Color32::gray(105)},
+        {1.5f, Color32::gray(0)},
+        1.0f);
+    v.widgets.active = widget(
+        Color32::gray(165),
+        Color32::gray(165),
+        {1.0f, Color32::gray(0)},
+        {2.0f, Color32::gray(0)},
+        1.0f);
+    v.widgets.open = widget(
+        Color32::gray(220),
+        Color32::gray(220),
+        {1.0f, Color32::gray(160)},
+        {1.0f, Color32::gray(0)});
     v.selection_bg = Color32::rgb(144, 209, 255);
     v.selection_stroke = {1.0f, Color32::rgb(0, 83, 125)};
     v.hyperlink_color = Color32::rgb(0, 155, 255);

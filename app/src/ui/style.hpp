@@ -116,9 +116,9 @@ struct TextStyles {
 };
 
 struct Interaction {
-    float tooltip_delay = 0.5f;       // seconds the pointer rests before a hover text shows
-    bool selectable_labels = true;    // labels' text can be selected with the pointer
-    float resize_grab_radius = 5.0f;  // half-width of a panel's resize handle
+    float tooltip_delay = 0.5f;      // seconds the pointer rests before a hover text shows
+    bool selectable_labels = true;   // labels' text can be selected with the pointer
+    float resize_grab_radius = 5.0f; // half-width of a panel's resize handle
 };
 
 struct Style {

@@ -68,7 +68,12 @@ struct Tessellator {
                 return;
             }
             outline(line, lr);
-            dl.AddPolyline(points.data(), static_cast<int>(points.size()), col(s.stroke.color), ImDrawFlags_Closed, s.stroke.width);
+            dl.AddPolyline(
+                points.data(),
+                static_cast<int>(points.size()),
+                col(s.stroke.color),
+                ImDrawFlags_Closed,
+                s.stroke.width);
         }
     }
 
@@ -86,14 +91,17 @@ struct Tessellator {
         const float r = std::max(s.radii.x, s.radii.y);
         const int n = std::clamp(static_cast<int>(r * 0.75f), 12, 128);
         for (int i = 0; i < n; ++i) {
-            const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-            points.push_back({s.center.x + s.radii.x * std::cos(a), s.center.y + s.radii.y * std::sin(a)});
+            const float a =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
+            points.push_back(
+                {s.center.x + s.radii.x * std::cos(a), s.center.y + s.radii.y * std::sin(a)});
         }
         if (s.fill.a > 0) {
             dl.AddConvexPolyFilled(points.data(), n, col(s.fill));
         }
         if (!s.stroke.is_empty()) {
-            dl.AddPolyline(points.data(), n, col(s.stroke.color), ImDrawFlags_Closed, s.stroke.width);
+            dl.AddPolyline(
+                points.data(), n, col(s.stroke.color), ImDrawFlags_Closed, s.stroke.width);
         }
     }
 
@@ -107,7 +115,12 @@ struct Tessellator {
             dl.AddConvexPolyFilled(points.data(), n, col(s.fill));
         }
         if (!s.stroke.is_empty() && n >= 2) {
-            dl.AddPolyline(points.data(), n, col(s.stroke.color), s.closed ? ImDrawFlags_Closed : 0, s.stroke.width);
+            dl.AddPolyline(
+                points.data(),
+                n,
+                col(s.stroke.color),
+                s.closed ? ImDrawFlags_Closed : 0,
+                s.stroke.width);
         }
     }
 
@@ -126,27 +139,42 @@ struct Tessellator {
             for (const Glyph& glyph : row.glyphs) {
                 const LayoutSection& section = g.job.sections[glyph.section];
                 const TextFormat& f = section.format;
-                const Color32 color = s.override_color ? *s.override_color : (f.color.a > 0 ? f.color : s.fallback_color);
+                const Color32 color = s.override_color
+                                          ? *s.override_color
+                                          : (f.color.a > 0 ? f.color : s.fallback_color);
                 const Vec2 top_left{s.pos.x + glyph.x, s.pos.y + row.rect.min.y};
                 if (f.background.a > 0) {
-                    dl.AddRectFilled(to_im(top_left), to_im(top_left + Vec2{glyph.advance, row.rect.height()}), col(f.background));
+                    dl.AddRectFilled(
+                        to_im(top_left),
+                        to_im(top_left + Vec2{glyph.advance, row.rect.height()}),
+                        col(f.background));
                 }
                 if (glyph.chr != U' ' && glyph.chr != U'\t') {
                     const FontManager::Resolved r = fonts.resolve(f.font);
                     if (r.font != nullptr) {
                         const float ascent = g.section_metrics[glyph.section].ascent;
-                        const ImWchar c = glyph.chr > 0xFFFF ? static_cast<ImWchar>(0xFFFD) : static_cast<ImWchar>(glyph.chr);
+                        const ImWchar c = glyph.chr > 0xFFFF ? static_cast<ImWchar>(0xFFFD)
+                                                             : static_cast<ImWchar>(glyph.chr);
                         const ImVec2 pos{s.pos.x + glyph.x, s.pos.y + row.baseline - ascent};
                         r.font->RenderChar(&dl, r.scale * r.font->FontSize, pos, col(color), c);
                     }
                 }
                 if (!f.underline.is_empty()) {
                     const float y = s.pos.y + row.baseline + 1.0f;
-                    dl.AddLine({top_left.x, y}, {top_left.x + glyph.advance, y}, col(f.underline.color), f.underline.width);
+                    dl.AddLine(
+                        {top_left.x, y},
+                        {top_left.x + glyph.advance, y},
+                        col(f.underline.color),
+                        f.underline.width);
                 }
                 if (!f.strikethrough.is_empty()) {
-                    const float y = s.pos.y + row.baseline - g.section_metrics[glyph.section].ascent * 0.35f;
-                    dl.AddLine({top_left.x, y}, {top_left.x + glyph.advance, y}, col(f.strikethrough.color), f.strikethrough.width);
+                    const float y =
+                        s.pos.y + row.baseline - g.section_metrics[glyph.section].ascent * 0.35f;
+                    dl.AddLine(
+                        {top_left.x, y},
+                        {top_left.x + glyph.advance, y},
+                        col(f.strikethrough.color),
+                        f.strikethrough.width);
                 }
             }
         }
@@ -205,7 +233,13 @@ struct Tessellator {
     }
 
     void image(const shape::Image& s) {
-        dl.AddImage(texture_of(s.texture, atlas), to_im(s.rect.min), to_im(s.rect.max), to_im(s.uv.min), to_im(s.uv.max), col(s.tint));
+        dl.AddImage(
+            texture_of(s.texture, atlas),
+            to_im(s.rect.min),
+            to_im(s.rect.max),
+            to_im(s.uv.min),
+            to_im(s.uv.max),
+            col(s.tint));
     }
 
     // A soft shadow: the rectangle grown by the spread, full colour inside
@@ -231,7 +265,8 @@ struct Tessellator {
             const float pi = std::numbers::pi_v<float>;
             const auto corner = [&](Vec2 center, float rad, float a0) {
                 for (int i = 0; i < corner_segments; ++i) {
-                    const float a = a0 + (pi / 2.0f) * static_cast<float>(i) / static_cast<float>(corner_segments - 1);
+                    const float a = a0 + (pi / 2.0f) * static_cast<float>(i) /
+                                             static_cast<float>(corner_segments - 1);
                     out.push_back({center.x + rad * std::cos(a), center.y + rad * std::sin(a)});
                 }
             };

@@ -72,7 +72,12 @@ public:
     [[nodiscard]] long use_count() const { return record_.use_count(); }
 
     struct Record {
-        Record(TextureId texture, std::uint32_t w, std::uint32_t h, std::string n, std::shared_ptr<TextureFreeQueue> q)
+        Record(
+            TextureId texture,
+            std::uint32_t w,
+            std::uint32_t h,
+            std::string n,
+            std::shared_ptr<TextureFreeQueue> q)
             : id(texture)
             , width(w)
             , height(h)
@@ -95,10 +100,10 @@ private:
 };
 
 enum class TextureError : std::uint8_t {
-    EmptyImage,    // width or height 0
-    WrongSize,     // the pixel buffer is not width × height × 4 bytes
-    TooLarge,      // a side exceeds the back-end's largest texture side
-    UploadFailed,  // the back-end refused it
+    EmptyImage,   // width or height 0
+    WrongSize,    // the pixel buffer is not width × height × 4 bytes
+    TooLarge,     // a side exceeds the back-end's largest texture side
+    UploadFailed, // the back-end refused it
 };
 
 } // namespace quorvane::app::ui

@@ -43,7 +43,8 @@ void show_tooltip_ui(Context& ctx, Id widget, FunctionRef<void(Ui&)> content) {
     const Frame frame = Frame::popup(ctx.style());
     area.show(ctx, [&](Ui& ui) {
         frame.show(ui, [&](Ui& inner) {
-            if (A11yNode* node = ctx.accessibility_child(Id::of("quorvane.tooltip"), widget.with("tooltip"))) {
+            if (A11yNode* node =
+                    ctx.accessibility_child(Id::of("quorvane.tooltip"), widget.with("tooltip"))) {
                 node->role = Role::Tooltip;
             }
             content(inner);

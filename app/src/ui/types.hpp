@@ -37,8 +37,12 @@ struct Vec2 {
     [[nodiscard]] static constexpr Vec2 splat(float v) { return {v, v}; }
 };
 
-[[nodiscard]] constexpr Vec2 min(Vec2 a, Vec2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
-[[nodiscard]] constexpr Vec2 max(Vec2 a, Vec2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+[[nodiscard]] constexpr Vec2 min(Vec2 a, Vec2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+[[nodiscard]] constexpr Vec2 max(Vec2 a, Vec2 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 // An axis-aligned rectangle, min inclusive, max exclusive for hit tests.
 struct Rect {
@@ -99,7 +103,9 @@ struct Rect {
     [[nodiscard]] constexpr Rect translate(Vec2 d) const { return {min + d, max + d}; }
     // The point of the rectangle nearest to p.
     [[nodiscard]] constexpr Vec2 clamp(Vec2 p) const {
-        return {std::clamp(p.x, min.x, std::max(min.x, max.x)), std::clamp(p.y, min.y, std::max(min.y, max.y))};
+        return {
+            std::clamp(p.x, min.x, std::max(min.x, max.x)),
+            std::clamp(p.y, min.y, std::max(min.y, max.y))};
     }
     friend constexpr bool operator==(Rect, Rect) = default;
 };

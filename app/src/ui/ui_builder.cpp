@@ -22,7 +22,9 @@ Vec2 start_corner(Rect max_rect, Layout layout) {
     return max_rect.min;
 }
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 } // namespace
 
@@ -43,7 +45,9 @@ Ui::Ui(Context& ctx, LayerId layer, Id id, Rect max_rect, Rect clip_rect, Layout
     }
 }
 
-Id Ui::next_auto_id() { return id_.with(0x8000'0000'0000'0000ULL | next_auto_++); }
+Id Ui::next_auto_id() {
+    return id_.with(0x8000'0000'0000'0000ULL | next_auto_++);
+}
 
 Rect Ui::available_rect() const {
     const Rect m = max_rect_;
@@ -77,11 +81,14 @@ Style& Ui::style_mut() {
 
 void Ui::close_window() {
     if (!window_id_.is_null()) {
-        ctx_->memory().insert_temp<std::uint64_t>(window_id_.with("close-request"), ctx_->cumulative_pass_nr());
+        ctx_->memory().insert_temp<std::uint64_t>(
+            window_id_.with("close-request"), ctx_->cumulative_pass_nr());
     }
 }
 
-A11yNode* Ui::accessibility_node() { return ctx_->accessibility_node(a11y_parent_); }
+A11yNode* Ui::accessibility_node() {
+    return ctx_->accessibility_node(a11y_parent_);
+}
 
 Rect Ui::next_frame(Vec2 size) const {
     const Rect m = max_rect_;
@@ -110,21 +117,29 @@ Rect Ui::next_frame(Vec2 size) const {
 
 Rect Ui::widget_rect_in_frame(Rect frame, Vec2 size) const {
     if (layout_.is_horizontal()) {
-        const float y0 = layout_.cross_justify ? frame.min.y : align_in_range(layout_.cross_align, frame.min.y, frame.max.y, size.y);
+        const float y0 =
+            layout_.cross_justify
+                ? frame.min.y
+                : align_in_range(layout_.cross_align, frame.min.y, frame.max.y, size.y);
         const float h = layout_.cross_justify ? frame.height() : size.y;
-        const float x0 = layout_.dir == Layout::Dir::LeftToRight ? frame.min.x : frame.max.x - size.x;
+        const float x0 =
+            layout_.dir == Layout::Dir::LeftToRight ? frame.min.x : frame.max.x - size.x;
         return {{x0, y0}, {x0 + size.x, y0 + h}};
     }
     // Measuring an area: everything at the start, at its own width, so the
     // width found is the content's.
     const bool justify = layout_.cross_justify && !sizing_pass_;
-    const float x0 = justify || sizing_pass_ ? frame.min.x : align_in_range(layout_.cross_align, frame.min.x, frame.max.x, size.x);
+    const float x0 = justify || sizing_pass_
+                         ? frame.min.x
+                         : align_in_range(layout_.cross_align, frame.min.x, frame.max.x, size.x);
     const float w = justify ? frame.width() : size.x;
     const float y0 = layout_.dir == Layout::Dir::TopDown ? frame.min.y : frame.max.y - size.y;
     return {{x0, y0}, {x0 + w, y0 + size.y}};
 }
 
-Rect Ui::next_widget_rect(Vec2 size) const { return widget_rect_in_frame(next_frame(size), size); }
+Rect Ui::next_widget_rect(Vec2 size) const {
+    return widget_rect_in_frame(next_frame(size), size);
+}
 
 void Ui::advance_after_rect(Rect frame, Rect widget) {
     const Vec2 sp = style_->spacing.item_spacing;
@@ -148,7 +163,13 @@ void Ui::advance_after_rect(Rect frame, Rect widget) {
 }
 
 Ui Ui::make_child(Rect max_rect, Layout layout) {
-    Ui child(*ctx_, layer_, id_.with(0x4000'0000'0000'0000ULL | children_++), max_rect, painter_.clip_rect(), layout);
+    Ui child(
+        *ctx_,
+        layer_,
+        id_.with(0x4000'0000'0000'0000ULL | children_++),
+        max_rect,
+        painter_.clip_rect(),
+        layout);
     child.painter_ = painter_;
     child.style_ = style_;
     child.own_style_ = own_style_;
@@ -189,7 +210,9 @@ void Ui::horizontal(FunctionRef<void(Ui&)> content) {
     allocate_child(child);
 }
 
-void Ui::horizontal_centered(FunctionRef<void(Ui&)> content) { horizontal(content); }
+void Ui::horizontal_centered(FunctionRef<void(Ui&)> content) {
+    horizontal(content);
+}
 
 void Ui::vertical(FunctionRef<void(Ui&)> content) {
     Ui child = make_child(available_rect(), Layout::top_down(Align::Min));
@@ -272,7 +295,9 @@ std::pair<Rect, Response> Ui::allocate_exact_size(Vec2 size, Sense sense) {
     return {rect, interact(rect, id, sense)};
 }
 
-Response Ui::allocate_response(Vec2 size, Sense sense) { return allocate_exact_size(size, sense).second; }
+Response Ui::allocate_response(Vec2 size, Sense sense) {
+    return allocate_exact_size(size, sense).second;
+}
 
 std::pair<Id, Rect> Ui::allocate_space(Vec2 size) {
     const Rect frame = next_frame(size);
@@ -307,7 +332,9 @@ void Ui::add_space(float amount) {
     }
 }
 
-void Ui::expand_to_include_rect(Rect rect) { min_rect_ = min_rect_.union_with(rect); }
+void Ui::expand_to_include_rect(Rect rect) {
+    min_rect_ = min_rect_.union_with(rect);
+}
 
 void Ui::set_min_width(float width) {
     if (layout_.dir == Layout::Dir::RightToLeft) {

@@ -90,7 +90,8 @@ public:
     // ---- layout
     // A child Ui on `rect` (in this Ui's layer unless another is given); this
     // Ui does not allocate anything for it.
-    [[nodiscard]] Ui child_ui(Rect max_rect, Layout layout, std::optional<LayerId> layer = std::nullopt);
+    [[nodiscard]] Ui
+    child_ui(Rect max_rect, Layout layout, std::optional<LayerId> layer = std::nullopt);
     // Makes the parent account for a child's used rectangle.
     void allocate_child(const Ui& child);
 
@@ -142,7 +143,11 @@ public:
     Response slider(float& value, float lo, float hi, const stock::SliderOptions& options = {});
     Response slider(int& value, int lo, int hi, const stock::SliderOptions& options = {});
     Response drag_value(double& value, const stock::DragValueOptions& options = {});
-    Response combo(Id id, std::string_view selected_text, FunctionRef<void(Ui&)> content, const stock::ComboOptions& options = {});
+    Response combo(
+        Id id,
+        std::string_view selected_text,
+        FunctionRef<void(Ui&)> content,
+        const stock::ComboOptions& options = {});
     Response color_button(Color32 color, Vec2 size);
     Response progress_bar(float fraction, const stock::ProgressBarOptions& options = {});
     Response image(TextureId texture, Vec2 size, const stock::ImageOptions& options = {});

@@ -10,7 +10,12 @@ namespace quorvane::app::ui {
 
 namespace {
 
-std::optional<Response> framed_area(const Area& area, const Frame& frame, std::optional<float> width, Context& ctx, FunctionRef<void(Ui&)> content) {
+std::optional<Response> framed_area(
+    const Area& area,
+    const Frame& frame,
+    std::optional<float> width,
+    Context& ctx,
+    FunctionRef<void(Ui&)> content) {
     std::optional<Response> response;
     const Area::Output out = area.show(ctx, [&](Ui& ui) {
         response = frame.show(ui, [&](Ui& inner) {
@@ -46,8 +51,9 @@ Modal::Output Modal::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const LayerId back = backdrop_layer();
     const LayerId front = window_layer();
     const Rect screen = ctx.screen_rect();
-    const Color32 dim = backdrop.value_or(ctx.style().visuals.dark_mode ? Color32::premultiplied(0, 0, 0, 128)
-                                                                       : Color32::premultiplied(3, 5, 9, 71));
+    const Color32 dim = backdrop.value_or(
+        ctx.style().visuals.dark_mode ? Color32::premultiplied(0, 0, 0, 128)
+                                      : Color32::premultiplied(3, 5, 9, 71));
 
     // The backdrop: a layer over everything drawn so far that takes all
     // input; the window lies on it.
@@ -56,28 +62,32 @@ Modal::Output Modal::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     ctx.set_layer_rect(back, screen);
     ctx.register_blocking_layer(back);
     ctx.layer_painter(back).rect_filled(screen, {}, dim);
-    const Response backdrop_response = ctx.interact(screen, screen, back, id.with("backdrop-sense"), Sense{true, true, false}, true);
+    const Response backdrop_response = ctx.interact(
+        screen, screen, back, id.with("backdrop-sense"), Sense{true, true, false}, true);
     out.backdrop_clicked = backdrop_response.clicked();
 
     Area area;
     area.id = id;
     area.order = Order::Foreground;
     area.anchor = Align2::center_center();
-    out.response = framed_area(area, frame.value_or(Frame::window(ctx.style())), width, ctx, [&](Ui& ui) {
-        if (A11yNode* node = ctx.accessibility_node(front.id)) {
-            node->modal = true;
-        }
-        content(ui);
-    });
+    out.response =
+        framed_area(area, frame.value_or(Frame::window(ctx.style())), width, ctx, [&](Ui& ui) {
+            if (A11yNode* node = ctx.accessibility_node(front.id)) {
+                node->modal = true;
+            }
+            content(ui);
+        });
 
     const auto asked = ctx.memory().take_temp<std::uint64_t>(id.with("close-request"));
     out.content_asked = asked && *asked == ctx.cumulative_pass_nr();
     if (close_on_escape && !ctx.memory().any_popup_open() && ctx.top_blocking_layer() == back) {
         out.escape_pressed = ctx.input_mut().remove_events([](const Event& e) {
-                                 return e.is_key_press(Key::Escape) && !e.modifiers.ctrl && !e.modifiers.alt && !e.modifiers.command;
-                             }) > 0;
+            return e.is_key_press(Key::Escape) && !e.modifiers.ctrl && !e.modifiers.alt &&
+                   !e.modifiers.command;
+        }) > 0;
     }
-    out.close_requested = (close_on_backdrop && out.backdrop_clicked) || out.escape_pressed || out.content_asked;
+    out.close_requested =
+        (close_on_backdrop && out.backdrop_clicked) || out.escape_pressed || out.content_asked;
     return out;
 }
 

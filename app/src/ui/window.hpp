@@ -21,8 +21,8 @@ class Ui;
 
 struct Window {
     Id id{};
-    std::optional<Frame> frame{};   // the style's window frame when absent
-    std::optional<float> width{};   // of the content; content-sized when absent
+    std::optional<Frame> frame{}; // the style's window frame when absent
+    std::optional<float> width{}; // of the content; content-sized when absent
     Order order = Order::Middle;
     Align2 anchor = Align2::center_center();
     Vec2 anchor_offset{};
@@ -52,7 +52,9 @@ struct Modal {
         bool content_asked = false;
     };
     Output show(Context& ctx, FunctionRef<void(Ui&)> content) const;
-    [[nodiscard]] LayerId backdrop_layer() const { return {Order::Foreground, id.with("backdrop")}; }
+    [[nodiscard]] LayerId backdrop_layer() const {
+        return {Order::Foreground, id.with("backdrop")};
+    }
     [[nodiscard]] LayerId window_layer() const { return {Order::Foreground, id}; }
 };
 

@@ -45,7 +45,9 @@ struct Screen {
     }
 };
 
-const A11yNode* node(const ui::TreeUpdate& t, Id id) { return t.find(id); }
+const A11yNode* node(const ui::TreeUpdate& t, Id id) {
+    return t.find(id);
+}
 
 TEST(Accessibility, NodesCarryRolesLabelsStatesAndRelations) {
     ui::testing::Harness h;

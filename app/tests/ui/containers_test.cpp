@@ -23,10 +23,20 @@ TEST(Panels, TakeExactStripsInCallOrderAndTheCentralPanelTheRest) {
     ui::testing::Harness h({800.0f, 600.0f});
     ui::PanelOutput top, bottom, left, right, central;
     h.run([&](Context& ctx) {
-        top = ui::TopBottomPanel{.id = Id::of("tool-bar"), .top = true, .exact_height = 40.0f}.show(ctx, [](ui::Ui&) {});
-        bottom = ui::TopBottomPanel{.id = Id::of("status-bar"), .top = false, .exact_height = 24.0f}.show(ctx, [](ui::Ui&) {});
-        left = ui::SidePanel{.id = Id::of("rail"), .left = true, .exact_width = 200.0f}.show(ctx, [](ui::Ui&) {});
-        right = ui::SidePanel{.id = Id::of("inspector"), .left = false, .default_width = 150.0f, .min_width = 100.0f, .resizable = false}.show(ctx, [](ui::Ui&) {});
+        top = ui::TopBottomPanel{.id = Id::of("tool-bar"), .top = true, .exact_height = 40.0f}.show(
+            ctx, [](ui::Ui&) {});
+        bottom = ui::TopBottomPanel{.id = Id::of("status-bar"), .top = false, .exact_height = 24.0f}
+                     .show(ctx, [](ui::Ui&) {});
+        left = ui::SidePanel{.id = Id::of("rail"), .left = true, .exact_width = 200.0f}.show(
+            ctx, [](ui::Ui&) {});
+        right =
+            ui::SidePanel{
+                .id = Id::of("inspector"),
+                .left = false,
+                .default_width = 150.0f,
+                .min_width = 100.0f,
+                .resizable = false}
+                .show(ctx, [](ui::Ui&) {});
         central = ui::CentralPanel{}.show(ctx, [](ui::Ui&) {});
     });
     EXPECT_EQ(top.rect, (Rect{{0, 0}, {800, 40}}));
@@ -54,8 +64,10 @@ TEST(Panels, ContentSizedTopPanelTakesItsContentHeightNextPass) {
 
 TEST(Layers, ThePointerBelongsToTheTopmostLayerUnderIt) {
     ui::testing::Harness h;
-    const ui::Area tooltip_like{.id = Id::of("tip"), .order = ui::Order::Tooltip, .fixed_pos = ui::Vec2{100, 100}};
-    const ui::Area floating{.id = Id::of("float"), .order = ui::Order::Middle, .fixed_pos = ui::Vec2{50, 50}};
+    const ui::Area tooltip_like{
+        .id = Id::of("tip"), .order = ui::Order::Tooltip, .fixed_pos = ui::Vec2{100, 100}};
+    const ui::Area floating{
+        .id = Id::of("float"), .order = ui::Order::Middle, .fixed_pos = ui::Vec2{50, 50}};
     const auto frame = [&](Context& ctx) {
         // Drawn first, yet above everything by its order.
         tooltip_like.show(ctx, [](ui::Ui& ui) { ui.allocate_space({40, 40}); });
@@ -92,9 +104,15 @@ TEST(Layers, MoveToTopWithinAnOrder) {
 
 TEST(Areas, AnAnchoredAreaIsMeasuredUnseenFirstThenPlaced) {
     ui::testing::Harness h({800.0f, 600.0f});
-    const ui::Area area{.id = Id::of("toast"), .order = ui::Order::Foreground, .anchor = ui::Align2::center_bottom(), .anchor_offset = {0.0f, -20.0f}};
+    const ui::Area area{
+        .id = Id::of("toast"),
+        .order = ui::Order::Foreground,
+        .anchor = ui::Align2::center_bottom(),
+        .anchor_offset = {0.0f, -20.0f}};
     ui::Area::Output out;
-    const auto frame = [&](Context& ctx) { out = area.show(ctx, [](ui::Ui& ui) { ui.allocate_space({300, 60}); }); };
+    const auto frame = [&](Context& ctx) {
+        out = area.show(ctx, [](ui::Ui& ui) { ui.allocate_space({300, 60}); });
+    };
     const ui::FullOutput& first = h.run(frame);
     EXPECT_EQ(first.pass_count, 2u); // measured in a discarded pass
     EXPECT_FALSE(out.sizing_pass);
@@ -151,28 +169,38 @@ struct DialogScreen {
             ctx.memory().open_popup(dropdown);
             open_dropdown = false;
         }
-        out = ui::Modal{.id = Id::of("question"), .close_on_escape = escape_closes}.show(ctx, [&](ui::Ui& ui) {
-            const ui::Response r = ui.button("Enregistrer");
-            dialog_button = r.rect;
-            dialog_button_clicked = dialog_button_clicked || r.clicked();
-            ui.allocate_space({200, 80});
-            ui::popup_below(ui, dropdown, r, [](ui::Ui& list) { list.label("choix"); });
-            if (ask_close) {
-                ui.close_window();
-            }
-        });
+        out = ui::Modal{.id = Id::of("question"), .close_on_escape = escape_closes}.show(
+            ctx, [&](ui::Ui& ui) {
+                const ui::Response r = ui.button("Enregistrer");
+                dialog_button = r.rect;
+                dialog_button_clicked = dialog_button_clicked || r.clicked();
+                ui.allocate_space({200, 80});
+                ui::popup_below(ui, dropdown, r, [](ui::Ui& list) { list.label("choix"); });
+                if (ask_close) {
+                    ui.close_window();
+                }
+            });
         if (out.response) {
             dialog_rect = out.response->rect;
         }
         if (second_dialog) {
-            second = ui::Modal{.id = Id::of("on-top")}.show(ctx, [](ui::Ui& ui) { ui.allocate_space({100, 40}); });
+            second = ui::Modal{.id = Id::of("on-top")}.show(
+                ctx, [](ui::Ui& ui) { ui.allocate_space({100, 40}); });
         }
         escape_seen_after = ctx.input().key_pressed(Key::Escape);
     }
 };
 
 TEST(BlockingWindow, CloseRequests) {
-    enum class Action { EscapeKey, ClickBackdrop, ClickFrame, ClickButton, ContentAsks, ButtonAndEscape, Nothing };
+    enum class Action {
+        EscapeKey,
+        ClickBackdrop,
+        ClickFrame,
+        ClickButton,
+        ContentAsks,
+        ButtonAndEscape,
+        Nothing
+    };
     struct Case {
         std::string_view name;
         Action action;
@@ -183,7 +211,8 @@ TEST(BlockingWindow, CloseRequests) {
     };
     const Case cases[] = {
         {"escape", Action::EscapeKey, true, false, true, true},
-        {"escape_with_open_dropdown", Action::EscapeKey, true, true, false, true}, // the drop-down took it
+        {"escape_with_open_dropdown", Action::EscapeKey, true, true, false, true}, // the drop-down
+                                                                                   // took it
         {"escape_not_obeyed", Action::EscapeKey, false, false, false, false},
         {"backdrop_click", Action::ClickBackdrop, true, false, true, false},
         {"click_inside_frame", Action::ClickFrame, true, false, false, false},
@@ -230,7 +259,10 @@ TEST(BlockingWindow, CloseRequests) {
         }
         h.run(frame);
         EXPECT_EQ(s.out.close_requested, c.close_requested);
-        EXPECT_EQ(s.escape_seen_after, !c.escape_used && (c.action == Action::EscapeKey || c.action == Action::ButtonAndEscape));
+        EXPECT_EQ(
+            s.escape_seen_after,
+            !c.escape_used &&
+                (c.action == Action::EscapeKey || c.action == Action::ButtonAndEscape));
         EXPECT_FALSE(s.background_clicked); // nothing reaches what lies beneath
         if (c.action == Action::ButtonAndEscape || c.action == Action::ClickButton) {
             EXPECT_TRUE(s.dialog_button_clicked); // the answer is there for the caller to prefer
@@ -264,7 +296,8 @@ TEST(BlockingWindow, MarksItsNodeAsBlockingForAssistiveTechnology) {
     // The window is drawn above the panel: its node comes later among the root's children.
     const ui::A11yNode* root = tree->find(*tree->root);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(std::set<Id>(root->children.begin(), root->children.end()).size(), root->children.size());
+    EXPECT_EQ(
+        std::set<Id>(root->children.begin(), root->children.end()).size(), root->children.size());
     const auto pos = std::find(root->children.begin(), root->children.end(), Id::of("question"));
     ASSERT_NE(pos, root->children.end());
     EXPECT_EQ(pos + 1, root->children.end());
@@ -274,7 +307,8 @@ TEST(Windows, KeepTheirPlaceUnderTheirIdentity) {
     ui::testing::Harness h({800, 600});
     std::optional<ui::Response> about;
     const auto frame = [&](Context& ctx) {
-        about = ui::Window{.id = Id::of("about"), .width = 300.0f}.show(ctx, [](ui::Ui& ui) { ui.label("Quorvane"); });
+        about = ui::Window{.id = Id::of("about"), .width = 300.0f}.show(
+            ctx, [](ui::Ui& ui) { ui.label("Quorvane"); });
     };
     h.run_until_settled(frame);
     ASSERT_TRUE(about.has_value());

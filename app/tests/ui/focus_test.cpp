@@ -1,7 +1,7 @@
 // Keyboard focus: Tab order, gained and lost, requests and giving up,
 // pointer presses, arrow-key moves and their cancelling.
-#include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/panels.hpp"
+#include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/window.hpp"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST(Focus, PointerPressFocusesAWidgetOrClearsFocus) {
     h.run_ui(frame);
     EXPECT_EQ(focused_index(h, s), 3u);
     EXPECT_FALSE(h.ctx().focus().keyboard_navigation_active()); // a pointer press hides rings
-    h.click({700.0f, 500.0f}); // nothing there
+    h.click({700.0f, 500.0f});                                  // nothing there
     h.run_ui(frame);
     EXPECT_FALSE(h.ctx().focus().focused().has_value());
 }
@@ -230,7 +230,8 @@ TEST(Focus, TabSkipsWidgetsBeneathABlockingWindow) {
     Id inside;
     const auto frame = [&](ui::Context& ctx) {
         ui::CentralPanel{}.show(ctx, [&](ui::Ui& ui) { behind = ui.button("derrière").id; });
-        ui::Modal{.id = Id::of("dialog")}.show(ctx, [&](ui::Ui& ui) { inside = ui.button("dedans").id; });
+        ui::Modal{.id = Id::of("dialog")}.show(
+            ctx, [&](ui::Ui& ui) { inside = ui.button("dedans").id; });
     };
     h.run_until_settled(frame);
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 // The input of a pass: chord matching, removal of used presses (so later
 // handlers and widgets do not see them), pointer, wheel and file events.
 #include "app/src/ui/input.hpp"
+
 #include "app/src/ui/keys.hpp"
 #include "app/src/ui/testing/harness.hpp"
 
@@ -83,7 +84,7 @@ TEST(ConsumeKey, RemovesMatchingPressesAndRepeatsOnly) {
         Event::key_event(Key::Z, true, ctrl, true), // auto-repeat
         Event::key_event(Key::Z, false, ctrl),      // release stays
         Event::key_event(Key::Y, true, ctrl),
-        Event::key_event(Key::Z, true, none),       // no Ctrl: stays
+        Event::key_event(Key::Z, true, none), // no Ctrl: stays
     });
     EXPECT_EQ(in.consume_key(ctrl, Key::Z), 2u);
     ASSERT_EQ(in.events.size(), 4u);
@@ -156,8 +157,9 @@ TEST(UsedPresses, ATextFieldTakesTheTextItTyped) {
     const auto frame = [&](ui::Ui& ui) {
         ui.text_edit(text, {.id = field});
         text_events_after = static_cast<std::size_t>(std::count_if(
-            ui.ctx().input().events.begin(), ui.ctx().input().events.end(),
-            [](const Event& e) { return e.kind == Event::Kind::Text; }));
+            ui.ctx().input().events.begin(), ui.ctx().input().events.end(), [](const Event& e) {
+                return e.kind == Event::Kind::Text;
+            }));
     };
     h.run_ui(frame);
     h.ctx().focus().request(field);
@@ -203,15 +205,20 @@ TEST(Pointer, PressAndReleaseAreSeenUntilUsedAndButtonsStayDown) {
     h.run([&](ui::Context& ctx) {
         pressed = ctx.input().primary_pressed();
         down = ctx.input().pointer.button_down(ui::PointerButton::Primary);
-        ctx.input_mut().remove_events([](const Event& e) { return e.kind == Event::Kind::PointerButton; });
+        ctx.input_mut().remove_events(
+            [](const Event& e) { return e.kind == Event::Kind::PointerButton; });
         pressed = pressed && !ctx.input().primary_pressed();
     });
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(down);
-    h.run([&](ui::Context& ctx) { down = ctx.input().pointer.button_down(ui::PointerButton::Primary); });
+    h.run([&](ui::Context& ctx) {
+        down = ctx.input().pointer.button_down(ui::PointerButton::Primary);
+    });
     EXPECT_TRUE(down); // held across frames until released
     h.pointer_release({10, 10});
-    h.run([&](ui::Context& ctx) { down = ctx.input().pointer.button_down(ui::PointerButton::Primary); });
+    h.run([&](ui::Context& ctx) {
+        down = ctx.input().pointer.button_down(ui::PointerButton::Primary);
+    });
     EXPECT_FALSE(down);
 }
 
@@ -272,11 +279,21 @@ TEST(Keys, NumberingAndNamesAreFixed) {
         std::string_view name;
     };
     const Case cases[] = {
-        {Key::ArrowDown, 0, "Down"}, {Key::Escape, 4, "Escape"}, {Key::Enter, 7, "Enter"},
-        {Key::PageDown, 14, "PageDown"}, {Key::Quote, 35, "Quote"}, {Key::Num0, 36, "0"},
-        {Key::Num9, 45, "9"}, {Key::A, 46, "A"}, {Key::Z, 71, "Z"}, {Key::F1, 72, "F1"},
-        {Key::F3, 74, "F3"}, {Key::F10, 81, "F10"}, {Key::F11, 82, "F11"},
-        {Key::ShiftLeft, 108, "ShiftLeft"}, {Key::SuperRight, 115, "SuperRight"},
+        {Key::ArrowDown, 0, "Down"},
+        {Key::Escape, 4, "Escape"},
+        {Key::Enter, 7, "Enter"},
+        {Key::PageDown, 14, "PageDown"},
+        {Key::Quote, 35, "Quote"},
+        {Key::Num0, 36, "0"},
+        {Key::Num9, 45, "9"},
+        {Key::A, 46, "A"},
+        {Key::Z, 71, "Z"},
+        {Key::F1, 72, "F1"},
+        {Key::F3, 74, "F3"},
+        {Key::F10, 81, "F10"},
+        {Key::F11, 82, "F11"},
+        {Key::ShiftLeft, 108, "ShiftLeft"},
+        {Key::SuperRight, 115, "SuperRight"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -287,7 +304,10 @@ TEST(Keys, NumberingAndNamesAreFixed) {
     }
     EXPECT_FALSE(ui::key_from_number(116).has_value());
     EXPECT_EQ(ui::format_shortcut({ctrl_shift, Key::S}), "Ctrl+Shift+S");
-    EXPECT_EQ(ui::format_shortcut({Modifiers{.alt = true, .ctrl = true, .shift = true, .command = true}, Key::F10}), "Ctrl+Alt+Shift+F10");
+    EXPECT_EQ(
+        ui::format_shortcut(
+            {Modifiers{.alt = true, .ctrl = true, .shift = true, .command = true}, Key::F10}),
+        "Ctrl+Alt+Shift+F10");
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct Placed {
 Placed place(ui::testing::Harness& h, Layout layout, std::vector<Vec2> sizes, Rect region) {
     Placed out;
     h.run([&](ui::Context& ctx) {
-        ui::Ui ui(ctx, ui::LayerId::background(), Id::of("root"), region, ctx.screen_rect(), layout);
+        ui::Ui ui(
+            ctx, ui::LayerId::background(), Id::of("root"), region, ctx.screen_rect(), layout);
         ui.style_mut().spacing.item_spacing = {10.0f, 5.0f};
         for (const Vec2 s : sizes) {
             out.rects.push_back(ui.allocate_exact_size(s, ui::Sense::hover()).first);
@@ -48,13 +49,21 @@ TEST(Layout, DirectionsAlignmentsAndJustification) {
         {"top_down", Layout::top_down(), {{{100, 100}, {140, 120}}, {{100, 125}, {160, 135}}}},
         {"bottom_up", Layout::bottom_up(), {{{100, 280}, {140, 300}}, {{100, 265}, {160, 275}}}},
         // A horizontal layout centres items in its height.
-        {"left_to_right", Layout::left_to_right(), {{{100, 190}, {140, 210}}, {{150, 195}, {210, 205}}}},
+        {"left_to_right",
+         Layout::left_to_right(),
+         {{{100, 190}, {140, 210}}, {{150, 195}, {210, 205}}}},
         // The first item is the rightmost.
-        {"right_to_left", Layout::right_to_left(), {{{460, 190}, {500, 210}}, {{390, 195}, {450, 205}}}},
-        {"right_to_left_top", Layout::right_to_left(Align::Min), {{{460, 100}, {500, 120}}, {{390, 100}, {450, 110}}}},
+        {"right_to_left",
+         Layout::right_to_left(),
+         {{{460, 190}, {500, 210}}, {{390, 195}, {450, 205}}}},
+        {"right_to_left_top",
+         Layout::right_to_left(Align::Min),
+         {{{460, 100}, {500, 120}}, {{390, 100}, {450, 110}}}},
         {"centered", Layout::centered(), {{{280, 100}, {320, 120}}, {{270, 125}, {330, 135}}}},
         {"justified", Layout::justified(), {{{100, 100}, {500, 120}}, {{100, 125}, {500, 135}}}},
-        {"right_aligned", Layout::top_down(Align::Max), {{{460, 100}, {500, 120}}, {{440, 125}, {500, 135}}}},
+        {"right_aligned",
+         Layout::top_down(Align::Max),
+         {{{460, 100}, {500, 120}}, {{440, 125}, {500, 135}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -68,7 +77,12 @@ TEST(Layout, NestedRowsAndTheParentsCursor) {
     ui::testing::Harness h;
     Rect a, b, c, row_end;
     h.run([&](ui::Context& ctx) {
-        ui::Ui ui(ctx, ui::LayerId::background(), Id::of("root"), {{0, 0}, {400, 400}}, ctx.screen_rect());
+        ui::Ui ui(
+            ctx,
+            ui::LayerId::background(),
+            Id::of("root"),
+            {{0, 0}, {400, 400}},
+            ctx.screen_rect());
         ui.style_mut().spacing.item_spacing = {8.0f, 6.0f};
         ui.style_mut().spacing.interact_size = {40.0f, 28.0f};
         ui.horizontal([&](ui::Ui& row) {
@@ -84,7 +98,7 @@ TEST(Layout, NestedRowsAndTheParentsCursor) {
     });
     EXPECT_EQ(a, (Rect{{0, 0}, {30, 28}}));
     EXPECT_EQ(b, (Rect{{38, 9}, {68, 19}})); // centred in the 28-high row
-    EXPECT_EQ(c, (Rect{{0, 34}, {50, 44}}));   // below the row and its spacing
+    EXPECT_EQ(c, (Rect{{0, 34}, {50, 44}})); // below the row and its spacing
     EXPECT_EQ(row_end, (Rect{{312, 50}, {400, 78}}));
 }
 
@@ -130,7 +144,10 @@ TEST(Layout, ClickAndDragTellsAClickFromADrag) {
         bool clicked;
         bool dragged;
     };
-    const Case cases[] = {{"still", 0.0f, true, false}, {"small_wobble", 5.0f, true, false}, {"drag", 20.0f, false, true}};
+    const Case cases[] = {
+        {"still", 0.0f, true, false},
+        {"small_wobble", 5.0f, true, false},
+        {"drag", 20.0f, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         ui::testing::Harness h;
@@ -177,7 +194,9 @@ TEST(Scroll, OffsetThatShowsARectangle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        EXPECT_FLOAT_EQ(ui::scroll_offset_for(c.offset, 100.0f, c.target_min, c.target_max, c.align), c.expected);
+        EXPECT_FLOAT_EQ(
+            ui::scroll_offset_for(c.offset, 100.0f, c.target_min, c.target_max, c.align),
+            c.expected);
     }
 }
 
@@ -321,14 +340,16 @@ struct MenuScreen {
         ui::TopBottomPanel{.id = Id::of("menu-bar")}.show(ctx, [&](ui::Ui& bar) {
             ui::menu_bar(bar, [&](ui::Ui& row) {
                 file = ui::menu_button(row, "Fichier", [&](ui::Ui& menu) {
-                    recent = ui::menu_button(menu, "Récents", [&](ui::Ui& sub) { recent_entry = sub.button("a.pdf"); });
+                    recent = ui::menu_button(
+                        menu, "Récents", [&](ui::Ui& sub) { recent_entry = sub.button("a.pdf"); });
                     quit = menu.button("Quitter");
                     if (quit.clicked()) {
                         quit_clicked = true;
                         menu.close_menu();
                     }
                 });
-                edit = ui::menu_button(row, "Édition", [](ui::Ui& menu) { menu.button("Annuler"); });
+                edit =
+                    ui::menu_button(row, "Édition", [](ui::Ui& menu) { menu.button("Annuler"); });
             });
         });
         ui::CentralPanel{}.show(ctx, [](ui::Ui&) {});

@@ -18,7 +18,8 @@ TEST(LongRun, TenThousandPassesKeepEveryContainerFlat) {
     // The pointer wanders over the screen with a period of 1,000 frames.
     const auto step = [&](int i) {
         screen.frame = static_cast<std::uint64_t>(i % 1000);
-        h.pointer_move({static_cast<float>(10 + (i * 37) % 1000), static_cast<float>(10 + (i * 53) % 600)});
+        h.pointer_move(
+            {static_cast<float>(10 + (i * 37) % 1000), static_cast<float>(10 + (i * 53) % 600)});
         if (i % 50 == 0) {
             h.wheel({0.0f, i % 100 == 0 ? -40.0f : 40.0f});
         }

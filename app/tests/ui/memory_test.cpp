@@ -1,13 +1,13 @@
 // Temporary and persistent memory, and the persistent values' trip through
 // the storage file and back.
 #include "app/src/ui/memory.hpp"
+
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/persistence.hpp"
 #include "app/src/ui/storage.hpp"
 #include "app/src/ui/testing/harness.hpp"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,8 +24,8 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("quorvane-ui-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        path_ = fs::temp_directory_path() / ("quorvane-ui-" + std::to_string(::getpid()) + "-" +
+                                             info->test_suite_name() + "-" + info->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -151,7 +151,12 @@ TEST(PersistedMemory, DamagedTextKeepsWhatItCanRead) {
 TEST(PersistedMemory, ANewContextFindsTheSidePanelWidthTheUserDragged) {
     TempDir dir;
     const fs::path file = dir.path() / "app.ron";
-    const ui::SidePanel panel{.id = Id::of("pages-sidebar"), .left = true, .default_width = 200.0f, .min_width = 160.0f, .max_width = 360.0f};
+    const ui::SidePanel panel{
+        .id = Id::of("pages-sidebar"),
+        .left = true,
+        .default_width = 200.0f,
+        .min_width = 160.0f,
+        .max_width = 360.0f};
     const auto frame = [&](ui::Context& ctx) {
         panel.show(ctx, [](ui::Ui& ui) { ui.label("vignettes"); });
         ui::CentralPanel{}.show(ctx, [](ui::Ui&) {});

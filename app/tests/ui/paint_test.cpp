@@ -50,9 +50,10 @@ TEST_P(PremultipliedToStraight, Converts) {
     EXPECT_EQ(packed >> 24, c.straight[3]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colors, PremultipliedToStraight, ::testing::ValuesIn(straight_cases), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Colors, PremultipliedToStraight, ::testing::ValuesIn(straight_cases), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 TEST(Colors, PremultiplyingGivesTheTablesNumbers) {
     // Each row: a straight colour with an alpha and the premultiplied bytes
@@ -72,18 +73,22 @@ TEST(Colors, PremultiplyingGivesTheTablesNumbers) {
     };
     for (const Case& c : cases) {
         const Color32 s = Color32::hex(c.rgb);
-        EXPECT_EQ(Color32::from_unmultiplied(s.r, s.g, s.b, c.alpha), c.expected) << std::hex << c.rgb;
+        EXPECT_EQ(Color32::from_unmultiplied(s.r, s.g, s.b, c.alpha), c.expected)
+            << std::hex << c.rgb;
     }
 }
 
 TEST(Colors, OpacityScalesAllChannelsAndMixing) {
-    EXPECT_EQ(Color32::premultiplied(100, 50, 20, 200).gamma_multiply(0.5f), Color32::premultiplied(50, 25, 10, 100));
+    EXPECT_EQ(
+        Color32::premultiplied(100, 50, 20, 200).gamma_multiply(0.5f),
+        Color32::premultiplied(50, 25, 10, 100));
     EXPECT_EQ(ui::to_backend_color(Color32::rgb(255, 0, 0), 0.5f) >> 24, 128u);
     // Widget fills of the light theme: white moved 6 % and 10 % towards #1b1f24.
     EXPECT_EQ(ui::lerp(Color32::white(), Color32::hex(0x1b1f24), 0.06f), Color32::hex(0xf1f2f2));
     EXPECT_EQ(ui::lerp(Color32::white(), Color32::hex(0x1b1f24), 0.10f), Color32::hex(0xe8e9e9));
     EXPECT_EQ(ui::lerp(Color32::white(), Color32::hex(0x1b1f24), 0.22f), Color32::hex(0xcdcecf));
-    EXPECT_EQ(ui::lerp(Color32::hex(0x24272c), Color32::hex(0xe6e8eb), 0.06f), Color32::hex(0x303337));
+    EXPECT_EQ(
+        ui::lerp(Color32::hex(0x24272c), Color32::hex(0xe6e8eb), 0.06f), Color32::hex(0x303337));
 }
 
 TEST(CornerRadius, PointsToByte) {
@@ -92,8 +97,16 @@ TEST(CornerRadius, PointsToByte) {
         std::uint8_t byte;
     };
     const Case cases[] = {
-        {6.0f, 6}, {6.4f, 6}, {6.5f, 7}, {7.5f, 8}, {0.5f, 1}, {-3.0f, 0}, {254.6f, 255}, {300.0f, 255},
-        {std::numeric_limits<float>::infinity(), 255}, {std::numeric_limits<float>::quiet_NaN(), 0},
+        {6.0f, 6},
+        {6.4f, 6},
+        {6.5f, 7},
+        {7.5f, 8},
+        {0.5f, 1},
+        {-3.0f, 0},
+        {254.6f, 255},
+        {300.0f, 255},
+        {std::numeric_limits<float>::infinity(), 255},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ui::corner_radius_byte(c.radius), c.byte) << c.radius;
@@ -150,19 +163,24 @@ TEST(CornerRadius, OutlineHasItsArcsWhereTheRadiiSay) {
 
 TEST(Dashes, PatternRunsOnAcrossCorners) {
     using Segs = std::vector<std::pair<Vec2, Vec2>>;
-    EXPECT_EQ(ui::dash_segments({{0, 0}, {20, 0}}, false, 4, 2),
-              (Segs{{{0, 0}, {4, 0}}, {{6, 0}, {10, 0}}, {{12, 0}, {16, 0}}, {{18, 0}, {20, 0}}}));
+    EXPECT_EQ(
+        ui::dash_segments({{0, 0}, {20, 0}}, false, 4, 2),
+        (Segs{{{0, 0}, {4, 0}}, {{6, 0}, {10, 0}}, {{12, 0}, {16, 0}}, {{18, 0}, {20, 0}}}));
     // The dash that starts 2 before the corner goes on 2 after it.
-    EXPECT_EQ(ui::dash_segments({{0, 0}, {8, 0}, {8, 8}}, false, 4, 2),
-              (Segs{{{0, 0}, {4, 0}}, {{6, 0}, {8, 0}}, {{8, 0}, {8, 2}}, {{8, 4}, {8, 8}}}));
+    EXPECT_EQ(
+        ui::dash_segments({{0, 0}, {8, 0}, {8, 8}}, false, 4, 2),
+        (Segs{{{0, 0}, {4, 0}}, {{6, 0}, {8, 0}}, {{8, 0}, {8, 2}}, {{8, 4}, {8, 8}}}));
     EXPECT_TRUE(ui::dash_segments({{0, 0}, {10, 0}}, false, 0, 2).empty());
-    EXPECT_EQ(ui::dash_segments({{0, 0}, {10, 0}}, false, 3, 0), (Segs{{{0, 0}, {3, 0}}, {{3, 0}, {6, 0}}, {{6, 0}, {9, 0}}, {{9, 0}, {10, 0}}}));
+    EXPECT_EQ(
+        ui::dash_segments({{0, 0}, {10, 0}}, false, 3, 0),
+        (Segs{{{0, 0}, {3, 0}}, {{3, 0}, {6, 0}}, {{6, 0}, {9, 0}}, {{9, 0}, {10, 0}}}));
 }
 
 TEST(Drawing, ColoursReachTheBackEndStraight) {
     ui::testing::Harness h;
     h.run([](ui::Context& ctx) {
-        ctx.layer_painter(ui::LayerId::background()).rect_filled({{10, 10}, {20, 20}}, {}, Color32::premultiplied(8, 15, 33, 41));
+        ctx.layer_painter(ui::LayerId::background())
+            .rect_filled({{10, 10}, {20, 20}}, {}, Color32::premultiplied(8, 15, 33, 41));
     });
     const auto vertices = h.drawn_vertices();
     ASSERT_EQ(vertices.size(), 4u);
@@ -175,7 +193,8 @@ TEST(Drawing, PerCornerRadiiStayInsideTheRectangle) {
     ui::testing::Harness h;
     const Rect r{{100, 100}, {200, 150}};
     h.run([&](ui::Context& ctx) {
-        ctx.layer_painter(ui::LayerId::background()).rect_filled(r, {20, 0, 0, 0}, Color32::rgb(0, 0, 0));
+        ctx.layer_painter(ui::LayerId::background())
+            .rect_filled(r, {20, 0, 0, 0}, Color32::rgb(0, 0, 0));
     });
     const auto vertices = h.drawn_vertices();
     ASSERT_FALSE(vertices.empty());
@@ -196,8 +215,11 @@ TEST(Drawing, PerCornerRadiiStayInsideTheRectangle) {
 TEST(Drawing, ShadowFadesToNothingAtItsOuterEdge) {
     ui::testing::Harness h;
     h.run([](ui::Context& ctx) {
-        ctx.layer_painter(ui::LayerId::background()).shadow({{100, 100}, {200, 200}}, CornerRadius::same(10),
-                                                             {{0, 8}, 28.0f, 0.0f, Color32::premultiplied(2, 3, 5, 36)});
+        ctx.layer_painter(ui::LayerId::background())
+            .shadow(
+                {{100, 100}, {200, 200}},
+                CornerRadius::same(10),
+                {{0, 8}, 28.0f, 0.0f, Color32::premultiplied(2, 3, 5, 36)});
     });
     const auto vertices = h.drawn_vertices();
     ASSERT_FALSE(vertices.empty());
@@ -221,7 +243,8 @@ TEST(Drawing, OnlyShapesInsideTheirClipAndLayersInOrder) {
         ui::Painter bottom = ctx.layer_painter(ui::LayerId::background());
         top.rect_filled({{0, 0}, {10, 10}}, {}, Color32::rgb(255, 0, 0));
         bottom.rect_filled({{0, 0}, {10, 10}}, {}, Color32::rgb(0, 0, 255));
-        bottom.with_clip_rect({{500, 500}, {600, 600}}).rect_filled({{0, 0}, {10, 10}}, {}, Color32::rgb(0, 255, 0));
+        bottom.with_clip_rect({{500, 500}, {600, 600}})
+            .rect_filled({{0, 0}, {10, 10}}, {}, Color32::rgb(0, 255, 0));
     });
     const auto vertices = h.drawn_vertices();
     ASSERT_EQ(vertices.size(), 12u); // the clipped-away rectangle is still sent, scissored

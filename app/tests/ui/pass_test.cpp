@@ -36,7 +36,11 @@ TEST(Passes, DiscardRunsASecondPassWithNoNewInput) {
     };
     std::vector<Seen> seen;
     const FullOutput& out = h.run([&](Context& ctx) {
-        seen.push_back({ctx.pass_index(), ctx.input().events.size(), ctx.input().time, ctx.input().unstable_dt});
+        seen.push_back(
+            {ctx.pass_index(),
+             ctx.input().events.size(),
+             ctx.input().time,
+             ctx.input().unstable_dt});
         if (ctx.pass_index() == 0) {
             ctx.request_discard("tab changed");
         }
@@ -72,7 +76,8 @@ TEST(Passes, PlatformOutputOfBothPassesIsKeptOnlyTheLastPassIsDrawn) {
         ctx.send_viewport_cmd(ui::ViewportCommand::title(ctx.pass_index() == 0 ? "A" : "B"));
         if (ctx.pass_index() == 0) {
             // Drawn only in the discarded pass.
-            ctx.layer_painter(ui::LayerId::background()).rect_filled({{10, 10}, {50, 50}}, {}, ui::Color32::rgb(255, 0, 0));
+            ctx.layer_painter(ui::LayerId::background())
+                .rect_filled({{10, 10}, {50, 50}}, {}, ui::Color32::rgb(255, 0, 0));
             ctx.request_discard("layout");
         }
     });
@@ -82,7 +87,8 @@ TEST(Passes, PlatformOutputOfBothPassesIsKeptOnlyTheLastPassIsDrawn) {
     EXPECT_EQ(out.draw.vertex_count, 0u);
 
     const FullOutput& drawn = h.run([&](Context& ctx) {
-        ctx.layer_painter(ui::LayerId::background()).rect_filled({{10, 10}, {50, 50}}, {}, ui::Color32::rgb(255, 0, 0));
+        ctx.layer_painter(ui::LayerId::background())
+            .rect_filled({{10, 10}, {50, 50}}, {}, ui::Color32::rgb(255, 0, 0));
     });
     EXPECT_EQ(drawn.draw.vertex_count, 4u); // one quad
 }
@@ -124,9 +130,15 @@ public:
         : log_(log) {}
     std::string_view debug_name() const override { return "recording"; }
     void setup(Context&) override { log_.push_back("setup"); }
-    void on_input(ui::RawInput& raw) override { log_.push_back("input:" + std::to_string(raw.events.size())); }
-    void on_begin_pass(Context& ctx) override { log_.push_back("begin:" + std::to_string(ctx.pass_index())); }
-    void on_end_pass(Context& ctx) override { log_.push_back("end:" + std::to_string(ctx.pass_index())); }
+    void on_input(ui::RawInput& raw) override {
+        log_.push_back("input:" + std::to_string(raw.events.size()));
+    }
+    void on_begin_pass(Context& ctx) override {
+        log_.push_back("begin:" + std::to_string(ctx.pass_index()));
+    }
+    void on_end_pass(Context& ctx) override {
+        log_.push_back("end:" + std::to_string(ctx.pass_index()));
+    }
     void on_output(FullOutput&) override { log_.push_back("output"); }
 
 private:
@@ -153,8 +165,20 @@ TEST(Plugins, HooksFrameEveryPassInOrder) {
     });
     const std::vector<std::string> expected = {
         "setup",
-        "input:2", "begin:0", "named-begin", "update:0", "end:0", "named-end", "output",
-        "input:0", "begin:1", "named-begin", "update:1", "end:1", "named-end", "output",
+        "input:2",
+        "begin:0",
+        "named-begin",
+        "update:0",
+        "end:0",
+        "named-end",
+        "output",
+        "input:0",
+        "begin:1",
+        "named-begin",
+        "update:1",
+        "end:1",
+        "named-end",
+        "output",
     };
     EXPECT_EQ(log, expected);
 }

@@ -7,7 +7,6 @@
 #include "app/src/ui/ui_builder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -41,8 +40,17 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp(
+                "Xvfb",
+                "Xvfb",
+                "-displayfd",
+                fd.c_str(),
+                "-screen",
+                "0",
+                "1280x800x24",
+                "-nolisten",
+                "tcp",
+                static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -142,7 +150,8 @@ public:
             r_.texture_loaded = texture_.is_valid();
         }
         if (r_.frames == 2 && ctx.pass_index() == 0) {
-            r_.clipboard_round_trip = ctx.clipboard_text() == std::optional<std::string>("quorvane-e2e");
+            r_.clipboard_round_trip =
+                ctx.clipboard_text() == std::optional<std::string>("quorvane-e2e");
             texture_ = {};
         }
         if (r_.frames == 4 && ctx.pass_index() == 0) {
@@ -164,7 +173,9 @@ public:
         storage.set("e2e", std::to_string(r_.frames));
     }
     void on_exit() override { r_.exited = true; }
-    [[nodiscard]] std::array<float, 4> clear_color() const override { return {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f}; }
+    [[nodiscard]] std::array<float, 4> clear_color() const override {
+        return {8 / 255.0f, 8 / 255.0f, 8 / 255.0f, 180 / 255.0f};
+    }
 
 private:
     Record& r_;
@@ -194,17 +205,18 @@ TEST_P(RealWindow, OpensDrawsAndClosesCleanly) {
     options.inner_size = {800, 600};
     options.storage = std::make_unique<ui::FileStorage>(file, ui::StorageMap{});
     options.graphics = ui::gfx::BackendRequest{ui::gfx::BackendKind::Logiciel, false};
-    const auto result = ui::run_native(std::move(options), [&](ui::CreationContext& cc) -> std::unique_ptr<ui::App> {
-        EXPECT_NE(cc.gpu, nullptr);
-        EXPECT_NE(cc.storage, nullptr);
-        if (cc.gpu != nullptr) {
-            record.adapter = cc.gpu->adapter().name;
-            record.robust = cc.gpu->detects_device_loss();
-            EXPECT_EQ(cc.gpu->adapter().device_type, ui::gfx::DeviceType::Cpu);
-            EXPECT_GE(cc.gpu->max_texture_side(), 2048u);
-        }
-        return std::make_unique<ProbeApp>(record, sigterm);
-    });
+    const auto result = ui::run_native(
+        std::move(options), [&](ui::CreationContext& cc) -> std::unique_ptr<ui::App> {
+            EXPECT_NE(cc.gpu, nullptr);
+            EXPECT_NE(cc.storage, nullptr);
+            if (cc.gpu != nullptr) {
+                record.adapter = cc.gpu->adapter().name;
+                record.robust = cc.gpu->detects_device_loss();
+                EXPECT_EQ(cc.gpu->adapter().device_type, ui::gfx::DeviceType::Cpu);
+                EXPECT_GE(cc.gpu->max_texture_side(), 2048u);
+            }
+            return std::make_unique<ProbeApp>(record, sigterm);
+        });
     ASSERT_TRUE(result.has_value()) << result.error().text;
     EXPECT_TRUE(record.exited);
     EXPECT_TRUE(record.texture_loaded);
@@ -234,11 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, RealWindow, ::testing::Values(false, true), [](co
 
 TEST(RealWindow, NoDisplayIsAnEventLoopError) {
     const char* saved = std::getenv("DISPLAY");
-    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::optional<std::string> previous =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
     setenv("DISPLAY", ":999", 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    const auto result = ui::run_native({}, [](ui::CreationContext&) -> std::unique_ptr<ui::App> { return nullptr; });
+    const auto result = ui::run_native(
+        {}, [](ui::CreationContext&) -> std::unique_ptr<ui::App> { return nullptr; });
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().is_event_loop_error()) << result.error().text;
     EXPECT_TRUE(result.error().before_first_frame);
@@ -260,10 +274,11 @@ TEST(RealWindow, UnbuiltBackEndsAndSimulatedFailuresFailBeforeAnyWindow) {
         ui::NativeOptions options;
         options.graphics = c.request;
         bool created = false;
-        const auto result = ui::run_native(std::move(options), [&](ui::CreationContext&) -> std::unique_ptr<ui::App> {
-            created = true;
-            return nullptr;
-        });
+        const auto result = ui::run_native(
+            std::move(options), [&](ui::CreationContext&) -> std::unique_ptr<ui::App> {
+                created = true;
+                return nullptr;
+            });
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error().text, c.text);
         EXPECT_FALSE(created);

@@ -34,7 +34,7 @@ struct LayoutCase {
     std::uint32_t max_rows;
     bool break_anywhere;
     std::string overflow;
-    std::string shown;   // rows joined by line feeds
+    std::string shown; // rows joined by line feeds
     std::vector<float> widths;
     bool elided;
 };
@@ -43,7 +43,15 @@ const LayoutCase layout_cases[] = {
     {"no_wrap", "hello world", inf, 99, false, "…", "hello world", {110}, false},
     {"wrap_at_space", "hello world", 60, 99, false, "…", "hello \nworld", {50, 50}, false},
     {"trailing_spaces_hang", "ab    cd", 40, 99, false, "…", "ab    \ncd", {20, 20}, false},
-    {"long_word_breaks_anywhere", "abcdefghij", 45, 99, false, "…", "abcd\nefgh\nij", {40, 40, 20}, false},
+    {"long_word_breaks_anywhere",
+     "abcdefghij",
+     45,
+     99,
+     false,
+     "…",
+     "abcd\nefgh\nij",
+     {40, 40, 20},
+     false},
     {"break_anywhere_ignores_spaces", "ab cd ef", 45, 99, true, "…", "ab c\nd ef", {40, 40}, false},
     {"line_feed_breaks", "a\nbc", inf, 99, false, "…", "a\nbc", {10, 20}, false},
     {"one_row_cut_with_mark", "abcdefghij", 55, 1, true, "…", "abcd…", {50}, true},
@@ -62,7 +70,8 @@ class TextLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(TextLayout, WrapRowLimitAndOverflowCharacter) {
     const LayoutCase& c = GetParam();
-    LayoutJob job = LayoutJob::simple(c.text, ui::FontId::proportional(10.0f), ui::Color32::black(), c.wrap);
+    LayoutJob job =
+        LayoutJob::simple(c.text, ui::FontId::proportional(10.0f), ui::Color32::black(), c.wrap);
     job.max_rows = c.max_rows;
     job.break_anywhere = c.break_anywhere;
     job.overflow_character = c.overflow;
@@ -86,16 +95,17 @@ TEST(Galley, SectionsAlignmentAndCursorPositions) {
     const FixedMetrics metrics;
     LayoutJob job;
     job.append("ab", 0.0f, {.font = ui::FontId::proportional(10.0f)});
-    job.append("CD", 5.0f, {.font = ui::FontId::proportional(20.0f)}); // bigger, after a 5-point space
+    job.append(
+        "CD", 5.0f, {.font = ui::FontId::proportional(20.0f)}); // bigger, after a 5-point space
     job.wrap_width = 100.0f;
     job.halign = ui::Align::Center;
     const ui::Galley g = ui::layout_galley(job, metrics);
     ASSERT_EQ(g.rows.size(), 1u);
     const auto& row = g.rows[0];
-    EXPECT_FLOAT_EQ(row.rect.width(), 65.0f);                // 10 + 10 + 5 + 20 + 20
+    EXPECT_FLOAT_EQ(row.rect.width(), 65.0f);                 // 10 + 10 + 5 + 20 + 20
     EXPECT_FLOAT_EQ(row.rect.min.x, (100.0f - 65.0f) / 2.0f); // centred in the wrap width
-    EXPECT_FLOAT_EQ(row.rect.height(), 40.0f);               // the tallest section
-    EXPECT_FLOAT_EQ(row.baseline, 30.0f);                    // its ascent
+    EXPECT_FLOAT_EQ(row.rect.height(), 40.0f);                // the tallest section
+    EXPECT_FLOAT_EQ(row.baseline, 30.0f);                     // its ascent
     EXPECT_FLOAT_EQ(g.rows[0].glyphs[2].x, 17.5f + 25.0f);
     EXPECT_FLOAT_EQ(g.cursor_rect(2).min.x, 17.5f + 25.0f); // before "C"
     EXPECT_EQ(g.cursor_at({17.5f + 26.0f, 5.0f}), 2u);      // left half of "C"
@@ -105,7 +115,8 @@ TEST(Galley, SectionsAlignmentAndCursorPositions) {
 
 TEST(Galley, CursorAcrossRows) {
     const FixedMetrics metrics;
-    const ui::Galley g = ui::layout_galley(LayoutJob::simple("ab\ncd", ui::FontId::proportional(10.0f), {}, inf), metrics);
+    const ui::Galley g = ui::layout_galley(
+        LayoutJob::simple("ab\ncd", ui::FontId::proportional(10.0f), {}, inf), metrics);
     EXPECT_EQ(g.row_of(1), 0u);
     EXPECT_EQ(g.row_of(3), 1u);
     EXPECT_EQ(g.cursor_rect(3).min, (ui::Vec2{0.0f, 20.0f}));
@@ -122,10 +133,12 @@ TEST(Utf8, DecodingNeverFails) {
         {"a\xC3\xA9", {U'a', 0xE9}},
         {"\xE2\x80\xA6", {0x2026}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC3", {0xFFFD}},             // cut short
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}}, // overlong
+        {"\xC3", {0xFFFD}},                         // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},             // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}}, // surrogate
-        {"\xFF" "a", {0xFFFD, U'a'}},
+        {"\xFF"
+         "a",
+         {0xFFFD, U'a'}},
     };
     for (const Case& c : cases) {
         std::vector<char32_t> got;
@@ -142,7 +155,8 @@ TEST(Utf8, DecodingNeverFails) {
 
 TEST(Fonts, CompiledInFamiliesFallBackFaceByFace) {
     const ui::FontDefinitions defs = ui::FontDefinitions::builtin();
-    for (const char* face : {"Inter-Regular", "Inter-Medium", "Inter-SemiBold", "Hack", "NotoSansSymbols2-Regular"}) {
+    for (const char* face :
+         {"Inter-Regular", "Inter-Medium", "Inter-SemiBold", "Hack", "NotoSansSymbols2-Regular"}) {
         ASSERT_TRUE(defs.font_data.contains(face)) << face;
         EXPECT_FALSE(defs.font_data.at(face).bytes.empty()) << face;
     }
@@ -186,11 +200,14 @@ TEST(Fonts, SizesAreBakedOnDemandAndRowHeightsFollowTheSize) {
 TEST(Fonts, NewDefinitionsTakeEffectFromTheNextPass) {
     ui::testing::Harness h;
     ui::FontDefinitions defs = ui::FontDefinitions::builtin();
-    defs.families.emplace_back(ui::FontFamily::named("semibold"), std::vector<std::string>{"Inter-SemiBold", "phosphor"});
+    defs.families.emplace_back(
+        ui::FontFamily::named("semibold"), std::vector<std::string>{"Inter-SemiBold", "phosphor"});
     h.run([&](ui::Context& ctx) { ctx.set_fonts(defs); });
     EXPECT_TRUE(h.output().repaint_delay.has_value());
     bool found = false;
-    h.run([&](ui::Context& ctx) { found = ctx.font_definitions().has_family(ui::FontFamily::named("semibold")); });
+    h.run([&](ui::Context& ctx) {
+        found = ctx.font_definitions().has_family(ui::FontFamily::named("semibold"));
+    });
     EXPECT_TRUE(found);
     const ui::FontId semibold{40.0f, ui::FontFamily::named("semibold")};
     const ui::FontId regular = ui::FontId::proportional(40.0f);
@@ -200,7 +217,9 @@ TEST(Fonts, NewDefinitionsTakeEffectFromTheNextPass) {
         (void)ctx.layout_no_wrap(text, regular, {});
     });
     // Semi-bold glyphs are wider than regular ones.
-    EXPECT_GT(h.ctx().layout_no_wrap(text, semibold, {})->size().x, h.ctx().layout_no_wrap(text, regular, {})->size().x);
+    EXPECT_GT(
+        h.ctx().layout_no_wrap(text, semibold, {})->size().x,
+        h.ctx().layout_no_wrap(text, regular, {})->size().x);
 }
 
 } // namespace

@@ -82,7 +82,9 @@ TEST(Textures, RefusedImages) {
 TEST(Textures, DrawnImagesUseTheirTexture) {
     ui::testing::Harness h;
     const ui::TextureHandle t = *h.ctx().load_texture("c", image(2, 2));
-    h.run([&](ui::Context& ctx) { ctx.layer_painter(ui::LayerId::background()).image(t.id(), {{0, 0}, {20, 10}}); });
+    h.run([&](ui::Context& ctx) {
+        ctx.layer_painter(ui::LayerId::background()).image(t.id(), {{0, 0}, {20, 10}});
+    });
     const auto vertices = h.drawn_vertices();
     ASSERT_EQ(vertices.size(), 4u);
     EXPECT_EQ(vertices[0].uv, (ui::Vec2{0, 0}));

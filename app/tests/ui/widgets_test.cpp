@@ -10,9 +10,8 @@
 #include "app/src/ui/stock/toggles.hpp"
 #include "app/src/ui/testing/harness.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -96,15 +95,35 @@ TEST(TextField, Editing) {
     const Case cases[] = {
         {"typing_appends", "", {{text("Été "), text("2024")}}, "Été 2024", ""},
         {"backspace", "abc", {{key(Key::End), key(Key::Backspace)}}, "ab", ""},
-        {"ctrl_backspace_word", "deux mots", {{key(Key::End), key(Key::Backspace, ctrl)}}, "deux ", ""},
+        {"ctrl_backspace_word",
+         "deux mots",
+         {{key(Key::End), key(Key::Backspace, ctrl)}},
+         "deux ",
+         ""},
         {"delete_at_start", "abc", {{key(Key::Home), key(Key::Delete)}}, "bc", ""},
         {"select_all_replace", "ancien", {{key(Key::A, ctrl), text("neuf")}}, "neuf", ""},
-        {"shift_arrows_select", "abcd", {{key(Key::End), key(Key::ArrowLeft, shift), key(Key::ArrowLeft, shift), text("X")}}, "abX", ""},
-        {"copy_selection", "bonjour", {{key(Key::A, ctrl), ui::Event::copy()}}, "bonjour", "bonjour"},
-        {"cut_selection", "bonjour", {{key(Key::End), key(Key::ArrowLeft, shift), ui::Event::cut()}}, "bonjou", "r"},
+        {"shift_arrows_select",
+         "abcd",
+         {{key(Key::End), key(Key::ArrowLeft, shift), key(Key::ArrowLeft, shift), text("X")}},
+         "abX",
+         ""},
+        {"copy_selection",
+         "bonjour",
+         {{key(Key::A, ctrl), ui::Event::copy()}},
+         "bonjour",
+         "bonjour"},
+        {"cut_selection",
+         "bonjour",
+         {{key(Key::End), key(Key::ArrowLeft, shift), ui::Event::cut()}},
+         "bonjou",
+         "r"},
         {"paste_in_single_line_flattens_breaks", "", {{ui::Event::paste("a\nb")}}, "a b", ""},
         {"undo_typing", "x", {{key(Key::End), text("yz")}, {key(Key::Z, ctrl)}}, "x", ""},
-        {"redo_after_undo", "x", {{key(Key::End), text("yz")}, {key(Key::Z, ctrl)}, {key(Key::Y, ctrl)}}, "xyz", ""},
+        {"redo_after_undo",
+         "x",
+         {{key(Key::End), text("yz")}, {key(Key::Z, ctrl)}, {key(Key::Y, ctrl)}},
+         "xyz",
+         ""},
         {"control_characters_dropped", "", {{text("a\tb\x01")}}, "a b", ""},
     };
     for (const Case& c : cases) {
@@ -132,7 +151,9 @@ TEST(TextField, CharacterLimitAndPasswordMasking) {
     std::string secret;
     stock::TextEditOutput out;
     const Id id = Id::of("password");
-    const auto frame = [&](ui::Ui& ui) { out = stock::text_edit(ui, secret, {.id = id, .password = true, .char_limit = 4}); };
+    const auto frame = [&](ui::Ui& ui) {
+        out = stock::text_edit(ui, secret, {.id = id, .password = true, .char_limit = 4});
+    };
     h.ctx().set_accessibility_active(true);
     h.run_ui_until_settled(frame);
     h.ctx().focus().request(id);
@@ -156,7 +177,8 @@ TEST(TextField, ClickPlacesTheCursorAndDoubleClickSelectsAWord) {
     f.text = "deux mots";
     const auto frame = [&](ui::Ui& ui) { f.draw(ui); };
     h.run_ui_until_settled(frame);
-    const ui::Vec2 end_of_text = f.out.text_rect.min + ui::Vec2{f.out.galley->size().x - 1.0f, 5.0f};
+    const ui::Vec2 end_of_text =
+        f.out.text_rect.min + ui::Vec2{f.out.galley->size().x - 1.0f, 5.0f};
     h.click(end_of_text);
     h.run_ui(frame);
     EXPECT_TRUE(h.ctx().focus().has(f.id));
@@ -201,7 +223,9 @@ TEST(Slider, PointerAndKeysMoveTheValueWithinItsRange) {
     ui::testing::Harness h;
     int value = 5;
     ui::Response r;
-    const auto frame = [&](ui::Ui& ui) { r = stock::slider(ui, value, 0, 10, {.width = 110.0f, .show_value = false}); };
+    const auto frame = [&](ui::Ui& ui) {
+        r = stock::slider(ui, value, 0, 10, {.width = 110.0f, .show_value = false});
+    };
     h.run_ui_until_settled(frame);
     h.click({r.rect.max.x - 1.0f, r.rect.center().y});
     h.run_ui(frame);
@@ -228,11 +252,12 @@ TEST(DragValue, DecimalCommaFormatterAndParser) {
         .speed = 0.5,
         .range = std::pair{0.0, 100.0},
         .suffix = " mm",
-        .formatter = [](double v) {
-            std::string s = fmt::format("{:.1f}", v);
-            std::replace(s.begin(), s.end(), '.', ',');
-            return s;
-        },
+        .formatter =
+            [](double v) {
+                std::string s = fmt::format("{:.1f}", v);
+                std::replace(s.begin(), s.end(), '.', ',');
+                return s;
+            },
         .parser = [](std::string_view t) -> std::optional<double> {
             std::string s(t);
             std::replace(s.begin(), s.end(), ',', '.');
@@ -303,15 +328,17 @@ TEST(Combo, OpensItsListAndAPickClosesIt) {
     const std::vector<std::string> names = {"A4", "A5", "Lettre"};
     const auto frame = [&](ui::Ui& ui) {
         rows.clear();
-        combo = stock::combo(ui, Id::of("format"), names[static_cast<std::size_t>(chosen)], [&](ui::Ui& list) {
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                const ui::Response r = stock::selectable(list, static_cast<int>(i) == chosen, names[i]);
-                if (r.clicked()) {
-                    chosen = static_cast<int>(i);
+        combo = stock::combo(
+            ui, Id::of("format"), names[static_cast<std::size_t>(chosen)], [&](ui::Ui& list) {
+                for (std::size_t i = 0; i < names.size(); ++i) {
+                    const ui::Response r =
+                        stock::selectable(list, static_cast<int>(i) == chosen, names[i]);
+                    if (r.clicked()) {
+                        chosen = static_cast<int>(i);
+                    }
+                    rows.push_back(r);
                 }
-                rows.push_back(r);
-            }
-        });
+            });
     };
     h.run_ui_until_settled(frame);
     EXPECT_TRUE(rows.empty());
@@ -336,7 +363,8 @@ TEST(Buttons, SizeFollowsTextPaddingAndTheMinimumHeight) {
         sized = ui.button("Annuler", {.min_size = ui::Vec2{88.0f, 28.0f}});
     };
     h.run_ui_until_settled(frame);
-    const float text_width = h.ctx().layout_no_wrap("OK", h.ctx().style().text_styles.button, {})->size().x;
+    const float text_width =
+        h.ctx().layout_no_wrap("OK", h.ctx().style().text_styles.button, {})->size().x;
     EXPECT_FLOAT_EQ(plain.rect.width(), text_width + 24.0f);
     EXPECT_FLOAT_EQ(plain.rect.height(), 28.0f);
     EXPECT_GE(sized.rect.width(), 88.0f);

@@ -12,7 +12,8 @@ namespace {
 
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
 }
 
 // The text without the Unicode white space at its ends, ASCII letters lowered.
@@ -90,19 +91,24 @@ std::optional<BackendKind> backend_from_environment() {
 
 DeviceType device_type_of_renderer(std::string_view renderer) {
     std::string r(renderer);
-    std::ranges::transform(r, r.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    for (const std::string_view soft : {"llvmpipe", "softpipe", "swrast", "lavapipe", "software rasterizer"}) {
+    std::ranges::transform(r, r.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    for (const std::string_view soft :
+         {"llvmpipe", "softpipe", "swrast", "lavapipe", "software rasterizer"}) {
         if (r.find(soft) != std::string::npos) {
             return DeviceType::Cpu;
         }
     }
-    if (r.find("virgl") != std::string::npos || r.find("svga3d") != std::string::npos || r.find("virtio") != std::string::npos) {
+    if (r.find("virgl") != std::string::npos || r.find("svga3d") != std::string::npos ||
+        r.find("virtio") != std::string::npos) {
         return DeviceType::VirtualGpu;
     }
     return DeviceType::Other;
 }
 
-void RenderState::set_device_lost_callback(std::function<void(DeviceLostReason, std::string)> callback) {
+void RenderState::set_device_lost_callback(
+    std::function<void(DeviceLostReason, std::string)> callback) {
     device_lost_ = std::move(callback);
 }
 

@@ -38,7 +38,7 @@ enum class DeviceType : std::uint8_t { Other, IntegratedGpu, DiscreteGpu, Virtua
 
 struct AdapterInfo {
     Api api = Api::Gl;
-    std::string name{};        // GL_RENDERER
+    std::string name{}; // GL_RENDERER
     DeviceType device_type = DeviceType::Other;
     std::string driver{};      // GL_VENDOR
     std::string driver_info{}; // GL_VERSION

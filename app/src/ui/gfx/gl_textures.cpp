@@ -26,13 +26,22 @@ std::string gl_string(GLenum name) {
     return s != nullptr ? std::string(s) : std::string();
 }
 
-void on_debug_message(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum severity, GLsizei length,
-                      const GLchar* message, const void* user) {
-    if (type != debug_type_error || severity != debug_severity_high || user == nullptr || message == nullptr) {
+void on_debug_message(
+    GLenum /*source*/,
+    GLenum type,
+    GLuint /*id*/,
+    GLenum severity,
+    GLsizei length,
+    const GLchar* message,
+    const void* user) {
+    if (type != debug_type_error || severity != debug_severity_high || user == nullptr ||
+        message == nullptr) {
         return;
     }
     const auto* state = static_cast<const RenderState*>(user);
-    state->report_error(length >= 0 ? std::string(message, static_cast<std::size_t>(length)) : std::string(message));
+    state->report_error(
+        length >= 0 ? std::string(message, static_cast<std::size_t>(length))
+                    : std::string(message));
 }
 
 } // namespace
@@ -62,8 +71,16 @@ TextureId GlTextures::create(const ColorImage& image, const TextureOptions& opti
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(
+        GL_TEXTURE_2D,
+        0,
+        GL_RGBA8,
+        static_cast<GLsizei>(image.width),
+        static_cast<GLsizei>(image.height),
+        0,
+        GL_RGBA,
+        GL_UNSIGNED_BYTE,
+        image.rgba.data());
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &id);
         return {};
@@ -102,7 +119,10 @@ bool current_context_is_robust() {
 GlHealth::GlHealth(const RenderState& state)
     : state_(state) {
     if (current_context_is_robust()) {
-        for (const char* name : {"glGetGraphicsResetStatus", "glGetGraphicsResetStatusKHR", "glGetGraphicsResetStatusARB"}) {
+        for (const char* name :
+             {"glGetGraphicsResetStatus",
+              "glGetGraphicsResetStatusKHR",
+              "glGetGraphicsResetStatusARB"}) {
             if (void* f = SDL_GL_GetProcAddress(name)) {
                 reset_status_ = reinterpret_cast<unsigned (*)()>(f);
                 break;
@@ -133,8 +153,10 @@ bool GlHealth::poll() {
     const unsigned status = reset_status_();
     if (status != GL_NO_ERROR) {
         lost_ = true;
-        const DeviceLostReason reason = status == guilty_context_reset ? DeviceLostReason::Destroyed : DeviceLostReason::Unknown;
-        state_.report_device_lost(reason, "device lost (OpenGL context reset " + std::to_string(status) + ")");
+        const DeviceLostReason reason = status == guilty_context_reset ? DeviceLostReason::Destroyed
+                                                                       : DeviceLostReason::Unknown;
+        state_.report_device_lost(
+            reason, "device lost (OpenGL context reset " + std::to_string(status) + ")");
     }
     return lost_;
 }

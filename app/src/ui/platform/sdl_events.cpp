@@ -25,9 +25,12 @@ std::optional<PointerButton> button_of(Uint8 b) {
 
 } // namespace
 
-bool SdlEventTranslator::translate(const SDL_Event& e, Uint32 window_id, float zoom, RawInput& raw) {
+bool SdlEventTranslator::translate(
+    const SDL_Event& e, Uint32 window_id, float zoom, RawInput& raw) {
     const float z = zoom > 0.0f ? zoom : 1.0f;
-    const auto point = [z](int x, int y) { return Vec2{static_cast<float>(x) / z, static_cast<float>(y) / z}; };
+    const auto point = [z](int x, int y) {
+        return Vec2{static_cast<float>(x) / z, static_cast<float>(y) / z};
+    };
     const auto sync_modifiers = [&](Uint16 mod) {
         const Modifiers now = modifiers_from_sdl(mod);
         if (now != modifiers_) {
@@ -69,16 +72,22 @@ bool SdlEventTranslator::translate(const SDL_Event& e, Uint32 window_id, float z
         const auto physical = key_from_sdl_scancode(e.key.keysym.scancode);
         const auto logical = key ? key : physical;
         if (logical) {
-            raw.events.push_back(Event::key_event(*logical, pressed, m, e.key.repeat != 0, physical));
+            raw.events.push_back(
+                Event::key_event(*logical, pressed, m, e.key.repeat != 0, physical));
         }
         if (pressed) {
             // The system's clipboard chords also arrive as requests.
             const bool plain_ctrl = m.ctrl && !m.alt && !m.shift;
-            if ((plain_ctrl && physical == Key::C) || (m.ctrl && !m.shift && logical == Key::Insert) || logical == Key::Copy) {
+            if ((plain_ctrl && physical == Key::C) ||
+                (m.ctrl && !m.shift && logical == Key::Insert) || logical == Key::Copy) {
                 raw.events.push_back(Event::copy());
-            } else if ((plain_ctrl && physical == Key::X) || (m.shift && !m.ctrl && logical == Key::Delete) || logical == Key::Cut) {
+            } else if (
+                (plain_ctrl && physical == Key::X) ||
+                (m.shift && !m.ctrl && logical == Key::Delete) || logical == Key::Cut) {
                 raw.events.push_back(Event::cut());
-            } else if ((plain_ctrl && physical == Key::V) || (m.shift && !m.ctrl && logical == Key::Insert) || logical == Key::Paste) {
+            } else if (
+                (plain_ctrl && physical == Key::V) ||
+                (m.shift && !m.ctrl && logical == Key::Insert) || logical == Key::Paste) {
                 if (auto text = clipboard_ ? clipboard_() : std::nullopt; text && !text->empty()) {
                     raw.events.push_back(Event::paste(std::move(*text)));
                 }
@@ -104,7 +113,8 @@ bool SdlEventTranslator::translate(const SDL_Event& e, Uint32 window_id, float z
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (const auto b = button_of(e.button.button); b && e.button.windowID == window_id) {
-            raw.events.push_back(Event::pointer_button(point(e.button.x, e.button.y), *b, e.type == SDL_MOUSEBUTTONDOWN, modifiers_));
+            raw.events.push_back(Event::pointer_button(
+                point(e.button.x, e.button.y), *b, e.type == SDL_MOUSEBUTTONDOWN, modifiers_));
         }
         return false;
     case SDL_MOUSEWHEEL: {
@@ -115,7 +125,8 @@ bool SdlEventTranslator::translate(const SDL_Event& e, Uint32 window_id, float z
             y = -y;
         }
         // Up moves the content down; right moves it left.
-        raw.events.push_back(Event::mouse_wheel({-x, y}, WheelUnit::Line, modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()))));
+        raw.events.push_back(Event::mouse_wheel(
+            {-x, y}, WheelUnit::Line, modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()))));
         return false;
     }
     case SDL_DROPBEGIN:

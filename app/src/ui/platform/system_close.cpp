@@ -16,7 +16,7 @@ namespace {
 sem_t g_semaphore;
 std::atomic<bool> g_in_use{false};
 volatile sig_atomic_t g_pending = 0;
-struct sigaction g_previous {};
+struct sigaction g_previous{};
 
 extern "C" void on_sigterm(int) {
     g_pending = 1;
@@ -34,7 +34,7 @@ SystemCloseWatcher::SystemCloseWatcher(std::function<void()> wake)
         g_in_use = false;
         return;
     }
-    struct sigaction sa {};
+    struct sigaction sa{};
     sa.sa_handler = &on_sigterm;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

@@ -74,12 +74,16 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
     DragValueState state = ctx.memory().get_temp_or_default<DragValueState>(state_id);
     const double old = value;
     const auto clamp_range = [&](double v) {
-        return options.range ? std::clamp(v, std::min(options.range->first, options.range->second),
-                                          std::max(options.range->first, options.range->second))
+        return options.range ? std::clamp(
+                                   v,
+                                   std::min(options.range->first, options.range->second),
+                                   std::max(options.range->first, options.range->second))
                              : v;
     };
     const auto text_of = [&](double v) {
-        return options.formatter ? options.formatter(v) : default_number_text(v, options.min_decimals, options.max_decimals);
+        return options.formatter
+                   ? options.formatter(v)
+                   : default_number_text(v, options.min_decimals, options.max_decimals);
     };
     const auto parse = [&](std::string_view t) {
         std::string_view s = trim(t);
@@ -107,7 +111,9 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
         const bool escape = ctx.focus().has(edit_id) && ctx.input().key_pressed(Key::Escape);
         TextEditOptions to;
         to.id = edit_id;
-        to.desired_width = std::max(style.spacing.interact_size.x, ctx.layout_no_wrap(shown, style.text_styles.body, {})->size().x + 8.0f);
+        to.desired_width = std::max(
+            style.spacing.interact_size.x,
+            ctx.layout_no_wrap(shown, style.text_styles.body, {})->size().x + 8.0f);
         const TextEditOutput te = text_edit(ui, state.text, to);
         r = te.response;
         if (escape) {
@@ -123,8 +129,9 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
     } else {
         const Vec2 pad = style.spacing.button_padding;
         auto galley = ctx.layout_no_wrap(shown, style.text_styles.button, {});
-        const Vec2 size{std::max(galley->size().x + 2.0f * pad.x, style.spacing.interact_size.x),
-                        std::max(galley->size().y + 2.0f * pad.y, style.spacing.interact_size.y)};
+        const Vec2 size{
+            std::max(galley->size().x + 2.0f * pad.x, style.spacing.interact_size.x),
+            std::max(galley->size().y + 2.0f * pad.y, style.spacing.interact_size.y)};
         const auto [space_id, rect] = ui.allocate_space(size);
         (void)space_id;
         r = ui.interact(rect, id, Sense::click_and_drag());
@@ -147,12 +154,20 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
         const WidgetVisuals& v = widget_visuals(style.visuals, r);
         Painter& p = ui.painter();
         p.rect(rect.expand(v.expansion), v.corner_radius, v.bg_fill, v.bg_stroke);
-        p.galley({rect.center().x - galley->size().x * 0.5f, rect.center().y - galley->size().y * 0.5f}, galley, v.fg_stroke.color);
+        p.galley(
+            {rect.center().x - galley->size().x * 0.5f, rect.center().y - galley->size().y * 0.5f},
+            galley,
+            v.fg_stroke.color);
     }
     if (value != old) {
         r.mark_changed();
     }
-    r.widget_info({WidgetType::DragValue, ui.is_enabled(), {}, std::nullopt, options.prefix + text_of(value) + options.suffix});
+    r.widget_info(
+        {WidgetType::DragValue,
+         ui.is_enabled(),
+         {},
+         std::nullopt,
+         options.prefix + text_of(value) + options.suffix});
     if (A11yNode* node = ctx.accessibility_node(r.id)) {
         node->numeric_value = value;
     }

@@ -24,14 +24,18 @@ Response label(Ui& ui, std::string_view text, const LabelOptions& options) {
     LayoutJob job;
     switch (options.wrap) {
     case LabelOptions::Wrap::Auto:
-        job = LayoutJob::simple(std::string(text), font, color,
-                                ui.layout().is_horizontal() ? std::numeric_limits<float>::infinity() : available);
+        job = LayoutJob::simple(
+            std::string(text),
+            font,
+            color,
+            ui.layout().is_horizontal() ? std::numeric_limits<float>::infinity() : available);
         break;
     case LabelOptions::Wrap::Wrap:
         job = LayoutJob::simple(std::string(text), font, color, available);
         break;
     case LabelOptions::Wrap::Extend:
-        job = LayoutJob::simple(std::string(text), font, color, std::numeric_limits<float>::infinity());
+        job = LayoutJob::simple(
+            std::string(text), font, color, std::numeric_limits<float>::infinity());
         break;
     case LabelOptions::Wrap::Truncate:
         job = LayoutJob::single_row(std::string(text), font, color, available);

@@ -25,12 +25,21 @@ Response color_button(Ui& ui, Color32 color, Vec2 size) {
                 const int ix = static_cast<int>((x - rect.min.x) / cell);
                 const int iy = static_cast<int>((y - rect.min.y) / cell);
                 if ((ix + iy) % 2 == 1) {
-                    p.rect_filled(Rect{{x, y}, {std::min(x + cell, rect.max.x), std::min(y + cell, rect.max.y)}}, {}, Color32::gray(204));
+                    p.rect_filled(
+                        Rect{
+                            {x, y},
+                            {std::min(x + cell, rect.max.x), std::min(y + cell, rect.max.y)}},
+                        {},
+                        Color32::gray(204));
                 }
             }
         }
     }
-    p.rect(rect, v.corner_radius, color, v.bg_stroke.is_empty() ? ui.visuals().widgets.noninteractive.bg_stroke : v.bg_stroke);
+    p.rect(
+        rect,
+        v.corner_radius,
+        color,
+        v.bg_stroke.is_empty() ? ui.visuals().widgets.noninteractive.bg_stroke : v.bg_stroke);
     return r;
 }
 
@@ -52,12 +61,18 @@ Response progress_bar(Ui& ui, float fraction, const ProgressBarOptions& options)
     p.rect_filled(rect, radius, style.visuals.extreme_bg_color);
     const Color32 fill = options.fill.value_or(style.visuals.selection_bg);
     if (f > 0.0f) {
-        p.rect_filled(Rect{rect.min, {rect.min.x + std::max(rect.width() * f, height), rect.max.y}}, radius, fill);
+        p.rect_filled(
+            Rect{rect.min, {rect.min.x + std::max(rect.width() * f, height), rect.max.y}},
+            radius,
+            fill);
     }
     if (options.animate) {
         const double t = ui.ctx().input().time;
         const float x = rect.min.x + static_cast<float>(std::fmod(t * 0.8, 1.0)) * rect.width();
-        p.rect_filled(Rect{{x, rect.min.y}, {std::min(x + rect.width() * 0.2f, rect.max.x), rect.max.y}}, radius, fill);
+        p.rect_filled(
+            Rect{{x, rect.min.y}, {std::min(x + rect.width() * 0.2f, rect.max.x), rect.max.y}},
+            radius,
+            fill);
         ui.ctx().request_repaint();
     }
     std::string text = options.text;
@@ -65,7 +80,12 @@ Response progress_bar(Ui& ui, float fraction, const ProgressBarOptions& options)
         text += text.empty() ? percent : " " + percent;
     }
     if (!text.empty()) {
-        p.text(rect.center(), Align2::center_center(), text, style.text_styles.body, style.visuals.text());
+        p.text(
+            rect.center(),
+            Align2::center_center(),
+            text,
+            style.text_styles.body,
+            style.visuals.text());
     }
     return r;
 }
@@ -73,7 +93,8 @@ Response progress_bar(Ui& ui, float fraction, const ProgressBarOptions& options)
 Response separator(Ui& ui) {
     const float spacing = 6.0f;
     const bool horizontal = ui.layout().is_horizontal();
-    const Vec2 size = horizontal ? Vec2{spacing, ui.available_height()} : Vec2{ui.available_width(), spacing};
+    const Vec2 size =
+        horizontal ? Vec2{spacing, ui.available_height()} : Vec2{ui.available_width(), spacing};
     auto [rect, r] = ui.allocate_exact_size(size, Sense::hover());
     const Stroke stroke = ui.visuals().widgets.noninteractive.bg_stroke;
     if (horizontal) {
@@ -114,7 +135,8 @@ Response hyperlink(Ui& ui, std::string_view text) {
     const Color32 color = ui.visuals().hyperlink_color;
     auto galley = ui.ctx().layout_no_wrap(std::string(text), ui.style().text_styles.body, color);
     auto [rect, r] = ui.allocate_exact_size(galley->size(), Sense::click());
-    r.widget_info({WidgetType::Link, ui.is_enabled(), std::string(text), std::nullopt, std::nullopt});
+    r.widget_info(
+        {WidgetType::Link, ui.is_enabled(), std::string(text), std::nullopt, std::nullopt});
     if (r.hovered()) {
         ui.ctx().set_cursor_icon(CursorIcon::PointingHand);
     }

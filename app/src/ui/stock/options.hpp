@@ -51,11 +51,12 @@ struct TextEditOptions {
     std::string_view hint{};
     bool password = false;
     bool multiline = false;
-    std::optional<float> desired_width{}; // of the text area; the style's text field width when absent
+    std::optional<float>
+        desired_width{}; // of the text area; the style's text field width when absent
     std::optional<Vec2> min_size{};
     std::size_t desired_rows = 1;
-    bool frame = true;       // draw the toolkit's frame and background
-    bool clip_text = true;   // single line: clip to the field
+    bool frame = true;     // draw the toolkit's frame and background
+    bool clip_text = true; // single line: clip to the field
     // Single line: Enter ends editing. Multi line: this chord inserts a line
     // break (Shift+Enter by default) and plain Enter passes through to the
     // caller.
@@ -68,12 +69,12 @@ struct TextEditOptions {
 };
 
 struct SliderOptions {
-    std::string_view text{};       // shown right of the value
-    std::optional<float> width{};  // of the rail; the style's slider width when absent
+    std::string_view text{};      // shown right of the value
+    std::optional<float> width{}; // of the rail; the style's slider width when absent
     bool show_value = true;
-    int decimals = -1;             // -1: as needed (at most 3)
+    int decimals = -1; // -1: as needed (at most 3)
     std::string_view suffix{};
-    double step = 0.0;             // 0: continuous
+    double step = 0.0; // 0: continuous
 };
 
 struct DragValueOptions {

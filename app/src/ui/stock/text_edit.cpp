@@ -34,8 +34,8 @@ std::string to_utf8(const std::u32string& text) {
 }
 
 bool is_word_char(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' ||
-           (c > 127 && c != 0xA0 && c != 0x202F && !(c >= 0x2000 && c <= 0x206F));
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+           c == U'_' || (c > 127 && c != 0xA0 && c != 0x202F && !(c >= 0x2000 && c <= 0x206F));
 }
 
 std::size_t word_left(const std::u32string& s, std::size_t at) {
@@ -58,8 +58,12 @@ std::size_t word_right(const std::u32string& s, std::size_t at) {
     return at;
 }
 
-bool plain(const Modifiers& m) { return !m.ctrl && !m.alt && !m.command && !m.mac_cmd; }
-bool command(const Modifiers& m) { return (m.ctrl || m.command) && !m.alt; }
+bool plain(const Modifiers& m) {
+    return !m.ctrl && !m.alt && !m.command && !m.mac_cmd;
+}
+bool command(const Modifiers& m) {
+    return (m.ctrl || m.command) && !m.alt;
+}
 
 // The editing of one pass, on the text as characters.
 struct Editor {
@@ -75,7 +79,8 @@ struct Editor {
     CursorRange& cur() { return state.cursor; }
 
     void snapshot(int kind) {
-        if (kind != last_kind || now - state.last_edit_time > undo_group_seconds || state.undo.empty()) {
+        if (kind != last_kind || now - state.last_edit_time > undo_group_seconds ||
+            state.undo.empty()) {
             state.undo.emplace_back(to_utf8(text), state.cursor);
             if (state.undo.size() > max_undo) {
                 state.undo.erase(state.undo.begin());
@@ -107,7 +112,9 @@ struct Editor {
                 }
             }
         }
-        std::erase_if(piece, [this](char32_t c) { return (c < 0x20 && !(multiline && c == U'\n')) || c == 0x7F; });
+        std::erase_if(piece, [this](char32_t c) {
+            return (c < 0x20 && !(multiline && c == U'\n')) || c == 0x7F;
+        });
         if (piece.empty() && cur().is_empty()) {
             return;
         }
@@ -219,7 +226,9 @@ struct DisplayMap {
     }
 };
 
-Id state_key(Id id) { return id.with("text-edit"); }
+Id state_key(Id id) {
+    return id.with("text-edit");
+}
 
 } // namespace
 
@@ -280,16 +289,21 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
                 append_utf8(shown, bullet);
             }
         }
-        LayoutJob job = LayoutJob::simple(std::move(shown), font, text_color,
-                                          options.multiline ? inner_width : std::numeric_limits<float>::infinity());
+        LayoutJob job = LayoutJob::simple(
+            std::move(shown),
+            font,
+            text_color,
+            options.multiline ? inner_width : std::numeric_limits<float>::infinity());
         return ctx.layout(std::move(job));
     };
 
     // Lay out with the text as it stands to place the field; events below may
     // change the text, which is laid out again for drawing.
     auto galley = make_galley(chars);
-    float inner_height = options.multiline ? std::max(static_cast<float>(options.desired_rows) * row_height, galley->size().y)
-                                           : row_height;
+    float inner_height =
+        options.multiline
+            ? std::max(static_cast<float>(options.desired_rows) * row_height, galley->size().y)
+            : row_height;
     Vec2 size{inner_width + margin.left + margin.right, inner_height + margin.top + margin.bottom};
     if (options.min_size) {
         size = max(size, *options.min_size);
@@ -309,11 +323,18 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
 
     DisplayMap map{options.password, &chars};
     const auto char_at = [&](Vec2 screen_pos) {
-        const Vec2 local = screen_pos - text_rect.min + Vec2{options.multiline ? 0.0f : state.scroll_x, 0.0f};
+        const Vec2 local =
+            screen_pos - text_rect.min + Vec2{options.multiline ? 0.0f : state.scroll_x, 0.0f};
         return map.char_of(galley->cursor_at(local));
     };
 
-    Editor ed{std::move(chars), state, options.multiline, options.interactive && ui.is_enabled(), options.char_limit, ctx.input().time};
+    Editor ed{
+        std::move(chars),
+        state,
+        options.multiline,
+        options.interactive && ui.is_enabled(),
+        options.char_limit,
+        ctx.input().time};
     map.text = &ed.text;
     TextEditOutput out;
     out.id = id;
@@ -326,7 +347,8 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
             if (clicks >= 3) {
                 state.cursor = CursorRange::select(0, ed.text.size());
             } else if (clicks == 2) {
-                state.cursor = CursorRange::select(word_left(ed.text, std::min(at + 1, ed.text.size())), word_right(ed.text, at));
+                state.cursor = CursorRange::select(
+                    word_left(ed.text, std::min(at + 1, ed.text.size())), word_right(ed.text, at));
             } else {
                 ed.move_to(at, ctx.input().modifiers.shift);
             }
@@ -390,7 +412,8 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
                             used = false;
                         }
                     } else {
-                        const KeyboardShortcut chord = options.newline_key.value_or(KeyboardShortcut{Modifiers::with_shift(), Key::Enter});
+                        const KeyboardShortcut chord = options.newline_key.value_or(
+                            KeyboardShortcut{Modifiers::with_shift(), Key::Enter});
                         if (m.matches_exact(chord.modifiers)) {
                             ed.insert(U"\n");
                         } else {
@@ -413,7 +436,8 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
                     if (!extend && !state.cursor.is_empty() && !command(m)) {
                         ed.move_to(state.cursor.min(), false);
                     } else {
-                        ed.move_to(command(m) ? word_left(ed.text, at) : (at > 0 ? at - 1 : 0), extend);
+                        ed.move_to(
+                            command(m) ? word_left(ed.text, at) : (at > 0 ? at - 1 : 0), extend);
                     }
                     break;
                 case Key::ArrowRight:
@@ -528,7 +552,8 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
         if (cursor_local.min.x < state.scroll_x) {
             state.scroll_x = cursor_local.min.x;
         }
-        state.scroll_x = std::clamp(state.scroll_x, 0.0f, std::max(galley->size().x + 1.0f - w, 0.0f));
+        state.scroll_x =
+            std::clamp(state.scroll_x, 0.0f, std::max(galley->size().x + 1.0f - w, 0.0f));
     } else if (has_focus && (ed.changed || r.pressed())) {
         ui.scroll_to_rect(cursor_local.translate(text_rect.min).expand(2.0f));
     }
@@ -545,7 +570,8 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
         }
         p.rect(rect, visuals.widgets.inactive.corner_radius, visuals.text_edit_bg_color, stroke);
     }
-    Painter text_painter = (options.multiline || !options.clip_text) ? p : p.with_clip_rect(text_rect.expand(1.0f));
+    Painter text_painter =
+        (options.multiline || !options.clip_text) ? p : p.with_clip_rect(text_rect.expand(1.0f));
     if (!state.cursor.is_empty() && (has_focus || !options.interactive)) {
         const std::size_t lo = map.byte_of(state.cursor.min());
         const std::size_t hi = map.byte_of(state.cursor.max());
@@ -558,12 +584,18 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
             if (hi > row.byte_end && row.ends_with_newline) {
                 x1 += 4.0f; // the line break itself is selected
             }
-            text_painter.rect_filled(Rect{{x0, row.rect.min.y}, {x1, row.rect.max.y}}.translate(galley_pos), {}, visuals.selection_bg);
+            text_painter.rect_filled(
+                Rect{{x0, row.rect.min.y}, {x1, row.rect.max.y}}.translate(galley_pos),
+                {},
+                visuals.selection_bg);
         }
     }
     if (ed.text.empty() && !options.hint.empty()) {
-        auto hint = ctx.layout(LayoutJob::simple(std::string(options.hint), font, visuals.weak_text_color,
-                                                 options.multiline ? inner_width : std::numeric_limits<float>::infinity()));
+        auto hint = ctx.layout(LayoutJob::simple(
+            std::string(options.hint),
+            font,
+            visuals.weak_text_color,
+            options.multiline ? inner_width : std::numeric_limits<float>::infinity()));
         text_painter.galley(text_rect.min, hint, visuals.weak_text_color);
     }
     text_painter.galley(galley_pos, galley, text_color);
@@ -585,7 +617,9 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
     }
 
     if (A11yNode* node = ctx.accessibility_node(id)) {
-        node->role = options.password ? Role::PasswordInput : (options.multiline ? Role::MultilineTextInput : Role::TextInput);
+        node->role = options.password
+                         ? Role::PasswordInput
+                         : (options.multiline ? Role::MultilineTextInput : Role::TextInput);
         if (!options.password) {
             node->value = text;
         }

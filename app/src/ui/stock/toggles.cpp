@@ -24,7 +24,8 @@ Laid lay_out(Ui& ui, std::string_view text) {
     const float text_w = text.empty() ? 0.0f : style.spacing.icon_spacing + galley->size().x;
     Vec2 size{icon + text_w, std::max({icon, galley->size().y, style.spacing.interact_size.y})};
     auto [rect, r] = ui.allocate_exact_size(size, Sense::click());
-    const Rect icon_rect = Rect::from_min_size({rect.min.x, rect.center().y - icon * 0.5f}, {icon, icon});
+    const Rect icon_rect =
+        Rect::from_min_size({rect.min.x, rect.center().y - icon * 0.5f}, {icon, icon});
     return {rect, icon_rect, galley, r};
 }
 
@@ -37,7 +38,8 @@ Response checkbox(Ui& ui, bool& checked, std::string_view text) {
         checked = !checked;
         r.mark_changed();
     }
-    r.widget_info({WidgetType::Checkbox, ui.is_enabled(), std::string(text), checked, std::nullopt});
+    r.widget_info(
+        {WidgetType::Checkbox, ui.is_enabled(), std::string(text), checked, std::nullopt});
     const WidgetVisuals& v = widget_visuals(ui.visuals(), r);
     Painter& p = ui.painter();
     const Rect box = l.icon.expand(v.expansion);
@@ -52,7 +54,11 @@ Response checkbox(Ui& ui, bool& checked, std::string_view text) {
         p.polyline(points, {std::max(v.fg_stroke.width, 1.5f), v.fg_stroke.color});
     }
     if (!text.empty()) {
-        p.galley({l.icon.max.x + ui.spacing().icon_spacing, l.rect.center().y - l.galley->size().y * 0.5f}, l.galley, v.fg_stroke.color);
+        p.galley(
+            {l.icon.max.x + ui.spacing().icon_spacing,
+             l.rect.center().y - l.galley->size().y * 0.5f},
+            l.galley,
+            v.fg_stroke.color);
     }
     return r;
 }
@@ -60,7 +66,8 @@ Response checkbox(Ui& ui, bool& checked, std::string_view text) {
 Response radio(Ui& ui, bool selected, std::string_view text) {
     Laid l = lay_out(ui, text);
     Response& r = l.response;
-    r.widget_info({WidgetType::RadioButton, ui.is_enabled(), std::string(text), selected, std::nullopt});
+    r.widget_info(
+        {WidgetType::RadioButton, ui.is_enabled(), std::string(text), selected, std::nullopt});
     const WidgetVisuals& v = widget_visuals(ui.visuals(), r);
     Painter& p = ui.painter();
     const Vec2 c = l.icon.center();
@@ -70,7 +77,11 @@ Response radio(Ui& ui, bool selected, std::string_view text) {
         p.circle_filled(c, radius * 0.45f, v.fg_stroke.color);
     }
     if (!text.empty()) {
-        p.galley({l.icon.max.x + ui.spacing().icon_spacing, l.rect.center().y - l.galley->size().y * 0.5f}, l.galley, v.fg_stroke.color);
+        p.galley(
+            {l.icon.max.x + ui.spacing().icon_spacing,
+             l.rect.center().y - l.galley->size().y * 0.5f},
+            l.galley,
+            v.fg_stroke.color);
     }
     return r;
 }

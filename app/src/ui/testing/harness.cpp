@@ -7,7 +7,8 @@
 
 namespace quorvane::app::ui::testing {
 
-TextureId CountingTextureBackend::create(const ColorImage& /*image*/, const TextureOptions& options) {
+TextureId
+CountingTextureBackend::create(const ColorImage& /*image*/, const TextureOptions& options) {
     last_options = options;
     const std::uint64_t id = next_++;
     live_.push_back(id);
@@ -31,22 +32,34 @@ Harness::Harness(Vec2 screen_size, float pixels_per_point)
     , screen_(screen_size)
     , ppp_(pixels_per_point) {}
 
-void Harness::push_event(Event e) { pending_.events.push_back(std::move(e)); }
+void Harness::push_event(Event e) {
+    pending_.events.push_back(std::move(e));
+}
 
-void Harness::key_down(Key key, Modifiers modifiers) { push_event(Event::key_event(key, true, modifiers)); }
+void Harness::key_down(Key key, Modifiers modifiers) {
+    push_event(Event::key_event(key, true, modifiers));
+}
 
-void Harness::key_up(Key key, Modifiers modifiers) { push_event(Event::key_event(key, false, modifiers)); }
+void Harness::key_up(Key key, Modifiers modifiers) {
+    push_event(Event::key_event(key, false, modifiers));
+}
 
 void Harness::key_press(Key key, Modifiers modifiers) {
     key_down(key, modifiers);
     key_up(key, modifiers);
 }
 
-void Harness::type_text(std::string text) { push_event(Event::text_event(std::move(text))); }
+void Harness::type_text(std::string text) {
+    push_event(Event::text_event(std::move(text)));
+}
 
-void Harness::paste(std::string text) { push_event(Event::paste(std::move(text))); }
+void Harness::paste(std::string text) {
+    push_event(Event::paste(std::move(text)));
+}
 
-void Harness::pointer_move(Vec2 pos) { push_event(Event::pointer_moved(pos)); }
+void Harness::pointer_move(Vec2 pos) {
+    push_event(Event::pointer_moved(pos));
+}
 
 void Harness::pointer_press(Vec2 pos, PointerButton button) {
     push_event(Event::pointer_button(pos, button, true, modifiers_));
@@ -78,7 +91,9 @@ void Harness::hover_files(std::vector<std::filesystem::path> paths) {
     }
 }
 
-void Harness::request_close() { close_next_ = true; }
+void Harness::request_close() {
+    close_next_ = true;
+}
 
 void Harness::request_system_close() {
     close_next_ = true;
@@ -147,7 +162,8 @@ int Harness::run_until_settled(FunctionRef<void(Context&)> update, int max_frame
 }
 
 int Harness::run_ui_until_settled(FunctionRef<void(Ui&)> content, int max_frames) {
-    return run_until_settled([&](Context& c) { CentralPanel{}.show(c, [&](Ui& ui) { content(ui); }); }, max_frames);
+    return run_until_settled(
+        [&](Context& c) { CentralPanel{}.show(c, [&](Ui& ui) { content(ui); }); }, max_frames);
 }
 
 const WidgetRect* Harness::widget(Id id) const {
@@ -174,10 +190,13 @@ std::vector<DrawnVertex> Harness::drawn_vertices() const {
     for (int l = 0; l < data->CmdListsCount; ++l) {
         const ImDrawList* list = data->CmdLists[l];
         for (const ImDrawVert& v : list->VtxBuffer) {
-            out.push_back({{v.pos.x, v.pos.y},
-                           {v.uv.x, v.uv.y},
-                           {static_cast<std::uint8_t>(v.col), static_cast<std::uint8_t>(v.col >> 8),
-                            static_cast<std::uint8_t>(v.col >> 16), static_cast<std::uint8_t>(v.col >> 24)}});
+            out.push_back(
+                {{v.pos.x, v.pos.y},
+                 {v.uv.x, v.uv.y},
+                 {static_cast<std::uint8_t>(v.col),
+                  static_cast<std::uint8_t>(v.col >> 8),
+                  static_cast<std::uint8_t>(v.col >> 16),
+                  static_cast<std::uint8_t>(v.col >> 24)}});
         }
     }
     return out;

@@ -278,6 +278,10 @@ const Style& Context::style_of(Theme theme) const {
     return theme == Theme::Dark ? impl_->dark_style : impl_->light_style;
 }
 
+Style& Context::style_of_mut(Theme theme) {
+    return theme == Theme::Dark ? impl_->dark_style : impl_->light_style;
+}
+
 void Context::set_theme_preference(ThemePreference preference) {
     impl_->theme_preference = preference;
 }

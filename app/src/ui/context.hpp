@@ -156,6 +156,7 @@ public:
     Style& style_mut();
     void set_style_of(Theme theme, Style style);
     [[nodiscard]] const Style& style_of(Theme theme) const;
+    Style& style_of_mut(Theme theme);
     void set_theme_preference(ThemePreference preference);
     [[nodiscard]] ThemePreference theme_preference() const;
     // The theme in effect: the preference, else the system's, else the fallback.

@@ -252,4 +252,29 @@ TEST(Drawing, OnlyShapesInsideTheirClipAndLayersInOrder) {
     EXPECT_EQ(vertices.back().color[0], 255);  // foreground (red) last
 }
 
+TEST(Drawing, LargeMeshesGoOutInPiecesOfWholeTriangles) {
+    // 25,000 separate triangles: 75,000 vertices, more than 16-bit indices
+    // reach in one piece.
+    ui::Mesh mesh;
+    for (std::uint32_t t = 0; t < 25000; ++t) {
+        const float x = static_cast<float>(t % 500);
+        const float y = static_cast<float>(t / 500);
+        for (const Vec2 p : {Vec2{x, y}, Vec2{x + 1, y}, Vec2{x, y + 1}}) {
+            mesh.indices.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+            mesh.vertices.push_back({p, {}, Color32::premultiplied(128, 0, 0, 128)});
+        }
+    }
+    mesh.indices.push_back(999999); // a broken triangle is left out
+    mesh.indices.push_back(0);
+    mesh.indices.push_back(1);
+    ui::testing::Harness h;
+    h.run([&](ui::Context& ctx) {
+        ctx.layer_painter(ui::LayerId::background()).mesh(std::move(mesh));
+    });
+    const auto vertices = h.drawn_vertices();
+    ASSERT_EQ(vertices.size(), 75000u);
+    EXPECT_EQ(vertices.front().color, (std::array<std::uint8_t, 4>{255, 0, 0, 128}));
+    EXPECT_EQ(h.output().draw.index_count, 75000u);
+}
+
 } // namespace

@@ -100,7 +100,7 @@ void Harness::request_system_close() {
     system_close_next_ = true;
 }
 
-const FullOutput& Harness::run(FunctionRef<void(Context&)> update) {
+RawInput Harness::take_input() {
     RawInput raw = std::move(pending_);
     pending_ = {};
     raw.screen_rect = Rect::from_min_size({}, screen_);
@@ -110,11 +110,28 @@ const FullOutput& Harness::run(FunctionRef<void(Context&)> update) {
     raw.viewport.fullscreen = fullscreen_;
     raw.viewport.close_requested = close_next_;
     raw.viewport.system_close_requested = system_close_next_;
-    const bool asked_to_close = close_next_;
     close_next_ = false;
     system_close_next_ = false;
+    return raw;
+}
 
+const FullOutput& Harness::run(FunctionRef<void(Context&)> update) {
+    RawInput raw = take_input();
+    const bool asked_to_close = raw.viewport.close_requested;
     last_ = ctx_.run(std::move(raw), [&](Context& c) { update(c); });
+    return finish_frame(asked_to_close);
+}
+
+const FullOutput& Harness::run_app(App& app) {
+    RawInput raw = take_input();
+    const bool asked_to_close = raw.viewport.close_requested;
+    app.raw_input_hook(raw);
+    WindowFrame frame;
+    last_ = ctx_.run(std::move(raw), [&](Context& c) { app.update(c, frame); });
+    return finish_frame(asked_to_close);
+}
+
+const FullOutput& Harness::finish_frame(bool asked_to_close) {
     ++frames_;
     time_ += dt_;
 

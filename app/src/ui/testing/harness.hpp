@@ -5,6 +5,7 @@
 // the shown pass is still turned into triangles, as in the program.
 #pragma once
 
+#include "app/src/ui/app.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/function_ref.hpp"
 #include "app/src/ui/textures.hpp"
@@ -85,6 +86,9 @@ public:
     // One frame (one or two passes) with the queued input; the clock then
     // moves on by the frame time.
     const FullOutput& run(FunctionRef<void(Context&)> update);
+    // A frame of an application, as the runner would run it (its raw input
+    // hook first); the window frame carries no GPU state.
+    const FullOutput& run_app(App& app);
     // A frame whose whole window is one central panel drawing `content`.
     const FullOutput& run_ui(FunctionRef<void(Ui&)> content);
     // Frames with no input until the context asks for no immediate repaint
@@ -114,6 +118,9 @@ public:
     [[nodiscard]] std::uint32_t frames() const { return frames_; }
 
 private:
+    RawInput take_input();
+    const FullOutput& finish_frame(bool asked_to_close);
+
     CountingTextureBackend textures_;
     std::string clipboard_;
     Context ctx_;

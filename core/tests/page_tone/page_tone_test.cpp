@@ -228,5 +228,21 @@ TEST(RenderSinglePageImage, LastImageOfTheWholePage) {
     EXPECT_EQ(image->height, 25U);
 }
 
+TEST(RenderPageRegions, PageTheEngineCannotLoadIsAnEngineFailure) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    // Loaded as it is, without the repair that opening would make.
+    auto loaded = quorvane::testing::load_plain(b.build("<< /Root 1 0 R >>"));
+    ASSERT_NE(loaded, nullptr);
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    ASSERT_EQ(loaded->page_count(), 2);
+    auto images =
+        render_page_regions(loaded->bindings(), *loaded, 1, 10, std::nullopt, false, std::nullopt);
+    ASSERT_FALSE(images);
+    EXPECT_EQ(error::to_string(images.error()), "erreur PDFium : PageError");
+}
+
 } // namespace
 } // namespace quorvane::core::page_tone

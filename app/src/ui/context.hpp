@@ -137,6 +137,7 @@ public:
     // The rectangle a layer covered, in this pass or else the previous one.
     [[nodiscard]] std::optional<Rect> layer_rect(const LayerId& layer) const;
     void set_layer_rect(const LayerId& layer, Rect rect);
+    [[nodiscard]] LayerTransform layer_transform(const LayerId& /*layer*/) const { return {}; }
     Painter layer_painter(const LayerId& layer);
 
     // ---- screen and panels

@@ -108,7 +108,14 @@ FullOutput Context::run(RawInput raw, const std::function<void(Context&)>& updat
         for (auto& [name, callback] : impl.begin_callbacks) {
             callback(*this);
         }
-        update(*this);
+        try {
+            update(*this);
+        } catch (...) {
+            // The frame is abandoned; ImGui's frame is closed so that the
+            // context stays usable for the next one.
+            ImGui::EndFrame();
+            throw;
+        }
         for (const auto& plugin : impl.plugins) {
             plugin->on_end_pass(*this);
         }

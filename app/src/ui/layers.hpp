@@ -47,6 +47,16 @@ struct Sense {
     friend constexpr bool operator==(Sense, Sense) = default;
 };
 
+// How a layer's drawing is moved and scaled. Nothing in the toolkit sets
+// one: every layer draws as laid out (the identity).
+struct LayerTransform {
+    Vec2 translation{};
+    float scaling = 1.0f;
+    [[nodiscard]] Vec2 apply(Vec2 p) const { return p * scaling + translation; }
+    [[nodiscard]] Vec2 inverse(Vec2 p) const { return (p - translation) / scaling; }
+    friend bool operator==(const LayerTransform&, const LayerTransform&) = default;
+};
+
 // One widget as laid out in a pass.
 struct WidgetRect {
     Id id{};

@@ -1,5 +1,9 @@
 #include "core/src/document/open_document.hpp"
 
+#include "core/src/engine/engine_lock.hpp"
+#include "core/src/object_io/object_io.hpp"
+
+#include <string_view>
 #include <utility>
 
 namespace quorvane::core::document {
@@ -37,6 +41,30 @@ OpenDocument new_open_document(
     handle.page_tree_checked = page_tree_checked;
     handle.may_use_user_unit = may_use_user_unit;
     return handle;
+}
+
+bool document_has_structure_tree(const OpenDocument& document) {
+    // A reader keeps its share of the cell: a reload may replace the handle's.
+    const std::shared_ptr<OnceCell<bool>> cell = document.has_structure_tree;
+    if (const std::optional<bool> known = cell->get()) {
+        return *known;
+    }
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    auto bytes = object_io::save_pdfium_document_to_bytes(document.engine_document->document());
+    engine::release_engine_lock(std::move(lock));
+    bool tagged = false;
+    if (bytes) {
+        std::optional<std::string_view> password;
+        if (document.password) {
+            password = *document.password;
+        }
+        if (auto loaded = object_io::load_object_document(*bytes, password)) {
+            auto catalog = loaded->document.catalog();
+            tagged = catalog && (*catalog)->has("StructTreeRoot");
+        }
+    }
+    cell->set(tagged);
+    return cell->get().value_or(tagged);
 }
 
 void install_change(OpenDocument& document) {

@@ -138,6 +138,14 @@ OpenDocument new_open_document(
     bool page_tree_checked,
     bool may_use_user_unit);
 
+// Whether the catalog has /StructTreeRoot: the cached answer, else computed
+// (the engine document written to bytes under the engine lock, then read at
+// object level with the document's password; a failure counts as no) and
+// stored unless another reader stored its answer first. The computation
+// runs without the cell's lock held, so a reader may call this while holding
+// the engine lock.
+bool document_has_structure_tree(const OpenDocument& document);
+
 // The bookkeeping of a change already made to the engine document: sets
 // `modified`, adds 1 to `edit_counter`, empties the page-text cache, and
 // last adds 1 to `change_generation`.

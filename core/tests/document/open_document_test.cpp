@@ -201,3 +201,27 @@ TEST(OpenDocument, UnsignedDocumentStaysUnsignedOnRewrite) {
 
 } // namespace
 } // namespace quorvane::core::document
+
+namespace quorvane::core::document {
+namespace {
+
+TEST(DocumentHasStructureTree, ReadOnceAndKept) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R /StructTreeRoot 4 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    b.add(4, "<< /Type /StructTreeRoot >>");
+    const OpenDocument tagged = handle_over(b.build("<< /Root 1 0 R >>"));
+    EXPECT_TRUE(document_has_structure_tree(tagged));
+    EXPECT_EQ(tagged.has_structure_tree->get(), true);
+
+    const OpenDocument plain = handle_over(many_pages_pdf(1));
+    EXPECT_FALSE(document_has_structure_tree(plain));
+    // A stored answer is not computed again.
+    const OpenDocument preset = handle_over(many_pages_pdf(1));
+    preset.has_structure_tree->set(true);
+    EXPECT_TRUE(document_has_structure_tree(preset));
+}
+
+} // namespace
+} // namespace quorvane::core::document

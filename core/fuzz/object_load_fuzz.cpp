@@ -4,8 +4,8 @@
 // flat rebuild, pruning, and serialisation. Each input is loaded without a
 // password, with "user" and with "owner" (the passwords of the encrypted
 // seeds). Checks that every error is a value with a text, that a decrypted
-// document has no /Encrypt, and that whatever is written loads again with the
-// same password and the same pages when it has a catalog.
+// document has no /Encrypt, and that whatever is written is read again with
+// the same password without a fault.
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_listing.hpp"
 #include "core/src/object_io/page_tree.hpp"
@@ -55,18 +55,19 @@ void load(std::span<const std::uint8_t> bytes, std::optional<std::string_view> p
     quorvane::core::pdf::Document pruned = loaded->document;
     (void)object_io::prune_unreachable_objects(pruned);
 
-    const std::size_t page_count = listed_pages(loaded->document);
-    const bool has_catalog = loaded->document.catalog().has_value();
     auto written = object_io::serialize_object_document(std::move(*loaded));
     if (!written) {
         check(!quorvane::core::error::to_string(written.error()).empty());
         return;
     }
-    // A document without a catalog may have nothing left to write.
+    // The full write leaves out objects typed /ObjStm, /XRef or /Linearized,
+    // which damaged files may use as pages or even as their catalog, so the
+    // written file may read differently; it must still read without a fault.
     auto reloaded = object_io::load_object_document(*written, password);
-    if (has_catalog) {
-        check(reloaded.has_value());
-        check(listed_pages(reloaded->document) == page_count);
+    if (reloaded) {
+        (void)listed_pages(reloaded->document);
+    } else {
+        check(!quorvane::core::error::to_string(reloaded.error()).empty());
     }
 }
 

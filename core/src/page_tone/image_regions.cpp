@@ -13,8 +13,22 @@ using engine::PdfiumFunctions;
 
 constexpr int max_form_depth = 8;
 
+constexpr FS_MATRIX identity{1, 0, 0, 1, 0, 0};
+
 std::int64_t clamp_to(std::int64_t value, std::uint32_t limit) {
     return std::clamp<std::int64_t>(value, 0, limit);
+}
+
+// first × then: `first` applied first.
+FS_MATRIX concat(const FS_MATRIX& m, const FS_MATRIX& n) {
+    return FS_MATRIX{
+        m.a * n.a + m.b * n.c,
+        m.a * n.b + m.b * n.d,
+        m.c * n.a + m.d * n.c,
+        m.c * n.b + m.d * n.d,
+        m.e * n.a + m.f * n.c + n.e,
+        m.e * n.b + m.f * n.d + n.f,
+    };
 }
 
 } // namespace
@@ -27,12 +41,18 @@ void collect_image_regions(
     std::uint32_t height,
     std::vector<RenderRegion>& regions,
     bool& overflow,
-    int depth) {
+    int depth,
+    const FS_MATRIX& to_page) {
     if (object == nullptr || depth > max_form_depth || overflow) {
         return;
     }
     const int type = bindings.call<&PdfiumFunctions::FPDFPageObj_GetType>(object);
     if (type == FPDF_PAGEOBJ_FORM) {
+        FS_MATRIX form_matrix = identity;
+        if (bindings.call<&PdfiumFunctions::FPDFPageObj_GetMatrix>(object, &form_matrix) == 0) {
+            form_matrix = identity;
+        }
+        const FS_MATRIX children_to_page = concat(form_matrix, to_page);
         const int children =
             std::max(0, bindings.call<&PdfiumFunctions::FPDFFormObj_CountObjects>(object));
         for (int i = 0; i < children && !overflow; ++i) {
@@ -45,7 +65,8 @@ void collect_image_regions(
                 height,
                 regions,
                 overflow,
-                depth + 1);
+                depth + 1,
+                children_to_page);
         }
         return;
     }
@@ -70,7 +91,9 @@ void collect_image_regions(
     std::int64_t min_y = std::numeric_limits<std::int64_t>::max();
     std::int64_t max_x = std::numeric_limits<std::int64_t>::min();
     std::int64_t max_y = std::numeric_limits<std::int64_t>::min();
-    for (const auto& [x, y] : corners) {
+    for (const auto& [local_x, local_y] : corners) {
+        const float x = to_page.a * local_x + to_page.c * local_y + to_page.e;
+        const float y = to_page.b * local_x + to_page.d * local_y + to_page.f;
         int device_x = 0;
         int device_y = 0;
         if (bindings.call<&PdfiumFunctions::FPDF_PageToDevice>(
@@ -123,7 +146,8 @@ std::vector<RenderRegion> page_image_exclusions(
             height,
             regions,
             overflow,
-            0);
+            0,
+            identity);
     }
     if (overflow) {
         return {};

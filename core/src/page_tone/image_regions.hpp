@@ -19,6 +19,10 @@ inline constexpr std::size_t max_image_exclusions = 512;
 // a depth above 8 or a raised overflow flag; the flag is raised instead of
 // adding a rectangle past the 512th. Objects whose bounds or mapping cannot be
 // read are left out.
+// The engine reports the bounds of an object inside a form in the form's own
+// space: `to_page` maps that space to page space (the identity for objects
+// on the page; each form object's matrix is put in front of it on the way
+// down), so that images of scaled or moved forms are found where they are drawn.
 void collect_image_regions(
     const engine::PdfiumBindings& bindings,
     FPDF_PAGE page,
@@ -27,7 +31,8 @@ void collect_image_regions(
     std::uint32_t height,
     std::vector<RenderRegion>& regions,
     bool& overflow,
-    int depth);
+    int depth,
+    const FS_MATRIX& to_page);
 
 // The image rectangles of a page: every top-level object visited; nothing at
 // all when more than 512 images were met; rectangles covering 80% of the page

@@ -245,6 +245,25 @@ TEST_F(TonedPages, ImagesInsideFormsUpToEightLevels) {
     EXPECT_EQ(at(render(image_in_forms(9), std::nullopt), 40, 60), green) << "drawn either way";
 }
 
+TEST_F(TonedPages, ImageOfAScaledFormIsFoundWhereItIsDrawn) {
+    // The form draws the image at x 100..180, y 20..60 of its own space; drawn
+    // at half size it lands at x 50..90, y 10..30 of the page (device rows
+    // 70..90). The engine reports the image's bounds in the form's space.
+    const std::string inner = "q 80 0 0 40 100 20 cm /Im Do Q";
+    const std::vector<std::pair<int, std::string>> forms = {
+        {11,
+         "<< /Type /XObject /Subtype /Form /BBox [0 0 400 200] /Resources << /XObject << /Im 5 0 R "
+         ">> >> "
+         "/Length " +
+             std::to_string(inner.size()) + " >>\nstream\n" + inner + "\nendstream"}};
+    const std::string pdf = page_with_image("q 0.5 0 0 0.5 0 0 cm /Fm Do Q", forms, "/Fm 11 0 R");
+    const RenderedRegion plain = render(pdf, std::nullopt);
+    const RenderedRegion toned = render(pdf, PageTone::Inverted);
+    EXPECT_EQ(at(plain, 70, 80), green);
+    EXPECT_EQ(at(toned, 70, 80), green);
+    EXPECT_EQ(at(toned, 140, 50), black) << "where the form's own space would have put it";
+}
+
 TEST_F(TonedPages, WithoutToneThePixelsAreAsDrawn) {
     const RenderedRegion image =
         render(page_with_image("q 40 0 0 40 20 20 cm /Im Do Q"), std::nullopt);

@@ -24,7 +24,8 @@ float pivot_factor(Align a) {
 
 Area::Output Area::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const LayerId layer = layer_id();
-    AreaState& state = ctx.memory().get_temp_or_default<AreaState>(id.with("area"));
+    AreaState& state = ctx.memory().widget_state<AreaState>(
+        id.with("area"), ctx.cumulative_pass_nr(), keep_for_long);
     const Rect bounds = constrain_rect.value_or(ctx.screen_rect());
     const Vec2 size = state.known ? state.size : Vec2{};
 

@@ -359,6 +359,7 @@ void ContextImpl::end_pass() {
     }
 
     // Forget what was not used lately, so long runs keep memory flat.
+    memory.forget_unused(cumulative_pass_nr);
     std::erase_if(galleys, [this](const auto& e) {
         return e.second.last_used_pass + 2 < cumulative_pass_nr;
     });

@@ -131,6 +131,17 @@ std::optional<Vec2> Codec<Vec2>::decode(std::string_view s) {
     return Vec2{*x, *y};
 }
 
+void Memory::forget_unused(std::uint64_t pass) {
+    for (auto it = used_.begin(); it != used_.end();) {
+        if (it->second.last_pass + it->second.keep < pass) {
+            temp_.erase(it->first);
+            it = used_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 std::string Memory::persisted_key(Id id, std::string_view type_name) {
     return fmt::format("{:016x} {}", id.value(), type_name);
 }

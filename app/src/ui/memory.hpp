@@ -24,6 +24,10 @@
 
 namespace quorvane::app::ui {
 
+// How long widget state outlives its widget, in passes.
+inline constexpr std::uint64_t keep_while_shown = 2;
+inline constexpr std::uint64_t keep_for_long = 100'000;
+
 // Text form of a persisted value: `name` tells the type apart in the stored
 // text, encode/decode turn a value into text and back (decode answers none
 // for text it cannot read, which then reads as missing).
@@ -129,6 +133,24 @@ public:
         temp_.erase(Key{id, std::type_index(typeid(T))});
     }
 
+    // ---- state the toolkit keeps for its widgets: dropped once the widget
+    // has gone unused for `keep_passes` passes (a text field's cursor when the
+    // field is no longer shown; a scroll offset or an area's size after a long
+    // while, so ids that come and go do not pile up).
+    template <class T>
+    T& widget_state(Id id, std::uint64_t pass, std::uint64_t keep_passes) {
+        T& value = get_temp_or_default<T>(id);
+        track(Key{id, std::type_index(typeid(T))}, pass, keep_passes);
+        return value;
+    }
+    template <class T>
+    void put_widget_state(Id id, T value, std::uint64_t pass, std::uint64_t keep_passes) {
+        insert_temp<T>(id, std::move(value));
+        track(Key{id, std::type_index(typeid(T))}, pass, keep_passes);
+    }
+    // Drops the widget state unused since `keep_passes` before `pass`.
+    void forget_unused(std::uint64_t pass);
+
     // ---- persistent memory (survives restarts through the storage)
     template <class T>
     [[nodiscard]] std::optional<T> get_persisted(Id id) const {
@@ -174,7 +196,10 @@ public:
     [[nodiscard]] std::size_t temp_count() const { return temp_.size(); }
 
     // Removes every temporary value (not the persisted ones).
-    void clear_temp() { temp_.clear(); }
+    void clear_temp() {
+        temp_.clear();
+        used_.clear();
+    }
 
 private:
     struct Key {
@@ -188,8 +213,16 @@ private:
         }
     };
     static std::string persisted_key(Id id, std::string_view type_name);
+    struct Use {
+        std::uint64_t last_pass = 0;
+        std::uint64_t keep = 0;
+    };
+    void track(const Key& key, std::uint64_t pass, std::uint64_t keep) {
+        used_.insert_or_assign(key, Use{pass, keep});
+    }
 
     std::unordered_map<Key, std::any, KeyHash> temp_{};
+    std::unordered_map<Key, Use, KeyHash> used_{};
     std::map<std::string, std::string, std::less<>> persisted_{}; // "hex-id type" -> encoded value
     std::optional<Id> open_popup_{};
 };

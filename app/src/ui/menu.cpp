@@ -38,7 +38,8 @@ void menu_content(Ui& m, Id popup, Id root, FunctionRef<void(Ui&)> content) {
     Context& ctx = m.ctx();
     m.set_menu_popup(popup);
     {
-        MenuState& st = ctx.memory().get_temp_or_default<MenuState>(state_key(popup));
+        MenuState& st = ctx.memory().widget_state<MenuState>(
+            state_key(popup), ctx.cumulative_pass_nr(), keep_for_long);
         st.last_shown_pass = ctx.cumulative_pass_nr();
         st.root = root;
         st.entry_hovered = false;

@@ -40,8 +40,8 @@ Rect panel_content(
 PanelOutput TopBottomPanel::show(Context& ctx, FunctionRef<void(Ui&)> content) const {
     const Frame f = frame.value_or(Frame::side_top_panel(ctx.style()));
     const Rect avail = ctx.available_rect();
-    PanelHeight& remembered =
-        ctx.memory().get_temp_or_default<PanelHeight>(id.with("panel-height"));
+    PanelHeight& remembered = ctx.memory().widget_state<PanelHeight>(
+        id.with("panel-height"), ctx.cumulative_pass_nr(), keep_for_long);
     float height = exact_height.value_or(
         remembered.known ? remembered.height
                          : std::max(

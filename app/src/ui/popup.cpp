@@ -27,8 +27,8 @@ bool show_popup(
     std::optional<Rect> anchor,
     FunctionRef<void(Ui&)> content,
     const PopupOptions& options) {
-    PopupChildren& children =
-        ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+    PopupChildren& children = ctx.memory().widget_state<PopupChildren>(
+        popup.with("children"), ctx.cumulative_pass_nr(), keep_for_long);
     if (children.pass != ctx.cumulative_pass_nr()) {
         children.previous = std::move(children.layers);
         children.layers.clear();
@@ -62,8 +62,8 @@ bool show_popup(
         }
     }
     if (options.close_on_click_outside && !just_opened && ctx.memory().is_popup_open(popup)) {
-        PopupChildren& kids =
-            ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+        PopupChildren& kids = ctx.memory().widget_state<PopupChildren>(
+            popup.with("children"), ctx.cumulative_pass_nr(), keep_for_long);
         for (const Event& e : in.events) {
             if (e.kind != Event::Kind::PointerButton || !e.pressed) {
                 continue;
@@ -86,8 +86,8 @@ bool show_popup(
 } // namespace
 
 void register_popup_child_layer(Context& ctx, Id popup, const LayerId& layer) {
-    PopupChildren& children =
-        ctx.memory().get_temp_or_default<PopupChildren>(popup.with("children"));
+    PopupChildren& children = ctx.memory().widget_state<PopupChildren>(
+        popup.with("children"), ctx.cumulative_pass_nr(), keep_for_long);
     if (children.pass != ctx.cumulative_pass_nr()) {
         children.previous = std::move(children.layers);
         children.layers.clear();

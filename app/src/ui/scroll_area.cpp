@@ -255,7 +255,8 @@ ScrollAreaOutput ScrollArea::show_viewport(Ui& ui, FunctionRef<void(Ui&, Rect)> 
     state.known = true;
     state.at_bottom = state.offset.y + vh >= content_size.y - 1.0f;
     ui.advance_after_rect(viewport, viewport);
-    ctx.memory().insert_temp(sid.with("scroll"), state);
+    ctx.memory().put_widget_state(
+        sid.with("scroll"), state, ctx.cumulative_pass_nr(), keep_for_long);
 
     ScrollAreaOutput out;
     out.id = sid;

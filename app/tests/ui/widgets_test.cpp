@@ -393,3 +393,39 @@ TEST(Misc, ProgressBarSeparatorImageAndColourButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextField, StateVanishesWhenTheFieldIsNoLongerShown) {
+    ui::testing::Harness h;
+    Field f;
+    f.text = "abcdef";
+    bool show = true;
+    const auto frame = [&](ui::Ui& ui) {
+        if (show) {
+            f.draw(ui);
+        }
+    };
+    h.run_ui_until_settled(frame);
+    h.ctx().focus().request(f.id);
+    h.key_press(Key::End);
+    h.run_ui(frame);
+    EXPECT_EQ(f.out.cursor, stock::CursorRange::one(6));
+    // Hidden for one pass: kept.
+    show = false;
+    h.run_ui(frame);
+    show = true;
+    h.run_ui(frame);
+    EXPECT_EQ(f.out.cursor, stock::CursorRange::one(6));
+    // Hidden for longer: gone, and the field starts afresh.
+    show = false;
+    h.run_ui(frame);
+    h.run_ui(frame);
+    h.run_ui(frame);
+    EXPECT_FALSE(stock::load_text_edit_state(h.ctx(), f.id).has_value());
+    show = true;
+    h.run_ui(frame);
+    EXPECT_EQ(f.out.cursor, stock::CursorRange::one(0));
+}
+
+} // namespace

@@ -171,7 +171,8 @@ Response drag_value(Ui& ui, double& value, const DragValueOptions& options) {
     if (A11yNode* node = ctx.accessibility_node(r.id)) {
         node->numeric_value = value;
     }
-    ctx.memory().insert_temp(state_id, std::move(state));
+    ctx.memory().put_widget_state(
+        state_id, std::move(state), ctx.cumulative_pass_nr(), keep_while_shown);
     return r;
 }
 

@@ -257,7 +257,8 @@ std::optional<TextEditState> load_text_edit_state(const Context& ctx, Id id) {
 }
 
 void store_text_edit_state(Context& ctx, Id id, TextEditState state) {
-    ctx.memory().insert_temp(state_key(id), std::move(state));
+    ctx.memory().put_widget_state(
+        state_key(id), std::move(state), ctx.cumulative_pass_nr(), keep_while_shown);
 }
 
 TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& options) {

@@ -54,6 +54,8 @@ struct TextEditState {
     std::string preedit{}; // text being composed by the input method
 };
 
+// The state of a field (cursor, selection, undo), kept while the field is
+// shown and dropped one pass after it stops being shown.
 [[nodiscard]] std::optional<TextEditState> load_text_edit_state(const Context& ctx, Id id);
 void store_text_edit_state(Context& ctx, Id id, TextEditState state);
 

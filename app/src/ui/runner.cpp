@@ -216,6 +216,19 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Wake-ups from other threads and from SIGTERM. The SIGTERM watcher is in
+    // place before the window exists, so a close request never finds the
+    // default action (ending the process on the spot).
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    const auto wake = [wake_event]() {
+        if (wake_event != static_cast<Uint32>(-1)) {
+            SDL_Event e{};
+            e.type = wake_event;
+            SDL_PushEvent(&e);
+        }
+    };
+    platform::SystemCloseWatcher system_close(wake);
+
     const SdlWindowPtr window(SDL_CreateWindow(
         options.title.c_str(),
         SDL_WINDOWPOS_CENTERED,
@@ -262,17 +275,6 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     gfx::GlHealth health(render_state);
     log()->info("fenêtre : {} ({}, {})", adapter.name, adapter.driver_info, word);
 
-    // Wake-ups from other threads and from SIGTERM.
-    const Uint32 wake_event = SDL_RegisterEvents(1);
-    const auto wake = [wake_event]() {
-        if (wake_event != static_cast<Uint32>(-1)) {
-            SDL_Event e{};
-            e.type = wake_event;
-            SDL_PushEvent(&e);
-        }
-    };
-    platform::SystemCloseWatcher system_close(wake);
-
     ContextOptions context_options;
     context_options.texture_backend = &textures;
     context_options.on_font_atlas_changed = [] {
@@ -314,42 +316,56 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     const Clock::time_point start = Clock::now();
     SaveSchedule saves(app->auto_save_interval(), start);
     bool close_next = false;
+    std::optional<Clock::time_point> frame_due;
     bool shown = false;
     bool first_frame = true;
     bool text_input = false;
 
     for (bool running = true; running;) {
-        // Sleep until input, a repaint that falls due, or the next save point.
+        // Sleep until input, a repaint that falls due (asked by the last
+        // frame, or by another thread through the repaint signal), or the
+        // next save point. A wake-up from another thread only makes the loop
+        // look at the deadlines again.
         RawInput raw;
         bool close_requested = std::exchange(close_next, false);
         {
-            std::optional<Clock::time_point> due = ctx.repaint_signal()->deadline();
-            if (first_frame || close_requested) {
-                due = Clock::now();
-            }
-            if (storage != nullptr) {
-                const auto save_at = Clock::now() + saves.remaining(Clock::now());
-                due = due ? std::min(*due, save_at) : save_at;
-            }
-            SDL_Event e;
-            int got = 0;
-            if (!due) {
-                got = SDL_WaitEvent(&e);
-            } else {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now())
-                        .count();
-                got = left <= 0 ? SDL_PollEvent(&e)
-                                : SDL_WaitEventTimeout(
-                                      &e, static_cast<int>(std::min<long long>(left, 1 << 30)));
-            }
             const float zoom = ctx.zoom_factor();
-            while (got != 0) {
-                close_requested = translator.translate(e, window_id, zoom, raw) || close_requested;
-                got = SDL_PollEvent(&e);
+            bool run_frame = first_frame || close_requested;
+            while (!run_frame) {
+                std::optional<Clock::time_point> due = frame_due;
+                if (const auto asked = ctx.repaint_signal()->deadline()) {
+                    due = due ? std::min(*due, *asked) : *asked;
+                }
+                if (storage != nullptr) {
+                    const auto save_at = Clock::now() + saves.remaining(Clock::now());
+                    due = due ? std::min(*due, save_at) : save_at;
+                }
+                SDL_Event e;
+                int got = 0;
+                if (!due) {
+                    got = SDL_WaitEvent(&e);
+                } else {
+                    const auto left =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now())
+                            .count();
+                    got = left <= 0 ? SDL_PollEvent(&e)
+                                    : SDL_WaitEventTimeout(
+                                          &e, static_cast<int>(std::min<long long>(left, 1 << 30)));
+                }
+                while (got != 0) {
+                    if (e.type != wake_event) {
+                        close_requested =
+                            translator.translate(e, window_id, zoom, raw) || close_requested;
+                        run_frame = true;
+                    }
+                    got = SDL_PollEvent(&e);
+                }
+                run_frame =
+                    run_frame || (due && Clock::now() >= *due) || system_close.has_request();
             }
         }
-        (void)ctx.repaint_signal()->take_deadline();
+        frame_due.reset();
+        (void)ctx.repaint_signal()->take_deadline_if_due(Clock::now());
         const bool system_asks = system_close.take_request();
         close_requested = close_requested || system_asks;
 

@@ -26,6 +26,15 @@ std::optional<RepaintSignal::Clock::time_point> RepaintSignal::take_deadline() {
     return std::exchange(deadline_, std::nullopt);
 }
 
+std::optional<RepaintSignal::Clock::time_point>
+RepaintSignal::take_deadline_if_due(Clock::time_point now) {
+    const std::lock_guard lock(mutex_);
+    if (deadline_ && *deadline_ <= now) {
+        return std::exchange(deadline_, std::nullopt);
+    }
+    return std::nullopt;
+}
+
 std::optional<RepaintSignal::Clock::time_point> RepaintSignal::deadline() const {
     const std::lock_guard lock(mutex_);
     return deadline_;

@@ -19,6 +19,9 @@ public:
     void request_after(std::chrono::nanoseconds delay);
     // The earliest requested time, taken out (the request is then served).
     std::optional<Clock::time_point> take_deadline();
+    // As take_deadline, only when it is not later than `now`; a request for a
+    // later time stays.
+    std::optional<Clock::time_point> take_deadline_if_due(Clock::time_point now);
     [[nodiscard]] std::optional<Clock::time_point> deadline() const;
     // Called (outside the lock) after each request that moved the deadline
     // earlier: the runner wakes its loop from there.

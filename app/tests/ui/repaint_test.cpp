@@ -59,6 +59,18 @@ TEST(Repaint, AnyThreadWakesTheLoopThroughItsHandle) {
     const int after_first = wakes.load();
     handle.request_repaint_after(1s);
     EXPECT_EQ(wakes.load(), after_first);
+    // A request for later stays when a frame runs earlier for another reason.
+    (void)h.ctx().repaint_signal()->take_deadline();
+    handle.request_repaint_after(1h);
+    EXPECT_FALSE(h.ctx()
+                     .repaint_signal()
+                     ->take_deadline_if_due(ui::RepaintSignal::Clock::now())
+                     .has_value());
+    EXPECT_TRUE(h.ctx().repaint_signal()->deadline().has_value());
+    EXPECT_TRUE(h.ctx()
+                    .repaint_signal()
+                    ->take_deadline_if_due(ui::RepaintSignal::Clock::now() + 2h)
+                    .has_value());
     EXPECT_FALSE(ui::RepaintHandle{}.is_attached());
     ui::RepaintHandle{}.request_repaint(); // a detached handle does nothing
 }

@@ -20,6 +20,7 @@ public:
     ~SystemCloseWatcher();
     // Whether a request came since the last call (and forgets it).
     bool take_request() { return requested_.exchange(false); }
+    [[nodiscard]] bool has_request() const { return requested_.load(); }
     [[nodiscard]] bool installed() const { return installed_; }
 
 private:

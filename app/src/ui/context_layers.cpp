@@ -44,9 +44,16 @@ LayerState& ContextImpl::show_layer(const LayerId& id) {
 }
 
 std::vector<LayerId> ContextImpl::render_order() const {
-    std::vector<LayerId> out = z_list;
-    std::ranges::stable_sort(
-        out, [](const LayerId& a, const LayerId& b) { return a.order < b.order; });
+    // By order, and within an order as in the z list.
+    std::vector<LayerId> out;
+    out.reserve(z_list.size());
+    for (const Order order : {Order::Background, Order::Middle, Order::Foreground, Order::Tooltip, Order::Debug}) {
+        for (const LayerId& id : z_list) {
+            if (id.order == order) {
+                out.push_back(id);
+            }
+        }
+    }
     return out;
 }
 

@@ -223,7 +223,12 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
     std::optional<CallFormEnvironment> call_form;
     if (draw_form_fields) {
         form = document.form_handle();
-        if (form == nullptr) {
+        // A document loaded without its own environment gets one for this
+        // call. Only a document with an interactive form gets one: widgets
+        // that belong to no field are not form fields, and a form-less page
+        // is then not drawn a second time for nothing.
+        if (form == nullptr &&
+            bindings.call<&PdfiumFunctions::FPDF_GetFormType>(handle) != FORMTYPE_NONE) {
             call_form.emplace(bindings, handle);
             call_form->set_page(loaded);
             form = call_form->form();

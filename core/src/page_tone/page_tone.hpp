@@ -57,7 +57,8 @@ ImageSize page_image_size(std::uint32_t requested_width, float width_pt, float h
 // px". A page index at or beyond the page count is PageOutOfRange; an engine
 // failure (page, bitmap) is EngineFailure. The first failure ends the call.
 // With `draw_form_fields`, form fields are drawn through the document's own
-// form-fill environment, or through one made for this call when it has none.
+// form-fill environment, or through one made for this call when it has none
+// and has an interactive form.
 // With a reading tone, every region is recoloured with it after rendering,
 // except the rectangles that images cover (unless an image covers 80% of the
 // page image or more, or the page has more than 512 images); large regions are

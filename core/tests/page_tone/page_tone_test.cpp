@@ -246,3 +246,54 @@ TEST(RenderPageRegions, PageTheEngineCannotLoadIsAnEngineFailure) {
 
 } // namespace
 } // namespace quorvane::core::page_tone
+
+namespace quorvane::core::page_tone {
+namespace {
+
+// A text widget whose normal appearance is a green square, in a document
+// loaded without a form-fill environment of its own.
+TEST(RenderPageRegions, FormFieldsOfADocumentWithoutEnvironment) {
+    const auto file = [](bool with_form) {
+        quorvane::testing::PdfBuilder b;
+        b.add(
+            1,
+            with_form ? "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>"
+                      : "<< /Type /Catalog /Pages 2 0 R >>");
+        b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>");
+        b.add(
+            4,
+            "<< /FT /Tx /T (name) /Type /Annot /Subtype /Widget /Rect [0 0 100 100] /P 3 0 R "
+            "/AP << /N 5 0 R >> >>");
+        b.add_stream(
+            5,
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] >>",
+            "0 1 0 rg 0 0 100 100 re f");
+        return b.build("<< /Root 1 0 R >>");
+    };
+    const Rgba green{0, 255, 0, 255};
+    const struct {
+        std::string_view name;
+        bool with_form;
+        bool draw;
+        Rgba expected;
+    } cases[] = {
+        {"form_drawn", true, true, green},
+        {"form_not_asked", true, false, white},
+        {"widget_of_no_field", false, true, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto loaded = quorvane::testing::load_plain(file(c.with_form));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->form_handle(), nullptr);
+        engine::EngineLockGuard lock = engine::acquire_engine_lock();
+        auto images = render_page_regions(
+            loaded->bindings(), *loaded, 0, 20, std::nullopt, c.draw, std::nullopt);
+        ASSERT_TRUE(images);
+        EXPECT_EQ(pixel((*images)[0], 10, 10), c.expected);
+    }
+}
+
+} // namespace
+} // namespace quorvane::core::page_tone

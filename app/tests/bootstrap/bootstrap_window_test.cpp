@@ -1,5 +1,6 @@
 // Starts the real program under Xvfb on a generated PDF and checks that its
 // window comes up and that it ends cleanly when the system asks it to close.
+#include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -107,17 +108,11 @@ protected:
         }
         dir_ = fs::temp_directory_path() / ("quorvane-window-" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        // A display number unlikely to be taken by a parallel test.
-        display_ = ":" + std::to_string(90 + getpid() % 400);
-        xvfb_.emplace(
-            std::vector<std::string>{"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-            std::vector<std::string>{},
-            dir_ / "xvfb.log");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end &&
-               run_capture("DISPLAY=" + display_ + " xwininfo -root 2>/dev/null").empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        xvfb_.emplace();
+        if (!xvfb_->display()) {
+            FAIL() << "Xvfb did not start";
         }
+        display_ = *xvfb_->display();
     }
     void TearDown() override {
         xvfb_.reset();
@@ -151,7 +146,7 @@ protected:
 
     fs::path dir_;
     std::string display_;
-    std::optional<Child> xvfb_;
+    std::optional<quorvane::testing::Xvfb> xvfb_;
 };
 
 TEST_F(BootstrapWindow, ShowsAGeneratedPdfAndClosesCleanly) {

@@ -1,6 +1,7 @@
 // The real window under Xvfb with Mesa's software renderer: frames drawn,
 // clipboard, textures, window commands, close requests (the window's and the
 // system's SIGTERM), save points and the exit path.
+#include "app/tests/support/xvfb.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/runner.hpp"
 #include "app/src/ui/storage.hpp"
@@ -27,61 +28,7 @@ bool have_program(const char* name) {
     return std::system(cmd.c_str()) == 0;
 }
 
-// An X server of our own: Xvfb picks a free display and tells it through a
-// pipe once it accepts clients.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp(
-                "Xvfb",
-                "Xvfb",
-                "-displayfd",
-                fd.c_str(),
-                "-screen",
-                "0",
-                "1280x800x24",
-                "-nolisten",
-                "tcp",
-                static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        std::string number;
-        while (poll(&p, 1, 20000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') {
-                break;
-            }
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    [[nodiscard]] const std::optional<std::string>& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<std::string> display_;
-};
+using quorvane::testing::Xvfb;
 
 class TempDir {
 public:

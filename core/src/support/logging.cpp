@@ -29,8 +29,8 @@ public:
 
 } // namespace
 
-void apply_log_levels(std::string_view spec) {
-    spdlog::cfg::helpers::load_levels(std::string(spec));
+void apply_log_levels(std::string_view levels) {
+    spdlog::cfg::helpers::load_levels(std::string(levels));
 }
 
 void init_logging() {
@@ -38,8 +38,8 @@ void init_logging() {
         auto formatter = std::make_unique<spdlog::pattern_formatter>();
         formatter->add_flag<ThreadNameFlag>('N').set_pattern("%Y-%m-%dT%H:%M:%S.%e %^%l%$ %n [%N] %v");
         spdlog::set_formatter(std::move(formatter));
-        if (const char* spec = std::getenv("SPDLOG_LEVEL")) {
-            apply_log_levels(spec);
+        if (const char* levels = std::getenv("SPDLOG_LEVEL")) {
+            apply_log_levels(levels);
         }
     });
 }

@@ -19,8 +19,8 @@ void init_logging();
 // level SPDLOG_LEVEL gives that target.
 std::shared_ptr<spdlog::logger> logger(std::string_view target);
 
-// Applies a level specification in SPDLOG_LEVEL's syntax ("warn",
+// Applies log levels written in SPDLOG_LEVEL's syntax ("warn",
 // "info,quorvane_core::engine=debug"); unknown level words are ignored.
-void apply_log_levels(std::string_view spec);
+void apply_log_levels(std::string_view levels);
 
 } // namespace quorvane::core::support

@@ -1,5 +1,5 @@
 // PNG predictors 10-15 and TIFF predictor 2, checked against forward encoders
-// written here from the PNG specification and TIFF 6.0, section 14.
+// written here from the PNG standard and TIFF 6.0, section 14.
 #include "core/src/pdf/filters.hpp"
 #include "core/tests/pdf/filter_test_support.hpp"
 

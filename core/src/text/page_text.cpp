@@ -472,12 +472,12 @@ void apply_layer_test(
     const auto hides = [&](const std::string& name) {
         const auto first = std::ranges::find_if(
             layers, [&](const advanced::LayerInfo& l) { return l.name == name; });
-        if (first == layers.end() || first->visible) {
+        if (first == layers.end() || first->default_visible) {
             return false;
         }
         const bool later_shown =
             std::any_of(std::next(first), layers.end(), [&](const advanced::LayerInfo& l) {
-                return l.name == name && l.visible;
+                return l.name == name && l.default_visible;
             });
         return !later_shown;
     };

@@ -48,6 +48,10 @@ namespace quorvane::core::engine {
     X(FPDFBitmap_Destroy)                                                                          \
     X(FPDF_RenderPageBitmap)                                                                       \
     X(FPDF_FFLDraw)                                                                                \
+    X(FPDFPage_GetAnnotCount)                                                                      \
+    X(FPDFPage_GetAnnot)                                                                           \
+    X(FPDFAnnot_GetSubtype)                                                                        \
+    X(FPDFPage_CloseAnnot)                                                                         \
     X(FPDF_MovePages)                                                                              \
     X(FPDFPage_GetRotation)                                                                        \
     X(FPDFPage_SetRotation)                                                                        \

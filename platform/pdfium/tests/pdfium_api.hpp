@@ -70,6 +70,10 @@ namespace quorvane::platform::pdfium::testing {
     X(FORM_OnAfterLoadPage)                                                                        \
     X(FORM_OnBeforeClosePage)                                                                      \
     X(FPDF_FFLDraw)                                                                                \
+    X(FPDFPage_GetAnnotCount)                                                                      \
+    X(FPDFPage_GetAnnot)                                                                           \
+    X(FPDFAnnot_GetSubtype)                                                                        \
+    X(FPDFPage_CloseAnnot)                                                                         \
     X(FPDFPage_CountObjects)                                                                       \
     X(FPDFPage_GetObject)                                                                          \
     X(FPDFPageObj_GetType)                                                                         \

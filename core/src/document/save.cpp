@@ -20,6 +20,10 @@ image_edit::purge::DocumentSaveRequest document_save_request(const OpenDocument&
         .engine_document = document.engine_document,
         .password = document.password,
         .signature_state = document.signature_state,
+        // Every save stamps the file with the time it was written.
+        .metadata_update =
+            image_edit::purge::MetadataUpdate{
+                .reopen_password = document.password, .modification_date = std::nullopt},
     };
 }
 

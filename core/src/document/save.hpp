@@ -16,7 +16,8 @@ namespace quorvane::core::document {
 
 // What a save needs of the document, taken on the thread that holds it and
 // handed to the save's own thread: the engine, a share of the engine
-// document, the password and the signature state.
+// document, the password, the signature state, and a metadata update that
+// stamps the file with the time of the save.
 [[nodiscard]] image_edit::purge::DocumentSaveRequest
 document_save_request(const OpenDocument& document);
 

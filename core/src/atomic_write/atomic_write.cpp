@@ -199,7 +199,8 @@ write_all(int fd, std::span<const std::uint8_t> data, const FileSystemOps& ops) 
     return {};
 }
 
-// Steps 6 to 10: lock, write, restore the mode, flush, close. On failure the
+// Once the temporary file exists: lock it, write the data, restore the old
+// mode, flush and close it. On failure the
 // temporary file is closed and deleted.
 std::expected<void, OsError> fill_temp_file(
     TempFile& temp,

@@ -106,8 +106,9 @@ std::string file_stem(const std::filesystem::path& path) {
     return utf8_lossy(name);
 }
 
-// Step 4 of the map callback: the registered face name of `source`, chosen
-// on first use so that two different sources never share a name.
+// For the map callback, once the font file is chosen: the registered face
+// name of `source`, chosen on first use so that two different sources never
+// share a name.
 std::string face_name_for(font_mapping::EngineFontCaches& caches, const FontFileSource& source) {
     if (const auto it = caches.face_names.find(source); it != caches.face_names.end()) {
         return it->second;

@@ -192,7 +192,7 @@ padded_user_password_for_candidate(const pdf::Document& document, std::string_vi
     return std::move(*padded);
 }
 
-// Steps after a candidate passed: the file key of the padded user password,
+// Once a recovered candidate passed the check: the file key of the padded user password,
 // its text, and a parse with that text that must reproduce the key.
 std::expected<pdf::ObjectLevelDocument, error::CoreError> load_with_recovered_user_password(
     std::span<const std::uint8_t> bytes, const pdf::Document& document, std::string_view padded) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ struct ValueCase {
     std::string_view input;
     Object expected;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ValueCase value_cases[] = {
     {"null", "null", Object{}},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace quorvane::core::convert::pdfa {
 
@@ -19,17 +20,33 @@ OffsetParts offset_parts(std::int16_t offset_minutes) {
     return OffsetParts{offset_minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60};
 }
 
+// The year in four digits and the other fields in two, with `date_separator`
+// between year, month and day, `middle` before the hour and
+// `time_separator` between hour, minute and second.
+std::string calendar_fields(
+    const error::PdfDateTime& d,
+    std::string_view date_separator,
+    std::string_view middle,
+    std::string_view time_separator) {
+    return fmt::format(
+        "{:04}{}{:02}{}{:02}{}{:02}{}{:02}{}{:02}",
+        d.year,
+        date_separator,
+        d.month,
+        date_separator,
+        d.day,
+        middle,
+        d.hour,
+        time_separator,
+        d.minute,
+        time_separator,
+        d.second);
+}
+
 } // namespace
 
 std::string format_pdf_date(const error::PdfDateTime& date) {
-    std::string out = fmt::format(
-        "D:{:04}{:02}{:02}{:02}{:02}{:02}",
-        date.year,
-        date.month,
-        date.day,
-        date.hour,
-        date.minute,
-        date.second);
+    std::string out = "D:" + calendar_fields(date, "", "", "");
     if (!date.utc_offset_minutes) {
         return out;
     }
@@ -41,14 +58,7 @@ std::string format_pdf_date(const error::PdfDateTime& date) {
 }
 
 std::string format_xmp_date(const error::PdfDateTime& date) {
-    std::string out = fmt::format(
-        "{:04}-{:02}-{:02}T{:02}:{:02}:{:02}",
-        date.year,
-        date.month,
-        date.day,
-        date.hour,
-        date.minute,
-        date.second);
+    std::string out = calendar_fields(date, "-", "T", ":");
     if (!date.utc_offset_minutes || *date.utc_offset_minutes == 0) {
         return out + "Z";
     }

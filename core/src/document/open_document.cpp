@@ -71,7 +71,7 @@ bool document_has_structure_tree(const OpenDocument& document) {
 void install_change(OpenDocument& document) {
     document.modified = true;
     ++document.edit_counter;
-    empty_page_text_cache(*document.page_text_cache);
+    clear_arc_cache_and_bump_generation(*document.page_text_cache);
     document.change_generation.increment();
 }
 

@@ -19,9 +19,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -58,22 +60,20 @@ std::vector<std::uint8_t> read_file(const char* path) {
     return bytes;
 }
 
-// A binary PPM of the rendered RGBA page, written as one block per row.
+// A binary PPM of the rendered RGBA page, written in one block.
 bool write_ppm(std::FILE* out, const core::page_tone::RenderedRegion& image) {
-    std::fprintf(out, "P6\n%u %u\n255\n", image.width, image.height);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
-    const std::uint8_t* p = image.pixels.data();
-    for (std::uint32_t y = 0; y < image.height; ++y) {
-        for (std::uint32_t x = 0; x < image.width; ++x, p += 4) {
-            row[x * 3] = p[0];
-            row[x * 3 + 1] = p[1];
-            row[x * 3 + 2] = p[2];
-        }
-        if (std::fwrite(row.data(), 1, row.size(), out) != row.size()) {
-            return false;
-        }
+    const std::string header = fmt::format("P6\n{} {}\n255\n", image.width, image.height);
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    const std::size_t size = header.size() + pixels * 3;
+    // One spare byte: each pixel is copied as a 4-byte word.
+    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size + 1]);
+    std::copy(header.begin(), header.end(), bytes.get());
+    std::uint8_t* rgb = bytes.get() + header.size();
+    const std::uint8_t* rgba = image.pixels.data();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::memcpy(rgb + i * 3, rgba + i * 4, 4);
     }
-    return true;
+    return std::fwrite(bytes.get(), 1, size, out) == size;
 }
 
 std::expected<core::document::OpenDocument, std::string> open(const char* path) {

@@ -14,6 +14,7 @@
 #include "platform/pdfium/src/adapter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -104,20 +105,41 @@ Backdrop classify_backdrop(const qv_bitmap& bitmap, fz_irect area) {
     if (bitmap.format != FPDFBitmap_BGRA) {
         return Backdrop::opaque;
     }
+    // Every pixel ANDed and ORed together, row by row: no branch per pixel.
     const int w = area.x1 - area.x0;
-    bool opaque = true;
-    bool clear = true;
-    for (int y = area.y0; y < area.y1 && (opaque || clear); ++y) {
+    std::uint32_t all_and = 0xFFFFFFFFu;
+    std::uint32_t all_or = 0;
+    for (int y = area.y0; y < area.y1; ++y) {
         const std::uint8_t* row = area_origin(bitmap, area) +
                                   static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
-        for (int x = 0; x < w; ++x) {
+        // Two pixels per word.
+        std::uint64_t row_and = ~std::uint64_t{0};
+        std::uint64_t row_or = 0;
+        int x = 0;
+        for (; x + 2 <= w; x += 2) {
+            std::uint64_t pair = 0;
+            std::memcpy(&pair, row + static_cast<std::ptrdiff_t>(x) * 4, 8);
+            row_and &= pair;
+            row_or |= pair;
+        }
+        if (x < w) {
             std::uint32_t pixel = 0;
-            std::memcpy(&pixel, row + x * 4, 4);
-            opaque = opaque && row[x * 4 + 3] == 255;
-            clear = clear && pixel == 0;
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            row_and &= 0xFFFFFFFF00000000u | pixel;
+            row_or |= pixel;
+        }
+        all_and &= static_cast<std::uint32_t>(row_and) & static_cast<std::uint32_t>(row_and >> 32);
+        all_or |= static_cast<std::uint32_t>(row_or) | static_cast<std::uint32_t>(row_or >> 32);
+        const bool still_opaque = (all_and >> 24) == 0xFF;
+        if (!still_opaque && all_or != 0) {
+            return Backdrop::mixed;
         }
     }
-    return opaque ? Backdrop::opaque : clear ? Backdrop::clear : Backdrop::mixed;
+    // Alpha is the fourth byte in memory: the top byte of a little-endian word.
+    static_assert(std::endian::native == std::endian::little);
+    return (all_and >> 24) == 0xFF ? Backdrop::opaque
+           : all_or == 0           ? Backdrop::clear
+                                   : Backdrop::mixed;
 }
 
 // BGRx's fourth byte is unused by the caller; MuPDF reads it as alpha.

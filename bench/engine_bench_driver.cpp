@@ -60,20 +60,29 @@ std::vector<std::uint8_t> read_file(const char* path) {
     return bytes;
 }
 
-// A binary PPM of the rendered RGBA page, written in one block.
+// A binary PPM of the rendered RGBA page, converted and written in blocks
+// of rows (large writes, and no second copy of the whole image).
 bool write_ppm(std::FILE* out, const core::page_tone::RenderedRegion& image) {
-    const std::string header = fmt::format("P6\n{} {}\n255\n", image.width, image.height);
-    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    const std::size_t size = header.size() + pixels * 3;
-    // One spare byte: each pixel is copied as a 4-byte word.
-    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size + 1]);
-    std::copy(header.begin(), header.end(), bytes.get());
-    std::uint8_t* rgb = bytes.get() + header.size();
-    const std::uint8_t* rgba = image.pixels.data();
-    for (std::size_t i = 0; i < pixels; ++i) {
-        std::memcpy(rgb + i * 3, rgba + i * 4, 4);
+    constexpr std::size_t block_bytes = 256 * 1024;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 3;
+    if (std::fprintf(out, "P6\n%u %u\n255\n", image.width, image.height) < 0 || row == 0) {
+        return row == 0;
     }
-    return std::fwrite(bytes.get(), 1, size, out) == size;
+    const std::size_t rows_per_block = std::max<std::size_t>(1, block_bytes / row);
+    // One spare byte: each pixel is copied as a 4-byte word.
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[rows_per_block * row + 1]);
+    const std::uint8_t* rgba = image.pixels.data();
+    for (std::size_t y = 0; y < image.height; y += rows_per_block) {
+        const std::size_t rows = std::min<std::size_t>(rows_per_block, image.height - y);
+        const std::size_t pixels = rows * image.width;
+        for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
+            std::memcpy(block.get() + i * 3, rgba, 4);
+        }
+        if (std::fwrite(block.get(), 1, pixels * 3, out) != pixels * 3) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::expected<core::document::OpenDocument, std::string> open(const char* path) {
@@ -81,7 +90,8 @@ std::expected<core::document::OpenDocument, std::string> open(const char* path) 
     if (!engine) {
         return std::unexpected(core::error::to_string(engine.error()));
     }
-    auto document = core::document::open_document_with_engine(*engine, read_file(path), std::nullopt);
+    auto document =
+        core::document::open_document_with_engine(*engine, read_file(path), std::nullopt);
     if (!document) {
         return std::unexpected(core::error::to_string(document.error()));
     }

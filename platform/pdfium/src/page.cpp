@@ -79,9 +79,8 @@ QV_PDFIUM_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int page_index)
                     // Through the page map MuPDF answers the page's object
                     // itself; the handle keeps a reference to it, which is
                     // what finds the page's index again.
-                    const int number = pdf_is_indirect(ctx, found_obj)
-                                           ? 0
-                                           : pdf_obj_parent_num(ctx, found_obj);
+                    const int number =
+                        pdf_is_indirect(ctx, found_obj) ? 0 : pdf_obj_parent_num(ctx, found_obj);
                     obj = number > 0 ? pdf_new_indirect(ctx, document->pdf, number, 0)
                                      : pdf_keep_obj(ctx, found_obj);
                 }

@@ -110,8 +110,8 @@ Backdrop classify_backdrop(const qv_bitmap& bitmap, fz_irect area) {
     std::uint32_t all_and = 0xFFFFFFFFu;
     std::uint32_t all_or = 0;
     for (int y = area.y0; y < area.y1; ++y) {
-        const std::uint8_t* row = area_origin(bitmap, area) +
-                                  static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        const std::uint8_t* row =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
         // Two pixels per word.
         std::uint64_t row_and = ~std::uint64_t{0};
         std::uint64_t row_or = 0;
@@ -148,8 +148,8 @@ void make_padding_opaque(qv_bitmap& bitmap, fz_irect area) {
         return;
     }
     for (int y = area.y0; y < area.y1; ++y) {
-        std::uint8_t* row = area_origin(bitmap, area) +
-                            static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        std::uint8_t* row =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
         for (int x = area.x0; x < area.x1; ++x, row += 4) {
             row[3] = 255;
         }
@@ -160,8 +160,8 @@ void make_padding_opaque(qv_bitmap& bitmap, fz_irect area) {
 // exactly as compositing them over that backdrop would give.
 void unpremultiply_area(qv_bitmap& bitmap, fz_irect area) {
     for (int y = area.y0; y < area.y1; ++y) {
-        std::uint8_t* p = area_origin(bitmap, area) +
-                          static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        std::uint8_t* p =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
         for (int x = area.x0; x < area.x1; ++x, p += 4) {
             const int sa = p[3];
             if (sa != 0 && sa != 255) {
@@ -173,8 +173,8 @@ void unpremultiply_area(qv_bitmap& bitmap, fz_irect area) {
 }
 
 // A pixmap over the caller's pixels of `area`, in the bitmap's own layout.
-fz_pixmap* pixmap_over_bitmap(
-    fz_context* ctx, qv_bitmap& bitmap, fz_irect area, fz_colorspace* colorspace) {
+fz_pixmap*
+pixmap_over_bitmap(fz_context* ctx, qv_bitmap& bitmap, fz_irect area, fz_colorspace* colorspace) {
     const int alpha = bitmap.format == FPDFBitmap_BGRx || bitmap.format == FPDFBitmap_BGRA ? 1 : 0;
     fz_pixmap* pix = fz_new_pixmap_with_data(
         ctx,

@@ -179,8 +179,8 @@ bool word_gap_between_objects(
 // What stands between glyph `p` and the glyph `c` drawn after it; `previous`
 // is set when `c` starts a text object of its own. Within one object the
 // baseline never breaks.
-Separator separator(
-    const CapturedGlyph& p, const CapturedGlyph& c, const PreviousObject* previous) {
+Separator
+separator(const CapturedGlyph& p, const CapturedGlyph& c, const PreviousObject* previous) {
     // Glyphs drawn flat (a zero size or scale) have no direction to compare.
     fz_matrix inverse;
     const double pa = std::hypot(p.matrix.a, p.matrix.b);
@@ -281,8 +281,9 @@ void order_lines(std::vector<Char>& chars) {
             codes.push_back(chars[i].unicode);
         }
         const std::vector<std::size_t> order = text_page_line_order(codes);
-        line.assign(chars.begin() + static_cast<std::ptrdiff_t>(start),
-                    chars.begin() + static_cast<std::ptrdiff_t>(end));
+        line.assign(
+            chars.begin() + static_cast<std::ptrdiff_t>(start),
+            chars.begin() + static_cast<std::ptrdiff_t>(end));
         for (std::size_t i = 0; i < order.size(); ++i) {
             chars[start + i] = line[order[i]];
         }
@@ -338,8 +339,7 @@ reading_order(const PageModel& model, const std::vector<const qv_pageobject*>& o
             const CapturedGlyph* last = last_drawn(model, *group.back());
             const fz_point prev = origin_of(*first_drawn(model, *group.back()));
             const float threshold = std::max(page_width_of(*last), page_width_of(*first)) / 4;
-            const float across =
-                (start.y - prev.y) * along.x - (start.x - prev.x) * along.y;
+            const float across = (start.y - prev.y) * along.x - (start.x - prev.x) * along.y;
             if (std::fabs(across) > threshold * 2) {
                 out.insert(out.end(), group.begin(), group.end());
                 group.clear();

@@ -185,11 +185,9 @@ TEST_P(RenderPaths, FormatsWithoutAlphaGetTheOpaqueColours) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByteOrder,
-    RenderPaths,
-    ::testing::Values(0x01, 0x11),
-    [](const auto& p) { return p.param == 0x11 ? std::string("rgba") : std::string("bgra"); });
+INSTANTIATE_TEST_SUITE_P(ByteOrder, RenderPaths, ::testing::Values(0x01, 0x11), [](const auto& p) {
+    return p.param == 0x11 ? std::string("rgba") : std::string("bgra");
+});
 
 TEST(RenderPaths, GrayBitmapGetsTheLuminanceOfTheColours) {
     Document doc(mixed_content_pdf());

@@ -17,9 +17,8 @@
 #include "core/src/text/page_text.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +59,24 @@ std::vector<std::uint8_t> read_file(const char* path) {
     return bytes;
 }
 
+// RGBA pixels to RGB, four pixels (three words) at a time.
+void rgba_to_rgb(const std::uint8_t* rgba, std::uint8_t* rgb, std::size_t pixels) {
+    static_assert(std::endian::native == std::endian::little);
+    std::size_t i = 0;
+    for (; i + 4 <= pixels; i += 4, rgba += 16, rgb += 12) {
+        std::uint32_t p[4];
+        std::memcpy(p, rgba, 16);
+        const std::uint32_t w[3] = {
+            (p[0] & 0xFFFFFFu) | (p[1] << 24),
+            ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
+            ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
+        std::memcpy(rgb, w, 12);
+    }
+    for (; i < pixels; ++i, rgba += 4, rgb += 3) {
+        std::memcpy(rgb, rgba, 3);
+    }
+}
+
 // A binary PPM of the rendered RGBA page, converted and written in blocks
 // of rows (large writes, and no second copy of the whole image).
 bool write_ppm(std::FILE* out, const core::page_tone::RenderedRegion& image) {
@@ -69,15 +86,13 @@ bool write_ppm(std::FILE* out, const core::page_tone::RenderedRegion& image) {
         return row == 0;
     }
     const std::size_t rows_per_block = std::max<std::size_t>(1, block_bytes / row);
-    // One spare byte: each pixel is copied as a 4-byte word.
-    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[rows_per_block * row + 1]);
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[rows_per_block * row]);
     const std::uint8_t* rgba = image.pixels.data();
     for (std::size_t y = 0; y < image.height; y += rows_per_block) {
         const std::size_t rows = std::min<std::size_t>(rows_per_block, image.height - y);
         const std::size_t pixels = rows * image.width;
-        for (std::size_t i = 0; i < pixels; ++i, rgba += 4) {
-            std::memcpy(block.get() + i * 3, rgba, 4);
-        }
+        rgba_to_rgb(rgba, block.get(), pixels);
+        rgba += pixels * 4;
         if (std::fwrite(block.get(), 1, pixels * 3, out) != pixels * 3) {
             return false;
         }

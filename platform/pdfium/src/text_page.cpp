@@ -380,6 +380,8 @@ std::vector<Char> build_chars(const PageModel& model) {
     }
     const std::vector<const qv_pageobject*> objects = reading_order(model, wide);
     std::vector<Char> chars;
+    // The drawn characters and a share for generated spaces and line breaks.
+    chars.reserve(model.glyphs.size() + model.glyphs.size() / 4 + 16);
     const CapturedGlyph* previous = nullptr;
     PreviousObject previous_object;
     for (const qv_pageobject* object : objects) {

@@ -14,6 +14,7 @@
 #include "core/src/document/open.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/engine/pdf_engine.hpp"
+#include "core/src/form_write/utf8.hpp"
 #include "core/src/text/page_text.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
@@ -131,16 +132,30 @@ std::expected<void, std::string> render_page(
     return {};
 }
 
-int open_and_render_first(const char* path, const char* output) {
+// The opened document and the output file, or why there is none.
+struct Rendering {
+    core::document::OpenDocument document;
+    File out;
+};
+
+std::expected<Rendering, std::string> open_for_rendering(const char* path, const char* output) {
     auto document = open(path);
     if (!document) {
-        return fail(document.error());
+        return std::unexpected(document.error());
     }
-    const File out(std::fopen(output, "wb"));
+    File out(std::fopen(output, "wb"));
     if (!out) {
-        return fail("cannot create the output file");
+        return std::unexpected(std::string("cannot create the output file"));
     }
-    if (auto done = render_page(*document, 0, 72.0, out.get()); !done) {
+    return Rendering{std::move(*document), std::move(out)};
+}
+
+int open_and_render_first(const char* path, const char* output) {
+    auto opened = open_for_rendering(path, output);
+    if (!opened) {
+        return fail(opened.error());
+    }
+    if (auto done = render_page(opened->document, 0, 72.0, opened->out.get()); !done) {
         return fail(done.error());
     }
     return 0;
@@ -151,39 +166,17 @@ int render_every_page(const char* path, const char* dpi_text, const char* output
     if (!(dpi > 0)) {
         return fail("the resolution must be a positive number");
     }
-    auto document = open(path);
-    if (!document) {
-        return fail(document.error());
+    auto opened = open_for_rendering(path, output);
+    if (!opened) {
+        return fail(opened.error());
     }
-    const File out(std::fopen(output, "wb"));
-    if (!out) {
-        return fail("cannot create the output file");
-    }
-    const std::uint64_t count = core::engine::document_page_count(*document);
+    const std::uint64_t count = core::engine::document_page_count(opened->document);
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (auto done = render_page(*document, i, dpi, out.get()); !done) {
+        if (auto done = render_page(opened->document, i, dpi, opened->out.get()); !done) {
             return fail(done.error());
         }
     }
     return 0;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Every page's characters in reading order, CR LF as a line feed, pages
@@ -204,7 +197,7 @@ int print_text(const char* path) {
         text.clear();
         for (const core::text::PageTextChar& c : page->chars) {
             if (c.code_point != U'\r') {
-                append_utf8(text, c.code_point);
+                core::form_write::append_utf8(text, c.code_point);
             }
         }
         text += '\f';

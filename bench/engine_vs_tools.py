@@ -14,6 +14,7 @@ resident memory. One process runs at a time.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -42,19 +43,31 @@ def ppm_size(path):
 
 
 class Comparison:
-    def __init__(self, name, ours, theirs, aim_time, aim_memory=None):
+    def __init__(self, name, ours, theirs, aim_time, aim_memory=None, output_dir=None):
         self.name = name
         self.ours = ours
         self.theirs = theirs
         self.aim_time = aim_time
         self.aim_memory = aim_memory
+        # A folder the peer writes files into, emptied after each of its runs.
+        self.output_dir = output_dir
         self.samples = []  # (ours, theirs) pairs of run() answers
+
+    def run_side(self, side):
+        if side == 0:
+            return run(self.ours)
+        if self.output_dir:
+            os.makedirs(self.output_dir, exist_ok=True)
+        answer = run(self.theirs)
+        if self.output_dir:
+            shutil.rmtree(self.output_dir)
+        return answer
 
     def measure(self, round_index):
         pair = [None, None]
         order = (0, 1) if round_index % 2 == 0 else (1, 0)
         for side in order:
-            pair[side] = run(self.ours if side == 0 else self.theirs)
+            pair[side] = self.run_side(side)
         self.samples.append(tuple(pair))
 
     def report(self):
@@ -110,11 +123,14 @@ def comparisons(driver, pdf, scratch):
             ["mutool", "draw", "-q", "-c", "rgb", "-r", "100", "-F", "pnm", "-o", "/dev/null", pdf],
             1.1,
         ),
+        # pdftoppm writes one file per page (it has no single output for
+        # many pages): into a scratch folder emptied after every run.
         Comparison(
             "every page at 100 dpi vs pdftoppm",
             [driver, "pages", pdf, "100", "/dev/null"],
-            ["pdftoppm", "-r", "100", pdf, "-"],
+            ["pdftoppm", "-r", "100", pdf, os.path.join(scratch, "pdftoppm", "page")],
             0.6,
+            output_dir=os.path.join(scratch, "pdftoppm"),
         ),
         Comparison(
             "text of every page vs pdftotext",
@@ -143,8 +159,8 @@ def main():
             table, images = comparisons(args.driver, pdf, scratch)
             for comparison in table:
                 # One warm-up pair: the files are read from the page cache.
-                run(comparison.ours)
-                run(comparison.theirs)
+                comparison.run_side(0)
+                comparison.run_side(1)
                 for r in range(args.rounds):
                     comparison.measure(r)
                 print(comparison.report(), flush=True)

@@ -86,10 +86,6 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
     const std::optional<std::string>& password) {
     const ByteFacts facts = read_byte_facts(bytes);
     const std::uint64_t input_length = bytes.size();
-    std::optional<std::vector<std::uint8_t>> copy;
-    if (facts.wants_appearance_pass) {
-        copy = bytes;
-    }
 
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     auto loaded = engine::load_document_into_engine(engine, std::move(bytes), password);
@@ -98,8 +94,10 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
     }
 
     std::vector<AppearanceRecord> records;
-    if (copy && (*loaded)->form_handle() != nullptr) {
-        auto pass = run_appearance_pass(engine, *copy, password);
+    if (facts.wants_appearance_pass && (*loaded)->form_handle() != nullptr) {
+        // The pass reads the bytes the engine accepted, which the loaded
+        // document keeps anyway: the file is never held twice.
+        auto pass = run_appearance_pass(engine, (*loaded)->bytes(), password);
         if (!pass) {
             support::logger("quorvane_core::engine")
                 ->warn(
@@ -110,7 +108,6 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
             records = std::move(pass->records);
         }
     }
-    copy.reset();
 
     OpenDocument handle =
         new_open_document(engine, std::move(*loaded), password, false, facts.may_use_user_unit);

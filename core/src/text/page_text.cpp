@@ -445,7 +445,7 @@ std::expected<EnginePageText, error::CoreError> read_engine_page_text(
         reader.indices[static_cast<std::size_t>(i)] = i;
     }
     std::vector<RawPageChar> raw;
-    raw.reserve(4);
+    raw.reserve(static_cast<std::size_t>(chars));
     while (auto c = read_next_page_char(reader)) {
         raw.push_back(std::move(*c));
     }

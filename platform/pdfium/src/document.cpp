@@ -32,6 +32,7 @@ void close_document(fz_context* ctx, qv_document* document) {
         pdf_drop_font(ctx, font->desc);
         pdf_drop_obj(ctx, font->dict);
     }
+    forget_page_map(ctx, *document);
     pdf_drop_document(ctx, document->pdf);
     const std::unique_ptr<qv_document> owned(document);
 }

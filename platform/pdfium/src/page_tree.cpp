@@ -78,6 +78,7 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_MovePages(
         if (document == nullptr) {
             return 0;
         }
+        forget_page_map(ctx, *document);
         pdf_document* pdf = document->pdf;
         const int count = page_count(ctx, pdf);
         if (count < 0 || !valid_move(page_indices, length, dest_page_index, count)) {
@@ -113,6 +114,7 @@ FPDFPage_New(FPDF_DOCUMENT document, int page_index, double width, double height
         if (document == nullptr || !(width > 0) || !(height > 0)) {
             return nullptr;
         }
+        forget_page_map(ctx, *document);
         pdf_document* pdf = document->pdf;
         const int count = page_count(ctx, pdf);
         if (count < 0) {
@@ -152,6 +154,7 @@ QV_PDFIUM_EXPORT void FPDFPage_Delete(FPDF_DOCUMENT document, int page_index) {
         if (page_index < 0 || page_index >= count) {
             return;
         }
+        forget_page_map(ctx, *document);
         mu_try(ctx, [&] { pdf_delete_page(ctx, document->pdf, page_index); });
     });
 }
@@ -193,6 +196,7 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(
             }
         }
         const int at = std::clamp(index, 0, dest_count);
+        forget_page_map(ctx, *dest);
         pdf_graft_map* map = nullptr;
         const bool ok = mu_try(ctx, [&] {
             map = pdf_new_graft_map(ctx, dest->pdf);

@@ -9,18 +9,17 @@
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/bench_ratios.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,25 +34,17 @@ constexpr std::uint32_t render_width = 1224; // pixels: a Letter page at 144 dpi
 // The generated file on disk, made once and removed at exit.
 class SourceFile {
 public:
-    SourceFile()
-        : folder_(fs::temp_directory_path() / fmt::format("quorvane-open-render-{}", ::getpid())) {
-        fs::create_directories(folder_);
+    SourceFile() {
         const std::string bytes = quorvane::testing::many_pages_pdf(page_count);
-        std::ofstream(pdf(), std::ios::binary) << bytes;
+        quorvane::testing::write_file_bytes(pdf(), bytes);
         size_ = bytes.size();
-    }
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
-    ~SourceFile() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     [[nodiscard]] fs::path pdf() const { return folder_ / "source.pdf"; }
     [[nodiscard]] fs::path image() const { return folder_ / "page.pam"; }
     [[nodiscard]] std::size_t size() const { return size_; }
 
 private:
-    fs::path folder_;
+    quorvane::testing::TempFolder folder_{"open-render"};
     std::size_t size_ = 0;
 };
 
@@ -111,75 +102,15 @@ void BM_MutoolOpenRender(benchmark::State& state) {
 BENCHMARK(BM_OurOpenRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MutoolOpenRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the mean real time of every benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "mean") {
-                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void print_ratio(const std::string& ours, const std::string& theirs) const {
-        const double a = mean(ours);
-        const double b = mean(theirs);
-        if (a <= 0 || b <= 0) {
-            std::printf("%s / %s: not measured\n", ours.c_str(), theirs.c_str());
-            return;
-        }
-        std::printf(
-            "%s / %s = %.2f (%.1f ms against %.1f ms)\n",
-            ours.c_str(),
-            theirs.c_str(),
-            a / b,
-            a,
-            b);
-    }
-
-private:
-    [[nodiscard]] double mean(const std::string& name) const {
-        if (const auto m = means_.find(name); m != means_.end()) {
-            return m->second;
-        }
-        const auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty()) {
-            return 0;
-        }
-        double sum = 0;
-        for (const double t : it->second) {
-            sum += t;
-        }
-        return sum / static_cast<double>(it->second.size());
-    }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> means_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::printf(
-        "source: %d pages, %zu bytes; times below are open + render of page 1 at %u pixels wide, "
-        "ours / mutool draw\n",
+    const std::string heading = fmt::format(
+        "source: {} pages, {} bytes; times below are open + render of page 1 at {} pixels "
+        "wide, ours / mutool draw",
         page_count,
         source().size(),
         render_width);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratio("BM_OurOpenRender", "BM_MutoolOpenRender");
-    benchmark::Shutdown();
-    return 0;
+    return quorvane::testing::run_benchmarks_with_ratios(
+        argc, argv, heading, {{"BM_OurOpenRender", "BM_MutoolOpenRender"}});
 }

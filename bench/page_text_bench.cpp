@@ -12,17 +12,15 @@
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/bench_ratios.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -68,13 +66,12 @@ const std::string& source() {
     return bytes;
 }
 
+// The generated file on disk, made once and removed at exit.
 const std::filesystem::path& source_path() {
+    static const quorvane::testing::TempFolder folder("page-text-bench");
     static const std::filesystem::path path = [] {
-        std::filesystem::path file =
-            std::filesystem::temp_directory_path() /
-            fmt::format("quorvane-page-text-bench-{}.pdf", static_cast<long>(::getpid()));
-        std::ofstream out(file, std::ios::binary);
-        out.write(source().data(), static_cast<std::streamsize>(source().size()));
+        std::filesystem::path file = folder / "source.pdf";
+        quorvane::testing::write_file_bytes(file, source());
         return file;
     }();
     return path;
@@ -128,77 +125,15 @@ void BM_Pdftotext(benchmark::State& state) {
 BENCHMARK(BM_OurPageText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the mean real time of every benchmark for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "mean") {
-                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void print_ratio(const std::string& ours, const std::string& theirs) const {
-        const double a = mean(ours);
-        const double b = mean(theirs);
-        if (a <= 0 || b <= 0) {
-            std::printf("%s / %s: not measured\n", ours.c_str(), theirs.c_str());
-            return;
-        }
-        std::printf(
-            "%s / %s = %.2f (%.1f ms against %.1f ms)\n",
-            ours.c_str(),
-            theirs.c_str(),
-            a / b,
-            a,
-            b);
-    }
-
-private:
-    double mean(const std::string& name) const {
-        if (const auto m = means_.find(name); m != means_.end()) {
-            return m->second;
-        }
-        const auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty()) {
-            return 0;
-        }
-        double sum = 0;
-        for (const double t : it->second) {
-            sum += t;
-        }
-        return sum / static_cast<double>(it->second.size());
-    }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> means_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::printf(
-        "source: %d pages of %d lines, %zu bytes at %s\n",
+    const std::string heading = fmt::format(
+        "source: {} pages of {} lines, {} bytes at {}",
         page_count,
         lines_per_page,
         source().size(),
-        source_path().string().c_str());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratio("BM_OurPageText", "BM_Pdftotext");
-    std::error_code ignored;
-    std::filesystem::remove(source_path(), ignored);
-    benchmark::Shutdown();
-    return 0;
+        source_path().string());
+    return quorvane::testing::run_benchmarks_with_ratios(
+        argc, argv, heading, {{"BM_OurPageText", "BM_Pdftotext"}});
 }

@@ -48,7 +48,11 @@ void set_encryption(QPDFWriter& w, const QpdfWrite& how) {
             how.cipher == QpdfCipher::Aes128);
         break;
     case QpdfCipher::Aes256Revision5:
-        w.setR5EncryptionParameters(
+    case QpdfCipher::Aes256: {
+        // Revisions 5 and 6 take the same parameters.
+        const auto set = how.cipher == QpdfCipher::Aes256 ? &QPDFWriter::setR6EncryptionParameters
+                                                          : &QPDFWriter::setR5EncryptionParameters;
+        (w.*set)(
             user,
             owner,
             true,
@@ -60,19 +64,7 @@ void set_encryption(QPDFWriter& w, const QpdfWrite& how) {
             print,
             how.encrypt_metadata);
         break;
-    case QpdfCipher::Aes256:
-        w.setR6EncryptionParameters(
-            user,
-            owner,
-            true,
-            p.extract,
-            p.assemble,
-            p.annotate,
-            p.fill_forms,
-            p.modify,
-            print,
-            how.encrypt_metadata);
-        break;
+    }
     }
 }
 

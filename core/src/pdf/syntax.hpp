@@ -25,7 +25,7 @@ enum CharClass : std::uint8_t { Regular = 0, White = 1, Delimiter = 2 };
 
 constexpr std::array<std::uint8_t, 256> make_char_classes() {
     std::array<std::uint8_t, 256> classes{};
-    for (const unsigned char c : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) {
+    for (const std::size_t c : {0x00U, 0x09U, 0x0AU, 0x0CU, 0x0DU, 0x20U}) {
         classes[c] = White;
     }
     for (const char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'}) {

@@ -192,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Pdf, QpdfEncrypted, ::testing::ValuesIn(qpdf_cases()), 
 TEST(QpdfEncryptedEmptyUserPassword, OpensWithoutAPassword) {
     QpdfCase c = qpdf_cases().at(3); // AES-128
     c.qpdf_user.clear();
-    for (const auto& protect :
-         {qpdf_cases().at(1).protect, qpdf_cases().at(3).protect, qpdf_cases().at(7).protect}) {
-        c.protect = protect;
+    for (const auto cipher :
+         {qpdf_cases().at(1).cipher, qpdf_cases().at(3).cipher, qpdf_cases().at(7).cipher}) {
+        c.cipher = cipher;
         auto parsed = layer_parse(encrypt_with_qpdf(c), std::nullopt);
         ASSERT_TRUE(parsed) << parsed.error().message();
         ASSERT_TRUE(parsed->encryption);

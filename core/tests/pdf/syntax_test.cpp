@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"escape_cut_by_a_delimiter", "A#2(", "A#2", 3},
         NameCase{"escape_cut_by_the_end", "A#2", "A#2", 3},
         NameCase{"empty", " x", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct LiteralCase {
     std::string_view name;
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"raw_line_ends", "a\r\nb\rc\nd)", "a\nb\nc\nd", "a\r\nb\rc\nd", 9, true},
         LiteralCase{"unclosed", "ab(c)", "ab(c)", "ab(c)", 5, false},
         LiteralCase{"backslash_at_the_end", "ab\\", "ab", "ab", 3, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct HexCase {
     std::string_view name;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"empty", ">", "", 1, true, npos},
         HexCase{"junk", "4x1>", "\x41", 4, true, 1},
         HexCase{"unclosed", "414", "A\x40", 3, false, npos}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace quorvane::core::pdf

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         LossyCase{"above_unicode", "\xF4\x90\x80\x80", repeat_fffd(4)},
         LossyCase{"lone_continuations", "\x80\xBF", repeat_fffd(2)},
         LossyCase{"written_replacement_kept", "\xEF\xBF\xBD", "\xEF\xBF\xBD"}),
-    [](const ::testing::TestParamInfo<LossyCase>& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ICU substitutes the same units: any byte string decodes alike in both.
 TEST(Utf8Lossy, AgreesWithIcuOnRandomBytes) {

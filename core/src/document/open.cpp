@@ -3,6 +3,7 @@
 #include "core/src/document/appearance_pass.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
+#include "core/src/pdf/syntax.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -19,31 +20,6 @@ bool contains(std::span<const std::uint8_t> bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), searcher) != bytes.end();
 }
 
-// White space and delimiters of PDF syntax: what may follow a complete name.
-bool ends_a_name(std::uint8_t c) {
-    switch (c) {
-    case 0:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 32:
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // "/Image" as a whole name: /ImageB, /ImageC and /ImageI of procedure sets
 // do not count.
 bool names_image(std::span<const std::uint8_t> bytes) {
@@ -56,7 +32,7 @@ bool names_image(std::span<const std::uint8_t> bytes) {
             return false;
         }
         const auto after = found + static_cast<std::ptrdiff_t>(needle.size());
-        if (after == bytes.end() || ends_a_name(*after)) {
+        if (after == bytes.end() || !pdf::is_pdf_regular(*after)) {
             return true;
         }
         from = found + 1;

@@ -2,8 +2,9 @@
 // document-level queries, all through the dynamically loaded library.
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
-#include "platform/pdfium/tests/qpdf_support.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
@@ -11,14 +12,21 @@ namespace {
 
 using quorvane::testing::one_page_pdf;
 using quorvane::testing::PdfBuilder;
+using quorvane::testing::qpdf_encrypt;
+using quorvane::testing::QpdfCipher;
+using quorvane::testing::QpdfPermissions;
 
 TEST(PdfiumLibrary, BindsEveryEntryPointAndHidesMuPdf) {
+    // The engine's binding refuses a library that lacks one of its entry points.
     const Api& a = api();
-    ASSERT_NE(a.handle, nullptr);
-    EXPECT_TRUE(a.missing.empty()) << a.missing.front();
+    EXPECT_NE(a.FPDF_LoadMemDocument64, nullptr);
+    EXPECT_NE(a.FPDFFont_GetGlyphWidth, nullptr);
     // MuPDF is linked in but must not leak into the program's namespace.
-    EXPECT_EQ(dlsym(a.handle, "fz_new_context_imp"), nullptr);
-    EXPECT_EQ(dlsym(a.handle, "pdf_open_document"), nullptr);
+    void* library = dlopen(QUORVANE_PDFIUM_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << "the library is already loaded";
+    EXPECT_EQ(dlsym(library, "fz_new_context_imp"), nullptr);
+    EXPECT_EQ(dlsym(library, "pdf_open_document"), nullptr);
+    dlclose(library);
 }
 
 TEST(PdfiumLibrary, SecondOpenSharesTheSameLibrary) {
@@ -330,7 +338,7 @@ std::string meta_text(FPDF_DOCUMENT doc, const char* tag) {
 
 struct PasswordCase {
     const char* name;
-    Encryption method;
+    QpdfCipher method;
     int revision;
     const char* user;
     const char* owner;
@@ -347,10 +355,10 @@ class Passwords : public ::testing::TestWithParam<PasswordCase> {};
 
 TEST_P(Passwords, OpenOnlyWithAMatchingPassword) {
     const PasswordCase& c = GetParam();
-    Permissions restricted;
+    QpdfPermissions restricted;
     restricted.print = false;
     restricted.modify = false;
-    Document doc(encrypt(titled_pdf(), c.method, c.user, c.owner, restricted), c.given);
+    Document doc(qpdf_encrypt(titled_pdf(), c.user, c.owner, restricted, c.method), c.given);
     if (c.error != 0) {
         EXPECT_EQ(doc.get(), nullptr);
         EXPECT_EQ(doc.error(), c.error);
@@ -374,11 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
     Encryptions,
     Passwords,
     ::testing::Values(
-        PasswordCase{"aes256_user", Encryption::aes_256, 6, "user", "owner", "user", 0, false},
-        PasswordCase{"aes256_owner", Encryption::aes_256, 6, "user", "owner", "owner", 0, true},
+        PasswordCase{"aes256_user", QpdfCipher::Aes256, 6, "user", "owner", "user", 0, false},
+        PasswordCase{"aes256_owner", QpdfCipher::Aes256, 6, "user", "owner", "owner", 0, true},
         PasswordCase{
             "aes256_wrong",
-            Encryption::aes_256,
+            QpdfCipher::Aes256,
             6,
             "user",
             "owner",
@@ -387,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
             false},
         PasswordCase{
             "aes256_none",
-            Encryption::aes_256,
+            QpdfCipher::Aes256,
             6,
             "user",
             "owner",
@@ -395,27 +403,34 @@ INSTANTIATE_TEST_SUITE_P(
             FPDF_ERR_PASSWORD,
             false},
         PasswordCase{
-            "aes256_empty", Encryption::aes_256, 6, "user", "owner", "", FPDF_ERR_PASSWORD, false},
-        PasswordCase{"aes128_user", Encryption::aes_128, 4, "user", "owner", "user", 0, false},
+            "aes256_empty", QpdfCipher::Aes256, 6, "user", "owner", "", FPDF_ERR_PASSWORD, false},
+        PasswordCase{"aes128_user", QpdfCipher::Aes128, 4, "user", "owner", "user", 0, false},
         PasswordCase{
             "aes128_wrong",
-            Encryption::aes_128,
+            QpdfCipher::Aes128,
             4,
             "user",
             "owner",
             "nope",
             FPDF_ERR_PASSWORD,
             false},
-        PasswordCase{"rc4_owner", Encryption::rc4_128, 3, "user", "owner", "owner", 0, true},
+        PasswordCase{"rc4_owner", QpdfCipher::Rc4Revision3, 3, "user", "owner", "owner", 0, true},
         PasswordCase{
-            "rc4_empty", Encryption::rc4_128, 3, "user", "owner", "", FPDF_ERR_PASSWORD, false},
+            "rc4_empty",
+            QpdfCipher::Rc4Revision3,
+            3,
+            "user",
+            "owner",
+            "",
+            FPDF_ERR_PASSWORD,
+            false},
         PasswordCase{
-            "empty_user_no_password", Encryption::aes_256, 6, "", "owner", nullptr, 0, false},
+            "empty_user_no_password", QpdfCipher::Aes256, 6, "", "owner", nullptr, 0, false},
         PasswordCase{
-            "empty_user_owner_given", Encryption::aes_256, 6, "", "owner", "owner", 0, true},
+            "empty_user_owner_given", QpdfCipher::Aes256, 6, "", "owner", "owner", 0, true},
         PasswordCase{
             "empty_user_wrong_given",
-            Encryption::aes_128,
+            QpdfCipher::Aes128,
             4,
             "",
             "owner",

@@ -217,6 +217,17 @@ fz_matrix display_matrix(
     float size_y,
     int rotate);
 
+// ---- page tree (page_tree.cpp) -------------------------------------------
+
+// Makes MuPDF read the page tree as the rest of the program does: when its
+// own lookup (which trusts /Count and /Type) would read other pages than the
+// walk of the tree finds (null kids, a wrong /Count, a root without /Kids, a
+// node entered twice), the tree is replaced by one flat /Pages node over the
+// pages found; a /Pages written directly in the catalog becomes an object.
+// A kid naming an object that exists but cannot be loaded stays a page.
+// False when MuPDF failed; the document is then as it was or partly rebuilt.
+bool normalise_page_tree(fz_context* ctx, pdf_document* pdf);
+
 // ---- pages (page.cpp) ----------------------------------------------------
 
 // The current index of a page handle in its document, -1 once it is gone.

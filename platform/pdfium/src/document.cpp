@@ -90,6 +90,9 @@ FPDF_LoadMemDocument64(const void* data, size_t size, FPDF_BYTESTRING password) 
             close_document(ctx, record.release());
             return nullptr;
         }
+        // Read only once the document is decrypted: page objects may be
+        // anywhere, object streams included.
+        normalise_page_tree(ctx, pdf);
         // An empty password never unlocks the owner's rights: only a
         // password actually given and matching the owner's does.
         record->owner = (auth & 4) != 0 && password != nullptr && password[0] != '\0';

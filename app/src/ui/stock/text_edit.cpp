@@ -15,23 +15,8 @@ constexpr std::size_t max_undo = 100;
 constexpr double undo_group_seconds = 1.0;
 constexpr char32_t bullet = 0x2022;
 
-std::u32string to_u32(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        out.push_back(next_code_point(text, pos));
-    }
-    return out;
-}
-
-std::string to_utf8(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char32_t c : text) {
-        append_utf8(out, c);
-    }
-    return out;
-}
+using core::support::decode_utf8;
+using core::support::to_utf8;
 
 bool is_word_char(char32_t c) {
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
@@ -170,7 +155,7 @@ struct Editor {
         state.redo.emplace_back(to_utf8(text), state.cursor);
         auto [t, c] = std::move(state.undo.back());
         state.undo.pop_back();
-        text = to_u32(t);
+        text = decode_utf8(t);
         state.cursor = c;
         changed = true;
         last_kind = 0;
@@ -183,7 +168,7 @@ struct Editor {
         state.undo.emplace_back(to_utf8(text), state.cursor);
         auto [t, c] = std::move(state.redo.back());
         state.redo.pop_back();
-        text = to_u32(t);
+        text = decode_utf8(t);
         state.cursor = c;
         changed = true;
         last_kind = 0;
@@ -505,11 +490,11 @@ bool handle_event(
     switch (e.kind) {
     case Event::Kind::Text:
     case Event::Kind::Paste:
-        ed.insert(to_u32(e.text));
+        ed.insert(decode_utf8(e.text));
         return true;
     case Event::Kind::ImeCommit:
         pass.state.preedit.clear();
-        ed.insert(to_u32(e.text));
+        ed.insert(decode_utf8(e.text));
         return true;
     case Event::Kind::ImePreedit:
         pass.state.preedit = e.text;
@@ -685,7 +670,7 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
         .inner_width = inner_width_of(ui, options),
     };
     pass.state = load_text_edit_state(ctx, pass.id).value_or(TextEditState{});
-    std::u32string chars = to_u32(text);
+    std::u32string chars = decode_utf8(text);
     pass.state.cursor.primary = std::min(pass.state.cursor.primary, chars.size());
     pass.state.cursor.secondary = std::min(pass.state.cursor.secondary, chars.size());
 

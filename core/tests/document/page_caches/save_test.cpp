@@ -8,6 +8,7 @@
 #include "core/src/pdf/layer.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
 #include "core/tests/engine/log_capture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,18 +34,8 @@ using quorvane::testing::to_bytes;
 
 class SaveDocument : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("quorvane-save-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
+    quorvane::testing::TempFolder folder_{"save"};
+    const fs::path& dir_ = folder_.path();
 
     static void write(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -58,8 +49,6 @@ protected:
         ::stat(path.c_str(), &status);
         return status.st_mode & 07777;
     }
-
-    fs::path dir_;
 };
 
 bool starts_with(const std::vector<std::uint8_t>& bytes, const std::string& prefix) {

@@ -209,8 +209,9 @@ prepare_backend(const NativeOptions& options, const gfx::BackendRequest& request
     return {};
 }
 
-// The hidden window with its minimum size and icon.
-std::expected<SdlWindowPtr, RunError> create_window(const NativeOptions& options) {
+// The hidden window with its minimum size and icon (SDL reads the icon's
+// pixels through a mutable pointer).
+std::expected<SdlWindowPtr, RunError> create_window(NativeOptions& options) {
     SdlWindowPtr window(SDL_CreateWindow(
         options.title.c_str(),
         SDL_WINDOWPOS_CENTERED,
@@ -457,7 +458,7 @@ struct Window {
     bool robust = false;
 };
 
-std::expected<Window, RunError> open_gl_window(const NativeOptions& options) {
+std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

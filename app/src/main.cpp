@@ -1,5 +1,6 @@
 // quorvane [FILE.pdf ...]: the program's entry. Nothing thrown may end the
 // program unexplained: whatever escapes is caught here, logged and shown.
+#include "app/src/diagnostics/path_masking.hpp"
 #include "app/src/lib/program_entry.hpp"
 #include "app/src/ui/platform/message_box.hpp"
 #include "core/src/engine/engine_lock.hpp"
@@ -7,15 +8,18 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace {
 
 void report_fault(const char* what) {
-    std::fprintf(stderr, "quorvane : erreur interne : %s\n", what);
+    std::fprintf(stderr, "quorvane : erreur interne\n");
     try {
-        quorvane::core::support::logger("quorvane")->critical("erreur interne : {}", what);
+        // A fault's text may name the user's files: their folders are masked.
+        const std::string masked = quorvane::app::diagnostics::mask_user_paths(what);
+        quorvane::core::support::logger("quorvane")->critical("erreur interne : {}", masked);
         quorvane::core::engine::wait_for_engine_idle_at_exit();
-        quorvane::app::ui::platform::show_error_message_box("Quorvane", what);
+        quorvane::app::ui::platform::show_error_message_box("Quorvane", masked);
     } catch (...) {
         // Nothing more can be said.
     }

@@ -207,6 +207,35 @@ TEST_F(Program, StartsInEachOfTheFiveLanguages) {
     }
 }
 
+TEST_F(Program, TheMessageProcessOnlyShowsItsMessage) {
+    const fs::path out = dir_ / "message.txt";
+    const fs::path log = dir_ / "message.log";
+    auto env = environment();
+    env.push_back("QUORVANE_MESSAGE_GRAPHIQUE=Titre\n\nCorps du message");
+    env.push_back("QUORVANE_MESSAGE_SORTIE=" + out.string());
+    Child app({QUORVANE_BIN_DIR "/quorvane", "ignored.pdf"}, env, log);
+    const auto status = app.wait_for(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(read_text_file(out), "Titre\n\nCorps du message");
+    EXPECT_EQ(read_text_file(log), "Titre\n\nCorps du message\n");
+    EXPECT_FALSE(fs::exists(dir_ / "run" / "quorvane.sock")); // no single-instance step
+}
+
+TEST_F(Program, WithoutADataFolderTheWindowStillOpens) {
+    const fs::path log = dir_ / "nodata.log";
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_,
+        "LIBGL_ALWAYS_SOFTWARE=1",
+        "QUORVANE_LANG=en",
+        "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log, {"HOME", "XDG_DATA_HOME"});
+    ASSERT_FALSE(wait_for_window(app).empty()) << read_text_file(log);
+    EXPECT_TRUE(wait_for_log(app, log, "message affiché : No document")) << read_text_file(log);
+    expect_clean_close(app);
+}
+
 // Undoes xprop's octal escapes of bytes it does not print as they are.
 std::string unescape_octal(const std::string& text) {
     std::string out;

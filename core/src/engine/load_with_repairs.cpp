@@ -2,6 +2,7 @@
 
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/object_io/object_io.hpp"
+#include "core/src/object_io/page_listing.hpp"
 #include "core/src/object_io/page_tree.hpp"
 #include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
@@ -51,10 +52,14 @@ bool is_engine_format_refusal(const error::CoreError& error) {
            failure->error.code == error::PdfiumErrorCode::FormatError;
 }
 
-std::expected<LoadedDocumentPtr, error::CoreError> load_rewritten_at_object_level(
-    const PdfEngine& engine,
-    std::span<const std::uint8_t> bytes,
-    const std::optional<std::string>& password) {
+// The object layer's full rewrite of `bytes` and the pages it reads there.
+struct ObjectLevelRewrite {
+    std::vector<std::uint8_t> bytes{};
+    std::size_t pages = 0;
+};
+
+std::expected<ObjectLevelRewrite, error::CoreError>
+rewrite_at_object_level(std::span<const std::uint8_t> bytes, const std::optional<std::string>& password) {
     std::optional<std::string_view> password_view;
     if (password) {
         password_view = *password;
@@ -63,11 +68,30 @@ std::expected<LoadedDocumentPtr, error::CoreError> load_rewritten_at_object_leve
     if (!loaded) {
         return std::unexpected(std::move(loaded.error()));
     }
+    ObjectLevelRewrite out;
+    if (auto pages = object_io::collect_page_tree_object_ids(loaded->document)) {
+        out.pages = pages->size();
+    }
     auto rewritten = object_io::serialize_object_document(std::move(*loaded));
     if (!rewritten) {
         return std::unexpected(std::move(rewritten.error()));
     }
-    return xref_guard::load_bytes_into_engine_guarded(engine, std::move(*rewritten), password);
+    out.bytes = std::move(*rewritten);
+    return out;
+}
+
+// The pages of a loaded document that answer the size probe.
+std::size_t readable_page_count(const LoadedPdfiumDocument& document) {
+    std::size_t readable = 0;
+    const int count = document.page_count();
+    for (int i = 0; i < count; ++i) {
+        FS_SIZEF size{};
+        if (document.bindings().call<&PdfiumFunctions::FPDF_GetPageSizeByIndexF>(
+                document.handle(), i, &size) != 0) {
+            ++readable;
+        }
+    }
+    return readable;
 }
 
 } // namespace
@@ -237,11 +261,14 @@ std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(
     const std::vector<std::uint8_t> original = bytes;
     auto loaded = xref_guard::load_bytes_into_engine_guarded(engine, std::move(bytes), password);
     if (!loaded && is_engine_format_refusal(loaded.error())) {
-        auto rewritten = load_rewritten_at_object_level(engine, original, password);
-        if (rewritten) {
+        auto rewritten = rewrite_at_object_level(original, password);
+        auto reloaded = rewritten ? xref_guard::load_bytes_into_engine_guarded(
+                                        engine, std::move(rewritten->bytes), password)
+                                  : std::unexpected(std::move(rewritten.error()));
+        if (reloaded) {
             support::logger(log_target)
                 ->warn("fichier refusé par PDFium : relu et réécrit au niveau des objets");
-            loaded = std::move(rewritten);
+            loaded = std::move(reloaded);
         }
     }
     if (!loaded) {
@@ -249,15 +276,21 @@ std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(
     }
     if (!engine_accepts_document(**loaded)) {
         const auto log = support::logger(log_target);
-        // Pages the engine cannot reach may still be in the file (objects in
-        // object streams nested in other object streams, say): the object
-        // layer's reading of the original bytes is tried first.
-        auto rewritten = load_rewritten_at_object_level(engine, original, password);
-        if (rewritten && engine_accepts_document(**rewritten) &&
-            (*rewritten)->page_count() >= (*loaded)->page_count()) {
-            log->warn("pages illisibles par PDFium : fichier relu et réécrit au niveau des objets");
-            attach_form_fill_environment(**rewritten);
-            return rewritten;
+        // Pages the engine cannot read may still be in the file (objects in
+        // object streams nested in other object streams, say): when the
+        // object layer reads more of them, its rewrite is loaded instead.
+        auto rewritten = rewrite_at_object_level(original, password);
+        if (rewritten && rewritten->pages > readable_page_count(**loaded)) {
+            const std::size_t pages = rewritten->pages;
+            auto reloaded = xref_guard::load_bytes_into_engine_guarded(
+                engine, std::move(rewritten->bytes), password);
+            if (reloaded && engine_accepts_document(**reloaded) &&
+                static_cast<std::size_t>(std::max((*reloaded)->page_count(), 0)) == pages) {
+                log->warn(
+                    "pages illisibles par PDFium : fichier relu et réécrit au niveau des objets");
+                attach_form_fill_environment(**reloaded);
+                return reloaded;
+            }
         }
         auto rebuilt = rebuild_unreadable_page_tree(engine, **loaded, password);
         if (rebuilt) {

@@ -24,8 +24,12 @@ namespace quorvane::core::engine {
 // answer the size probe, tries the flat rebuild. When the engine refuses the
 // format, the bytes are read by the object layer and its full rewrite loaded
 // instead (warning "fichier refusé par PDFium : relu et réécrit au niveau des
-// objets"). Fails only when those loads fail (PasswordRequired, NotPdf,
-// TruncatedPdf, EngineFailure …, the first load's error). A
+// objets"). When pages do not answer the size probe and the object layer
+// reads more pages than the engine can, that rewrite is loaded the same way
+// (warning "pages illisibles par PDFium : fichier relu et réécrit au niveau
+// des objets") before any flat rebuild. Fails only when those loads fail
+// (PasswordRequired, NotPdf, TruncatedPdf, EngineFailure …, the first load's
+// error). A
 // document with an interactive form comes back with its form-fill
 // environment. The caller holds the engine lock.
 std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(

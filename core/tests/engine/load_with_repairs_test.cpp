@@ -42,6 +42,18 @@ std::string missing_kid_pdf() {
     return b.build("<< /Root 1 0 R >>");
 }
 
+// Three pages; the second kid names object 9, which is listed but which no
+// reader can parse: a page the engine counts and cannot open.
+std::string unreadable_kid_pdf() {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R 4 0 R] /Count 3 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 600] >>");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] (never closed");
+    return b.build("<< /Root 1 0 R >>");
+}
+
 // ---- against the real engine ----------------------------------------------
 
 class LoadRealEngine : public ::testing::Test {
@@ -88,9 +100,22 @@ TEST_F(LoadRealEngine, EmptyDocumentIsNotProbed) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(LoadRealEngine, MissingKidBecomesBlankLetterPage) {
+TEST_F(LoadRealEngine, MissingKidIsNoPage) {
+    // Every reader (the engine, the object layer, qpdf) reads the two pages
+    // that exist; nothing needs rebuilding.
     const LogCapture log("quorvane_core::engine");
-    auto loaded = load(missing_kid_pdf());
+    const std::string file = missing_kid_pdf();
+    auto loaded = load(file);
+    ASSERT_TRUE(loaded) << error::to_string(loaded.error());
+    EXPECT_FALSE(log.contains(rebuilt_line));
+    EngineLockGuard lock = acquire_engine_lock();
+    EXPECT_EQ((*loaded)->page_count(), 2);
+    EXPECT_TRUE(engine_accepts_document(**loaded));
+}
+
+TEST_F(LoadRealEngine, UnreadableKidBecomesBlankLetterPage) {
+    const LogCapture log("quorvane_core::engine");
+    auto loaded = load(unreadable_kid_pdf());
     ASSERT_TRUE(loaded) << error::to_string(loaded.error());
     EXPECT_TRUE(log.contains(rebuilt_line));
     {
@@ -123,6 +148,7 @@ TEST_F(LoadRealEngine, SignedDocumentIsNotRebuilt) {
     b.add(
         5, "<< /FT /Sig /T (s) /V 6 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
     b.add(6, "<< /Type /Sig /Contents <0102> /ByteRange [0 10 20 30] >>");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] (never closed");
     const std::string file = b.build("<< /Root 1 0 R >>");
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file);
@@ -144,14 +170,14 @@ TEST_F(LoadRealEngine, WrongPasswordFailsBeforeAnyRepair) {
     EXPECT_FALSE(log.contains(rebuilt_line));
 }
 
-TEST_F(LoadRealEngine, EncryptedDocumentIsRebuiltEncrypted) {
+TEST_F(LoadRealEngine, EncryptedDocumentWithAMissingKidKeepsItsEncryption) {
     const std::string file = quorvane::testing::qpdf_encrypt(missing_kid_pdf(), "user", "owner");
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file, std::string("user"));
     ASSERT_TRUE(loaded) << error::to_string(loaded.error());
-    EXPECT_TRUE(log.contains(rebuilt_line));
+    EXPECT_FALSE(log.contains(rebuilt_line));
     EngineLockGuard lock = acquire_engine_lock();
-    EXPECT_EQ((*loaded)->page_count(), 3);
+    EXPECT_EQ((*loaded)->page_count(), 2);
     EXPECT_NE(
         (*loaded)->bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
             (*loaded)->handle()),

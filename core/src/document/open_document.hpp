@@ -10,11 +10,11 @@
 // 1 to `change_generation` (install_change does the last four).
 #pragma once
 
-#include "core/src/document/once_cell.hpp"
 #include "core/src/document/page_text_cache.hpp"
 #include "core/src/document/permissions.hpp"
 #include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_document.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/pdf_date_time.hpp"
 #include "core/src/forms/form_caches.hpp"
@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace quorvane::core::document {
+
+using support::MovableCounter;
+using support::OnceCell;
 
 // Makes this tab show an optional-content group differently from the file.
 struct LayerViewOverride {
@@ -56,11 +59,12 @@ struct AppearanceRecord {
     friend bool operator==(const AppearanceRecord&, const AppearanceRecord&) = default;
 };
 
-// The cached object-level view and the change generation it was built for
-// (kept in the view).
-using ObjectCache = support::Guarded<std::optional<object_io::ObjectLevelView>>;
+using engine::ObjectCache;
 
-class OpenDocument {
+// The engine-level part (engine, engine document, password, the caches the
+// modules below this one fill, the change generation) is the base; the rest
+// is what only this module and those above it read.
+class OpenDocument : public engine::OpenDocumentCore {
 public:
     OpenDocument(OpenDocument&&) noexcept = default;
     OpenDocument& operator=(OpenDocument&&) noexcept = default;
@@ -77,13 +81,8 @@ public:
     std::vector<LayerViewOverride> layer_view_overrides{};
     std::vector<AuxEntry> aux_entries{};
     std::vector<AppearanceRecord> appearances_created{};
-    // Exactly as the caller gave it; an empty password is a present one.
-    // Every reload of the document uses it.
-    std::optional<std::string> password{};
     std::optional<std::string> file_path{};
     std::optional<std::string> display_name{};
-    engine::PdfEngine engine{};
-    engine::EngineDocumentPtr engine_document{}; // never null
     PageTextCachePtr page_text_cache{};
     // Whether the catalog has /StructTreeRoot; replaced by a new cell when a
     // rewritten document is installed.
@@ -93,27 +92,13 @@ public:
     // The pages that carry a redaction annotation, in page order.
     std::shared_ptr<OnceCell<std::vector<std::uint64_t>>> redaction_pages{};
     std::shared_ptr<OnceCell<std::uint32_t>> shared_flag_c{};
-    // forms::FormLayerState as a byte; shared with the render thread.
-    std::shared_ptr<std::atomic<std::uint8_t>> form_layer_state{};
     std::uint64_t edit_counter = 0; // only the owning thread touches it
-    // The /UserUnit of each page; computed on first use when
-    // may_use_user_unit is set, reset when a rewritten document is installed.
-    std::unique_ptr<OnceCell<std::vector<float>>> page_user_units{};
-    // Mutex-guarded; never held together with object_cache.
-    std::shared_ptr<support::Guarded<forms::FormCaches>> form_state{};
-    // Raised by every change after the rest of it is in place; other threads
-    // compare it with the value they saw.
-    MovableCounter change_generation{};
-    std::unique_ptr<ObjectCache> object_cache{};
-    std::uint64_t serial = 0; // unique in the process, from 1
+    std::uint64_t serial = 0;       // unique in the process, from 1
     std::optional<error::PdfDateTime> saved_stamp{};
     bool modified = false;
     // The page tree needs no check before edits (checked, rebuilt, or
     // written by the program itself).
     bool page_tree_checked = false;
-    // The file bytes name /UserUnit or /ObjStm; otherwise page sizes are
-    // taken as the engine reports them.
-    bool may_use_user_unit = false;
     DocumentPermissions permissions{};
 
 private:

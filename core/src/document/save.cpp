@@ -1,6 +1,7 @@
 #include "core/src/document/save.hpp"
 
 #include "core/src/atomic_write/atomic_write.hpp"
+#include "core/src/document/signatures/incremental_save.hpp"
 
 #include <utility>
 
@@ -20,6 +21,7 @@ image_edit::purge::DocumentSaveRequest document_save_request(const OpenDocument&
         .engine_document = document.engine_document,
         .password = document.password,
         .signature_state = document.signature_state,
+        .incremental_save = &signatures::save_engine_document_incrementally,
     };
 }
 

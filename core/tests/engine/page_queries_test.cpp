@@ -34,7 +34,7 @@ open(const std::string& bytes, std::optional<std::string> password = std::nullop
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-Rgba pixel(const page_tone::RenderedRegion& image, std::uint32_t x, std::uint32_t y) {
+Rgba pixel(const RenderedRegion& image, std::uint32_t x, std::uint32_t y) {
     const std::size_t at = (std::size_t{y} * image.width + x) * 4;
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
 }
@@ -149,10 +149,8 @@ TEST_F(PageQueries, UserUnitsFromTreeFillsEveryPosition) {
     pdf::Dictionary infinite;
     infinite.set("UserUnit", std::numeric_limits<float>::infinity());
     doc.set_object({4, 0}, infinite);
-    const std::vector<object_io::PageEntry> pages{
-        object_io::PageRecord{{3, 0}, {}},
-        object_io::MissingPage{},
-        object_io::PageRecord{{4, 0}, {}}};
+    const std::vector<std::optional<pdf::ObjectId>> pages{
+        pdf::ObjectId{3, 0}, std::nullopt, pdf::ObjectId{4, 0}};
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 5), (std::vector<float>{2.5F, 1, 1, 1, 1}));
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 1), (std::vector<float>{2.5F}));
 }
@@ -267,7 +265,7 @@ TEST_F(PageQueries, SeveralThreadsRenderAtOnce) {
     // the engine lock serialises them and every image matches the one
     // rendered alone.
     const document::OpenDocument shared = open(red_box_pdf());
-    const page_tone::RenderedRegion alone = render_page_bitmap(shared, 0, 300).value();
+    const RenderedRegion alone = render_page_bitmap(shared, 0, 300).value();
     constexpr int threads = 6;
     constexpr int rounds = 8;
     std::vector<document::OpenDocument> own;
@@ -275,7 +273,7 @@ TEST_F(PageQueries, SeveralThreadsRenderAtOnce) {
         own.push_back(open(quorvane::testing::one_page_pdf(
             "0 0 1 rg 10 10 40 30 re f", "[0 0 200 100]", "/Rotate 180")));
     }
-    const page_tone::RenderedRegion turned = render_page_bitmap(own[0], 0, 300).value();
+    const RenderedRegion turned = render_page_bitmap(own[0], 0, 300).value();
     std::latch start(threads);
     std::vector<int> mismatches(threads, 0);
     std::vector<std::thread> workers;

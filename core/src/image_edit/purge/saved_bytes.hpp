@@ -4,8 +4,8 @@
 // or as a full rewrite, and the save chooses between the two.
 #pragma once
 
-#include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_document.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/error/pdf_date_time.hpp"
@@ -27,6 +27,13 @@ inline constexpr std::string_view log_target = "quorvane_core::document::signatu
 // (unless it is signed): each section costs every later reader a hop.
 inline constexpr std::size_t max_startxref_count = 24;
 
+// The engine's incremental save with its repair of the appended section
+// (document::signatures::save_engine_document_incrementally, which the
+// document module hands down: it stands above this one). Takes the engine
+// lock itself.
+using IncrementalSave = std::expected<std::vector<std::uint8_t>, error::CoreError> (*)(
+    const engine::PdfiumBindings& bindings, const engine::EngineDocument& document);
+
 // The arguments of one serialisation.
 struct SavedBytesRequest {
     engine::BindingsPtr bindings{};
@@ -35,6 +42,7 @@ struct SavedBytesRequest {
     // Length of the bytes the engine document was loaded from; 0 when unknown.
     std::uint64_t loaded_length = 0;
     std::optional<std::string> password{};
+    IncrementalSave incremental_save = nullptr; // needed when incremental is 1
 };
 
 struct SavedBytes {
@@ -55,7 +63,8 @@ struct DocumentSaveRequest {
     engine::PdfEngine engine{};
     engine::EngineDocumentPtr engine_document{};
     std::optional<std::string> password{};
-    document::signatures::SignatureState signature_state{};
+    engine::SignatureState signature_state{};
+    IncrementalSave incremental_save = nullptr;
 };
 
 // What a save wrote; handed back to the application unchanged.

@@ -10,6 +10,7 @@
 // 1 to `change_generation` (install_change does the last four).
 #pragma once
 
+#include "core/src/advanced/layers.hpp"
 #include "core/src/document/page_text_cache.hpp"
 #include "core/src/document/permissions.hpp"
 #include "core/src/document/signatures/signature_state.hpp"
@@ -61,6 +62,16 @@ struct AppearanceRecord {
 
 using engine::ObjectCache;
 
+// The document's optional-content groups as the file declares them (no
+// override of the tab applied) and the change generation they were read for.
+struct CachedLayers {
+    std::uint64_t generation = 0;
+    std::vector<advanced::LayerInfo> layers{};
+};
+// Its own mutex, taken before the object cache's when the list must be read
+// again, and never while the object cache's is held.
+using LayerCache = support::Guarded<std::optional<CachedLayers>>;
+
 // The engine-level part (engine, engine document, password, the caches the
 // modules below this one fill, the change generation) is the base; the rest
 // is what only this module and those above it read.
@@ -92,10 +103,9 @@ public:
     // The pages that carry a redaction annotation, in page order.
     std::shared_ptr<OnceCell<std::vector<std::uint64_t>>> redaction_pages{};
     std::shared_ptr<OnceCell<std::uint32_t>> shared_flag_c{};
-    std::uint64_t edit_counter = 0; // only the owning thread touches it
-    std::uint64_t serial = 0;       // unique in the process, from 1
+    std::unique_ptr<LayerCache> layer_cache{};
+    std::uint64_t serial = 0; // unique in the process, from 1
     std::optional<error::PdfDateTime> saved_stamp{};
-    bool modified = false;
     // The page tree needs no check before edits (checked, rebuilt, or
     // written by the program itself).
     bool page_tree_checked = false;

@@ -4,6 +4,7 @@
 #include "core/src/support/logging.hpp"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +21,24 @@ error::CoreError damaged(std::string text) {
 bool is_encrypted(const LoadedPdfiumDocument& document) {
     return document.bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
                document.handle()) != -1;
+}
+
+bool is_engine_format_refusal(const error::CoreError& error) {
+    const auto* failure = error.get_if<error::EngineFailure>();
+    return failure != nullptr && failure->error.kind == error::EngineError::Kind::Pdfium &&
+           failure->error.code == error::PdfiumErrorCode::FormatError;
+}
+
+std::expected<LoadedDocumentPtr, error::CoreError> load_rewritten_at_object_level(
+    const PdfEngine& engine,
+    std::span<const std::uint8_t> bytes,
+    const std::optional<std::string>& password,
+    const LoadSteps& steps) {
+    auto rewritten = steps.rewrite_at_object_level(bytes, password);
+    if (!rewritten) {
+        return std::unexpected(std::move(rewritten.error()));
+    }
+    return steps.guarded_load(engine, std::move(*rewritten), password);
 }
 
 } // namespace
@@ -66,12 +85,33 @@ std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(
     std::vector<std::uint8_t> bytes,
     const std::optional<std::string>& password,
     const LoadSteps& steps) {
+    // Kept for a second reading by the object layer, which gets past damage
+    // the engine refuses (a token too many in the catalog, say).
+    const std::vector<std::uint8_t> original = bytes;
     auto loaded = steps.guarded_load(engine, std::move(bytes), password);
+    if (!loaded && is_engine_format_refusal(loaded.error())) {
+        auto rewritten = load_rewritten_at_object_level(engine, original, password, steps);
+        if (rewritten) {
+            support::logger(log_target)
+                ->warn("fichier refusé par PDFium : relu et réécrit au niveau des objets");
+            loaded = std::move(rewritten);
+        }
+    }
     if (!loaded) {
         return loaded;
     }
     if (!engine_accepts_document(**loaded)) {
         const auto log = support::logger(log_target);
+        // Pages the engine cannot reach may still be in the file (objects in
+        // object streams nested in other object streams, say): the object
+        // layer's reading of the original bytes is tried first.
+        auto rewritten = load_rewritten_at_object_level(engine, original, password, steps);
+        if (rewritten && engine_accepts_document(**rewritten) &&
+            (*rewritten)->page_count() >= (*loaded)->page_count()) {
+            log->warn("pages illisibles par PDFium : fichier relu et réécrit au niveau des objets");
+            attach_form_fill_environment(**rewritten);
+            return rewritten;
+        }
         auto rebuilt = rebuild_unreadable_page_tree(engine, **loaded, password, steps);
         if (rebuilt) {
             log->warn("pages illisibles par PDFium : arbre des pages reconstruit à plat");

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct FlatPageTree {
     std::size_t page_records = 0;
 };
 
-// The two steps of a load that belong to modules above the engine.
+// The steps of a load that belong to modules above the engine.
 struct LoadSteps {
     // File bytes (consumed) into a loaded engine document, getting past what
     // the engine refuses. The caller holds the engine lock.
@@ -46,11 +47,18 @@ struct LoadSteps {
     // the engine lock.
     std::expected<FlatPageTree, error::CoreError> (*flatten_page_tree)(
         const LoadedPdfiumDocument& document, const std::optional<std::string>& password) = nullptr;
+    // File bytes read by the object layer, which gets past damage the engine
+    // refuses, and written out again in full (encrypted again when they were).
+    std::expected<std::vector<std::uint8_t>, error::CoreError> (*rewrite_at_object_level)(
+        std::span<const std::uint8_t> bytes, const std::optional<std::string>& password) = nullptr;
 };
 
 // Loads `bytes` (consumed) with the guarded load and, when a page does not
-// answer the size probe, tries the flat rebuild. Fails only when the first
-// load fails (PasswordRequired, NotPdf, TruncatedPdf, EngineFailure …). A
+// answer the size probe, tries the flat rebuild. When the engine refuses the
+// format, the bytes are read by the object layer and its full rewrite loaded
+// instead (warning "fichier refusé par PDFium : relu et réécrit au niveau des
+// objets"). Fails only when those loads fail (PasswordRequired, NotPdf,
+// TruncatedPdf, EngineFailure …, the first load's error). A
 // document with an interactive form comes back with its form-fill
 // environment. The caller holds the engine lock.
 std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(

@@ -1,9 +1,9 @@
 // The part of an open document that the engine and the modules standing
 // between it and the document module read: the engine it was opened with,
 // its engine document and password, the caches those modules fill on first
-// use, and its change generation. The open-document handle of the document
-// module is made of this part and the rest of what it keeps; the modules below
-// it take this part, so that none of them needs the whole handle.
+// use, whether it changed since it was opened, and its change generation. The open-document handle
+// of the document module is made of this part and the rest of what it keeps; the modules below it
+// take this part, so that none of them needs the whole handle.
 //
 // The engine's page queries call operations of modules above the engine (the
 // form-layer decision, the page renderer, and the object-level reading of the
@@ -112,6 +112,8 @@ struct OpenDocumentCore {
     // compare it with the value they saw.
     support::MovableCounter change_generation{};
     std::unique_ptr<ObjectCache> object_cache{};
+    std::uint64_t edit_counter = 0; // only the owning thread touches it
+    bool modified = false;
     // The file bytes name /UserUnit or /ObjStm; otherwise page sizes are
     // taken as the engine reports them.
     bool may_use_user_unit = false;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view user_unit_key = "/UserUnit";
 
-bool contains(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
+bool contains(std::span<const std::uint8_t> bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
@@ -77,15 +77,30 @@ page_size_points(const OpenDocumentCore& document, std::uint64_t page_index) {
 std::vector<float> page_user_units_table(const OpenDocumentCore& document) {
     const std::size_t n = document_page_count(document);
     const std::vector<float> plain(n, 1.0F);
-    auto bytes = document.services->save_to_bytes(document.engine_document->document());
-    if (!bytes || !contains(*bytes, user_unit_key)) {
+    // A document not changed since it was opened is read from the bytes the
+    // engine loaded: the objects a save would write, without writing them.
+    std::optional<std::vector<std::uint8_t>> saved;
+    std::span<const std::uint8_t> bytes;
+    if (!document.modified && document.edit_counter == 0) {
+        bytes = document.engine_document->document().bytes();
+    } else {
+        auto written = document.services->save_to_bytes(document.engine_document->document());
+        if (!written) {
+            return plain;
+        }
+        saved = std::move(*written);
+        bytes = *saved;
+    }
+    // Saved bytes hold every object in the clear; the loaded ones may hide
+    // /UserUnit in a compressed object stream.
+    if (!contains(bytes, user_unit_key) && (saved || !contains(bytes, "/ObjStm"))) {
         return plain;
     }
     std::optional<std::string_view> password;
     if (document.password) {
         password = *document.password;
     }
-    auto loaded = document.services->read_pages(*bytes, password);
+    auto loaded = document.services->read_pages(bytes, password);
     if (!loaded) {
         support::logger("quorvane_core::document")
             ->warn("/UserUnit illisible, unité par défaut : {}", error::to_string(loaded.error()));

@@ -26,17 +26,6 @@ bool contains(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
-// The dictionary of an object, or of a stream object.
-const pdf::Dictionary* dictionary_of(const pdf::Object& object) {
-    if (const auto* dict = std::get_if<pdf::Dictionary>(&object.value)) {
-        return dict;
-    }
-    if (const auto* stream = std::get_if<pdf::Stream>(&object.value)) {
-        return &stream->dict;
-    }
-    return nullptr;
-}
-
 pdf::Object blank_letter_page() {
     pdf::Dictionary page;
     page.set("Type", pdf::Name{"Page"});
@@ -109,7 +98,7 @@ void demote_stream_page_nodes(pdf::Document& document) {
         // Kids are read before the node is demoted: a stream's /Kids lives in
         // its stream dictionary, which the demotion keeps.
         std::vector<pdf::ObjectId> kids;
-        const pdf::Dictionary* dict = dictionary_of(*object);
+        const pdf::Dictionary* dict = pdf::dictionary_of(*object);
         const pdf::Object* kids_entry = dict != nullptr ? dict->get("Kids") : nullptr;
         if (kids_entry != nullptr && visit.depth < max_demote_depth) {
             auto resolved = document.dereference(*kids_entry);
@@ -178,10 +167,24 @@ std::expected<engine::FlatPageTree, error::CoreError> flatten_unreadable_page_tr
     return engine::FlatPageTree{std::move(*bytes), page_records};
 }
 
+std::expected<std::vector<std::uint8_t>, error::CoreError> rewrite_at_object_level(
+    std::span<const std::uint8_t> bytes, const std::optional<std::string>& password) {
+    std::optional<std::string_view> password_view;
+    if (password) {
+        password_view = *password;
+    }
+    auto loaded = load_object_document(bytes, password_view);
+    if (!loaded) {
+        return std::unexpected(std::move(loaded.error()));
+    }
+    return serialize_object_document(std::move(*loaded));
+}
+
 engine::LoadSteps engine_load_steps() {
     return engine::LoadSteps{
         .guarded_load = &xref_guard::load_bytes_into_engine_guarded,
         .flatten_page_tree = &flatten_unreadable_page_tree,
+        .rewrite_at_object_level = &rewrite_at_object_level,
     };
 }
 

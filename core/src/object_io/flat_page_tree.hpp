@@ -10,9 +10,12 @@
 #include "core/src/error/core_error.hpp"
 #include "core/src/pdf/document.hpp"
 
+#include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace quorvane::core::object_io {
 
@@ -28,8 +31,14 @@ namespace quorvane::core::object_io {
 std::expected<engine::FlatPageTree, error::CoreError> flatten_unreadable_page_tree(
     const engine::LoadedPdfiumDocument& document, const std::optional<std::string>& password);
 
+// `bytes` loaded at object level with the password and serialised again
+// (the object layer's and the writer's errors as they are).
+std::expected<std::vector<std::uint8_t>, error::CoreError> rewrite_at_object_level(
+    std::span<const std::uint8_t> bytes, const std::optional<std::string>& password);
+
 // The steps a load into the engine needs from above the engine: the guarded
-// load of the cross-reference guard and flatten_unreadable_page_tree.
+// load of the cross-reference guard, flatten_unreadable_page_tree and
+// rewrite_at_object_level.
 engine::LoadSteps engine_load_steps();
 
 // Mends a catalog that a cross-reference stream dictionary was written over:

@@ -4,6 +4,8 @@
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/forms/form_caches.hpp"
 #include "core/src/page_tone/page_tone.hpp"
+#include "core/src/pdf/parser.hpp"
+#include "core/src/pdf/writer_compact.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/engine/log_capture.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -139,6 +141,31 @@ TEST_F(PageQueries, ObjectStreamWithoutUserUnitGivesOnes) {
     ASSERT_TRUE(doc.may_use_user_unit);
     EXPECT_EQ(page_size_points(doc, 1).value(), (PageSize{100, 50}));
     EXPECT_EQ(doc.page_user_units->get(), (std::vector<float>{1.0F, 1.0F}));
+}
+
+TEST_F(PageQueries, UserUnitInACompressedObjectStreamOfAnUnchangedFileCounts) {
+    // An unchanged document is read from the bytes the engine loaded. Here the
+    // page dictionaries sit in Flate-compressed object streams, so the file
+    // shows "/ObjStm" but never "/UserUnit": the table must still be read.
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /UserUnit 2 >>");
+    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] >>");
+    auto parsed = pdf::parse_document(quorvane::testing::to_bytes(b.build("<< /Root 1 0 R >>")));
+    ASSERT_TRUE(parsed);
+    auto compact = pdf::write_compact_document(std::move(*parsed), nullptr);
+    ASSERT_TRUE(compact);
+    const std::string bytes(compact->begin(), compact->end());
+    ASSERT_EQ(bytes.find("/UserUnit"), std::string::npos);
+    ASSERT_NE(bytes.find("/ObjStm"), std::string::npos);
+
+    const document::OpenDocument doc = open(bytes);
+    ASSERT_FALSE(doc.modified);
+    ASSERT_EQ(doc.edit_counter, 0U);
+    EXPECT_EQ(page_size_points(doc, 0).value(), (PageSize{200, 100}));
+    EXPECT_EQ(page_size_points(doc, 1).value(), (PageSize{100, 50}));
+    EXPECT_EQ(doc.page_user_units->get(), (std::vector<float>{2.0F, 1.0F}));
 }
 
 TEST_F(PageQueries, UserUnitsFromTreeFillsEveryPosition) {

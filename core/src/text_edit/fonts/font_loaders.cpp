@@ -1,5 +1,7 @@
 #include "core/src/text_edit/fonts/font_loaders.hpp"
 
+#include "core/src/support/utf8.hpp"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -23,7 +25,7 @@ name_of(const pdf::Document& document, const pdf::Dictionary& dictionary, std::s
         return {};
     }
     const auto name = value->as_name();
-    return name ? utf8_lossy(*name) : std::string();
+    return name ? support::utf8_lossy(*name) : std::string();
 }
 
 class BasicFont final : public PdfFont {

@@ -2,6 +2,7 @@
 
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_tree.hpp"
 #include "core/tests/document/document_test_support.hpp"
@@ -64,7 +65,10 @@ protected:
     load(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
         EngineLockGuard lock = acquire_engine_lock();
         return load_document_into_engine(
-            quorvane::testing::test_engine(), to_bytes(bytes), password);
+            quorvane::testing::test_engine(),
+            to_bytes(bytes),
+            password,
+            object_io::engine_load_steps());
     }
     static FS_SIZEF size_of(const LoadedPdfiumDocument& doc, int index) {
         EngineLockGuard lock = acquire_engine_lock();
@@ -209,7 +213,7 @@ TEST(MendCatalog, XrefDictionaryWrittenOverTheCatalogGetsItsTypeBack) {
     catalog.set("Pages", pdf::ObjectId{2, 0});
     doc.set_object({1, 0}, pdf::Stream::with_content(std::move(catalog), "xref data"));
     doc.trailer.set("Root", pdf::ObjectId{1, 0});
-    mend_catalog_object(doc);
+    object_io::mend_catalog_object(doc);
     auto mended = doc.get_dictionary({1, 0});
     ASSERT_TRUE(mended);
     EXPECT_EQ(*(*mended)->get("Type")->as_name(), "Catalog");
@@ -224,7 +228,7 @@ TEST(MendCatalog, CatalogThatIsNotAReferenceIsLeftAlone) {
     pdf::Dictionary direct;
     direct.set("Type", pdf::Name{"XRef"});
     doc.trailer.set("Root", std::move(direct));
-    mend_catalog_object(doc);
+    object_io::mend_catalog_object(doc);
     EXPECT_EQ(*doc.trailer.get("Root")->as_dict().value()->get("Type")->as_name(), "XRef");
 }
 
@@ -247,7 +251,7 @@ TEST(DemoteStreamPageNodes, StreamNodesBecomeDictionariesKidsKept) {
     // A content stream elsewhere is not touched.
     doc.set_object({4, 0}, pdf::Stream::with_content(pdf::Dictionary{}, "z"));
     doc.trailer.set("Root", pdf::ObjectId{1, 0});
-    demote_stream_page_nodes(doc);
+    object_io::demote_stream_page_nodes(doc);
     EXPECT_TRUE(doc.find({2, 0})->as_dict());
     EXPECT_TRUE((*doc.find({2, 0})->as_dict())->has("Kids"));
     ASSERT_TRUE(doc.find({3, 0})->as_dict());
@@ -267,7 +271,7 @@ TEST(DemoteStreamPageNodes, DeepChainStopsAtDepth1023) {
         node.set("Kids", pdf::Array{{pdf::Object{pdf::ObjectId{10 + depth + 1, 0}}}});
         doc.set_object({10 + depth, 0}, pdf::Stream::with_content(std::move(node), ""));
     }
-    demote_stream_page_nodes(doc);
+    object_io::demote_stream_page_nodes(doc);
     EXPECT_TRUE(doc.find({10 + 1023, 0})->as_dict());   // depth 1023 is visited
     EXPECT_TRUE(doc.find({10 + 1024, 0})->as_stream()); // deeper is not
 }
@@ -346,7 +350,8 @@ protected:
             return bytes == original ? first : rebuilt();
         };
         EngineLockGuard lock = acquire_engine_lock();
-        return load_document_into_engine(engine_, to_bytes(original), std::nullopt);
+        return load_document_into_engine(
+            engine_, to_bytes(original), std::nullopt, object_io::engine_load_steps());
     }
 
     FakeEngine fake_;
@@ -401,7 +406,8 @@ TEST_F(LoadStandIn, TreeWithoutPagesIsNotRebuilt) {
     fake_.decide = [](std::string_view) { return FakeDocument{.pages = 1, .unreadable = {0}}; };
     const LogCapture log("quorvane_core::engine");
     EngineLockGuard lock = acquire_engine_lock();
-    auto loaded = load_document_into_engine(engine_, to_bytes(original), std::nullopt);
+    auto loaded = load_document_into_engine(
+        engine_, to_bytes(original), std::nullopt, object_io::engine_load_steps());
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(log.contains(
         std::string(kept_prefix) +

@@ -4,6 +4,7 @@
 // them that it did not find in the original.
 #include "core/src/document/open.hpp"
 #include "core/src/document/save.hpp"
+#include "core/src/document/signatures/incremental_save.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/image_edit/purge/saved_bytes.hpp"
@@ -72,6 +73,7 @@ bytes_request(const OpenDocument& document, std::uint64_t incremental) {
         .incremental = incremental,
         .loaded_length = 0,
         .password = document.password,
+        .incremental_save = &signatures::save_engine_document_incrementally,
     };
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     request.loaded_length = document.engine_document->document().bytes().size();

@@ -31,6 +31,7 @@
 #include <utility>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -291,6 +292,9 @@ struct DamagedFile {
     std::uint64_t pages;
     float first_width;
 };
+
+// Test listings and failures name the file instead of dumping its bytes.
+inline void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
 
 // One file of every kind, with the page count all readers must agree on.
 inline std::vector<DamagedFile> damaged_files() {

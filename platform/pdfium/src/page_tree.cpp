@@ -168,6 +168,11 @@ void walk_page_tree(fz_context* ctx, pdf_obj* node, int node_number, int depth, 
             continue;
         }
         const int number = pdf_is_indirect(ctx, kid) ? pdf_to_num(ctx, kid) : 0;
+        if (number == 0) {
+            // MuPDF's page map finds pages by object number: a page written
+            // directly in /Kids must become an object of its own.
+            walk.regular = false;
+        }
         const bool has_kids = pdf_dict_get(ctx, kid, PDF_NAME(Kids)) != nullptr;
         if (has_kids != mupdf_takes_for_node(ctx, kid)) {
             walk.regular = false;

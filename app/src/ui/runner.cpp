@@ -7,6 +7,7 @@
 #include "app/src/ui/platform/native_handle.hpp"
 #include "app/src/ui/platform/sdl_events.hpp"
 #include "app/src/ui/platform/system_close.hpp"
+#include "app/src/ui/platform/window_title.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <SDL.h>
@@ -222,6 +223,7 @@ std::expected<SdlWindowPtr, RunError> create_window(NativeOptions& options) {
     if (!window) {
         return std::unexpected(RunError{fmt::format("OpenGL window: {}", SDL_GetError()), true});
     }
+    platform::set_window_title(window.get(), options.title);
     SDL_SetWindowMinimumSize(
         window.get(),
         static_cast<int>(options.min_inner_size.x),
@@ -427,7 +429,7 @@ bool apply_viewport_commands(
             cancelled = true;
             break;
         case ViewportCommand::Kind::Title:
-            SDL_SetWindowTitle(window, cmd.text.c_str());
+            platform::set_window_title(window, cmd.text);
             break;
         case ViewportCommand::Kind::Fullscreen:
             SDL_SetWindowFullscreen(window, cmd.flag ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

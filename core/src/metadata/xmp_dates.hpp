@@ -25,7 +25,4 @@ inline constexpr std::string_view xmp_basic_namespace = "http://ns.adobe.com/xap
 [[nodiscard]] std::expected<std::string, std::string>
 update_xmp_dates(std::string_view packet, std::string_view date);
 
-// Whether `bytes` is well-formed UTF-8.
-[[nodiscard]] bool is_valid_utf8(std::string_view bytes);
-
 } // namespace quorvane::core::metadata

@@ -93,15 +93,5 @@ TEST(UpdateXmpDates, PaddingKeepsThePacketLength) {
     EXPECT_EQ(*updated, packet(12, date));
 }
 
-TEST(IsValidUtf8, Table) {
-    EXPECT_TRUE(is_valid_utf8("plain"));
-    EXPECT_TRUE(is_valid_utf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"));
-    EXPECT_FALSE(is_valid_utf8("\xC3"));            // cut short
-    EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));        // overlong
-    EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));    // a surrogate
-    EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80")); // past U+10FFFF
-    EXPECT_FALSE(is_valid_utf8("\xFF"));
-}
-
 } // namespace
 } // namespace quorvane::core::metadata

@@ -10,6 +10,7 @@
 #include "core/src/pdf/writer_full.hpp"
 #include "core/src/pdf/writer_incremental.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -215,7 +216,7 @@ Bytes rewrite_with_date(
 // (with a warning) when the packet cannot be read.
 std::optional<pdf::Stream> updated_xmp_stream(pdf::Stream stream, const error::PdfDateTime& date) {
     const auto log = support::logger(metadata::log_target);
-    if (!metadata::is_valid_utf8(stream.content)) {
+    if (!support::is_valid_utf8(stream.content)) {
         log->warn("paquet XMP illisible : dates XMP non mises à jour");
         return std::nullopt;
     }

@@ -22,6 +22,8 @@ function(quorvane_add_test_folders layer)
         target_compile_definitions(${target} PRIVATE
             QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
             QUORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+        quorvane_use_executable_pch(${target} test)
+        quorvane_unity_batches(${target})
         gtest_discover_tests(${target}
             PROPERTIES LABELS ${layer}
             DISCOVERY_TIMEOUT 60)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view user_unit_key = "/UserUnit";
 
-bool contains(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
+bool bytes_contain(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
@@ -83,7 +83,7 @@ std::vector<float> page_user_units_table(const document::OpenDocument& document)
     const std::size_t n = document_page_count(document);
     const std::vector<float> plain(n, 1.0F);
     auto bytes = object_io::save_pdfium_document_to_bytes(document.engine_document->document());
-    if (!bytes || !contains(*bytes, user_unit_key)) {
+    if (!bytes || !bytes_contain(*bytes, user_unit_key)) {
         return plain;
     }
     std::optional<std::string_view> password;

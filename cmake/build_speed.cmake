@@ -76,7 +76,7 @@ endfunction()
 # The includes are written relative to the source root (found through the
 # root include directory), so a batch's text, __FILE__ and the compiler
 # cache's key are the same in every clone. Sources sharing per-file compile
-# options are batched together and the batch keeps those options; generated
+# options and definitions are batched together and the batch keeps them; generated
 # sources and sources marked SKIP_UNITY_BUILD_INCLUSION stay on their own.
 # Files of one batch share a translation unit: names in anonymous namespaces
 # must differ between them.
@@ -98,13 +98,18 @@ function(quorvane_unity_batches target)
             continue()
         endif()
         get_source_file_property(options ${path} COMPILE_OPTIONS)
+        get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
         if(NOT options)
             set(options "")
         endif()
-        string(MD5 key "${options}")
+        if(NOT definitions)
+            set(definitions "")
+        endif()
+        string(MD5 key "${options}|${definitions}")
         if(NOT key IN_LIST keys)
             list(APPEND keys ${key})
             set(options_${key} "${options}")
+            set(definitions_${key} "${definitions}")
             set(files_${key} "")
         endif()
         list(APPEND files_${key} ${path})
@@ -144,6 +149,9 @@ function(quorvane_unity_batches target)
             endif()
             if(options_${key})
                 set_source_files_properties(${output} PROPERTIES COMPILE_OPTIONS "${options_${key}}")
+            endif()
+            if(definitions_${key})
+                set_source_files_properties(${output} PROPERTIES COMPILE_DEFINITIONS "${definitions_${key}}")
             endif()
             list(APPEND batches ${output})
         endforeach()

@@ -19,9 +19,19 @@ function(quorvane_add_test_folders layer)
         add_executable(${target} ${sources})
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
         target_compile_options(${target} PRIVATE ${QUORVANE_WARNINGS})
-        target_compile_definitions(${target} PRIVATE
-            QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-            QUORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+        # The checkout's paths are defined only for the sources that use them:
+        # with a precompiled header ccache hashes every definition, and a
+        # path in all of them would keep a fresh clone from reusing objects.
+        foreach(source IN LISTS sources)
+            file(STRINGS ${source} uses_paths REGEX "QUORVANE_(SOURCE|BIN)_DIR" LIMIT_COUNT 1)
+            if(uses_paths)
+                set_property(SOURCE ${source} APPEND PROPERTY COMPILE_DEFINITIONS
+                    QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                    QUORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+            endif()
+        endforeach()
+        quorvane_use_executable_pch(${target} test)
+        quorvane_unity_batches(${target})
         gtest_discover_tests(${target}
             PROPERTIES LABELS ${layer}
             DISCOVERY_TIMEOUT 60)

@@ -17,6 +17,9 @@
 
 namespace quorvane::app::ui::detail {
 
+// A press that moves farther than this (in points) is a drag, not a click.
+inline constexpr float max_click_distance = 6.0f;
+
 struct LayerState {
     LayerId id{};
     std::vector<ClippedShape> shapes{};

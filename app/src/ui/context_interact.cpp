@@ -9,8 +9,6 @@ namespace quorvane::app::ui {
 
 namespace {
 
-constexpr float max_click_distance = 6.0f;
-
 bool is_activation_key(const Event& e) {
     return e.kind == Event::Kind::Key && e.pressed &&
            (e.key == Key::Enter || e.key == Key::Space) && !e.modifiers.ctrl && !e.modifiers.alt &&
@@ -90,7 +88,7 @@ Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Sense sense
         r.is_pointer_button_down_on_ = in.pointer.button_down(ia.active_button);
         r.interact_pointer_pos_ = pos;
         if (!ia.dragging && sense.drags && pos &&
-            (*pos - ia.press_origin).length() > max_click_distance) {
+            (*pos - ia.press_origin).length() > detail::max_click_distance) {
             ia.dragging = true;
             r.drag_started_ = true;
         }
@@ -100,7 +98,8 @@ Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Sense sense
                 e.button == ia.active_button) {
                 released = true;
                 r.interact_pointer_pos_ = e.pos;
-                if (!ia.dragging && (e.pos - ia.press_origin).length() > max_click_distance) {
+                if (!ia.dragging &&
+                    (e.pos - ia.press_origin).length() > detail::max_click_distance) {
                     ia.dragging = sense.drags;
                 }
                 break;
@@ -114,7 +113,8 @@ Context::interact(Rect rect, Rect clip, const LayerId& layer, Id id, Sense sense
             if (ia.dragging) {
                 r.drag_stopped_ = true;
             } else if (sense.clicks) {
-                const bool moved = pos && (*pos - ia.press_origin).length() > max_click_distance;
+                const bool moved =
+                    pos && (*pos - ia.press_origin).length() > detail::max_click_distance;
                 if (!moved) {
                     r.clicked_.at(static_cast<std::size_t>(ia.active_button)) = true;
                     if (ia.active_button == PointerButton::Primary) {

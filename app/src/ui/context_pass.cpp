@@ -11,7 +11,6 @@ namespace {
 
 // ImGui refuses a zero time step; a second pass of the same frame has one.
 constexpr float min_delta_time = 1.0e-4f;
-constexpr float max_click_distance = 6.0f;
 constexpr float wheel_line_points = 50.0f;
 
 // The input of a second pass: the same frame, with no new events.
@@ -180,7 +179,7 @@ void ContextImpl::update_pointer(const RawInput& raw) {
                 if (e.button == PointerButton::Primary) {
                     const bool repeat_click =
                         input.time - p.last_press_time <= double_click_delay &&
-                        (e.pos - p.last_press_pos).length() <= max_click_distance;
+                        (e.pos - p.last_press_pos).length() <= detail::max_click_distance;
                     p.click_count = repeat_click
                                         ? static_cast<std::uint16_t>(std::min(p.click_count + 1, 3))
                                         : 1;

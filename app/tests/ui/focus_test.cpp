@@ -17,7 +17,7 @@ using ui::Id;
 using ui::Key;
 
 // Three buttons in a column and a fourth to the right of the second.
-struct Screen {
+struct FocusScreen {
     std::vector<Id> ids{};
     std::vector<ui::Rect> rects{};
     std::vector<bool> gained{};
@@ -48,7 +48,7 @@ struct Screen {
     }
 };
 
-std::optional<std::size_t> focused_index(ui::testing::Harness& h, const Screen& s) {
+std::optional<std::size_t> focused_index(ui::testing::Harness& h, const FocusScreen& s) {
     for (std::size_t i = 0; i < s.ids.size(); ++i) {
         if (h.ctx().focus().has(s.ids[i])) {
             return i;
@@ -72,7 +72,7 @@ TEST(Focus, TabFollowsLayoutOrderAndWraps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         ui::testing::Harness h;
-        Screen s;
+        FocusScreen s;
         const auto frame = [&](ui::Ui& ui) { s.draw(ui); };
         h.run_ui_until_settled(frame);
         std::vector<std::size_t> order;
@@ -89,7 +89,7 @@ TEST(Focus, TabFollowsLayoutOrderAndWraps) {
 
 TEST(Focus, GainedAndLostAreReportedOnceInThePassAfterTheMove) {
     ui::testing::Harness h;
-    Screen s;
+    FocusScreen s;
     const auto frame = [&](ui::Ui& ui) { s.draw(ui); };
     h.run_ui_until_settled(frame);
     h.key_press(Key::Tab);
@@ -108,7 +108,7 @@ TEST(Focus, GainedAndLostAreReportedOnceInThePassAfterTheMove) {
 
 TEST(Focus, RequestAndGiveUp) {
     ui::testing::Harness h;
-    Screen s;
+    FocusScreen s;
     const auto frame = [&](ui::Ui& ui) { s.draw(ui); };
     h.run_ui_until_settled(frame);
     h.ctx().focus().request(s.ids[2]);
@@ -121,7 +121,7 @@ TEST(Focus, RequestAndGiveUp) {
 
 TEST(Focus, PointerPressFocusesAWidgetOrClearsFocus) {
     ui::testing::Harness h;
-    Screen s;
+    FocusScreen s;
     const auto frame = [&](ui::Ui& ui) { s.draw(ui); };
     h.run_ui_until_settled(frame);
     h.key_press(Key::Tab);
@@ -155,7 +155,7 @@ TEST(Focus, ArrowKeysMoveToTheNearestWidgetUnlessCancelled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         ui::testing::Harness h;
-        Screen s;
+        FocusScreen s;
         const auto frame = [&](ui::Ui& ui) { s.draw(ui); };
         h.run_ui_until_settled(frame);
         h.ctx().focus().request(s.ids[c.from]);
@@ -171,7 +171,7 @@ TEST(Focus, ArrowKeysMoveToTheNearestWidgetUnlessCancelled) {
 
 TEST(Focus, ATabTakenByAHandlerMovesNothing) {
     ui::testing::Harness h;
-    Screen s;
+    FocusScreen s;
     bool take_tab = false;
     const auto frame = [&](ui::Ui& ui) {
         if (take_tab) {

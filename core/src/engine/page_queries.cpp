@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view user_unit_key = "/UserUnit";
 
-bool contains(std::span<const std::uint8_t> bytes, std::string_view needle) {
+bool bytes_contain(std::span<const std::uint8_t> bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
@@ -93,7 +93,7 @@ std::vector<float> page_user_units_table(const OpenDocumentCore& document) {
     }
     // Saved bytes hold every object in the clear; the loaded ones may hide
     // /UserUnit in a compressed object stream.
-    if (!contains(bytes, user_unit_key) && (saved || !contains(bytes, "/ObjStm"))) {
+    if (!bytes_contain(bytes, user_unit_key) && (saved || !bytes_contain(bytes, "/ObjStm"))) {
         return plain;
     }
     std::optional<std::string_view> password;

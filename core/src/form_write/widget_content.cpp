@@ -10,7 +10,7 @@ namespace quorvane::core::form_write {
 
 namespace {
 
-bool has_components(const std::optional<std::vector<float>>& colour) {
+bool has_colour(const std::optional<std::vector<float>>& colour) {
     return colour.has_value() && !colour->empty();
 }
 
@@ -93,13 +93,13 @@ std::string build_check_mark_content(
     const float cx = w / 2.0F;
     const float cy = h / 2.0F;
     if (round) {
-        if (has_components(traits.background_colour)) {
+        if (has_colour(traits.background_colour)) {
             push_colour_operator(*traits.background_colour, out, fill_operators);
             push_circle_path(out, cx, cy, side / 2.0F);
             out += "f\n";
         }
         const float b = traits.border_width;
-        if (has_components(traits.border_colour) && b > 0.0F) {
+        if (has_colour(traits.border_colour) && b > 0.0F) {
             push_colour_operator(*traits.border_colour, out, stroke_operators);
             push_width(out, b);
             push_circle_path(out, cx, cy, (side - b) / 2.0F);

@@ -18,14 +18,6 @@ std::unexpected<error::CoreError> object_error(const pdf::ObjectError& error) {
     return std::unexpected(object_io::core_error_from_object_error(error));
 }
 
-const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* object) {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    auto r = document.dereference(*object);
-    return r ? r->object : nullptr;
-}
-
 // Names are stored as their bytes when plain ASCII, else as UTF-16BE.
 pdf::String name_text_string(std::string_view utf8) {
     const bool ascii =

@@ -6,6 +6,14 @@
 
 namespace quorvane::core::merge {
 
+const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* object) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    auto r = document.dereference(*object);
+    return r ? r->object : nullptr;
+}
+
 const pdf::Dictionary* resolved_dictionary_entry(
     const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
     const pdf::Object* value = dict.get(key);

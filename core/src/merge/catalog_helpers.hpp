@@ -11,6 +11,10 @@
 
 namespace quorvane::core::merge {
 
+// The object `object` designates, a reference followed; null for null or a
+// reference that cannot be followed.
+[[nodiscard]] const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* object);
+
 // The dictionary `key` leads to in `dict`, references followed; null when the
 // key is missing, a reference cannot be followed or the value is no dictionary.
 [[nodiscard]] const pdf::Dictionary* resolved_dictionary_entry(

@@ -10,14 +10,6 @@ namespace quorvane::core::merge {
 
 namespace {
 
-const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* object) {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    auto r = document.dereference(*object);
-    return r ? r->object : nullptr;
-}
-
 std::vector<NamedDestination>
 read_name_tree(const pdf::Document& document, const pdf::Dictionary& root) {
     std::vector<NamedDestination> entries;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::size_t max_demote_depth = 1023;
 
-error::CoreError damaged(std::string text) {
+error::CoreError damaged_page_tree(std::string text) {
     return error::core_error_damaged_structure(std::move(text));
 }
 
@@ -128,7 +128,7 @@ std::expected<engine::FlatPageTree, error::CoreError> flatten_unreadable_page_tr
         return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
     }
     if (contains(*saved, "/ByteRange")) {
-        return std::unexpected(damaged("document signé"));
+        return std::unexpected(damaged_page_tree("document signé"));
     }
     std::optional<std::string_view> password_view;
     if (password) {
@@ -144,7 +144,7 @@ std::expected<engine::FlatPageTree, error::CoreError> flatten_unreadable_page_tr
 
     PageTreeReading reading = page_tree_page_ids(document);
     if (reading.pages.empty()) {
-        return std::unexpected(damaged("arbre des pages sans page"));
+        return std::unexpected(damaged_page_tree("arbre des pages sans page"));
     }
     std::vector<PageRecord> records;
     records.reserve(reading.pages.size());

@@ -19,7 +19,7 @@ struct BrotliRelease {
 };
 using BrotliDecoder = std::unique_ptr<BrotliDecoderState, BrotliRelease>;
 
-constexpr std::size_t first_output_slice = std::size_t{64} << 10;
+constexpr std::size_t first_brotli_slice = std::size_t{64} << 10;
 
 } // namespace
 
@@ -50,7 +50,7 @@ std::expected<std::string, ObjectError> brotli_decode(std::string_view input, st
             }
         } else {
             const std::size_t used = buffer.size();
-            const std::size_t grow = std::min(out.room(), std::max(first_output_slice, used));
+            const std::size_t grow = std::min(out.room(), std::max(first_brotli_slice, used));
             buffer.resize(used + grow);
             auto* next_out = reinterpret_cast<std::uint8_t*>(buffer.data() + used);
             std::size_t available_out = grow;

@@ -13,7 +13,7 @@ namespace {
 
 // zlib counts in uInt: feed and drain in slices that fit.
 constexpr std::size_t max_zlib_slice = std::size_t{1} << 30;
-constexpr std::size_t first_output_slice = std::size_t{64} << 10;
+constexpr std::size_t first_zlib_slice = std::size_t{64} << 10;
 constexpr int zlib_window_bits = 15;
 constexpr int raw_window_bits = -15;
 
@@ -90,7 +90,7 @@ InflateOutcome inflate_into(std::string_view input, int window_bits, FilterOutpu
         } else {
             const std::size_t used = buffer.size();
             const std::size_t grow =
-                std::min({out.room(), std::max(first_output_slice, used), max_zlib_slice});
+                std::min({out.room(), std::max(first_zlib_slice, used), max_zlib_slice});
             buffer.resize(used + grow);
             zs.next_out = reinterpret_cast<Bytef*>(buffer.data() + used);
             zs.avail_out = static_cast<uInt>(grow);

@@ -12,7 +12,7 @@ namespace quorvane::core::pdf {
 
 namespace {
 
-bool is_digit(std::uint8_t c) {
+bool is_decimal_digit(std::uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
@@ -21,7 +21,7 @@ bool is_digit(std::uint8_t c) {
 std::optional<std::size_t>
 digits_before(std::span<const std::uint8_t> bytes, std::size_t end, std::size_t max_digits) {
     std::size_t start = end;
-    while (start > 0 && is_digit(bytes[start - 1])) {
+    while (start > 0 && is_decimal_digit(bytes[start - 1])) {
         --start;
         if (end - start > max_digits) {
             return std::nullopt;

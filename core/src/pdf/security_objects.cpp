@@ -18,7 +18,7 @@ constexpr std::size_t max_walk_depth = 512;
 
 enum class Direction : std::uint8_t { Decrypt, Encrypt };
 
-std::optional<std::string_view> name_entry(const Dictionary& dict, std::string_view key) {
+std::optional<std::string_view> name_value_of(const Dictionary& dict, std::string_view key) {
     const Object* value = dict.get(key);
     if (value == nullptr) {
         return std::nullopt;
@@ -37,7 +37,7 @@ CryptMethod named_method(const DocumentEncryption& e, std::string_view name) {
 
 // ISO 32000-2 7.6.2 exempts the hexadecimal /Contents of a signature dictionary.
 bool is_signature_dictionary(const Dictionary& dict) {
-    const auto type = name_entry(dict, "Type");
+    const auto type = name_value_of(dict, "Type");
     if (type) {
         return *type == "Sig" || *type == "DocTimeStamp";
     }
@@ -82,7 +82,7 @@ CryptMethod stream_data_method(const DocumentEncryption& e, const Dictionary& di
     std::string_view crypt_filter = "Identity";
     if (parms != nullptr) {
         if (const auto* parm_dict = std::get_if<Dictionary>(&parms->value)) {
-            crypt_filter = name_entry(*parm_dict, "Name").value_or("Identity");
+            crypt_filter = name_value_of(*parm_dict, "Name").value_or("Identity");
         }
     }
     return named_method(e, crypt_filter);
@@ -136,7 +136,7 @@ private:
     }
 
     std::expected<void, ObjectError> stream(Stream& stream, std::size_t depth) {
-        const auto type = name_entry(stream.dict, "Type");
+        const auto type = name_value_of(stream.dict, "Type");
         if (type == "XRef") {
             return {}; // cross-reference streams are never encrypted
         }

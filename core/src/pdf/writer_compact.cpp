@@ -21,7 +21,7 @@ namespace quorvane::core::pdf {
 namespace {
 
 using writer_detail::BufferedOutput;
-using writer_detail::XrefEntry;
+using writer_detail::WrittenXrefEntry;
 
 // Written when the document has no usable binary mark of its own.
 constexpr std::string_view default_binary_mark = "\xE2\xE3\xCF\xD3";
@@ -113,14 +113,14 @@ build_object_stream(const Document& document, std::span<const ObjectId> ids) {
 
 // The entry rows, plain, or each behind a PNG "Up" tag byte (predictor 12),
 // which turns runs of similar rows into runs of zeros.
-std::string
-entry_rows(std::span<const XrefEntry> entries, std::size_t w2, std::size_t w3, bool predict_up) {
+std::string entry_rows(
+    std::span<const WrittenXrefEntry> entries, std::size_t w2, std::size_t w3, bool predict_up) {
     const std::size_t row = 1 + w2 + w3;
     std::string previous(row, '\0');
     std::string current;
     std::string out;
     out.reserve(entries.size() * (row + 1));
-    for (const XrefEntry& entry : entries) {
+    for (const WrittenXrefEntry& entry : entries) {
         current.clear();
         current.push_back(static_cast<char>(entry.type));
         writer_detail::append_big_endian(current, entry.field2, w2);
@@ -140,11 +140,11 @@ entry_rows(std::span<const XrefEntry> entries, std::size_t w2, std::size_t w3, b
 }
 
 std::expected<Stream, ObjectError>
-build_xref_stream(Dictionary dict, std::vector<XrefEntry> entries, std::uint32_t size) {
-    std::ranges::sort(entries, {}, &XrefEntry::number);
+build_xref_stream(Dictionary dict, std::vector<WrittenXrefEntry> entries, std::uint32_t size) {
+    std::ranges::sort(entries, {}, &WrittenXrefEntry::number);
     std::uint64_t largest2 = 0;
     std::uint64_t largest3 = 0;
-    for (const XrefEntry& entry : entries) {
+    for (const WrittenXrefEntry& entry : entries) {
         largest2 = std::max(largest2, entry.field2);
         largest3 = std::max<std::uint64_t>(largest3, entry.field3);
     }
@@ -262,15 +262,15 @@ write_compact_document(Document document, const DocumentEncryption* encryption) 
     out.append(own_mark ? std::string_view(document.binary_mark) : default_binary_mark);
     out.append("\n");
 
-    std::vector<XrefEntry> entries;
+    std::vector<WrittenXrefEntry> entries;
     entries.reserve(document.objects.size() + packing.groups.size() + 2);
-    entries.push_back(XrefEntry{.number = 0, .type = 0, .field2 = 0, .field3 = 65535});
+    entries.push_back(WrittenXrefEntry{.number = 0, .type = 0, .field2 = 0, .field3 = 65535});
     for (const ObjectId id : packing.top_level) {
         Object& object = *document.find_mut(id);
         if (auto encrypted = encrypt_top_level(record, id, object); !encrypted) {
             return std::unexpected(std::move(encrypted.error()));
         }
-        entries.push_back(XrefEntry{
+        entries.push_back(WrittenXrefEntry{
             .number = id.number, .type = 1, .field2 = out.offset(), .field3 = id.generation});
         writer_detail::append_indirect_object(out.buffer(), id, object);
     }
@@ -286,19 +286,20 @@ write_compact_document(Document document, const DocumentEncryption* encryption) 
             return std::unexpected(std::move(encrypted.error()));
         }
         for (std::size_t i = 0; i < group.size(); ++i) {
-            entries.push_back(XrefEntry{
+            entries.push_back(WrittenXrefEntry{
                 .number = group[i].number,
                 .type = 2,
                 .field2 = stream_id.number,
                 .field3 = static_cast<std::uint32_t>(i)});
         }
-        entries.push_back(XrefEntry{.number = stream_id.number, .type = 1, .field2 = out.offset()});
+        entries.push_back(
+            WrittenXrefEntry{.number = stream_id.number, .type = 1, .field2 = out.offset()});
         writer_detail::append_indirect_object(out.buffer(), stream_id, packed);
     }
 
     const ObjectId xref_id{next_number, 0};
     const std::uint64_t xref_offset = out.offset();
-    entries.push_back(XrefEntry{.number = xref_id.number, .type = 1, .field2 = xref_offset});
+    entries.push_back(WrittenXrefEntry{.number = xref_id.number, .type = 1, .field2 = xref_offset});
     Dictionary trailer = std::move(document.trailer);
     drop_layout_keys(trailer);
     auto xref = build_xref_stream(std::move(trailer), std::move(entries), xref_id.number + 1);

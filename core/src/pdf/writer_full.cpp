@@ -17,7 +17,7 @@ namespace {
 
 using writer_detail::BufferedOutput;
 using writer_detail::Subsection;
-using writer_detail::XrefEntry;
+using writer_detail::WrittenXrefEntry;
 
 // Ten digits hold offsets up to 9,999,999,999; a table cannot name more.
 constexpr std::uint64_t max_table_offset = 9'999'999'999ULL;
@@ -28,15 +28,15 @@ void drop_stale_trailer_keys(Dictionary& trailer) {
     trailer.remove("XRefStm");
 }
 
-std::expected<void, ObjectError>
-write_table(BufferedOutput& out, const Document& document, std::span<const XrefEntry> entries) {
+std::expected<void, ObjectError> write_table(
+    BufferedOutput& out, const Document& document, std::span<const WrittenXrefEntry> entries) {
     out.append("xref\n");
     const std::vector<Subsection> runs = writer_detail::subsections_of(entries);
     std::size_t next = 0;
     for (const Subsection& run : runs) {
         out.append(fmt::format("{} {}\n", run.first, run.count));
         for (std::uint32_t i = 0; i < run.count; ++i, ++next) {
-            const XrefEntry& entry = entries[next];
+            const WrittenXrefEntry& entry = entries[next];
             if (entry.type == 0) {
                 out.append(fmt::format("{:010} {:05} f \n", entry.field2, entry.field3));
             } else if (entry.field2 > max_table_offset) {
@@ -72,7 +72,7 @@ write_table(BufferedOutput& out, const Document& document, std::span<const XrefE
 std::expected<void, ObjectError> write_xref_stream(
     BufferedOutput& out,
     const Document& document,
-    std::vector<XrefEntry> entries,
+    std::vector<WrittenXrefEntry> entries,
     std::uint32_t highest) {
     // Past 4,294,967,295 objects a number cannot be given; a document built
     // that far is refused rather than written with a wrapped number.
@@ -81,16 +81,17 @@ std::expected<void, ObjectError> write_xref_stream(
     }
     const ObjectId stream_id{highest + 1, 0};
     const std::uint64_t own_offset = out.offset();
-    entries.push_back(XrefEntry{.number = stream_id.number, .type = 1, .field2 = own_offset});
+    entries.push_back(
+        WrittenXrefEntry{.number = stream_id.number, .type = 1, .field2 = own_offset});
 
     std::uint64_t largest_offset = 0;
-    for (const XrefEntry& entry : entries) {
+    for (const WrittenXrefEntry& entry : entries) {
         largest_offset = std::max(largest_offset, entry.field2);
     }
     const std::size_t offset_width = writer_detail::field_width(largest_offset, 4);
     std::string data;
     data.reserve(entries.size() * (3 + offset_width));
-    for (const XrefEntry& entry : entries) {
+    for (const WrittenXrefEntry& entry : entries) {
         data.push_back(static_cast<char>(entry.type));
         writer_detail::append_big_endian(data, entry.field2, offset_width);
         writer_detail::append_big_endian(data, entry.field3, 2);
@@ -138,16 +139,16 @@ write_object_level_document(const Document& document, ByteSink& sink) {
     out.append(document.binary_mark);
     out.append("\n");
 
-    std::vector<XrefEntry> entries;
+    std::vector<WrittenXrefEntry> entries;
     entries.reserve(document.objects.size() + 2);
-    entries.push_back(XrefEntry{.number = 0, .type = 0, .field2 = 0, .field3 = 65535});
+    entries.push_back(WrittenXrefEntry{.number = 0, .type = 0, .field2 = 0, .field3 = 65535});
     std::uint32_t highest = document.max_id;
     for (const auto& [id, object] : document.objects) {
         if (id.number == 0 || entries.back().number == id.number ||
             writer_detail::is_layout_object(object)) {
             continue;
         }
-        entries.push_back(XrefEntry{
+        entries.push_back(WrittenXrefEntry{
             .number = id.number, .type = 1, .field2 = out.offset(), .field3 = id.generation});
         highest = std::max(highest, id.number);
         writer_detail::append_indirect_object(out.buffer(), id, object);

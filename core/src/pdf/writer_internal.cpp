@@ -76,9 +76,9 @@ void append_indirect_object(std::vector<std::uint8_t>& out, ObjectId id, const O
     out.insert(out.end(), tail.begin(), tail.end());
 }
 
-std::vector<Subsection> subsections_of(std::span<const XrefEntry> entries) {
+std::vector<Subsection> subsections_of(std::span<const WrittenXrefEntry> entries) {
     std::vector<Subsection> runs;
-    for (const XrefEntry& entry : entries) {
+    for (const WrittenXrefEntry& entry : entries) {
         if (!runs.empty() && runs.back().first + runs.back().count == entry.number) {
             ++runs.back().count;
         } else {

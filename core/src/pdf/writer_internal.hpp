@@ -51,7 +51,7 @@ private:
 void append_indirect_object(std::vector<std::uint8_t>& out, ObjectId id, const Object& object);
 
 // One cross-reference entry of a whole-file write.
-struct XrefEntry {
+struct WrittenXrefEntry {
     std::uint32_t number = 0;
     std::uint8_t type = 1;    // 0 free, 1 in the open, 2 in an object stream
     std::uint64_t field2 = 0; // offset, or the number of the object stream
@@ -64,7 +64,7 @@ struct Subsection {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
-[[nodiscard]] std::vector<Subsection> subsections_of(std::span<const XrefEntry> entries);
+[[nodiscard]] std::vector<Subsection> subsections_of(std::span<const WrittenXrefEntry> entries);
 
 // Bytes needed to hold `value` big-endian (at least `minimum`).
 [[nodiscard]] std::size_t field_width(std::uint64_t value, std::size_t minimum);

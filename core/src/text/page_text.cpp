@@ -21,11 +21,11 @@ using engine::PdfiumFunctions;
 
 constexpr int max_object_depth = 13;
 
-float nan_min(float a, float b) {
+float min_ignoring_nan(float a, float b) {
     return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b);
 }
 
-float nan_max(float a, float b) {
+float max_ignoring_nan(float a, float b) {
     return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
 }
 
@@ -103,10 +103,10 @@ Clip clip_of(const engine::PdfiumBindings& bindings, FPDF_PAGEOBJECT object) {
                 min_y = max_y = y;
                 any = true;
             } else {
-                min_x = nan_min(min_x, x);
-                min_y = nan_min(min_y, y);
-                max_x = nan_max(max_x, x);
-                max_y = nan_max(max_y, y);
+                min_x = min_ignoring_nan(min_x, x);
+                min_y = min_ignoring_nan(min_y, y);
+                max_x = max_ignoring_nan(max_x, x);
+                max_y = max_ignoring_nan(max_y, y);
             }
         }
         if (!any) {
@@ -115,10 +115,10 @@ Clip clip_of(const engine::PdfiumBindings& bindings, FPDF_PAGEOBJECT object) {
         if (!clip.present) {
             clip = Clip{true, min_x, min_y, max_x, max_y};
         } else {
-            clip.min_x = nan_max(clip.min_x, min_x);
-            clip.min_y = nan_max(clip.min_y, min_y);
-            clip.max_x = nan_min(clip.max_x, max_x);
-            clip.max_y = nan_min(clip.max_y, max_y);
+            clip.min_x = max_ignoring_nan(clip.min_x, min_x);
+            clip.min_y = max_ignoring_nan(clip.min_y, min_y);
+            clip.max_x = min_ignoring_nan(clip.max_x, max_x);
+            clip.max_y = min_ignoring_nan(clip.max_y, max_y);
         }
     }
     return clip;
@@ -187,7 +187,11 @@ ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
 TextBox box_to_view(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
     const ViewPoint a = to_view(geometry, x0, y0);
     const ViewPoint b = to_view(geometry, x1, y1);
-    return TextBox{nan_min(a.x, b.x), nan_min(a.y, b.y), nan_max(a.x, b.x), nan_max(a.y, b.y)};
+    return TextBox{
+        min_ignoring_nan(a.x, b.x),
+        min_ignoring_nan(a.y, b.y),
+        max_ignoring_nan(a.x, b.x),
+        max_ignoring_nan(a.y, b.y)};
 }
 
 PageGeometry make_page_geometry(
@@ -198,10 +202,10 @@ PageGeometry make_page_geometry(
     float user_unit,
     std::uint8_t rotation) noexcept {
     return PageGeometry{
-        .left = nan_min(left, right),
-        .bottom = nan_min(bottom, top),
-        .right = nan_max(left, right),
-        .top = nan_max(bottom, top),
+        .left = min_ignoring_nan(left, right),
+        .bottom = min_ignoring_nan(bottom, top),
+        .right = max_ignoring_nan(left, right),
+        .top = max_ignoring_nan(bottom, top),
         .scale = std::isfinite(user_unit) && user_unit > 0 ? user_unit : 1.0f,
         .rotation = rotation,
     };
@@ -226,10 +230,10 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
     float y0 = 0;
     float y1 = 0;
     if (box_read) {
-        x0 = nan_min(loose.left, loose.right);
-        x1 = nan_max(loose.left, loose.right);
-        y0 = nan_min(loose.top, loose.bottom);
-        y1 = nan_max(loose.top, loose.bottom);
+        x0 = min_ignoring_nan(loose.left, loose.right);
+        x1 = max_ignoring_nan(loose.left, loose.right);
+        y0 = min_ignoring_nan(loose.top, loose.bottom);
+        y1 = max_ignoring_nan(loose.top, loose.bottom);
         c.box = box_to_view(reader.geometry, x0, y0, x1, y1);
         const bool not_empty = c.box.left < c.box.right && c.box.top < c.box.bottom;
         off_page = not_empty && (c.box.right < 0 || c.box.left > reader.width || c.box.bottom < 0 ||

@@ -8,7 +8,7 @@
 namespace quorvane::core::metadata {
 namespace {
 
-constexpr std::string_view date = "2024-05-06T10:11:12Z";
+constexpr std::string_view xmp_date = "2024-05-06T10:11:12Z";
 
 std::string description(std::string_view declarations, std::string_view inside) {
     return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -55,7 +55,7 @@ TEST(UpdateXmpDates, WhichPropertiesAreDates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto updated = update_xmp_dates(c.packet, date);
+        const auto updated = update_xmp_dates(c.packet, xmp_date);
         ASSERT_TRUE(updated.has_value()) << updated.error();
         EXPECT_EQ(*updated, c.expected);
     }
@@ -66,7 +66,7 @@ TEST(UpdateXmpDates, MalformedPacketsAreErrors) {
          {std::string_view("<a><b></a>"), std::string_view("</a>"), std::string_view("<a x=1>"),
           std::string_view("<a x='1'")}) {
         SCOPED_TRACE(packet);
-        EXPECT_FALSE(update_xmp_dates(packet, date).has_value());
+        EXPECT_FALSE(update_xmp_dates(packet, xmp_date).has_value());
     }
 }
 
@@ -77,20 +77,20 @@ TEST(UpdateXmpDates, PaddingKeepsThePacketLength) {
     };
     // 20 bytes of date for 4: 16 spaces of padding are taken.
     const std::string longer = packet(30, "2001");
-    auto updated = update_xmp_dates(longer, date);
+    auto updated = update_xmp_dates(longer, xmp_date);
     ASSERT_TRUE(updated.has_value());
     EXPECT_EQ(updated->size(), longer.size());
-    EXPECT_EQ(*updated, packet(14, date));
+    EXPECT_EQ(*updated, packet(14, xmp_date));
     // Too few spaces: the packet grows.
     const std::string tight = packet(3, "2001");
-    updated = update_xmp_dates(tight, date);
+    updated = update_xmp_dates(tight, xmp_date);
     ASSERT_TRUE(updated.has_value());
-    EXPECT_EQ(*updated, packet(3, date));
+    EXPECT_EQ(*updated, packet(3, xmp_date));
     // A shorter date: spaces are added.
     const std::string shorter = packet(2, std::string(30, '9'));
-    updated = update_xmp_dates(shorter, date);
+    updated = update_xmp_dates(shorter, xmp_date);
     ASSERT_TRUE(updated.has_value());
-    EXPECT_EQ(*updated, packet(12, date));
+    EXPECT_EQ(*updated, packet(12, xmp_date));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ using testing::Protect;
 
 const std::string first_id("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\xdd\xee\xff", 16);
 
-std::string damaged_text(const error::CoreError& e) {
+std::string damaged_structure_text(const error::CoreError& e) {
     const auto* damaged = e.get_if<error::DamagedStructure>();
     return damaged != nullptr ? damaged->text : "not DamagedStructure: " + error::to_string(e);
 }
@@ -77,7 +77,7 @@ std::vector<std::uint8_t> without_header(std::vector<std::uint8_t> bytes) {
 
 // ---- files protected by qpdf ------------------------------------------------------------------
 
-struct ProtectedCase {
+struct QpdfProtectedCase {
     std::string_view name;
     Protect protect;
     int r = 0;
@@ -86,14 +86,14 @@ struct ProtectedCase {
     std::string wrong_password_text; // the failure a wrong password gives
 };
 
-void PrintTo(const ProtectedCase& c, std::ostream* os) {
+void PrintTo(const QpdfProtectedCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 const std::string owner_unsupported = "mot de passe propriétaire non pris en charge";
 const std::string aes256_wrong = "déchiffrement : decryption error: incorrect password";
 
-std::vector<ProtectedCase> protected_cases() {
+std::vector<QpdfProtectedCase> protected_cases() {
     return {
         {"rc4_40_r2", testing::protect_r2(), 2, "user", "owner", owner_unsupported},
         {"rc4_128_r3", testing::protect_r3(), 3, "user", "owner", owner_unsupported},
@@ -110,21 +110,21 @@ std::vector<ProtectedCase> protected_cases() {
     };
 }
 
-class LoadProtected : public ::testing::TestWithParam<ProtectedCase> {
+class LoadProtected : public ::testing::TestWithParam<QpdfProtectedCase> {
 protected:
     void SetUp() override {
-        const ProtectedCase& c = GetParam();
+        const QpdfProtectedCase& c = GetParam();
         bytes_ = encrypt_with_qpdf(plain_source_pdf(), c.protect, c.user, c.owner);
     }
     std::vector<std::uint8_t> bytes_;
 };
 
 TEST_P(LoadProtected, UserAndOwnerPasswordsGiveTheSameDocumentAndKey) {
-    const ProtectedCase& c = GetParam();
+    const QpdfProtectedCase& c = GetParam();
     auto as_user = load_object_document_decrypting(bytes_, c.user);
-    ASSERT_TRUE(as_user.has_value()) << damaged_text(as_user.error());
+    ASSERT_TRUE(as_user.has_value()) << damaged_structure_text(as_user.error());
     auto as_owner = load_object_document_decrypting(bytes_, c.owner);
-    ASSERT_TRUE(as_owner.has_value()) << damaged_text(as_owner.error());
+    ASSERT_TRUE(as_owner.has_value()) << damaged_structure_text(as_owner.error());
     for (const auto* loaded : {&*as_user, &*as_owner}) {
         ASSERT_TRUE(loaded->encryption.has_value());
         EXPECT_EQ(loaded->encryption->r, c.r);
@@ -135,22 +135,23 @@ TEST_P(LoadProtected, UserAndOwnerPasswordsGiveTheSameDocumentAndKey) {
 }
 
 TEST_P(LoadProtected, NoPasswordOrAWrongOneFails) {
-    const ProtectedCase& c = GetParam();
+    const QpdfProtectedCase& c = GetParam();
     auto none = load_object_document_decrypting(bytes_, std::nullopt);
     ASSERT_FALSE(none.has_value());
-    EXPECT_EQ(damaged_text(none.error()), "document chiffré sans mot de passe utilisable");
+    EXPECT_EQ(
+        damaged_structure_text(none.error()), "document chiffré sans mot de passe utilisable");
     for (const std::string password : {"wrong", ""}) {
         SCOPED_TRACE(password);
         auto wrong = load_object_document_decrypting(bytes_, password);
         ASSERT_FALSE(wrong.has_value());
-        EXPECT_EQ(damaged_text(wrong.error()), c.wrong_password_text);
+        EXPECT_EQ(damaged_structure_text(wrong.error()), c.wrong_password_text);
     }
 }
 
 TEST_P(LoadProtected, HeaderlessCopyOpensThroughTheRepairedCopy) {
-    const ProtectedCase& c = GetParam();
+    const QpdfProtectedCase& c = GetParam();
     auto loaded = load_object_document_decrypting(without_header(bytes_), c.user);
-    ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+    ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
     ASSERT_TRUE(loaded->encryption.has_value());
     expect_plain(*loaded);
 }
@@ -167,7 +168,7 @@ TEST(LoadObjectDocumentDecrypting, EmptyUserPasswordOpensWithoutPassword) {
         for (const std::optional<std::string_view> password :
              {std::optional<std::string_view>(), std::optional<std::string_view>("owner")}) {
             auto loaded = load_object_document_decrypting(bytes, password);
-            ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+            ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
             ASSERT_TRUE(loaded->encryption.has_value());
             expect_plain(*loaded);
         }
@@ -203,14 +204,14 @@ TEST(LoadObjectDocumentDecrypting, UnreadableBytes) {
         SCOPED_TRACE(row.name);
         auto loaded = load_object_document_decrypting(quorvane::testing::to_bytes(row.bytes), "x");
         ASSERT_FALSE(loaded.has_value());
-        EXPECT_EQ(damaged_text(loaded.error()), row.text);
+        EXPECT_EQ(damaged_structure_text(loaded.error()), row.text);
     }
 }
 
 TEST(LoadObjectDocumentDecrypting, HeaderlessPlainFileOpens) {
     const auto bytes = without_header(quorvane::testing::to_bytes(plain_source_pdf()));
     auto loaded = load_object_document_decrypting(bytes, std::nullopt);
-    ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+    ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
     EXPECT_FALSE(loaded->encryption.has_value());
     expect_plain(*loaded);
 }
@@ -250,7 +251,7 @@ TEST(LoadObjectDocumentDecrypting, IdentityOnlyEncryptionIsReadAsParsed) {
     for (const std::optional<std::string_view> password :
          {std::optional<std::string_view>(), std::optional<std::string_view>("wrong")}) {
         auto loaded = load_object_document_decrypting(bytes, password);
-        ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+        ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
         EXPECT_FALSE(loaded->encryption.has_value());
         EXPECT_TRUE(loaded->document.is_encrypted()); // /Encrypt kept
         EXPECT_EQ(first_page_content(loaded->document), testing::content_bytes);
@@ -283,7 +284,7 @@ TEST(LoadObjectDocumentDecrypting, OwnerPasswordWithoutLengthEntry) {
         const auto bytes = write_encrypted(
             plain_document_and(encryption), [](pdf::Dictionary& d) { d.remove("Length"); });
         auto as_owner = load_object_document_decrypting(bytes, "owner");
-        ASSERT_TRUE(as_owner.has_value()) << damaged_text(as_owner.error());
+        ASSERT_TRUE(as_owner.has_value()) << damaged_structure_text(as_owner.error());
         ASSERT_TRUE(as_owner->encryption.has_value());
         EXPECT_EQ(as_owner->encryption->file_key, encryption.file_key);
         expect_plain(*as_owner);
@@ -297,7 +298,7 @@ TEST(LoadObjectDocumentDecrypting, EncryptEntryWrittenDirectlyIsNotAnEncryption)
     const auto bytes = quorvane::testing::to_bytes(b.build(
         "<< /Root 1 0 R /Encrypt << /Filter /Standard /V 2 /R 3 /O (x) /U (y) /P -4 >> >>"));
     auto loaded = load_object_document_decrypting(bytes, std::nullopt);
-    ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+    ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
     EXPECT_FALSE(loaded->encryption.has_value());
     EXPECT_TRUE(loaded->document.trailer.has("Encrypt"));
 }
@@ -340,7 +341,7 @@ TEST(LoadObjectDocumentDecrypting, OwnerPasswordTriedAsUtf8AndAsLatin1) {
         const auto bytes =
             encrypt_with_qpdf(plain_source_pdf(), testing::protect_r3(), "user", row.owner_bytes);
         auto loaded = load_object_document_decrypting(bytes, row.typed);
-        ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+        ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
         expect_plain(*loaded);
     }
 }
@@ -363,11 +364,13 @@ TEST(LoadObjectDocumentDecrypting, RecoveredUserPasswordMustHaveAText) {
             plain_source_pdf(), testing::protect_r4(true), row.user_bytes, "owner");
         auto loaded = load_object_document_decrypting(bytes, "owner");
         if (row.opens) {
-            ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+            ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
             expect_plain(*loaded);
         } else {
             ASSERT_FALSE(loaded.has_value());
-            EXPECT_EQ(damaged_text(loaded.error()), "mot de passe utilisateur non représentable");
+            EXPECT_EQ(
+                damaged_structure_text(loaded.error()),
+                "mot de passe utilisateur non représentable");
         }
     }
 }
@@ -446,7 +449,9 @@ TEST(AttemptWithSaslprepRetry, RetriesOnlyWithADifferentPreparedForm) {
         EXPECT_EQ(attempts, row.attempts);
         if (!row.first_succeeds) {
             ASSERT_FALSE(result.has_value());
-            EXPECT_EQ(damaged_text(result.error()), "attempt " + std::to_string(attempts.size()));
+            EXPECT_EQ(
+                damaged_structure_text(result.error()),
+                "attempt " + std::to_string(attempts.size()));
         }
     }
 }
@@ -458,7 +463,7 @@ TEST(LoadObjectDocumentDecrypting, Aes256PasswordIsPreparedWithSaslprep) {
         bytes,
         "a\xC2\xA0"
         "b");
-    ASSERT_TRUE(loaded.has_value()) << damaged_text(loaded.error());
+    ASSERT_TRUE(loaded.has_value()) << damaged_structure_text(loaded.error());
     expect_plain(*loaded);
 }
 
@@ -472,7 +477,9 @@ TEST(LoadObjectDocumentWithPassword, Outcomes) {
 
     auto wrong = load_object_document_with_password(r3, "nope");
     ASSERT_FALSE(wrong.has_value());
-    EXPECT_EQ(damaged_text(wrong.error()), "déchiffrement : decryption error: incorrect password");
+    EXPECT_EQ(
+        damaged_structure_text(wrong.error()),
+        "déchiffrement : decryption error: incorrect password");
 
     // /Encrypt names an object that is no dictionary: the layer does not decrypt,
     // and the document still has /Encrypt.
@@ -483,7 +490,7 @@ TEST(LoadObjectDocumentWithPassword, Outcomes) {
     auto kept = load_object_document_with_password(
         quorvane::testing::to_bytes(b.build("<< /Root 1 0 R /Encrypt 3 0 R >>")), "user");
     ASSERT_FALSE(kept.has_value());
-    EXPECT_EQ(damaged_text(kept.error()), "déchiffrement impossible");
+    EXPECT_EQ(damaged_structure_text(kept.error()), "déchiffrement impossible");
 }
 
 TEST(ComputeFileKeyR2ToR4, MatchesTheLayerAndNeedsAnId) {

@@ -184,7 +184,7 @@ protected:
 constexpr Rgba green{0, 255, 0, 255};
 constexpr Rgba magenta{255, 0, 255, 255};
 constexpr Rgba black{0, 0, 0, 255};
-constexpr Rgba white{255, 255, 255, 255};
+constexpr Rgba white_pixel{255, 255, 255, 255};
 
 TEST_F(TonedPages, ImagesKeepTheirColours) {
     // The image covers x 20..60 and y 20..60 of the page: device columns 20..59
@@ -267,7 +267,7 @@ TEST_F(TonedPages, ImageOfAScaledFormIsFoundWhereItIsDrawn) {
 TEST_F(TonedPages, WithoutToneThePixelsAreAsDrawn) {
     const RenderedRegion image =
         render(page_with_image("q 40 0 0 40 20 20 cm /Im Do Q"), std::nullopt);
-    EXPECT_EQ(at(image, 10, 10), white);
+    EXPECT_EQ(at(image, 10, 10), white_pixel);
     EXPECT_EQ(at(image, 40, 60), green);
 }
 

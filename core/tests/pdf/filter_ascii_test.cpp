@@ -12,7 +12,7 @@ namespace {
 
 using Code = ObjectError::Code;
 
-constexpr std::size_t unlimited = std::size_t{1} << 30;
+using filter_test::unlimited;
 
 struct DecodeCase {
     std::string_view name;

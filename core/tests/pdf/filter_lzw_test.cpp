@@ -15,7 +15,7 @@ using filter_test::pack_codes;
 using filter_test::sample_bytes;
 using Code = ObjectError::Code;
 
-constexpr std::size_t unlimited = std::size_t{1} << 30;
+using filter_test::unlimited;
 
 // ISO 32000-2, 7.4.4.2: "-----A---B" is the code sequence
 // 256 45 258 258 65 259 66 257, written with 9-bit codes as 80 0B 60 50 22 0C 0C 85 01.
@@ -88,7 +88,7 @@ void PrintTo(const RoundTrip& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LzwFilterRoundTrip : public testing::TestWithParam<RoundTrip> {};
+class LzwFilterRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Enough varied data to widen codes to 10, 11 and 12 bits and fill the table.
 TEST_P(LzwFilterRoundTrip, BothEarlyChangeValues) {
@@ -111,7 +111,7 @@ TEST_P(LzwFilterRoundTrip, BothEarlyChangeValues) {
 INSTANTIATE_TEST_SUITE_P(
     Pdf,
     LzwFilterRoundTrip,
-    testing::Values(
+    ::testing::Values(
         RoundTrip{"empty", ""},
         RoundTrip{"one_byte", "x"},
         RoundTrip{"run", std::string(5'000, 'a')},

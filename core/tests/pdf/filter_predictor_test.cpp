@@ -17,7 +17,7 @@ namespace {
 using filter_test::error_code;
 using Code = ObjectError::Code;
 
-constexpr std::size_t unlimited = std::size_t{1} << 30;
+using filter_test::unlimited;
 
 struct Shape {
     int colors = 1;
@@ -129,7 +129,7 @@ const ShapeCase shape_cases[] = {
     {"one_pixel_rows", {1, 8, 1}, 20},
 };
 
-class PredictorFilters : public testing::TestWithParam<ShapeCase> {};
+class PredictorFilters : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PredictorFilters, PngEveryRowType) {
     const ShapeCase& c = GetParam();
@@ -139,7 +139,8 @@ TEST_P(PredictorFilters, PngEveryRowType) {
          {std::vector<int>{0}, {1}, {2}, {3}, {4}, {0, 1, 2, 3, 4, 4, 3, 2, 1}}) {
         for (const int predictor : {10, 12, 15}) {
             SCOPED_TRACE(
-                testing::Message() << "first type " << types.front() << " predictor " << predictor);
+                ::testing::Message()
+                << "first type " << types.front() << " predictor " << predictor);
             const FilterParams params{
                 .predictor = predictor,
                 .colors = c.shape.colors,
@@ -171,9 +172,10 @@ TEST_P(PredictorFilters, Tiff) {
     EXPECT_EQ(*decoded, plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, PredictorFilters, testing::ValuesIn(shape_cases), [](const auto& p) {
-    return std::string(p.param.name);
-});
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, PredictorFilters, ::testing::ValuesIn(shape_cases), [](const auto& p) {
+        return std::string(p.param.name);
+    });
 
 TEST(PngPredictorFilter, FiveRowsOfFourColumns) {
     // Predictor 12, Columns 4: five rows of a type byte and four bytes give 20 bytes.

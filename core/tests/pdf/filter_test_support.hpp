@@ -20,6 +20,9 @@
 
 namespace quorvane::core::pdf::filter_test {
 
+// An output limit no test input comes near.
+inline constexpr std::size_t unlimited = std::size_t{1} << 30;
+
 // Deterministic bytes: text-like when `text`, else the full byte range.
 inline std::string sample_bytes(std::size_t n, std::uint32_t seed, bool text = true) {
     static constexpr std::string_view words[] = {
@@ -107,7 +110,7 @@ inline std::string zero_bomb(std::size_t chunks) {
         zs.next_out = reinterpret_cast<Bytef*>(out.data());
         zs.avail_out = static_cast<uInt>(out.size());
         deflate(&zs, flush);
-        out.resize(out.size() - zs.avail_out);
+        out.erase(out.size() - zs.avail_out);
         return out;
     };
     std::string bomb = run(Z_FULL_FLUSH); // header + first chunk

@@ -18,7 +18,7 @@ using filter_test::error_code;
 using filter_test::sample_bytes;
 using Code = ObjectError::Code;
 
-constexpr std::size_t unlimited = std::size_t{1} << 30;
+using filter_test::unlimited;
 
 Object name(std::string_view n) {
     return Name{std::string(n)};

@@ -16,7 +16,7 @@ using filter_test::error_code;
 using filter_test::sample_bytes;
 using Code = ObjectError::Code;
 
-constexpr std::size_t unlimited = std::size_t{1} << 30;
+using filter_test::unlimited;
 
 // ---- FlateDecode -------------------------------------------------------------------------------
 
@@ -25,7 +25,7 @@ TEST(FlateFilter, DecodesZlibStreamsAtEveryLevel) {
         "", "q", sample_bytes(100'000, 1), sample_bytes(70'000, 2, false)};
     for (const std::string& input : inputs) {
         for (const int level : {0, 1, 6, 9}) {
-            SCOPED_TRACE(testing::Message() << "size " << input.size() << " level " << level);
+            SCOPED_TRACE(::testing::Message() << "size " << input.size() << " level " << level);
             const auto decoded = flate_decode(filter_test::zlib_compress(input, level), unlimited);
             ASSERT_TRUE(decoded) << decoded.error().message();
             EXPECT_EQ(*decoded, input);
@@ -191,7 +191,7 @@ std::vector<CapCase> cap_cases() {
     };
 }
 
-class FilterCap : public testing::TestWithParam<CapCase> {};
+class FilterCap : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(FilterCap, HoldsAtTheLimitAndFailsOnePast) {
     const CapCase& c = GetParam();
@@ -207,7 +207,7 @@ TEST_P(FilterCap, HoldsAtTheLimitAndFailsOnePast) {
         "decompressed output exceeded the " + std::to_string(n - 1) + "-byte limit");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pdf, FilterCap, testing::ValuesIn(cap_cases()), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Pdf, FilterCap, ::testing::ValuesIn(cap_cases()), [](const auto& p) {
     return std::string(p.param.name);
 });
 

@@ -1,5 +1,7 @@
 #include "core/src/pdf/serialize.hpp"
 
+#include "core/tests/pdf/writer_test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,13 +14,9 @@
 namespace quorvane::core::pdf {
 namespace {
 
-Object name(std::string_view bytes) {
-    return Object{Name{std::string(bytes)}};
-}
-
-Object literal(std::string_view bytes) {
-    return Object{String{std::string(bytes), StringFormat::Literal}};
-}
+using testing::dict;
+using testing::literal;
+using testing::name;
 
 Object hex(std::string_view bytes) {
     return Object{String{std::string(bytes), StringFormat::Hexadecimal}};
@@ -26,14 +24,6 @@ Object hex(std::string_view bytes) {
 
 Object array(std::vector<Object> items) {
     return Object{Array{std::move(items)}};
-}
-
-Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
-    Dictionary d;
-    for (auto& [key, value] : entries) {
-        d.set(key, std::move(value));
-    }
-    return d;
 }
 
 Object stream(Dictionary d, std::string_view content) {
@@ -106,7 +96,7 @@ const std::vector<TextCase>& text_cases() {
         {"string_empty_literal", literal(""), "<>", "()"},
         {"string_empty_hex", hex(""), "<>", "<>"},
         {"string_high_bytes",
-         literal(std::string_view("\x00\xFF", 2)),
+         literal(std::string("\x00\xFF", 2)),
          "<00FF>",
          std::string_view("(\x00\xFF)", 4)},
         {"string_escapes",

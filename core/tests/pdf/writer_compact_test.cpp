@@ -21,10 +21,7 @@ using testing::dict;
 using testing::literal;
 using testing::name;
 using testing::reference;
-
-std::string text_of(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
+using testing::text_of;
 
 // How qpdf found each object: type 1 (in the open) or 2 (in an object stream).
 std::map<QPDFObjGen, QPDFXRefEntry> xref_of(QPDF& qpdf) {

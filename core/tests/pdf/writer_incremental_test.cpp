@@ -20,20 +20,17 @@ using testing::dict;
 using testing::literal;
 using testing::name;
 using testing::reference;
+using testing::text_of;
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) {
+std::vector<std::uint8_t> byte_vector_of(std::string_view text) {
     return {text.begin(), text.end()};
-}
-
-std::string text_of(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
 }
 
 // A file of exactly `size` bytes whose last "startxref" names `offset`.
 std::vector<std::uint8_t> padded_file(std::size_t size, std::string_view tail) {
     std::string file(size - tail.size(), ' ');
     file += tail;
-    return bytes_of(file);
+    return byte_vector_of(file);
 }
 
 std::string section(
@@ -228,7 +225,7 @@ TEST(BuildIncrementalUpdateSection, EncryptionFailureCarriesHandlerError) {
 TEST(BuildIncrementalUpdateSection, MissingStartxrefFails) {
     const IncrementalUpdateContext context{};
     for (const std::string_view file : {"", "%PDF-1.7\n%%EOF\n", "startxref\n-1\n"}) {
-        auto r = build_incremental_update_section(bytes_of(file), {}, context);
+        auto r = build_incremental_update_section(byte_vector_of(file), {}, context);
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().kind, IncrementalError::Kind::MissingStartxref);
     }
@@ -261,7 +258,7 @@ TEST(LocateStartxrefOffset, Cases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(locate_startxref_offset(bytes_of(c.file)), c.offset);
+        EXPECT_EQ(locate_startxref_offset(byte_vector_of(c.file)), c.offset);
     }
 }
 
@@ -289,7 +286,7 @@ TEST(AppendIncrementalUpdate, KeepsFileAndAppendsSection) {
     expected.insert(expected.end(), alone->begin(), alone->end());
     EXPECT_EQ(*whole, expected);
 
-    auto failed = append_incremental_update(bytes_of("no keyword"), objects, context);
+    auto failed = append_incremental_update(byte_vector_of("no keyword"), objects, context);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, IncrementalError::Kind::MissingStartxref);
 }
@@ -337,7 +334,7 @@ TEST(AppendIncrementalUpdate, QpdfReadsUpdateOfEachFileForm) {
         Dictionary trailer;
     };
     std::vector<Case> cases;
-    cases.push_back({"builder_table", bytes_of(built), built_trailer});
+    cases.push_back({"builder_table", byte_vector_of(built), built_trailer});
     for (const XrefForm form : {XrefForm::Table, XrefForm::Stream}) {
         const Document doc = testing::varied_document(form);
         auto written = write_document_bytes(doc, nullptr);

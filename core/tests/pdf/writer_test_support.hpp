@@ -104,6 +104,11 @@ inline Document varied_document(XrefForm form) {
     return doc;
 }
 
+// Written bytes as text, for comparisons with what a writer is expected to emit.
+inline std::string text_of(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 inline std::string first_id_of(const Document& doc) {
     const Object* id = doc.trailer.get("ID");
     const auto* array = id != nullptr ? std::get_if<Array>(&id->value) : nullptr;

@@ -16,7 +16,7 @@ namespace {
 using quorvane::testing::PdfBuilder;
 using quorvane::testing::to_bytes;
 
-std::string as_string(const std::vector<std::uint8_t>& bytes) {
+std::string bytes_as_text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
@@ -68,7 +68,7 @@ TEST(Salvage, CutInLastObjectKeepsWholeObjectsAndAddsATree) {
     EXPECT_EQ(salvaged->page_count, 2U);
     const std::size_t last_end = cut.rfind("endobj") + 6;
     // Highest number seen is 7 (its header arrived); /Kids in file order.
-    EXPECT_EQ(as_string(salvaged->bytes), cut.substr(0, last_end) + tail(7, "3 0 R 5 0 R", 2));
+    EXPECT_EQ(bytes_as_text(salvaged->bytes), cut.substr(0, last_end) + tail(7, "3 0 R 5 0 R", 2));
 }
 
 TEST(Salvage, PageWithCutContentsIsLeftOut) {
@@ -84,9 +84,9 @@ TEST(Salvage, PageWithCutContentsIsLeftOut) {
     const auto salvaged = salvage_truncated_pdf(to_bytes(cut));
     ASSERT_TRUE(salvaged);
     EXPECT_EQ(salvaged->page_count, 1U);
-    EXPECT_TRUE(as_string(salvaged->bytes).contains("/Kids [3 0 R] /Count 1"));
+    EXPECT_TRUE(bytes_as_text(salvaged->bytes).contains("/Kids [3 0 R] /Count 1"));
     EXPECT_TRUE(
-        as_string(salvaged->bytes).contains("/Contents 8 0 R")); // kept pages only are repaired
+        bytes_as_text(salvaged->bytes).contains("/Contents 8 0 R")); // kept pages only are repaired
 }
 
 TEST(Salvage, FallbackKeepsAllPagesAndBlanksMissingReferences) {
@@ -98,7 +98,7 @@ TEST(Salvage, FallbackKeepsAllPagesAndBlanksMissingReferences) {
     const auto salvaged = salvage_truncated_pdf(to_bytes(file));
     ASSERT_TRUE(salvaged);
     EXPECT_EQ(salvaged->page_count, 2U);
-    const std::string out = as_string(salvaged->bytes);
+    const std::string out = bytes_as_text(salvaged->bytes);
     std::string expected = file.substr(0, file.find("9 0 obj") - 1);
     expected.replace(expected.find("9 0 R"), 5, "     ");
     expected.replace(expected.find("/Contents 10 0 R"), 16, std::string(16, ' '));
@@ -113,7 +113,7 @@ TEST(Salvage, AllReferencesMissingInArrayBlanksTheWholeEntry) {
         "8 0 obj\n<< /Length 100 >>\nstream\ncut";
     const auto salvaged = salvage_truncated_pdf(to_bytes(file));
     ASSERT_TRUE(salvaged);
-    const std::string out = as_string(salvaged->bytes);
+    const std::string out = bytes_as_text(salvaged->bytes);
     EXPECT_TRUE(out.contains("<< /Type /Page " + std::string(23, ' ') + " /MediaBox [0 0 1 1] >>"))
         << out;
     EXPECT_EQ(out.find("3 0 obj"), file.find("3 0 obj"));
@@ -132,7 +132,7 @@ TEST(Salvage, HeadersAndPages) {
     const auto salvaged = salvage_truncated_pdf(to_bytes(file));
     ASSERT_TRUE(salvaged);
     EXPECT_EQ(salvaged->page_count, 2U);
-    EXPECT_TRUE(as_string(salvaged->bytes).ends_with(tail(41, "3 0 R 7 0 R", 2)));
+    EXPECT_TRUE(bytes_as_text(salvaged->bytes).ends_with(tail(41, "3 0 R 7 0 R", 2)));
 }
 
 TEST(Salvage, NoCompletePageGivesNothing) {
@@ -148,7 +148,7 @@ TEST(Salvage, XrefKeywordsInKeptBytesAreDisabled) {
         "4 0 obj\n(a)\nendobj\n5 0 obj\n(cut";
     const auto salvaged = salvage_truncated_pdf(to_bytes(file));
     ASSERT_TRUE(salvaged);
-    const std::string out = as_string(salvaged->bytes);
+    const std::string out = bytes_as_text(salvaged->bytes);
     EXPECT_TRUE(out.contains("\nxreF\n0 1\n"));
     EXPECT_EQ(out.find("xref"), out.rfind("startxref") + 5); // only the new trailer's keyword
 }

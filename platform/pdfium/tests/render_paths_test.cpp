@@ -55,13 +55,13 @@ std::string mixed_content_pdf() {
     return b.build("<< /Root 1 0 R >>");
 }
 
-struct Canvas {
+struct FormatCanvas {
     int format;
     int bpp;
     std::vector<std::uint8_t> pixels;
     Bitmap bitmap;
 
-    Canvas(int f, int bytes_per_pixel, std::uint8_t fill)
+    FormatCanvas(int f, int bytes_per_pixel, std::uint8_t fill)
         : format(f)
         , bpp(bytes_per_pixel)
         , pixels(static_cast<std::size_t>(kWidth) * kHeight * bytes_per_pixel, fill)
@@ -73,7 +73,7 @@ struct Canvas {
     }
 };
 
-void render(Canvas& canvas, FPDF_PAGE page, int flags) {
+void render(FormatCanvas& canvas, FPDF_PAGE page, int flags) {
     ASSERT_NE(canvas.bitmap.get(), nullptr);
     api().FPDF_RenderPageBitmap(canvas.bitmap.get(), page, 0, 0, kWidth, kHeight, 0, flags);
 }
@@ -86,7 +86,7 @@ struct Difference {
     long total = 0;  // sum of the differences
 };
 
-Difference compare(Canvas& a, Canvas& b, int samples_per_pixel) {
+Difference compare(FormatCanvas& a, FormatCanvas& b, int samples_per_pixel) {
     Difference d;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -104,7 +104,7 @@ Difference compare(Canvas& a, Canvas& b, int samples_per_pixel) {
     return d;
 }
 
-bool has_ink(Canvas& canvas, std::uint8_t background) {
+bool has_ink(FormatCanvas& canvas, std::uint8_t background) {
     return std::any_of(canvas.pixels.begin(), canvas.pixels.end(), [&](std::uint8_t v) {
         return v != background;
     });
@@ -118,9 +118,9 @@ TEST_P(RenderPaths, OpaqueBitmapDirectDrawingMatchesTheSeparatePath) {
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
 
-    Canvas direct(FPDFBitmap_BGRA, 4, 0xFF);
+    FormatCanvas direct(FPDFBitmap_BGRA, 4, 0xFF);
     render(direct, page.get(), flags);
-    Canvas separate(FPDFBitmap_BGRA, 4, 0xFF);
+    FormatCanvas separate(FPDFBitmap_BGRA, 4, 0xFF);
     separate.at(0, 0)[3] = 254; // one pixel not opaque: the whole area composited
     render(separate, page.get(), flags);
 
@@ -141,9 +141,9 @@ TEST_P(RenderPaths, TransparentBitmapDirectDrawingMatchesTheSeparatePathExactly)
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
 
-    Canvas direct(FPDFBitmap_BGRA, 4, 0x00);
+    FormatCanvas direct(FPDFBitmap_BGRA, 4, 0x00);
     render(direct, page.get(), flags);
-    Canvas separate(FPDFBitmap_BGRA, 4, 0x00);
+    FormatCanvas separate(FPDFBitmap_BGRA, 4, 0x00);
     separate.at(0, 0)[3] = 1; // not wholly transparent black any more
     render(separate, page.get(), flags);
 
@@ -164,15 +164,15 @@ TEST_P(RenderPaths, FormatsWithoutAlphaGetTheOpaqueColours) {
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
 
-    Canvas bgra(FPDFBitmap_BGRA, 4, 0xFF);
+    FormatCanvas bgra(FPDFBitmap_BGRA, 4, 0xFF);
     render(bgra, page.get(), flags);
     // Padding bytes start as garbage: BGRx leaves them unused.
-    Canvas bgrx(FPDFBitmap_BGRx, 4, 0xFF);
+    FormatCanvas bgrx(FPDFBitmap_BGRx, 4, 0xFF);
     for (std::size_t i = 3; i < bgrx.pixels.size(); i += 4) {
         bgrx.pixels[i] = 0x17;
     }
     render(bgrx, page.get(), flags);
-    Canvas bgr(FPDFBitmap_BGR, 3, 0xFF);
+    FormatCanvas bgr(FPDFBitmap_BGR, 3, 0xFF);
     render(bgr, page.get(), flags);
 
     for (int y = 0; y < kHeight; ++y) {
@@ -193,9 +193,9 @@ TEST(RenderPaths, GrayBitmapGetsTheLuminanceOfTheColours) {
     Document doc(mixed_content_pdf());
     Page page(doc.get(), 0);
     ASSERT_NE(page.get(), nullptr);
-    Canvas rgba(FPDFBitmap_BGRA, 4, 0xFF);
+    FormatCanvas rgba(FPDFBitmap_BGRA, 4, 0xFF);
     render(rgba, page.get(), 0x10);
-    Canvas gray(FPDFBitmap_Gray, 1, 0xFF);
+    FormatCanvas gray(FPDFBitmap_Gray, 1, 0xFF);
     render(gray, page.get(), 0);
 
     int largest = 0;

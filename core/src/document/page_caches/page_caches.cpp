@@ -7,7 +7,6 @@
 #include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
 
-#include <limits>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -15,8 +14,6 @@
 namespace quorvane::core::document::page_caches {
 
 namespace {
-
-constexpr std::uint64_t max_engine_index = std::numeric_limits<int>::max();
 
 // The optional byte lists of the form caches follow the pages like any list;
 // a list that does not fit becomes absent.

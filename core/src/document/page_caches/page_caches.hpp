@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <expected>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace quorvane::core::document::page_caches {
 
 // Log target of the page operations.
 inline constexpr std::string_view log_target = "quorvane_core::document";
+
+// The engine numbers pages with an int: no page index beyond this reaches it.
+inline constexpr std::uint64_t max_engine_index = std::numeric_limits<int>::max();
 
 // One page removed; `index` counts in the numbering before the removal.
 struct Removed {

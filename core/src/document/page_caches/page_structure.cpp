@@ -18,8 +18,6 @@ namespace {
 
 using engine::PdfiumFunctions;
 
-constexpr std::uint64_t max_engine_index = std::numeric_limits<int>::max();
-
 error::CoreError out_of_range(std::uint64_t page, std::uint64_t count) {
     return error::CoreError{error::PageOutOfRange{page, count}};
 }

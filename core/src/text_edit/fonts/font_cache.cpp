@@ -1,6 +1,7 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 
 #include "core/src/text_edit/fonts/font_loaders.hpp"
+#include "core/src/text_edit/fonts/standard14.hpp"
 
 #include <exception>
 #include <utility>
@@ -63,8 +64,7 @@ std::string utf8_lossy(std::string_view bytes) {
 
 LoadedFont unreadable_loaded_font(const pdf::Dictionary& dictionary, std::string message) {
     std::string name = direct_name_entry(dictionary, "BaseFont");
-    FontInfo info;
-    info.name = name;
+    FontInfo info = font_style_from_name(name);
     LoadedFont loaded;
     loaded.kind = direct_name_entry(dictionary, "Subtype");
     loaded.problems = {message};

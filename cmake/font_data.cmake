@@ -2,7 +2,9 @@
 # the Debian packages that carry it (scripts/setup installs them):
 #   the fourteen standard AFM texts and the Adobe and ITC Zapf Dingbats glyph
 #   lists from libpdfbox2-java's jar, the predefined CJK CMaps from
-#   poppler-data, the four base encodings of simple fonts from MuPDF's tables.
+#   poppler-data, the four base encodings of simple fonts from MuPDF's tables,
+#   the built-in substitute faces from fonts-liberation2, fonts-crosextra-carlito,
+#   fonts-crosextra-caladea and fonts-noto-core.
 include(${CMAKE_SOURCE_DIR}/cmake/embed.cmake)
 
 function(quorvane_embed_font_data target)
@@ -62,6 +64,31 @@ function(quorvane_embed_font_data target)
         endforeach()
         list(APPEND names cmap/${cmap})
         list(APPEND files ${found})
+    endforeach()
+
+    # The 24 faces built into the program for text whose font is not embedded.
+    set(faces
+        liberation/LiberationSans-Regular liberation/LiberationSans-Bold
+        liberation/LiberationSans-Italic liberation/LiberationSans-BoldItalic
+        liberation/LiberationSerif-Regular liberation/LiberationSerif-Bold
+        liberation/LiberationSerif-Italic liberation/LiberationSerif-BoldItalic
+        liberation/LiberationMono-Regular liberation/LiberationMono-Bold
+        liberation/LiberationMono-Italic liberation/LiberationMono-BoldItalic
+        carlito/Carlito-Regular carlito/Carlito-Bold carlito/Carlito-Italic carlito/Carlito-BoldItalic
+        caladea/Caladea-Regular caladea/Caladea-Bold caladea/Caladea-Italic caladea/Caladea-BoldItalic
+        noto-sans/NotoSans-Regular noto-sans/NotoSans-Bold noto-sans/NotoSans-Italic
+        noto-sans/NotoSans-BoldItalic)
+    foreach(face IN LISTS faces)
+        get_filename_component(file ${face} NAME)
+        if(face MATCHES "^liberation/")
+            set(path /usr/share/fonts/truetype/liberation2/${file}.ttf)
+        elseif(face MATCHES "^noto-sans/")
+            set(path /usr/share/fonts/truetype/noto/${file}.ttf)
+        else()
+            set(path /usr/share/fonts/truetype/crosextra/${file}.ttf)
+        endif()
+        list(APPEND names face/${face}.ttf)
+        list(APPEND files ${path})
     endforeach()
 
     quorvane_embed_files(${target} quorvane::core::font_mapping::embedded_font_data

@@ -30,7 +30,7 @@ bool has_table(FT_Face face, FT_ULong tag) {
 
 } // namespace
 
-std::shared_ptr<FontFace> FontFace::open(std::string bytes) {
+std::shared_ptr<FontFace> FontFace::open(std::string bytes, std::uint32_t face_index) {
     auto state = std::make_unique<State>();
     state->bytes = std::move(bytes);
     if (FT_Init_FreeType(&state->library) != 0) {
@@ -40,7 +40,7 @@ std::shared_ptr<FontFace> FontFace::open(std::string bytes) {
             state->library,
             reinterpret_cast<const FT_Byte*>(state->bytes.data()),
             static_cast<FT_Long>(state->bytes.size()),
-            0,
+            static_cast<FT_Long>(face_index),
             &state->face) != 0) {
         FT_Done_FreeType(state->library);
         return nullptr;

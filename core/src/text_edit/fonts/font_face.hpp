@@ -23,8 +23,8 @@ struct CharmapInfo {
 
 class FontFace {
 public:
-    // Nothing when FreeType cannot open the bytes (face index 0).
-    [[nodiscard]] static std::shared_ptr<FontFace> open(std::string bytes);
+    // Nothing when FreeType cannot open face `face_index` of the bytes.
+    [[nodiscard]] static std::shared_ptr<FontFace> open(std::string bytes, std::uint32_t face_index = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -4,6 +4,7 @@
 #include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
+#include "core/src/text_edit/fonts/substitute_widths.hpp"
 
 #include <cmath>
 
@@ -293,6 +294,11 @@ LoadedFont load_simple_font(const pdf::Document& document, const pdf::Dictionary
     const std::array<bool, 256> missing = simple_font_glyph_missing(document, dictionary, facts, text, loaded);
     FontInfo info = descriptor != nullptr ? font_info_from_descriptor(document, name, *descriptor)
                                           : font_style_from_name(name);
+    if (!facts.type3 && !facts.standard14 && !program && dict_array_entry(document, dictionary, "Widths") == nullptr) {
+        if (const auto face = substitute_face_for(document, dictionary, info)) {
+            apply_substitute_widths(*face, text.texts, widths);
+        }
+    }
 
     std::array<CodeEntry, 256> codes;
     bool any_text = false;

@@ -142,3 +142,18 @@ TEST(Utf8Lossy, ReplacesInvalidSequences) {
 
 } // namespace
 } // namespace quorvane::core::text_edit::fonts
+
+namespace quorvane::core::text_edit::fonts {
+namespace {
+
+TEST(MissingFont, OneSharedPlaceholder) {
+    const auto font = missing_font();
+    EXPECT_EQ(font.get(), missing_font().get());
+    EXPECT_TRUE(font->name().empty());
+    EXPECT_EQ(font->problem(), "police absente des ressources");
+    EXPECT_EQ(font->decode("a ").size(), 2u);
+    EXPECT_FALSE(font->encode("a").has_value());
+}
+
+} // namespace
+} // namespace quorvane::core::text_edit::fonts

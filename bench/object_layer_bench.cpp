@@ -8,6 +8,7 @@
 #include "core/src/pdf/writer_compact.hpp"
 #include "core/src/pdf/writer_full.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/bench_ratios.hpp"
 
 // qpdf 11 asks its users to choose how far they have left PointerHolder
 // behind; 4 means not at all used.
@@ -19,8 +20,6 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +49,10 @@ std::size_t qpdf_write(bool object_streams) {
     return writer.getBufferSharedPointer()->getSize();
 }
 
-void BM_OurFullWrite(benchmark::State& state) {
+// Load + write with one of our writers, `Write` taking the document and no
+// encryption.
+template <class Write>
+void our_load_and_write(benchmark::State& state, Write write) {
     std::size_t size = 0;
     for (auto _ : state) {
         auto loaded = pdf::layer_parse(source_bytes(), std::nullopt);
@@ -58,7 +60,7 @@ void BM_OurFullWrite(benchmark::State& state) {
             state.SkipWithError(loaded.error().message().c_str());
             return;
         }
-        auto bytes = pdf::write_document_bytes(std::move(loaded->document), nullptr);
+        auto bytes = write(std::move(loaded->document));
         if (!bytes) {
             state.SkipWithError(bytes.error().message().c_str());
             return;
@@ -67,41 +69,34 @@ void BM_OurFullWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes->data());
     }
     state.counters["output_bytes"] = static_cast<double>(size);
+}
+
+void qpdf_load_and_write(benchmark::State& state, bool object_streams) {
+    std::size_t size = 0;
+    for (auto _ : state) {
+        size = qpdf_write(object_streams);
+    }
+    state.counters["output_bytes"] = static_cast<double>(size);
+}
+
+void BM_OurFullWrite(benchmark::State& state) {
+    our_load_and_write(state, [](pdf::Document document) {
+        return pdf::write_document_bytes(std::move(document), nullptr);
+    });
 }
 
 void BM_QpdfFullWrite(benchmark::State& state) {
-    std::size_t size = 0;
-    for (auto _ : state) {
-        size = qpdf_write(false);
-    }
-    state.counters["output_bytes"] = static_cast<double>(size);
+    qpdf_load_and_write(state, false);
 }
 
 void BM_OurCompactWrite(benchmark::State& state) {
-    std::size_t size = 0;
-    for (auto _ : state) {
-        auto loaded = pdf::layer_parse(source_bytes(), std::nullopt);
-        if (!loaded) {
-            state.SkipWithError(loaded.error().message().c_str());
-            return;
-        }
-        auto bytes = pdf::write_compact_document(std::move(loaded->document), nullptr);
-        if (!bytes) {
-            state.SkipWithError(bytes.error().message().c_str());
-            return;
-        }
-        size = bytes->size();
-        benchmark::DoNotOptimize(bytes->data());
-    }
-    state.counters["output_bytes"] = static_cast<double>(size);
+    our_load_and_write(state, [](pdf::Document document) {
+        return pdf::write_compact_document(std::move(document), nullptr);
+    });
 }
 
 void BM_QpdfCompactWrite(benchmark::State& state) {
-    std::size_t size = 0;
-    for (auto _ : state) {
-        size = qpdf_write(true);
-    }
-    state.counters["output_bytes"] = static_cast<double>(size);
+    qpdf_load_and_write(state, true);
 }
 
 BENCHMARK(BM_OurFullWrite)->Unit(benchmark::kMillisecond);
@@ -109,75 +104,16 @@ BENCHMARK(BM_QpdfFullWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurCompactWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QpdfCompactWrite)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of every benchmark for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            // With --benchmark_report_aggregates_only only the aggregates come here.
-            if (run.run_type == Run::RT_Iteration) {
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "mean") {
-                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void print_ratio(const std::string& ours, const std::string& theirs) const {
-        const double a = mean(ours);
-        const double b = mean(theirs);
-        if (a <= 0 || b <= 0) {
-            std::printf("%s / %s: not measured\n", ours.c_str(), theirs.c_str());
-            return;
-        }
-        std::printf(
-            "%s / %s = %.2f (%.1f ms against %.1f ms)\n",
-            ours.c_str(),
-            theirs.c_str(),
-            a / b,
-            a,
-            b);
-    }
-
-private:
-    double mean(const std::string& name) const {
-        if (const auto m = means_.find(name); m != means_.end()) {
-            return m->second;
-        }
-        const auto it = times_.find(name);
-        if (it == times_.end() || it->second.empty()) {
-            return 0;
-        }
-        double sum = 0;
-        for (const double t : it->second) {
-            sum += t;
-        }
-        return sum / static_cast<double>(it->second.size());
-    }
-
-    std::map<std::string, std::vector<double>> times_;
-    std::map<std::string, double> means_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    std::printf(
-        "source: %d pages, %zu bytes; times below are load + write, ours / qpdf's\n",
+    const std::string heading = fmt::format(
+        "source: {} pages, {} bytes; times below are load + write, ours / qpdf's",
         2000,
         source().size());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratio("BM_OurFullWrite", "BM_QpdfFullWrite");
-    reporter.print_ratio("BM_OurCompactWrite", "BM_QpdfCompactWrite");
-    benchmark::Shutdown();
-    return 0;
+    return quorvane::testing::run_benchmarks_with_ratios(
+        argc,
+        argv,
+        heading,
+        {{"BM_OurFullWrite", "BM_QpdfFullWrite"}, {"BM_OurCompactWrite", "BM_QpdfCompactWrite"}});
 }

@@ -20,6 +20,18 @@ function(quorvane_add_fuzz name source)
         set(corpus ${CMAKE_SOURCE_DIR}/tests/fixtures/fuzz/${name})
         add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
         set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS fuzz-replay)
+        # Once: the replay of a corpus folder that is not there must fail.
+        get_property(checked GLOBAL PROPERTY QUORVANE_FUZZ_MISSING_CORPUS_CHECKED)
+        if(NOT checked)
+            set_property(GLOBAL PROPERTY QUORVANE_FUZZ_MISSING_CORPUS_CHECKED TRUE)
+            add_test(NAME fuzz_replay.missing_corpus_fails
+                COMMAND ${target} ${CMAKE_BINARY_DIR}/no-such-corpus-folder)
+            file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/empty-corpus-folder)
+            add_test(NAME fuzz_replay.empty_corpus_fails
+                COMMAND ${target} ${CMAKE_BINARY_DIR}/empty-corpus-folder)
+            set_tests_properties(fuzz_replay.missing_corpus_fails fuzz_replay.empty_corpus_fails
+                PROPERTIES LABELS fuzz-replay WILL_FAIL TRUE)
+        endif()
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
 endfunction()

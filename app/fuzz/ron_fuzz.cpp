@@ -4,6 +4,8 @@
 // second time by the salvage rule taken literally and must agree.
 #include "app/src/ui/ron.hpp"
 
+#include "app/tests/support/ron_literal_salvage.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,22 +43,7 @@ void check_round_trip(const StorageMap& map) {
 }
 
 StorageMap literal_salvage(std::string_view bytes) {
-    std::string_view text = bytes.substr(0, valid_utf8_prefix_length(bytes));
-    std::vector<std::size_t> cuts;
-    for (std::size_t at = text.find("\","); at != std::string_view::npos;
-         at = text.find("\",", at + 2)) {
-        const std::size_t cut = at + 2;
-        if (text.substr(cut, 1) == "\n" || text.substr(cut, 2) == "\r\n") {
-            cuts.push_back(cut);
-        }
-    }
-    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-        auto parsed = parse_ron_map(std::string(text.substr(0, *it)) + "\n}", fuzz_limits);
-        if (parsed) {
-            return *parsed;
-        }
-    }
-    return {};
+    return quorvane::testing::literal_salvage(bytes, fuzz_limits);
 }
 
 } // namespace

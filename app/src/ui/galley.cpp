@@ -7,8 +7,6 @@ namespace quorvane::app::ui {
 
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
-
 // Advance past trailing spaces: the width a row shows.
 float visible_width(const std::vector<Glyph>& glyphs) {
     for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it) {
@@ -27,73 +25,6 @@ struct RowBuilder {
 };
 
 } // namespace
-
-char32_t next_code_point(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t b0 = byte(pos);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    char32_t min_value = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        cp = b0 & 0x1F;
-        min_value = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        cp = b0 & 0x0F;
-        min_value = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        cp = b0 & 0x07;
-        min_value = 0x10000;
-    } else {
-        ++pos;
-        return replacement;
-    }
-    if (pos + static_cast<std::size_t>(length) > text.size()) {
-        ++pos;
-        return replacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const std::uint8_t b = byte(pos + static_cast<std::size_t>(i));
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return replacement;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min_value || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return replacement;
-    }
-    pos += static_cast<std::size_t>(length);
-    return cp;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = replacement;
-    }
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 LayoutJob LayoutJob::simple(std::string text, FontId font, Color32 color, float wrap_width) {
     LayoutJob job;
@@ -117,25 +48,47 @@ void LayoutJob::append(std::string_view more, float leading_space, TextFormat fo
     sections.push_back({begin, text.size(), std::move(format), leading_space});
 }
 
-Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
-    Galley g;
-    if (job.sections.empty()) {
-        job.sections.push_back({0, job.text.size(), TextFormat{}, 0.0f});
-    }
-    g.section_metrics.reserve(job.sections.size());
-    for (const LayoutSection& s : job.sections) {
-        g.section_metrics.push_back(metrics.font_metrics(s.format.font));
-    }
-    const bool wrap = std::isfinite(job.wrap_width) && job.wrap_width > 0.0f;
-    const float wrap_width = wrap ? job.wrap_width : std::numeric_limits<float>::infinity();
+namespace {
 
-    std::vector<RowBuilder> rows(1);
-    std::vector<bool> row_newline;
-    const auto start_row = [&](std::size_t byte_begin) {
+// The rows of a job before they are placed: each with its glyphs and where it
+// starts, and whether it ends with a line feed.
+struct RowBreaking {
+    std::vector<RowBuilder> rows = std::vector<RowBuilder>(1);
+    std::vector<bool> ends_with_newline{};
+
+    void start_row(std::size_t byte_begin) {
         rows.emplace_back();
         rows.back().byte_begin = byte_begin;
-    };
+    }
+};
 
+// A row that overflows the wrap width: a new row, which takes the glyphs
+// after the row's last space when it has one (and words may not be broken).
+RowBuilder* wrap_row(RowBreaking& out, const LayoutJob& job, std::size_t at) {
+    RowBuilder* row = &out.rows.back();
+    if (job.break_anywhere || !row->break_after || *row->break_after >= row->glyphs.size()) {
+        out.start_row(at);
+        return &out.rows.back();
+    }
+    std::vector<Glyph> carried(
+        row->glyphs.begin() + static_cast<std::ptrdiff_t>(*row->break_after), row->glyphs.end());
+    row->glyphs.resize(*row->break_after);
+    out.start_row(carried.front().byte_index);
+    row = &out.rows.back();
+    const float shift = carried.front().x;
+    for (Glyph& glyph : carried) {
+        glyph.x -= shift;
+    }
+    row->x = carried.back().x + carried.back().advance;
+    row->glyphs = std::move(carried);
+    return row;
+}
+
+// Every section's characters as glyphs in rows: a line feed starts a row,
+// and so does a glyph that would pass the wrap width.
+RowBreaking break_into_rows(const LayoutJob& job, const GlyphMetrics& metrics, float wrap_width) {
+    const bool wrap = std::isfinite(wrap_width);
+    RowBreaking out;
     for (std::uint32_t si = 0; si < job.sections.size(); ++si) {
         const LayoutSection& section = job.sections[si];
         const std::size_t end = std::min(section.byte_end, job.text.size());
@@ -144,11 +97,11 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
         while (pos < end) {
             const std::size_t at = pos;
             const char32_t c = next_code_point(std::string_view(job.text).substr(0, end), pos);
-            RowBuilder* row = &rows.back();
+            RowBuilder* row = &out.rows.back();
             if (c == U'\n') {
-                row_newline.resize(rows.size(), false);
-                row_newline.back() = true;
-                start_row(pos);
+                out.ends_with_newline.resize(out.rows.size(), false);
+                out.ends_with_newline.back() = true;
+                out.start_row(pos);
                 first = false;
                 continue;
             }
@@ -160,25 +113,7 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
                 metrics.advance(section.format.font, c) + section.format.extra_letter_spacing;
             if (wrap && c != U' ' && !row->glyphs.empty() &&
                 row->x + advance > wrap_width + 0.001f) {
-                if (job.break_anywhere || !row->break_after ||
-                    *row->break_after >= row->glyphs.size()) {
-                    start_row(at);
-                } else {
-                    // Move the glyphs after the last space to a new row.
-                    std::vector<Glyph> carried(
-                        row->glyphs.begin() + static_cast<std::ptrdiff_t>(*row->break_after),
-                        row->glyphs.end());
-                    row->glyphs.resize(*row->break_after);
-                    start_row(carried.front().byte_index);
-                    row = &rows.back();
-                    const float shift = carried.front().x;
-                    for (Glyph& glyph : carried) {
-                        glyph.x -= shift;
-                    }
-                    row->x = carried.back().x + carried.back().advance;
-                    row->glyphs = std::move(carried);
-                }
-                row = &rows.back();
+                row = wrap_row(out, job, at);
             }
             row->glyphs.push_back({c, row->x, advance, si, at});
             row->x += advance;
@@ -187,50 +122,84 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
             }
         }
     }
-    row_newline.resize(rows.size(), false);
+    out.ends_with_newline.resize(out.rows.size(), false);
+    return out;
+}
 
-    // Row limit and elision.
-    if (rows.size() > job.max_rows) {
-        g.elided = true;
-        rows.resize(job.max_rows);
-        row_newline.resize(rows.size(), false);
-        if (!rows.empty()) {
-            RowBuilder& last = rows.back();
-            row_newline.back() = false;
-            const std::uint32_t section = last.glyphs.empty()
-                                              ? static_cast<std::uint32_t>(job.sections.size() - 1)
-                                              : last.glyphs.back().section;
-            const FontId& font = job.sections[section].format.font;
-            std::vector<std::pair<char32_t, float>> mark;
-            float mark_width = 0.0f;
-            for (std::size_t p = 0; p < job.overflow_character.size();) {
-                const char32_t c = next_code_point(job.overflow_character, p);
-                const float a = metrics.advance(font, c);
-                mark.emplace_back(c, a);
-                mark_width += a;
+// Keeps the first max_rows rows; the last one kept loses its trailing
+// spaces and as many glyphs as the overflow mark needs room for, and ends
+// with the mark. Whether rows were dropped.
+bool elide_rows(
+    RowBreaking& broken, const LayoutJob& job, const GlyphMetrics& metrics, float wrap_width) {
+    std::vector<RowBuilder>& rows = broken.rows;
+    if (rows.size() <= job.max_rows) {
+        return false;
+    }
+    rows.resize(job.max_rows);
+    broken.ends_with_newline.resize(rows.size(), false);
+    if (rows.empty()) {
+        return true;
+    }
+    RowBuilder& last = rows.back();
+    broken.ends_with_newline.back() = false;
+    const std::uint32_t section = last.glyphs.empty()
+                                      ? static_cast<std::uint32_t>(job.sections.size() - 1)
+                                      : last.glyphs.back().section;
+    const FontId& font = job.sections[section].format.font;
+    std::vector<std::pair<char32_t, float>> mark;
+    float mark_width = 0.0f;
+    for (std::size_t p = 0; p < job.overflow_character.size();) {
+        const char32_t c = next_code_point(job.overflow_character, p);
+        const float a = metrics.advance(font, c);
+        mark.emplace_back(c, a);
+        mark_width += a;
+    }
+    while (!last.glyphs.empty() &&
+           (last.glyphs.back().chr == U' ' ||
+            visible_width(last.glyphs) + mark_width > wrap_width + 0.001f)) {
+        last.glyphs.pop_back();
+    }
+    float x = last.glyphs.empty() ? 0.0f : last.glyphs.back().x + last.glyphs.back().advance;
+    for (const auto& [c, a] : mark) {
+        last.glyphs.push_back({c, x, a, section, job.text.size()});
+        x += a;
+    }
+    last.x = x;
+    return true;
+}
+
+// The byte just past the last character a row shows: the next row's start
+// (before its line feed), or, for an elided last row, the end of its last
+// real glyph.
+std::size_t
+row_byte_end(const RowBreaking& broken, const LayoutJob& job, std::size_t r, bool elided) {
+    const RowBuilder& b = broken.rows[r];
+    const bool last = r + 1 == broken.rows.size();
+    std::size_t byte_end = last ? job.text.size() : broken.rows[r + 1].byte_begin;
+    if (broken.ends_with_newline[r] && byte_end > 0) {
+        byte_end -= 1; // the line feed
+    }
+    if (elided && last) {
+        byte_end = b.byte_begin;
+        for (const Glyph& glyph : b.glyphs) {
+            if (glyph.byte_index < job.text.size()) {
+                std::size_t p = glyph.byte_index;
+                (void)next_code_point(job.text, p);
+                byte_end = p;
             }
-            while (!last.glyphs.empty() &&
-                   (last.glyphs.back().chr == U' ' ||
-                    visible_width(last.glyphs) + mark_width > wrap_width + 0.001f)) {
-                last.glyphs.pop_back();
-            }
-            float x =
-                last.glyphs.empty() ? 0.0f : last.glyphs.back().x + last.glyphs.back().advance;
-            for (const auto& [c, a] : mark) {
-                last.glyphs.push_back({c, x, a, section, job.text.size()});
-                x += a;
-            }
-            last.x = x;
         }
     }
+    return std::max(byte_end, b.byte_begin);
+}
 
-    // Vertical placement.
+// Rows stacked from the top, each as tall as its tallest section (an empty
+// row takes the section it starts in). The widest row's width.
+float place_rows(Galley& g, RowBreaking& broken, const LayoutJob& job) {
     float y = 0.0f;
     float widest = 0.0f;
-    g.rows.reserve(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        RowBuilder& b = rows[r];
-        GalleyRow row;
+    g.rows.reserve(broken.rows.size());
+    for (std::size_t r = 0; r < broken.rows.size(); ++r) {
+        RowBuilder& b = broken.rows[r];
         float ascent = 0.0f;
         float height = 0.0f;
         const auto take = [&](std::uint32_t section) {
@@ -252,34 +221,24 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
         }
         const float width = visible_width(b.glyphs);
         widest = std::max(widest, width);
+        GalleyRow row;
         row.rect = Rect::from_min_size({0.0f, y}, {width, height});
         row.baseline = y + ascent;
-        row.ends_with_newline = row_newline[r];
+        row.ends_with_newline = broken.ends_with_newline[r];
         row.byte_begin = b.byte_begin;
-        std::size_t byte_end = r + 1 < rows.size() ? rows[r + 1].byte_begin : job.text.size();
-        if (row.ends_with_newline && byte_end > 0) {
-            byte_end -= 1; // the line feed
-        }
-        if (g.elided && r + 1 == rows.size()) {
-            byte_end = b.byte_begin;
-            for (const Glyph& glyph : b.glyphs) {
-                if (glyph.byte_index < job.text.size()) {
-                    std::size_t p = glyph.byte_index;
-                    (void)next_code_point(job.text, p);
-                    byte_end = p;
-                }
-            }
-        }
-        row.byte_end = std::max(byte_end, row.byte_begin);
+        row.byte_end = row_byte_end(broken, job, r, g.elided);
         row.glyphs = std::move(b.glyphs);
         y += height;
         g.rows.push_back(std::move(row));
     }
+    return widest;
+}
 
-    // Horizontal alignment.
-    const float frame = wrap ? wrap_width : widest;
+// Each row shifted within the frame (the wrap width, or the widest row) as
+// the job aligns it, and the galley's rectangle around them all.
+void align_rows(Galley& g, Align halign, float frame) {
     for (GalleyRow& row : g.rows) {
-        const float shift = align_in_range(job.halign, 0.0f, frame, row.rect.width());
+        const float shift = align_in_range(halign, 0.0f, frame, row.rect.width());
         if (shift != 0.0f) {
             row.rect = row.rect.translate({shift, 0.0f});
             for (Glyph& glyph : row.glyphs) {
@@ -294,6 +253,26 @@ Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
     if (g.rows.empty()) {
         g.rect = {};
     }
+}
+
+} // namespace
+
+Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics) {
+    Galley g;
+    if (job.sections.empty()) {
+        job.sections.push_back({0, job.text.size(), TextFormat{}, 0.0f});
+    }
+    g.section_metrics.reserve(job.sections.size());
+    for (const LayoutSection& s : job.sections) {
+        g.section_metrics.push_back(metrics.font_metrics(s.format.font));
+    }
+    const bool wrap = std::isfinite(job.wrap_width) && job.wrap_width > 0.0f;
+    const float wrap_width = wrap ? job.wrap_width : std::numeric_limits<float>::infinity();
+
+    RowBreaking broken = break_into_rows(job, metrics, wrap_width);
+    g.elided = elide_rows(broken, job, metrics, wrap_width);
+    const float widest = place_rows(g, broken, job);
+    align_rows(g, job.halign, wrap ? wrap_width : widest);
     g.job = std::move(job);
     return g;
 }

@@ -12,6 +12,7 @@
 #include "app/src/ui/fonts.hpp"
 #include "app/src/ui/shapes.hpp"
 #include "app/src/ui/types.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -118,10 +119,9 @@ public:
 
 [[nodiscard]] Galley layout_galley(LayoutJob job, const GlyphMetrics& metrics);
 
-// UTF-8 decoding that never fails: a bad byte reads as U+FFFD and advances by
-// one byte. Returns the code point at `pos` and moves `pos` past it.
-[[nodiscard]] char32_t next_code_point(std::string_view text, std::size_t& pos);
-// Appends the UTF-8 form of `c` (U+FFFD for surrogates and values past U+10FFFF).
-void append_utf8(std::string& out, char32_t c);
+// UTF-8 decoding that never fails (an ill-formed sequence reads as U+FFFD) and
+// encoding, shared with the engine.
+using core::support::append_utf8;
+using core::support::next_code_point;
 
 } // namespace quorvane::app::ui

@@ -12,79 +12,12 @@ namespace quorvane::app::ui {
 
 namespace {
 
-struct DecodedChar {
-    char32_t code_point = 0;
-    // Bytes taken: the character's length when `valid`, otherwise the length
-    // of the maximal ill-formed subpart (at least 1), the unit that U+FFFD
-    // replaces.
-    std::size_t length = 1;
-    bool valid = false;
-};
+using core::support::append_utf8;
+using core::support::decode_utf8_at;
+using core::support::Utf8Char;
 
 constexpr bool is_continuation(unsigned char byte) {
     return (byte & 0xC0U) == 0x80U;
-}
-
-DecodedChar decode_utf8(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80U) {
-        return {.code_point = lead, .length = 1, .valid = true};
-    }
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    unsigned char low = 0x80U; // allowed range of the second byte
-    unsigned char high = 0xBFU;
-    if (lead >= 0xC2U && lead <= 0xDFU) {
-        length = 2;
-        code_point = lead & 0x1FU;
-    } else if (lead >= 0xE0U && lead <= 0xEFU) {
-        length = 3;
-        code_point = lead & 0x0FU;
-        if (lead == 0xE0U) {
-            low = 0xA0U; // no overlong forms
-        } else if (lead == 0xEDU) {
-            high = 0x9FU; // no surrogates
-        }
-    } else if (lead >= 0xF0U && lead <= 0xF4U) {
-        length = 4;
-        code_point = lead & 0x07U;
-        if (lead == 0xF0U) {
-            low = 0x90U;
-        } else if (lead == 0xF4U) {
-            high = 0x8FU; // nothing above U+10FFFF
-        }
-    } else {
-        return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (pos + i >= text.size()) {
-            return {.length = i};
-        }
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (i == 1 ? (byte < low || byte > high) : !is_continuation(byte)) {
-            return {.length = i};
-        }
-        code_point = (code_point << 6U) | (byte & 0x3FU);
-    }
-    return {.code_point = code_point, .length = length, .valid = true};
-}
-
-void append_utf8(std::string& out, char32_t code_point) {
-    if (code_point < 0x80U) {
-        out.push_back(static_cast<char>(code_point));
-    } else if (code_point < 0x800U) {
-        out.push_back(static_cast<char>(0xC0U | (code_point >> 6U)));
-        out.push_back(static_cast<char>(0x80U | (code_point & 0x3FU)));
-    } else if (code_point < 0x10000U) {
-        out.push_back(static_cast<char>(0xE0U | (code_point >> 12U)));
-        out.push_back(static_cast<char>(0x80U | ((code_point >> 6U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | (code_point & 0x3FU)));
-    } else {
-        out.push_back(static_cast<char>(0xF0U | (code_point >> 18U)));
-        out.push_back(static_cast<char>(0x80U | ((code_point >> 12U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | ((code_point >> 6U) & 0x3FU)));
-        out.push_back(static_cast<char>(0x80U | (code_point & 0x3FU)));
-    }
 }
 
 // Characters written as \u{hex}: those that extend a grapheme cluster, and
@@ -597,22 +530,6 @@ std::string ron_error_text(const RonError& error) {
     return fmt::format("{}:{}: {}", error.line, error.column, error.message);
 }
 
-std::size_t valid_utf8_prefix_length(std::string_view bytes) {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80U) {
-            ++pos; // the common case, without the call
-            continue;
-        }
-        const DecodedChar c = decode_utf8(bytes, pos);
-        if (!c.valid) {
-            break;
-        }
-        pos += c.length;
-    }
-    return pos;
-}
-
 std::expected<StorageMap, RonError> parse_ron_map(std::string_view text, const RonLimits& limits) {
     if (text.size() > limits.max_input_bytes) {
         return std::unexpected(make_error(
@@ -645,7 +562,7 @@ void append_ron_string(std::string& out, std::string_view text) {
     out.push_back('"');
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const DecodedChar c = decode_utf8(text, pos);
+        const Utf8Char c = decode_utf8_at(text, pos);
         pos += c.length;
         const char32_t code_point = c.valid ? c.code_point : U'\uFFFD';
         switch (code_point) {

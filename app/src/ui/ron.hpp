@@ -15,6 +15,8 @@
 // the input size and the number of entries are bounded by RonLimits.
 #pragma once
 
+#include "core/src/support/utf8.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -76,6 +78,6 @@ void append_ron_string(std::string& out, std::string_view text);
 
 // The length of the longest prefix of `bytes` that is well-formed UTF-8
 // (no overlong forms, no surrogates, nothing above U+10FFFF).
-[[nodiscard]] std::size_t valid_utf8_prefix_length(std::string_view bytes);
+using core::support::valid_utf8_prefix_length;
 
 } // namespace quorvane::app::ui

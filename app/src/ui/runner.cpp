@@ -182,11 +182,10 @@ GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
     return gl;
 }
 
-} // namespace
-
-std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
-    const gfx::BackendRequest request = options.graphics.value_or(gfx::BackendRequest{
-        gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
+// Refuses back-ends this build cannot use and sets what the chosen one needs
+// in the environment before SDL starts.
+std::expected<void, RunError>
+prepare_backend(const NativeOptions& options, const gfx::BackendRequest& request) {
     const std::string word(gfx::backend_word(request.kind));
     if (request.simulate_failure) {
         return std::unexpected(RunError{fmt::format("échec simulé du moteur {}", word), true});
@@ -198,7 +197,7 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         return std::unexpected(
             RunError{fmt::format("back-end {} not available in this build", word), true});
     case gfx::BackendKind::Logiciel:
-        // Mesa's software rasteriser; the renderer is checked below.
+        // Mesa's software rasteriser; the renderer is checked once it runs.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         break;
     default:
@@ -207,29 +206,12 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     // The window class under which desktops group the window.
     setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+    return {};
+}
 
-    SdlLibrary sdl;
-    if (!sdl.ok()) {
-        return std::unexpected(RunError{fmt::format("EventLoopError: {}", SDL_GetError()), true});
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Wake-ups from other threads and from SIGTERM. The SIGTERM watcher is in
-    // place before the window exists, so a close request never finds the
-    // default action (ending the process on the spot).
-    const Uint32 wake_event = SDL_RegisterEvents(1);
-    const auto wake = [wake_event]() {
-        if (wake_event != static_cast<Uint32>(-1)) {
-            SDL_Event e{};
-            e.type = wake_event;
-            SDL_PushEvent(&e);
-        }
-    };
-    platform::SystemCloseWatcher system_close(wake);
-
-    const SdlWindowPtr window(SDL_CreateWindow(
+// The hidden window with its minimum size and icon.
+std::expected<SdlWindowPtr, RunError> create_window(const NativeOptions& options) {
+    SdlWindowPtr window(SDL_CreateWindow(
         options.title.c_str(),
         SDL_WINDOWPOS_CENTERED,
         SDL_WINDOWPOS_CENTERED,
@@ -257,13 +239,322 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
             SDL_SetWindowIcon(window.get(), icon.get());
         }
     }
+    return window;
+}
+
+std::optional<std::string> read_clipboard_text() {
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::nullopt;
+    }
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+ContextOptions context_options_for(gfx::GlTextures& textures) {
+    ContextOptions options;
+    options.texture_backend = &textures;
+    options.on_font_atlas_changed = [] {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    };
+    options.clipboard_reader = read_clipboard_text;
+    return options;
+}
+
+// What the event loop keeps from one frame to the next.
+struct LoopState {
+    bool close_next = false; // the application asked to close
+    std::optional<Clock::time_point> frame_due{};
+    bool shown = false;
+    bool first_frame = true;
+    bool text_input = false;
+};
+
+// What the loop waits with: the window's wake-up event, the SIGTERM watcher,
+// the event translator and the save points.
+struct Waiting {
+    Uint32 wake_event = 0;
+    Uint32 window_id = 0;
+    platform::SystemCloseWatcher* system_close = nullptr;
+    platform::SdlEventTranslator* translator = nullptr;
+    Storage* storage = nullptr;
+    SaveSchedule* saves = nullptr;
+};
+
+// Sleeps until input, a repaint that falls due (asked by the last frame, or
+// by another thread through the repaint signal), or the next save point. A
+// wake-up from another thread only makes the loop look at the deadlines
+// again. Fills `raw` with the events; whether a close was asked.
+bool wait_for_frame(Context& ctx, const Waiting& waiting, LoopState& loop, RawInput& raw) {
+    bool close_requested = std::exchange(loop.close_next, false);
+    const float zoom = ctx.zoom_factor();
+    bool run_frame = loop.first_frame || close_requested;
+    while (!run_frame) {
+        std::optional<Clock::time_point> due = loop.frame_due;
+        if (const auto asked = ctx.repaint_signal()->deadline()) {
+            due = due ? std::min(*due, *asked) : *asked;
+        }
+        if (waiting.storage != nullptr) {
+            const auto save_at = Clock::now() + waiting.saves->remaining(Clock::now());
+            due = due ? std::min(*due, save_at) : save_at;
+        }
+        SDL_Event e;
+        int got = 0;
+        if (!due) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
+            got = left <= 0 ? SDL_PollEvent(&e)
+                            : SDL_WaitEventTimeout(
+                                  &e, static_cast<int>(std::min<long long>(left, 1 << 30)));
+        }
+        while (got != 0) {
+            if (e.type != waiting.wake_event) {
+                close_requested = waiting.translator->translate(e, waiting.window_id, zoom, raw) ||
+                                  close_requested;
+                run_frame = true;
+            }
+            got = SDL_PollEvent(&e);
+        }
+        run_frame =
+            run_frame || (due && Clock::now() >= *due) || waiting.system_close->has_request();
+    }
+    return close_requested;
+}
+
+// The window as it stands: size, pixels per point, flags and the close
+// requests of this frame.
+void describe_window(
+    SDL_Window* window,
+    const Context& ctx,
+    Clock::time_point start,
+    bool close_requested,
+    bool system_asks,
+    RawInput& raw) {
+    int w = 0;
+    int h = 0;
+    int dw = 0;
+    int dh = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const float zoom = ctx.zoom_factor();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    raw.screen_rect =
+        Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
+    raw.time = std::chrono::duration<double>(Clock::now() - start).count();
+    raw.viewport.native_pixels_per_point =
+        w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+    raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    raw.viewport.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    raw.viewport.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    raw.viewport.close_requested = close_requested;
+    raw.viewport.system_close_requested = system_asks;
+}
+
+// Draws the frame unless the GL context was lost, and shows the window after
+// its first frame.
+void draw_frame(
+    SDL_Window* window,
+    Context& ctx,
+    App& app,
+    gfx::GlHealth& health,
+    const FullOutput& out,
+    LoopState& loop) {
+    if (!health.poll()) {
+        int dw = 0;
+        int dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const auto clear = app.clear_color();
+        glViewport(0, 0, dw, dh);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        {
+            const detail::ImGuiScope scope(ctx.impl().imgui);
+            ImGui_ImplOpenGL3_RenderDrawData(
+                const_cast<ImDrawData*>(static_cast<const ImDrawData*>(out.draw.draw_data)));
+        }
+        SDL_GL_SwapWindow(window);
+    }
+    if (!loop.shown) {
+        SDL_ShowWindow(window);
+        loop.shown = true;
+    }
+    loop.first_frame = false;
+}
+
+// Cursor, clipboard, links and the input method's place.
+void apply_platform_output(
+    const PlatformOutput& platform, float zoom, Cursors& cursors, LoopState& loop) {
+    cursors.apply(platform);
+    if (!platform.copied_text.empty()) {
+        SDL_SetClipboardText(platform.copied_text.back().c_str());
+    }
+    for (const std::string& url : platform.open_urls) {
+        SDL_OpenURL(url.c_str());
+    }
+    if (platform.ime) {
+        const Rect c = platform.ime->cursor_rect;
+        SDL_Rect r{
+            static_cast<int>(c.min.x * zoom),
+            static_cast<int>(c.min.y * zoom),
+            std::max(1, static_cast<int>(c.width() * zoom)),
+            std::max(1, static_cast<int>(c.height() * zoom))};
+        SDL_SetTextInputRect(&r);
+        if (!loop.text_input) {
+            SDL_StartTextInput();
+            loop.text_input = true;
+        }
+    }
+}
+
+// The application's commands to the window. Whether a close was cancelled.
+bool apply_viewport_commands(
+    SDL_Window* window, const std::vector<ViewportCommand>& commands, LoopState& loop) {
+    bool cancelled = false;
+    for (const ViewportCommand& cmd : commands) {
+        switch (cmd.kind) {
+        case ViewportCommand::Kind::Close:
+            loop.close_next = true;
+            break;
+        case ViewportCommand::Kind::CancelClose:
+            cancelled = true;
+            break;
+        case ViewportCommand::Kind::Title:
+            SDL_SetWindowTitle(window, cmd.text.c_str());
+            break;
+        case ViewportCommand::Kind::Fullscreen:
+            SDL_SetWindowFullscreen(window, cmd.flag ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            break;
+        case ViewportCommand::Kind::Minimized:
+            if (cmd.flag) {
+                SDL_MinimizeWindow(window);
+            } else {
+                SDL_RestoreWindow(window);
+            }
+            break;
+        case ViewportCommand::Kind::Focus:
+            SDL_RaiseWindow(window);
+            break;
+        }
+    }
+    return cancelled;
+}
+
+void save_now(Storage& storage, Context& ctx, App& app) {
+    run_save_point(storage, ctx.memory(), app.persist_memory(), [&](Storage& s) { app.save(s); });
+}
+
+// Everything the running window holds, made in order and released in reverse.
+struct Window {
+    SdlWindowPtr window;
+    GlContextPtr gl;
     bool robust = false;
-    const GlContextPtr gl = make_gl_context(window.get(), robust);
-    if (!gl) {
+};
+
+std::expected<Window, RunError> open_gl_window(const NativeOptions& options) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    auto window = create_window(options);
+    if (!window) {
+        return std::unexpected(std::move(window.error()));
+    }
+    Window out{std::move(*window), nullptr, false};
+    out.gl = make_gl_context(out.window.get(), out.robust);
+    if (!out.gl) {
         return std::unexpected(RunError{fmt::format("OpenGL context: {}", SDL_GetError()), true});
     }
-    SDL_GL_MakeCurrent(window.get(), gl.get());
+    SDL_GL_MakeCurrent(out.window.get(), out.gl.get());
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    return out;
+}
+
+// Runs frames until the application closes, then the last save point.
+void run_frames(
+    Context& ctx,
+    App& app,
+    const Window& window,
+    gfx::GlHealth& health,
+    WindowFrame& frame,
+    Waiting waiting) {
+    Cursors cursors;
+    const Clock::time_point start = Clock::now();
+    SaveSchedule saves(app.auto_save_interval(), start);
+    waiting.saves = &saves;
+    LoopState loop;
+    for (bool running = true; running;) {
+        RawInput raw;
+        bool close_requested = wait_for_frame(ctx, waiting, loop, raw);
+        loop.frame_due.reset();
+        (void)ctx.repaint_signal()->take_deadline_if_due(Clock::now());
+        const bool system_asks = waiting.system_close->take_request();
+        close_requested = close_requested || system_asks;
+        describe_window(window.window.get(), ctx, start, close_requested, system_asks, raw);
+        const float zoom = ctx.zoom_factor();
+        app.raw_input_hook(raw);
+
+        {
+            const detail::ImGuiScope scope(ctx.impl().imgui);
+            ImGui_ImplOpenGL3_NewFrame();
+        }
+        const FullOutput out = ctx.run(std::move(raw), [&](Context& c) { app.update(c, frame); });
+        draw_frame(window.window.get(), ctx, app, health, out, loop);
+        apply_platform_output(out.platform, zoom, cursors, loop);
+        const bool cancelled =
+            apply_viewport_commands(window.window.get(), out.viewport_commands, loop);
+        if (out.repaint_delay) {
+            ctx.repaint_signal()->request_after(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::duration<double>(std::max(*out.repaint_delay, 0.0))));
+        }
+        if (close_requested && !cancelled) {
+            running = false;
+        }
+        if (waiting.storage != nullptr && saves.due(Clock::now())) {
+            save_now(*waiting.storage, ctx, app);
+            saves.saved(Clock::now());
+        }
+    }
+    if (waiting.storage != nullptr) {
+        save_now(*waiting.storage, ctx, app);
+    }
+}
+
+} // namespace
+
+std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
+    const gfx::BackendRequest request = options.graphics.value_or(gfx::BackendRequest{
+        gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
+    if (auto prepared = prepare_backend(options, request); !prepared) {
+        return std::unexpected(std::move(prepared.error()));
+    }
+    SdlLibrary sdl;
+    if (!sdl.ok()) {
+        return std::unexpected(RunError{fmt::format("EventLoopError: {}", SDL_GetError()), true});
+    }
+    // Wake-ups from other threads and from SIGTERM. The SIGTERM watcher is in
+    // place before the window exists, so a close request never finds the
+    // default action (ending the process on the spot).
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    const auto wake = [wake_event]() {
+        if (wake_event != static_cast<Uint32>(-1)) {
+            SDL_Event e{};
+            e.type = wake_event;
+            SDL_PushEvent(&e);
+        }
+    };
+    platform::SystemCloseWatcher system_close(wake);
+    const auto window = open_gl_window(options);
+    if (!window) {
+        return std::unexpected(window.error());
+    }
 
     const gfx::AdapterInfo adapter = gfx::current_adapter();
     if (request.kind == gfx::BackendKind::Logiciel && adapter.device_type != gfx::DeviceType::Cpu) {
@@ -271,35 +562,20 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     }
     gfx::GlTextures textures;
     gfx::RenderState render_state(
-        adapter, textures.max_texture_side(), robust && gfx::current_context_is_robust());
+        adapter, textures.max_texture_side(), window->robust && gfx::current_context_is_robust());
     gfx::GlHealth health(render_state);
-    log()->info("fenêtre : {} ({}, {})", adapter.name, adapter.driver_info, word);
+    log()->info(
+        "fenêtre : {} ({}, {})",
+        adapter.name,
+        adapter.driver_info,
+        std::string(gfx::backend_word(request.kind)));
 
-    ContextOptions context_options;
-    context_options.texture_backend = &textures;
-    context_options.on_font_atlas_changed = [] {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    };
-    context_options.clipboard_reader = []() -> std::optional<std::string> {
-        if (SDL_HasClipboardText() != SDL_TRUE) {
-            return std::nullopt;
-        }
-        char* text = SDL_GetClipboardText();
-        if (text == nullptr) {
-            return std::nullopt;
-        }
-        std::string out(text);
-        SDL_free(text);
-        return out;
-    };
-    Context ctx(std::move(context_options));
+    Context ctx(context_options_for(textures));
     ctx.repaint_signal()->set_waker(wake);
     const RendererSession renderer(ctx.impl().imgui);
     if (!renderer.ok()) {
         return std::unexpected(RunError{"OpenGL renderer: shader set-up failed", true});
     }
-
     Storage* storage = options.storage.get();
     CreationContext creation{ctx, storage, &render_state};
     std::unique_ptr<App> app = create(creation);
@@ -309,182 +585,22 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     if (storage != nullptr && app->persist_memory()) {
         load_persisted_memory(ctx.memory(), *storage);
     }
-    WindowFrame frame{&render_state, platform::native_handle_of(window.get())};
+    WindowFrame frame{&render_state, platform::native_handle_of(window->window.get())};
     platform::SdlEventTranslator translator(ctx.impl().options.clipboard_reader);
-    Cursors cursors;
-    const Uint32 window_id = SDL_GetWindowID(window.get());
-    const Clock::time_point start = Clock::now();
-    SaveSchedule saves(app->auto_save_interval(), start);
-    bool close_next = false;
-    std::optional<Clock::time_point> frame_due;
-    bool shown = false;
-    bool first_frame = true;
-    bool text_input = false;
+    run_frames(
+        ctx,
+        *app,
+        *window,
+        health,
+        frame,
+        Waiting{
+            .wake_event = wake_event,
+            .window_id = SDL_GetWindowID(window->window.get()),
+            .system_close = &system_close,
+            .translator = &translator,
+            .storage = storage,
+            .saves = nullptr});
 
-    for (bool running = true; running;) {
-        // Sleep until input, a repaint that falls due (asked by the last
-        // frame, or by another thread through the repaint signal), or the
-        // next save point. A wake-up from another thread only makes the loop
-        // look at the deadlines again.
-        RawInput raw;
-        bool close_requested = std::exchange(close_next, false);
-        {
-            const float zoom = ctx.zoom_factor();
-            bool run_frame = first_frame || close_requested;
-            while (!run_frame) {
-                std::optional<Clock::time_point> due = frame_due;
-                if (const auto asked = ctx.repaint_signal()->deadline()) {
-                    due = due ? std::min(*due, *asked) : *asked;
-                }
-                if (storage != nullptr) {
-                    const auto save_at = Clock::now() + saves.remaining(Clock::now());
-                    due = due ? std::min(*due, save_at) : save_at;
-                }
-                SDL_Event e;
-                int got = 0;
-                if (!due) {
-                    got = SDL_WaitEvent(&e);
-                } else {
-                    const auto left =
-                        std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now())
-                            .count();
-                    got = left <= 0 ? SDL_PollEvent(&e)
-                                    : SDL_WaitEventTimeout(
-                                          &e, static_cast<int>(std::min<long long>(left, 1 << 30)));
-                }
-                while (got != 0) {
-                    if (e.type != wake_event) {
-                        close_requested =
-                            translator.translate(e, window_id, zoom, raw) || close_requested;
-                        run_frame = true;
-                    }
-                    got = SDL_PollEvent(&e);
-                }
-                run_frame =
-                    run_frame || (due && Clock::now() >= *due) || system_close.has_request();
-            }
-        }
-        frame_due.reset();
-        (void)ctx.repaint_signal()->take_deadline_if_due(Clock::now());
-        const bool system_asks = system_close.take_request();
-        close_requested = close_requested || system_asks;
-
-        // The window as it stands.
-        int w = 0;
-        int h = 0;
-        int dw = 0;
-        int dh = 0;
-        SDL_GetWindowSize(window.get(), &w, &h);
-        SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
-        const float native_ppp = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
-        const float zoom = ctx.zoom_factor();
-        const Uint32 flags = SDL_GetWindowFlags(window.get());
-        raw.screen_rect =
-            Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
-        raw.time = std::chrono::duration<double>(Clock::now() - start).count();
-        raw.viewport.native_pixels_per_point = native_ppp;
-        raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-        raw.viewport.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
-        raw.viewport.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
-        raw.viewport.close_requested = close_requested;
-        raw.viewport.system_close_requested = system_asks;
-        app->raw_input_hook(raw);
-
-        // The frame.
-        FullOutput out;
-        {
-            const detail::ImGuiScope scope(ctx.impl().imgui);
-            ImGui_ImplOpenGL3_NewFrame();
-        }
-        out = ctx.run(std::move(raw), [&](Context& c) { app->update(c, frame); });
-
-        // Drawing.
-        const bool lost = health.poll();
-        if (!lost) {
-            const auto clear = app->clear_color();
-            glViewport(0, 0, dw, dh);
-            glClearColor(clear[0], clear[1], clear[2], clear[3]);
-            glClear(GL_COLOR_BUFFER_BIT);
-            {
-                const detail::ImGuiScope scope(ctx.impl().imgui);
-                ImGui_ImplOpenGL3_RenderDrawData(
-                    const_cast<ImDrawData*>(static_cast<const ImDrawData*>(out.draw.draw_data)));
-            }
-            SDL_GL_SwapWindow(window.get());
-        }
-        if (!shown) {
-            SDL_ShowWindow(window.get());
-            shown = true;
-        }
-        first_frame = false;
-
-        // The platform output.
-        cursors.apply(out.platform);
-        if (!out.platform.copied_text.empty()) {
-            SDL_SetClipboardText(out.platform.copied_text.back().c_str());
-        }
-        for (const std::string& url : out.platform.open_urls) {
-            SDL_OpenURL(url.c_str());
-        }
-        if (out.platform.ime) {
-            const Rect c = out.platform.ime->cursor_rect;
-            SDL_Rect r{
-                static_cast<int>(c.min.x * zoom),
-                static_cast<int>(c.min.y * zoom),
-                std::max(1, static_cast<int>(c.width() * zoom)),
-                std::max(1, static_cast<int>(c.height() * zoom))};
-            SDL_SetTextInputRect(&r);
-            if (!text_input) {
-                SDL_StartTextInput();
-                text_input = true;
-            }
-        }
-        bool cancelled = false;
-        for (const ViewportCommand& cmd : out.viewport_commands) {
-            switch (cmd.kind) {
-            case ViewportCommand::Kind::Close:
-                close_next = true;
-                break;
-            case ViewportCommand::Kind::CancelClose:
-                cancelled = true;
-                break;
-            case ViewportCommand::Kind::Title:
-                SDL_SetWindowTitle(window.get(), cmd.text.c_str());
-                break;
-            case ViewportCommand::Kind::Fullscreen:
-                SDL_SetWindowFullscreen(window.get(), cmd.flag ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                break;
-            case ViewportCommand::Kind::Minimized:
-                if (cmd.flag) {
-                    SDL_MinimizeWindow(window.get());
-                } else {
-                    SDL_RestoreWindow(window.get());
-                }
-                break;
-            case ViewportCommand::Kind::Focus:
-                SDL_RaiseWindow(window.get());
-                break;
-            }
-        }
-        if (out.repaint_delay) {
-            ctx.repaint_signal()->request_after(
-                std::chrono::duration_cast<std::chrono::nanoseconds>(
-                    std::chrono::duration<double>(std::max(*out.repaint_delay, 0.0))));
-        }
-        if (close_requested && !cancelled) {
-            running = false;
-        }
-        if (storage != nullptr && saves.due(Clock::now())) {
-            run_save_point(
-                *storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
-            saves.saved(Clock::now());
-        }
-    }
-
-    if (storage != nullptr) {
-        run_save_point(
-            *storage, ctx.memory(), app->persist_memory(), [&](Storage& s) { app->save(s); });
-    }
     app->on_exit();
     app.reset();
     // Textures whose handles went with the application.

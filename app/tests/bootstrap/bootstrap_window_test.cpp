@@ -2,10 +2,10 @@
 // window comes up and that it ends cleanly when the system asks it to close.
 #include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
-
-#include <gtest/gtest.h>
+#include "tests/support/temp_folder.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,19 +106,13 @@ protected:
         if (!have_program("Xvfb") || !have_program("xwininfo")) {
             GTEST_SKIP() << "Xvfb or xwininfo missing";
         }
-        dir_ = fs::temp_directory_path() / ("quorvane-window-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         xvfb_.emplace();
         if (!xvfb_->display()) {
             FAIL() << "Xvfb did not start";
         }
         display_ = *xvfb_->display();
     }
-    void TearDown() override {
-        xvfb_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { xvfb_.reset(); }
 
     // Starts quorvane on `file`, waits for a window whose title starts with
     // `title`, asks it to close with SIGTERM and returns its exit status.
@@ -144,7 +138,8 @@ protected:
         EXPECT_EQ(WEXITSTATUS(*status), 0);
     }
 
-    fs::path dir_;
+    quorvane::testing::TempFolder temp_{"window"};
+    const fs::path& dir_ = temp_.path();
     std::string display_;
     std::optional<quorvane::testing::Xvfb> xvfb_;
 };

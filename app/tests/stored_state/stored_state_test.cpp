@@ -1,6 +1,7 @@
 #include "app/src/stored_state/stored_state.hpp"
 
 #include "core/src/support/logging.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -75,9 +76,6 @@ ops_with(int (*rename)(const char*, const char*), int (*open)(const char*, int, 
 class StoredStateFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-state-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
         // No line end after each record: the test compares whole lines.
         sink_->set_formatter(std::make_unique<spdlog::pattern_formatter>(
@@ -88,17 +86,13 @@ protected:
     void TearDown() override {
         auto& sinks = logger_->sinks();
         std::erase(sinks, sink_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     static void write(const fs::path& path, std::string_view bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        quorvane::testing::write_file_bytes(path, bytes);
     }
     static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return quorvane::testing::read_file_bytes(path);
     }
     std::vector<std::string> logged() const { return sink_->last_formatted(); }
     std::vector<std::string> folder_names() const {
@@ -117,7 +111,8 @@ protected:
         return recover(core::atomic_write::system_file_system());
     }
 
-    fs::path folder_;
+    quorvane::testing::TempFolder temp_{"state"};
+    const fs::path& folder_ = temp_.path();
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
     std::shared_ptr<spdlog::logger> logger_;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct MatchCase {
     bool logical;
     bool exact;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The chord rule: Alt and Shift of the chord must be held and extra ones are
 // allowed (logically); a chord without Ctrl and Command allows neither; a

@@ -6,6 +6,7 @@
 #include "app/src/ui/persistence.hpp"
 #include "app/src/ui/storage.hpp"
 #include "app/src/ui/testing/harness.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,26 +21,7 @@ namespace fs = std::filesystem;
 using ui::Id;
 using ui::Memory;
 
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("quorvane-ui-" + std::to_string(::getpid()) + "-" +
-                                             info->test_suite_name() + "-" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = quorvane::testing::TempFolder;
 
 TEST(TempMemory, ValuesAreKeptPerIdAndType) {
     Memory m;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,11 @@ struct ColorCase {
     Color32 premultiplied;
     std::array<std::uint8_t, 4> straight;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const ColorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Straight channels are round(c × 255 / a), at most 255.
 const ColorCase straight_cases[] = {

@@ -1,5 +1,7 @@
 #include "app/src/ui/ron.hpp"
 
+#include "app/tests/support/ron_literal_salvage.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,29 +23,7 @@ std::string ron_string(std::string_view text) {
     return out;
 }
 
-// The salvage rule taken literally: every `",` followed by a line break is a
-// cut point; from the last to the first, the text up to it plus "\n}" is
-// parsed; the first that parses wins. Quadratic, so only for tests; the
-// reader's one-pass salvage must agree with it on every input.
-StorageMap literal_salvage(std::string_view bytes, const RonLimits& limits = {}) {
-    std::string_view text = bytes.substr(0, limits.max_input_bytes);
-    text = text.substr(0, valid_utf8_prefix_length(text));
-    std::vector<std::size_t> cuts;
-    for (std::size_t at = text.find("\","); at != std::string_view::npos;
-         at = text.find("\",", at + 2)) {
-        const std::size_t cut = at + 2;
-        if (text.substr(cut, 1) == "\n" || text.substr(cut, 2) == "\r\n") {
-            cuts.push_back(cut);
-        }
-    }
-    for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) {
-        auto parsed = parse_ron_map(std::string(text.substr(0, *it)) + "\n}", limits);
-        if (parsed) {
-            return *parsed;
-        }
-    }
-    return {};
-}
+using quorvane::testing::literal_salvage;
 
 // ---------------------------------------------------------------- writer
 

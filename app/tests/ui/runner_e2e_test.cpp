@@ -1,11 +1,12 @@
 // The real window under Xvfb with Mesa's software renderer: frames drawn,
 // clipboard, textures, window commands, close requests (the window's and the
 // system's SIGTERM), save points and the exit path.
-#include "app/tests/support/xvfb.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/runner.hpp"
 #include "app/src/ui/storage.hpp"
 #include "app/src/ui/ui_builder.hpp"
+#include "app/tests/support/xvfb.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -30,24 +31,7 @@ bool have_program(const char* name) {
 
 using quorvane::testing::Xvfb;
 
-class TempDir {
-public:
-    TempDir()
-        : path_(fs::temp_directory_path() / ("quorvane-ui-e2e-" + std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    [[nodiscard]] const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = quorvane::testing::TempFolder;
 
 struct Record {
     int frames = 0;

@@ -1,5 +1,7 @@
 #include "app/src/ui/storage.hpp"
 
+#include "tests/support/temp_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,26 +19,15 @@ namespace fs = std::filesystem;
 // A fresh folder per test, removed afterwards.
 class StorageFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     static void write(const fs::path& path, std::string_view bytes) {
-        std::ofstream out(path, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        quorvane::testing::write_file_bytes(path, bytes);
     }
     static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return quorvane::testing::read_file_bytes(path);
     }
 
-    fs::path folder_;
+    quorvane::testing::TempFolder temp_{"storage"};
+    const fs::path& folder_ = temp_.path();
 };
 
 using FileStorageTest = StorageFolder;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct LayoutCase {
     std::vector<float> widths;
     bool elided;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const LayoutCase layout_cases[] = {
     {"no_wrap", "hello world", inf, 99, false, "…", "hello world", {110}, false},

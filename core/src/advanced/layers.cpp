@@ -1,6 +1,7 @@
 #include "core/src/advanced/layers.hpp"
 
 #include "core/src/pdf/text_string.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -85,19 +86,7 @@ bool text_string_decodes(std::string_view bytes) {
         return true;
     }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
-        const std::string decoded = pdf::decode_text_string(bytes);
-        // The decoder marks invalid sequences with U+FFFD; a U+FFFD written in
-        // the string itself is valid and kept.
-        const std::string_view body = bytes.substr(3);
-        auto count = [](std::string_view text) {
-            std::size_t n = 0;
-            for (std::size_t at = text.find("\xEF\xBF\xBD"); at != std::string_view::npos;
-                 at = text.find("\xEF\xBF\xBD", at + 3)) {
-                ++n;
-            }
-            return n;
-        };
-        return count(decoded) == count(body);
+        return support::is_valid_utf8(bytes.substr(3));
     }
     return true;
 }

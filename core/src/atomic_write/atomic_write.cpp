@@ -1,13 +1,12 @@
 #include "core/src/atomic_write/atomic_write.hpp"
 
 #include "core/src/support/logging.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -90,51 +89,16 @@ std::string_view last_plain_name(std::string_view path) {
 // The first `count` characters of `bytes` read as UTF-8, invalid sequences
 // replaced by U+FFFD.
 std::string utf8_lossy_prefix(std::string_view bytes, std::size_t count) {
-    if (bytes.empty()) {
-        return {};
+    std::string out;
+    for (std::size_t pos = 0, taken = 0; pos < bytes.size() && taken < count; ++taken) {
+        support::append_utf8(out, support::next_code_point(bytes, pos));
     }
-    std::vector<UChar> utf16(bytes.size() + 1);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(
-        utf16.data(),
-        static_cast<int32_t>(utf16.size()),
-        &length,
-        bytes.data(),
-        static_cast<int32_t>(bytes.size()),
-        0xFFFD,
-        nullptr,
-        &status);
-    if (U_FAILURE(status)) {
-        return {};
-    }
-    int32_t end = 0;
-    for (std::size_t taken = 0; taken < count && end < length; ++taken) {
-        U16_FWD_1(utf16.data(), end, length);
-    }
-    std::string out(static_cast<std::size_t>(end) * 3, '\0');
-    int32_t out_length = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8(
-        out.data(), static_cast<int32_t>(out.size()), &out_length, utf16.data(), end, &status);
-    if (U_FAILURE(status)) {
-        return {};
-    }
-    out.resize(static_cast<std::size_t>(out_length));
     return out;
-}
-
-bool valid_utf8(std::string_view bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    return status == U_BUFFER_OVERFLOW_ERROR || status == U_STRING_NOT_TERMINATED_WARNING ||
-           U_SUCCESS(status);
 }
 
 bool is_temp_name(std::string_view name) {
     return name.size() >= temp_prefix.size() && name.starts_with(temp_prefix) &&
-           name.ends_with(temp_suffix) && valid_utf8(name);
+           name.ends_with(temp_suffix) && support::is_valid_utf8(name);
 }
 
 // Whether a sweep may delete the entry `name` of the open folder `dir_fd`.
@@ -199,7 +163,8 @@ write_all(int fd, std::span<const std::uint8_t> data, const FileSystemOps& ops) 
     return {};
 }
 
-// Steps 6 to 10: lock, write, restore the mode, flush, close. On failure the
+// Once the temporary file exists: lock it, write the data, restore the old
+// mode, flush and close it. On failure the
 // temporary file is closed and deleted.
 std::expected<void, OsError> fill_temp_file(
     TempFile& temp,

@@ -3,8 +3,8 @@
 #include "core/src/document/field_values.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/form_write/field_appearances.hpp"
-#include "core/src/form_write/utf8.hpp"
 #include "core/src/object_io/object_io.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -15,7 +15,7 @@ namespace quorvane::core::document {
 namespace {
 
 bool text_needs_more_than_winansi(std::string_view text) {
-    for (const char32_t c : form_write::decode_utf8(text)) {
+    for (const char32_t c : support::decode_utf8(text)) {
         const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
         if (!control && !winansi_byte_for_char(c)) {
             return true;

@@ -3,6 +3,7 @@
 #include "core/src/document/appearance_pass.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
+#include "core/src/pdf/syntax.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -19,31 +20,6 @@ bool contains(std::span<const std::uint8_t> bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), searcher) != bytes.end();
 }
 
-// White space and delimiters of PDF syntax: what may follow a complete name.
-bool ends_a_name(std::uint8_t c) {
-    switch (c) {
-    case 0:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 32:
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // "/Image" as a whole name: /ImageB, /ImageC and /ImageI of procedure sets
 // do not count.
 bool names_image(std::span<const std::uint8_t> bytes) {
@@ -56,7 +32,7 @@ bool names_image(std::span<const std::uint8_t> bytes) {
             return false;
         }
         const auto after = found + static_cast<std::ptrdiff_t>(needle.size());
-        if (after == bytes.end() || ends_a_name(*after)) {
+        if (after == bytes.end() || !pdf::is_pdf_regular(*after)) {
             return true;
         }
         from = found + 1;
@@ -86,10 +62,6 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
     const std::optional<std::string>& password) {
     const ByteFacts facts = read_byte_facts(bytes);
     const std::uint64_t input_length = bytes.size();
-    std::optional<std::vector<std::uint8_t>> copy;
-    if (facts.wants_appearance_pass) {
-        copy = bytes;
-    }
 
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     auto loaded = engine::load_document_into_engine(engine, std::move(bytes), password);
@@ -98,8 +70,10 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
     }
 
     std::vector<AppearanceRecord> records;
-    if (copy && (*loaded)->form_handle() != nullptr) {
-        auto pass = run_appearance_pass(engine, *copy, password);
+    if (facts.wants_appearance_pass && (*loaded)->form_handle() != nullptr) {
+        // The pass reads the bytes the engine accepted, which the loaded
+        // document keeps anyway: the file is never held twice.
+        auto pass = run_appearance_pass(engine, (*loaded)->bytes(), password);
         if (!pass) {
             support::logger("quorvane_core::engine")
                 ->warn(
@@ -110,7 +84,6 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
             records = std::move(pass->records);
         }
     }
-    copy.reset();
 
     OpenDocument handle =
         new_open_document(engine, std::move(*loaded), password, false, facts.may_use_user_unit);

@@ -38,6 +38,7 @@ OpenDocument new_open_document(
     handle.page_user_units = std::make_unique<OnceCell<std::vector<float>>>();
     handle.form_state = std::make_shared<support::Guarded<forms::FormCaches>>();
     handle.object_cache = std::make_unique<ObjectCache>();
+    handle.layer_cache = std::make_unique<LayerCache>();
     handle.page_tree_checked = page_tree_checked;
     handle.may_use_user_unit = may_use_user_unit;
     return handle;
@@ -70,7 +71,7 @@ bool document_has_structure_tree(const OpenDocument& document) {
 void install_change(OpenDocument& document) {
     document.modified = true;
     ++document.edit_counter;
-    empty_page_text_cache(*document.page_text_cache);
+    clear_arc_cache_and_bump_generation(*document.page_text_cache);
     document.change_generation.increment();
 }
 

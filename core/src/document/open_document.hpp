@@ -10,6 +10,7 @@
 // 1 to `change_generation` (install_change does the last four).
 #pragma once
 
+#include "core/src/advanced/layers.hpp"
 #include "core/src/document/once_cell.hpp"
 #include "core/src/document/page_text_cache.hpp"
 #include "core/src/document/permissions.hpp"
@@ -60,6 +61,16 @@ struct AppearanceRecord {
 // (kept in the view).
 using ObjectCache = support::Guarded<std::optional<object_io::ObjectLevelView>>;
 
+// The document's optional-content groups as the file declares them (no
+// override of the tab applied) and the change generation they were read for.
+struct CachedLayers {
+    std::uint64_t generation = 0;
+    std::vector<advanced::LayerInfo> layers{};
+};
+// Its own mutex, taken before the object cache's when the list must be read
+// again, and never while the object cache's is held.
+using LayerCache = support::Guarded<std::optional<CachedLayers>>;
+
 class OpenDocument {
 public:
     OpenDocument(OpenDocument&&) noexcept = default;
@@ -105,6 +116,7 @@ public:
     // compare it with the value they saw.
     MovableCounter change_generation{};
     std::unique_ptr<ObjectCache> object_cache{};
+    std::unique_ptr<LayerCache> layer_cache{};
     std::uint64_t serial = 0; // unique in the process, from 1
     std::optional<error::PdfDateTime> saved_stamp{};
     bool modified = false;

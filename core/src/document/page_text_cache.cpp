@@ -31,7 +31,7 @@ PageTextCacheState new_state() {
 PageTextCache::PageTextCache()
     : state(new_state()) {}
 
-void empty_page_text_cache(PageTextCache& cache) {
+void clear_arc_cache_and_bump_generation(PageTextCache& cache) {
     cache.generation.fetch_add(1, std::memory_order_acq_rel);
     auto state = cache.state.lock();
     state->records.clear();

@@ -58,9 +58,10 @@ struct PageTextCache {
 
 using PageTextCachePtr = std::shared_ptr<PageTextCache>;
 
-// Adds 1 to the generation (before locking), then drops every record, empties
-// the insertion order and sets the bytes used to 0. Records that readers still
-// hold stay valid for them. Never fails.
-void empty_page_text_cache(PageTextCache& cache);
+// Empties the cache for a changed document: adds 1 to the generation (before
+// locking), then drops every record, empties the insertion order and sets the
+// bytes used to 0. Records that readers still hold stay valid for them.
+// Never fails.
+void clear_arc_cache_and_bump_generation(PageTextCache& cache);
 
 } // namespace quorvane::core::document

@@ -1,10 +1,10 @@
 #include "core/src/engine/engine_fonts.hpp"
 
 #include "core/src/font_mapping/sfnt_writer.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,35 +33,6 @@ std::uint16_t be16(const std::vector<std::uint8_t>& data, std::size_t at) {
 
 bool begins_with_ttcf(const std::vector<std::uint8_t>& data) {
     return data.size() >= 4 && be32(data, 0) == ttcf_tag;
-}
-
-// `bytes` decoded as UTF-8 with invalid sequences replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes) {
-    if (bytes.empty()) {
-        return {};
-    }
-    std::vector<UChar> utf16(bytes.size() + 1);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(
-        utf16.data(),
-        static_cast<int32_t>(utf16.size()),
-        &length,
-        bytes.data(),
-        static_cast<int32_t>(bytes.size()),
-        0xFFFD,
-        nullptr,
-        &status);
-    std::string out(static_cast<std::size_t>(length) * 3, '\0');
-    int32_t out_length = 0;
-    UErrorCode back = U_ZERO_ERROR;
-    u_strToUTF8(
-        out.data(), static_cast<int32_t>(out.size()), &out_length, utf16.data(), length, &back);
-    if (U_FAILURE(status) || U_FAILURE(back)) {
-        return {};
-    }
-    out.resize(static_cast<std::size_t>(out_length));
-    return out;
 }
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
@@ -103,11 +74,12 @@ std::string file_stem(const std::filesystem::path& path) {
             name = name.substr(0, dot);
         }
     }
-    return utf8_lossy(name);
+    return support::utf8_lossy(name);
 }
 
-// Step 4 of the map callback: the registered face name of `source`, chosen
-// on first use so that two different sources never share a name.
+// For the map callback, once the font file is chosen: the registered face
+// name of `source`, chosen on first use so that two different sources never
+// share a name.
 std::string face_name_for(font_mapping::EngineFontCaches& caches, const FontFileSource& source) {
     if (const auto it = caches.face_names.find(source); it != caches.face_names.end()) {
         return it->second;
@@ -289,7 +261,7 @@ void* engine_map_font_callback(
     }
     try {
         const font_mapping::SubstituteRequest request{
-            .face_name = utf8_lossy(face),
+            .face_name = support::utf8_lossy(face),
             .weight = weight,
             .italic = italic != 0,
             .charset = charset,

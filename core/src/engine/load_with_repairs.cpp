@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -29,17 +30,6 @@ bool contains(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
-// The dictionary of an object, or of a stream object.
-const pdf::Dictionary* dictionary_of(const pdf::Object& object) {
-    if (const auto* dict = std::get_if<pdf::Dictionary>(&object.value)) {
-        return dict;
-    }
-    if (const auto* stream = std::get_if<pdf::Stream>(&object.value)) {
-        return &stream->dict;
-    }
-    return nullptr;
-}
-
 bool is_encrypted(const LoadedPdfiumDocument& document) {
     return document.bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
                document.handle()) != -1;
@@ -53,6 +43,31 @@ pdf::Object blank_letter_page() {
         pdf::Array{{pdf::Object{0}, pdf::Object{0}, pdf::Object{612}, pdf::Object{792}}});
     page.set("Resources", pdf::Dictionary{});
     return page;
+}
+
+bool is_engine_format_refusal(const error::CoreError& error) {
+    const auto* failure = error.get_if<error::EngineFailure>();
+    return failure != nullptr && failure->error.kind == error::EngineError::Kind::Pdfium &&
+           failure->error.code == error::PdfiumErrorCode::FormatError;
+}
+
+std::expected<LoadedDocumentPtr, error::CoreError> load_rewritten_at_object_level(
+    const PdfEngine& engine,
+    std::span<const std::uint8_t> bytes,
+    const std::optional<std::string>& password) {
+    std::optional<std::string_view> password_view;
+    if (password) {
+        password_view = *password;
+    }
+    auto loaded = object_io::load_object_document(bytes, password_view);
+    if (!loaded) {
+        return std::unexpected(std::move(loaded.error()));
+    }
+    auto rewritten = object_io::serialize_object_document(std::move(*loaded));
+    if (!rewritten) {
+        return std::unexpected(std::move(rewritten.error()));
+    }
+    return xref_guard::load_bytes_into_engine_guarded(engine, std::move(*rewritten), password);
 }
 
 } // namespace
@@ -133,7 +148,7 @@ void demote_stream_page_nodes(pdf::Document& document) {
         // Kids are read before the node is demoted: a stream's /Kids lives in
         // its stream dictionary, which the demotion keeps.
         std::vector<pdf::ObjectId> kids;
-        const pdf::Dictionary* dict = dictionary_of(*object);
+        const pdf::Dictionary* dict = pdf::dictionary_of(*object);
         const pdf::Object* kids_entry = dict != nullptr ? dict->get("Kids") : nullptr;
         if (kids_entry != nullptr && visit.depth < max_demote_depth) {
             auto resolved = document.dereference(*kids_entry);
@@ -217,12 +232,33 @@ std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(
     const PdfEngine& engine,
     std::vector<std::uint8_t> bytes,
     const std::optional<std::string>& password) {
+    // Kept for a second reading by the object layer, which gets past damage
+    // the engine refuses (a token too many in the catalog, say).
+    const std::vector<std::uint8_t> original = bytes;
     auto loaded = xref_guard::load_bytes_into_engine_guarded(engine, std::move(bytes), password);
+    if (!loaded && is_engine_format_refusal(loaded.error())) {
+        auto rewritten = load_rewritten_at_object_level(engine, original, password);
+        if (rewritten) {
+            support::logger(log_target)
+                ->warn("fichier refusé par PDFium : relu et réécrit au niveau des objets");
+            loaded = std::move(rewritten);
+        }
+    }
     if (!loaded) {
         return loaded;
     }
     if (!engine_accepts_document(**loaded)) {
         const auto log = support::logger(log_target);
+        // Pages the engine cannot reach may still be in the file (objects in
+        // object streams nested in other object streams, say): the object
+        // layer's reading of the original bytes is tried first.
+        auto rewritten = load_rewritten_at_object_level(engine, original, password);
+        if (rewritten && engine_accepts_document(**rewritten) &&
+            (*rewritten)->page_count() >= (*loaded)->page_count()) {
+            log->warn("pages illisibles par PDFium : fichier relu et réécrit au niveau des objets");
+            attach_form_fill_environment(**rewritten);
+            return rewritten;
+        }
         auto rebuilt = rebuild_unreadable_page_tree(engine, **loaded, password);
         if (rebuilt) {
             log->warn("pages illisibles par PDFium : arbre des pages reconstruit à plat");

@@ -21,8 +21,11 @@
 namespace quorvane::core::engine {
 
 // Loads `bytes` (consumed) with the guarded load and, when a page does not
-// answer the size probe, tries the flat rebuild. Fails only when the first
-// load fails (PasswordRequired, NotPdf, TruncatedPdf, EngineFailure …). A
+// answer the size probe, tries the flat rebuild. When the engine refuses the
+// format, the bytes are read by the object layer and its full rewrite loaded
+// instead (warning "fichier refusé par PDFium : relu et réécrit au niveau des
+// objets"). Fails only when those loads fail (PasswordRequired, NotPdf,
+// TruncatedPdf, EngineFailure …, the first load's error). A
 // document with an interactive form comes back with its form-fill
 // environment. The caller holds the engine lock.
 std::expected<LoadedDocumentPtr, error::CoreError> load_document_into_engine(

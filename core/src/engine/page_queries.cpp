@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view user_unit_key = "/UserUnit";
 
-bool contains(const std::vector<std::uint8_t>& bytes, std::string_view needle) {
+bool contains(std::span<const std::uint8_t> bytes, std::string_view needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
@@ -82,15 +82,29 @@ page_size_points(const document::OpenDocument& document, std::uint64_t page_inde
 std::vector<float> page_user_units_table(const document::OpenDocument& document) {
     const std::size_t n = document_page_count(document);
     const std::vector<float> plain(n, 1.0F);
-    auto bytes = object_io::save_pdfium_document_to_bytes(document.engine_document->document());
-    if (!bytes || !contains(*bytes, user_unit_key)) {
+    // A document not changed since it was opened is read from the bytes the
+    // engine loaded: the objects a save would write, without writing them.
+    std::expected<std::vector<std::uint8_t>, error::EngineError> saved;
+    std::span<const std::uint8_t> bytes;
+    if (!document.modified && document.edit_counter == 0) {
+        bytes = document.engine_document->document().bytes();
+    } else {
+        saved = object_io::save_pdfium_document_to_bytes(document.engine_document->document());
+        if (!saved) {
+            return plain;
+        }
+        bytes = *saved;
+    }
+    // Saved bytes hold every object in the clear; the loaded ones may hide
+    // /UserUnit in a compressed object stream.
+    if (!contains(bytes, user_unit_key) && (saved || !contains(bytes, "/ObjStm"))) {
         return plain;
     }
     std::optional<std::string_view> password;
     if (document.password) {
         password = *document.password;
     }
-    auto loaded = object_io::load_object_document(*bytes, password);
+    auto loaded = object_io::load_object_document(bytes, password);
     if (!loaded) {
         support::logger("quorvane_core::document")
             ->warn("/UserUnit illisible, unité par défaut : {}", error::to_string(loaded.error()));

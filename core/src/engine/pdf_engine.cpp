@@ -3,11 +3,11 @@
 #include "core/src/engine/engine_fonts.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <sys/stat.h>
-#include <unicode/ustring.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -35,13 +35,6 @@ bool is_regular_file_following_links(const fs::path& path) {
     struct stat status{};
     return path.native().find('\0') == std::string::npos && stat(path.c_str(), &status) == 0 &&
            S_ISREG(status.st_mode);
-}
-
-bool valid_utf8(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), &status);
-    return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
 }
 
 std::string joined_places(const std::vector<fs::path>& search_list) {
@@ -83,7 +76,7 @@ bool engine_keeps_own_font_lookup(const char* font_table_variable) {
         return false;
     }
     const std::string_view value(font_table_variable);
-    return valid_utf8(value) && value == "pdfium";
+    return support::is_valid_utf8(value) && value == "pdfium";
 }
 
 std::vector<fs::path> pdfium_search_list(

@@ -16,7 +16,9 @@
 
 namespace quorvane::core::engine {
 
-// Every entry point the program calls so far. Binding fails when one is missing.
+// Every entry point the program calls so far, and those its tests of the
+// rendering library reach through this same table. Binding fails when one is
+// missing.
 #define QUORVANE_PDFIUM_ENTRY_POINTS(X)                                                            \
     X(FPDF_InitLibrary)                                                                            \
     X(FPDF_SetSystemFontInfo)                                                                      \
@@ -48,6 +50,10 @@ namespace quorvane::core::engine {
     X(FPDFBitmap_Destroy)                                                                          \
     X(FPDF_RenderPageBitmap)                                                                       \
     X(FPDF_FFLDraw)                                                                                \
+    X(FPDFPage_GetAnnotCount)                                                                      \
+    X(FPDFPage_GetAnnot)                                                                           \
+    X(FPDFAnnot_GetSubtype)                                                                        \
+    X(FPDFPage_CloseAnnot)                                                                         \
     X(FPDF_MovePages)                                                                              \
     X(FPDFPage_GetRotation)                                                                        \
     X(FPDFPage_SetRotation)                                                                        \
@@ -82,7 +88,34 @@ namespace quorvane::core::engine {
     X(FPDFPathSegment_GetPoint)                                                                    \
     X(FPDFFormObj_CountObjects)                                                                    \
     X(FPDFFormObj_GetObject)                                                                       \
-    X(FPDF_PageToDevice)
+    X(FPDF_PageToDevice)                                                                           \
+    X(FORM_OnAfterLoadPage)                                                                        \
+    X(FPDFBitmap_Create)                                                                           \
+    X(FPDFBitmap_FillRect)                                                                         \
+    X(FPDFBitmap_GetBuffer)                                                                        \
+    X(FPDFBitmap_GetFormat)                                                                        \
+    X(FPDFBitmap_GetHeight)                                                                        \
+    X(FPDFBitmap_GetStride)                                                                        \
+    X(FPDFBitmap_GetWidth)                                                                         \
+    X(FPDF_RenderPageBitmapWithMatrix)                                                             \
+    X(FPDF_CreateNewDocument)                                                                      \
+    X(FPDF_GetMetaText)                                                                            \
+    X(FPDFCatalog_IsTagged)                                                                        \
+    X(FPDF_ImportPagesByIndex)                                                                     \
+    X(FPDFPage_Delete)                                                                             \
+    X(FPDFPageObj_GetFillColor)                                                                    \
+    X(FPDFPageObj_GetStrokeColor)                                                                  \
+    X(FPDFPageObj_GetMarkedContentID)                                                              \
+    X(FPDFPath_GetDrawMode)                                                                        \
+    X(FPDFTextObj_GetFont)                                                                         \
+    X(FPDFTextObj_GetFontSize)                                                                     \
+    X(FPDFTextObj_GetTextRenderMode)                                                               \
+    X(FPDFImageObj_GetImageMetadata)                                                               \
+    X(FPDFFont_GetBaseFontName)                                                                    \
+    X(FPDFFont_GetFlags)                                                                           \
+    X(FPDFFont_GetWeight)                                                                          \
+    X(FPDFFont_GetIsEmbedded)                                                                      \
+    X(FPDFFont_GetGlyphWidth)
 
 struct PdfiumFunctions {
 #define QUORVANE_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;

@@ -154,11 +154,16 @@ struct TextWriter {
         write("le document est certifié pour le remplissage seulement : une nouvelle signature "
               "visible l'invaliderait");
     }
+    void operator()(const UnsafeWrite& e) {
+        write("le document n'a pas pu être écrit sans risque (le fichier est resté tel quel) : {}",
+              e.text);
+    }
 };
 
-static_assert(std::variant_size_v<CoreErrorValue> == 38);
+static_assert(std::variant_size_v<CoreErrorValue> == 39);
 static_assert(
     std::is_same_v<std::variant_alternative_t<37, CoreErrorValue>, VisibleSignatureLocked>);
+static_assert(std::is_same_v<std::variant_alternative_t<38, CoreErrorValue>, UnsafeWrite>);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The one error value of the document engine. Every fallible engine
 // operation returns its result or a CoreError; nothing is thrown across the
 // engine's interface. Each variant has a fixed French text (fmt_core_error);
-// the application maps the variant's tag (its index, 0 to 37, an order that
+// the application maps the variant's tag (its index, 0 to 38, an order that
 // must not change) to a translated cause and copies the carried values into it.
 #pragma once
 
@@ -121,6 +121,11 @@ struct CertificateRevoked {
 };
 struct SignatureLocked {};
 struct VisibleSignatureLocked {};
+// A save whose new bytes did not read back as the document: the file was left
+// as it was.
+struct UnsafeWrite {
+    std::string text{};
+};
 
 using CoreErrorValue = std::variant<
     PdfiumNotFound,        // 0
@@ -160,13 +165,14 @@ using CoreErrorValue = std::variant<
     TimestampFailed,       // 34
     CertificateRevoked,    // 35
     SignatureLocked,       // 36
-    VisibleSignatureLocked // 37
+    VisibleSignatureLocked, // 37
+    UnsafeWrite             // 38
     >;
 
 struct CoreError {
     CoreErrorValue value{};
 
-    // The variant's tag, 0 to 37.
+    // The variant's tag, 0 to 38.
     [[nodiscard]] std::uint8_t tag() const { return static_cast<std::uint8_t>(value.index()); }
 
     template <class T>

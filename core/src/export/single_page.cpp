@@ -11,7 +11,7 @@ std::expected<page_tone::RenderedRegion, error::CoreError> render_single_page_im
     std::uint64_t page_index,
     std::uint32_t width,
     bool draw_form_fields) {
-    auto images = page_tone::render_page_regions(
+    auto images = page_tone::apply_page_tone(
         bindings, document, page_index, width, std::nullopt, draw_form_fields, std::nullopt);
     if (!images) {
         return std::unexpected(std::move(images.error()));

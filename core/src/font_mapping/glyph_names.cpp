@@ -1,5 +1,7 @@
 #include "core/src/font_mapping/glyph_names.hpp"
 
+#include "core/src/support/utf8.hpp"
+
 #include <charconv>
 #include <vector>
 
@@ -50,7 +52,7 @@ std::optional<std::string> parse_codes(std::string_view codes) {
         if (!value || !is_scalar_value(*value)) {
             return std::nullopt;
         }
-        append_utf8(text, static_cast<char32_t>(*value));
+        support::append_utf8(text, static_cast<char32_t>(*value));
         any = true;
         i = end;
     }
@@ -92,7 +94,7 @@ std::optional<std::string> component_text(std::string_view component, bool use_d
             if (cp >= 0xD800 && cp <= 0xDFFF) {
                 return std::nullopt;
             }
-            append_utf8(text, static_cast<char32_t>(cp));
+            support::append_utf8(text, static_cast<char32_t>(cp));
         }
         return text;
     }
@@ -103,32 +105,13 @@ std::optional<std::string> component_text(std::string_view component, bool use_d
             return std::nullopt;
         }
         std::string text;
-        append_utf8(text, static_cast<char32_t>(cp));
+        support::append_utf8(text, static_cast<char32_t>(cp));
         return text;
     }
     return std::nullopt;
 }
 
 } // namespace
-
-void append_utf8(std::string& out, char32_t ch) {
-    const auto c = static_cast<std::uint32_t>(ch);
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::unordered_map<std::string, std::string> parse_glyph_list(std::string_view text) {
     std::unordered_map<std::string, std::string> list;

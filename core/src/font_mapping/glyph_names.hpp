@@ -37,9 +37,6 @@ struct GlyphNameLists {
 [[nodiscard]] std::optional<std::string>
 glyph_name_to_unicode(std::string_view name, bool use_dingbats);
 
-// Appends the UTF-8 form of a code point (assumed a scalar value).
-void append_utf8(std::string& out, char32_t ch);
-
 [[nodiscard]] constexpr bool is_scalar_value(std::uint32_t cp) {
     return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }

@@ -1,5 +1,7 @@
 #include "core/src/form_data/object_text.hpp"
 
+#include "core/src/pdf/syntax.hpp"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -9,28 +11,6 @@
 namespace quorvane::core::form_data {
 
 namespace {
-
-bool is_white(std::uint8_t c) {
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-bool is_delimiter(std::uint8_t c) {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-           c == '}' || c == '/' || c == '%';
-}
-
-int hex_value(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 error::CoreError failure(std::string_view message) {
     return error::CoreError{
@@ -45,166 +25,59 @@ std::uint8_t peek(const PdfTextCursor& c) {
     return c.input[c.position];
 }
 
+std::string_view text_of(const PdfTextCursor& c) {
+    return pdf::as_text(c.input);
+}
+
 void skip_white_and_comments(PdfTextCursor& c) {
-    while (!at_end(c)) {
-        const std::uint8_t byte = peek(c);
-        if (is_white(byte)) {
-            ++c.position;
-        } else if (byte == '%') {
-            while (!at_end(c) && peek(c) != '\n' && peek(c) != '\r') {
-                ++c.position;
-            }
-            if (!at_end(c)) {
-                ++c.position; // the line end belongs to the comment
-            }
-        } else {
-            return;
-        }
-    }
+    c.position = pdf::skip_pdf_whitespace(text_of(c), c.position);
 }
 
 bool ends_word(const PdfTextCursor& c, std::size_t at) {
-    return at >= c.input.size() || is_white(c.input[at]) || is_delimiter(c.input[at]);
+    return at >= c.input.size() || !pdf::is_pdf_regular(c.input[at]);
 }
 
 using Result = std::expected<PdfTextObject, error::CoreError>;
 
 Result literal_string(PdfTextCursor& c) {
-    ++c.position; // "("
-    std::string out;
-    int depth = 1;
-    while (!at_end(c)) {
-        const std::uint8_t byte = c.input[c.position++];
-        if (byte == '(') {
-            ++depth;
-            out.push_back('(');
-        } else if (byte == ')') {
-            if (--depth == 0) {
-                return PdfTextObject{PdfTextString{std::move(out)}};
-            }
-            out.push_back(')');
-        } else if (byte == '\\') {
-            if (at_end(c)) {
-                break;
-            }
-            const std::uint8_t next = c.input[c.position++];
-            switch (next) {
-            case '\n':
-                break;
-            case '\r':
-                if (!at_end(c) && peek(c) == '\n') {
-                    ++c.position;
-                }
-                break;
-            case 'b':
-                out.push_back('\b');
-                break;
-            case 'f':
-                out.push_back('\f');
-                break;
-            case 'n':
-                out.push_back('\n');
-                break;
-            case 'r':
-                out.push_back('\r');
-                break;
-            case 't':
-                out.push_back('\t');
-                break;
-            default:
-                if (next >= '0' && next <= '7') {
-                    unsigned value = next - '0';
-                    for (int k = 0; k < 2 && !at_end(c) && peek(c) >= '0' && peek(c) <= '7'; ++k) {
-                        value = value * 8 + (c.input[c.position++] - '0');
-                    }
-                    out.push_back(static_cast<char>(value & 0xFF));
-                } else {
-                    out.push_back(static_cast<char>(next));
-                }
-                break;
-            }
-        } else {
-            out.push_back(static_cast<char>(byte));
-        }
+    pdf::ReadBytes string =
+        pdf::read_pdf_literal_string(text_of(c), c.position + 1, pdf::LineEnds::AsWritten);
+    c.position = string.end;
+    if (!string.closed) {
+        return std::unexpected(failure("chaîne non fermée"));
     }
-    return std::unexpected(failure("chaîne non fermée"));
+    return PdfTextObject{PdfTextString{std::move(string.bytes)}};
 }
 
 Result hex_string(PdfTextCursor& c) {
-    ++c.position; // "<"
-    std::string digits;
-    while (!at_end(c)) {
-        const std::uint8_t byte = c.input[c.position++];
-        if (byte == '>') {
-            if (digits.size() % 2 != 0) {
-                digits.push_back('0');
-            }
-            std::string out;
-            for (std::size_t i = 0; i < digits.size(); i += 2) {
-                out.push_back(static_cast<char>(
-                    hex_value(static_cast<std::uint8_t>(digits[i])) * 16 +
-                    hex_value(static_cast<std::uint8_t>(digits[i + 1]))));
-            }
-            return PdfTextObject{PdfTextString{std::move(out)}};
-        }
-        if (is_white(byte)) {
-            continue;
-        }
-        if (hex_value(byte) < 0) {
-            return std::unexpected(failure("chiffre hexadécimal attendu"));
-        }
-        digits.push_back(static_cast<char>(byte));
+    pdf::ReadBytes string =
+        pdf::read_pdf_hex_string(text_of(c), c.position + 1, pdf::HexJunk::Stop);
+    c.position = string.end;
+    if (string.bad_digit != std::string_view::npos) {
+        return std::unexpected(failure("chiffre hexadécimal attendu"));
     }
-    return std::unexpected(failure("chaîne hexadécimale non fermée"));
+    if (!string.closed) {
+        return std::unexpected(failure("chaîne hexadécimale non fermée"));
+    }
+    return PdfTextObject{PdfTextString{std::move(string.bytes)}};
 }
 
 std::string name_bytes(PdfTextCursor& c) {
-    ++c.position; // "/"
-    std::string out;
-    while (!ends_word(c, c.position)) {
-        const std::uint8_t byte = c.input[c.position];
-        if (byte == '#' && c.position + 2 < c.input.size() &&
-            hex_value(c.input[c.position + 1]) >= 0 && hex_value(c.input[c.position + 2]) >= 0) {
-            out.push_back(static_cast<char>(
-                hex_value(c.input[c.position + 1]) * 16 + hex_value(c.input[c.position + 2])));
-            c.position += 3;
-            continue;
-        }
-        out.push_back(static_cast<char>(byte));
-        ++c.position;
-    }
-    return out;
+    pdf::ReadBytes name = pdf::read_pdf_name(text_of(c), c.position + 1);
+    c.position = name.end;
+    return std::move(name.bytes);
 }
 
 Result number(PdfTextCursor& c) {
     const std::size_t start = c.position;
-    while (!at_end(c)) {
-        const std::uint8_t byte = peek(c);
-        if (!(byte == '+' || byte == '-' || byte == '.' || (byte >= '0' && byte <= '9'))) {
-            break;
-        }
-        ++c.position;
-    }
-    std::string_view token(
-        reinterpret_cast<const char*>(c.input.data()) + start, c.position - start);
-    // An optional sign, then digits with at most one point.
-    if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-        token.remove_prefix(1);
-    }
-    const bool negative = start < c.input.size() && c.input[start] == '-';
-    std::size_t points = 0;
-    std::size_t digits = 0;
-    for (const char ch : token) {
-        if (ch == '.') {
-            ++points;
-        } else if (ch >= '0' && ch <= '9') {
-            ++digits;
-        } else {
-            points = 2; // a second sign
-        }
-    }
-    if (digits == 0 || points > 1) {
+    c.position = pdf::numeric_run_end(text_of(c), start);
+    std::string_view token = text_of(c).substr(start, c.position - start);
+    if (!pdf::is_pdf_number_text(token)) {
         return std::unexpected(failure("nombre invalide"));
+    }
+    const bool negative = token.front() == '-';
+    if (token.front() == '+' || token.front() == '-') {
+        token.remove_prefix(1);
     }
     double value = 0;
     // from_chars wants a digit before the point.
@@ -308,7 +181,7 @@ std::pair<bool, std::uint64_t> read_pdf_unsigned_token(PdfTextCursor& cursor) {
     const std::size_t start = cursor.position;
     std::size_t end = start;
     std::uint64_t value = 0;
-    while (end < cursor.input.size() && cursor.input[end] >= '0' && cursor.input[end] <= '9') {
+    while (end < cursor.input.size() && pdf::is_pdf_digit(static_cast<char>(cursor.input[end]))) {
         if (end - start == 10) {
             return {false, 0};
         }

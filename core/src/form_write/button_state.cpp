@@ -24,20 +24,6 @@ const pdf::Object* follow(const pdf::Document& document, const pdf::Object* obje
     return resolved ? resolved->object : nullptr;
 }
 
-// A dictionary entry, reference followed, when it is a name other than "Off".
-std::optional<std::string> name_entry_unless_off(
-    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
-    const pdf::Object* value = follow(document, dict.get(key));
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    auto name = value->as_name();
-    if (!name || *name == "Off") {
-        return std::nullopt;
-    }
-    return std::string(*name);
-}
-
 bool is_radio_field(const pdf::Document& document, const pdf::Dictionary& field) {
     const pdf::Dictionary* current = &field;
     for (int level = 0; level < max_radio_climb && current != nullptr; ++level) {
@@ -68,7 +54,7 @@ std::string button_on_state_name(const pdf::Document& document, pdf::ObjectId wi
     if (auto states = forms::field_widget_on_states(document, widget); !states.empty()) {
         return states.front();
     }
-    if (auto as = name_entry_unless_off(document, widget, "AS")) {
+    if (auto as = forms::name_entry_unless_off(document, widget, "AS")) {
         return *as;
     }
 
@@ -114,7 +100,7 @@ std::string button_on_state_name(const pdf::Document& document, pdf::ObjectId wi
             for (std::string& state : forms::field_widget_on_states(document, **kid_dict)) {
                 used.insert(std::move(state));
             }
-            if (auto as = name_entry_unless_off(document, **kid_dict, "AS")) {
+            if (auto as = forms::name_entry_unless_off(document, **kid_dict, "AS")) {
                 used.insert(*as);
             }
         }
@@ -124,7 +110,7 @@ std::string button_on_state_name(const pdf::Document& document, pdf::ObjectId wi
         }
         return candidate;
     }
-    if (auto v = name_entry_unless_off(document, *field, "V")) {
+    if (auto v = forms::name_entry_unless_off(document, *field, "V")) {
         return *v;
     }
     return "Yes";

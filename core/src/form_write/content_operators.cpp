@@ -1,8 +1,8 @@
 #include "core/src/form_write/content_operators.hpp"
 
 #include "core/src/document/field_values.hpp"
-#include "core/src/form_write/utf8.hpp"
 #include "core/src/pdf/serialize.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +150,7 @@ void push_background_and_border(const WidgetAppearanceTraits& traits, std::strin
 
 std::string encode_winansi_text(std::string_view utf8) {
     std::string out;
-    for (const char32_t c : decode_utf8(utf8)) {
+    for (const char32_t c : support::decode_utf8(utf8)) {
         out.push_back(static_cast<char>(document::winansi_byte_for_char(c).value_or('?')));
     }
     return out;

@@ -4,9 +4,9 @@
 #include "core/src/form_write/appearance_objects.hpp"
 #include "core/src/form_write/appearance_records.hpp"
 #include "core/src/form_write/button_state.hpp"
-#include "core/src/form_write/utf8.hpp"
 #include "core/src/form_write/widget_content.hpp"
 #include "core/src/forms/default_appearance.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <cmath>
 #include <optional>
@@ -115,7 +115,7 @@ mark_style(const pdf::Document& document, const pdf::Dictionary& widget, bool ra
     if (!caption || caption->empty()) {
         return fallback;
     }
-    switch (decode_utf8(*caption).front()) {
+    switch (support::decode_utf8(*caption).front()) {
     case U'4':
         return CheckMarkStyle::Check;
     case U'8':

@@ -37,4 +37,21 @@ field_widget_on_states(const pdf::Document& document, const pdf::Dictionary& wid
     return states;
 }
 
+std::optional<std::string> name_entry_unless_off(
+    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
+    const pdf::Object* value = dict.get(key);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    auto resolved = document.dereference(*value);
+    if (!resolved || resolved->object == nullptr) {
+        return std::nullopt;
+    }
+    auto name = resolved->object->as_name();
+    if (!name || *name == "Off") {
+        return std::nullopt;
+    }
+    return std::string(*name);
+}
+
 } // namespace quorvane::core::forms

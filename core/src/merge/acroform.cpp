@@ -1,9 +1,9 @@
 #include "core/src/merge/acroform.hpp"
 
+#include "core/src/form_script/action_script.hpp"
 #include "core/src/merge/catalog_helpers.hpp"
 #include "core/src/navigation/text_string_object.hpp"
 #include "core/src/object_io/object_error.hpp"
-#include "core/src/pdf/filters.hpp"
 #include "core/src/pdf/text_string.hpp"
 
 #include <algorithm>
@@ -45,40 +45,10 @@ partial_name_of(const pdf::Document& document, const pdf::Dictionary& field) {
     return pdf::decode_text_string(string->bytes);
 }
 
-enum class ScriptText { Text, TooLarge, NotAScript };
-
-struct Script {
-    ScriptText kind = ScriptText::NotAScript;
-    std::string text{};
-};
-
-Script read_action_script_text(const pdf::Document& document, const pdf::Object& js) {
-    const pdf::Object* value = resolved(document, &js);
-    if (value == nullptr) {
-        return {};
-    }
-    if (const auto* string = std::get_if<pdf::String>(&value->value)) {
-        return {ScriptText::Text, pdf::decode_text_string(string->bytes)};
-    }
-    const auto* stream = std::get_if<pdf::Stream>(&value->value);
-    if (stream == nullptr) {
-        return {};
-    }
-    auto decoded = pdf::decode_stream(document, *stream, max_script_bytes);
-    if (!decoded && decoded.error().code == pdf::ObjectError::Code::DecodeLimitExceeded) {
-        return {ScriptText::TooLarge, {}};
-    }
-    std::string bytes = decoded ? std::move(*decoded) : stream->content;
-    if (bytes.size() > max_script_bytes) {
-        return {ScriptText::TooLarge, {}};
-    }
-    return {ScriptText::Text, pdf::decode_text_string(bytes)};
-}
-
 // Whether the script needs no change for the renames. Without a script parser
 // of our own here, any mention of an old name counts as one that needs it.
-bool script_unaffected(const Script& script, const FieldRenames& renames) {
-    if (script.kind != ScriptText::Text) {
+bool script_unaffected(const form_script::ActionScript& script, const FieldRenames& renames) {
+    if (script.kind != form_script::ActionScriptKind::Text) {
         return false;
     }
     return std::ranges::none_of(renames, [&](const auto& rename) {
@@ -112,7 +82,8 @@ struct ScriptCheck {
         const auto* type = s != nullptr ? std::get_if<pdf::Name>(&s->value) : nullptr;
         if (type != nullptr && type->bytes == "JavaScript") {
             if (const pdf::Object* js = dict->get("JS")) {
-                ok = script_unaffected(read_action_script_text(document, *js), renames);
+                ok =
+                    script_unaffected(form_script::read_action_script_text(document, *js), renames);
             }
         }
         if (const pdf::Object* next = dict->get("Next")) {

@@ -25,9 +25,6 @@ namespace quorvane::core::merge {
 // Old partial name -> new partial name (UTF-8), ordered by the old name's bytes.
 using FieldRenames = std::map<std::string, std::string>;
 
-// Scripts longer than this are not looked into.
-inline constexpr std::size_t max_script_bytes = 262'144;
-
 // Fields and actions nested deeper than this are not looked at.
 inline constexpr std::size_t max_field_depth = 32;
 

@@ -5,6 +5,7 @@
 #include "core/src/pdf/password.hpp"
 #include "core/src/pdf/security_algorithms.hpp"
 #include "core/src/pdf/serialize.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/xref_guard/xref_guard.hpp"
 
 #include <fmt/format.h>
@@ -71,56 +72,11 @@ std::optional<std::string> first_file_id(const pdf::Document& document) {
     return s ? std::optional<std::string>((*s)->bytes) : std::nullopt;
 }
 
-// One code point of UTF-8 at `at`, advancing it; nullopt for invalid bytes.
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    if (at + length > text.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    at += length;
-    return c;
-}
-
 std::string latin1_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char b : bytes) {
-        const auto c = static_cast<unsigned char>(b);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+    for (const char b : bytes) {
+        support::append_utf8(out, static_cast<unsigned char>(b));
     }
     return out;
 }
@@ -192,7 +148,7 @@ padded_user_password_for_candidate(const pdf::Document& document, std::string_vi
     return std::move(*padded);
 }
 
-// Steps after a candidate passed: the file key of the padded user password,
+// Once a recovered candidate passed the check: the file key of the padded user password,
 // its text, and a parse with that text that must reproduce the key.
 std::expected<pdf::ObjectLevelDocument, error::CoreError> load_with_recovered_user_password(
     std::span<const std::uint8_t> bytes, const pdf::Document& document, std::string_view padded) {
@@ -373,11 +329,12 @@ std::vector<std::string> owner_password_candidates(std::string_view password) {
     std::vector<std::string> candidates{std::string(password)};
     std::string single_bytes;
     for (std::size_t at = 0; at < password.size();) {
-        const std::optional<char32_t> c = next_code_point(password, at);
-        if (!c || *c > 0xFF) {
+        const support::Utf8Char c = support::decode_utf8_at(password, at);
+        if (!c.valid || c.code_point > 0xFF) {
             return candidates;
         }
-        single_bytes.push_back(static_cast<char>(static_cast<unsigned char>(*c)));
+        at += c.length;
+        single_bytes.push_back(static_cast<char>(static_cast<unsigned char>(c.code_point)));
     }
     if (single_bytes != password) {
         candidates.push_back(std::move(single_bytes));

@@ -41,6 +41,10 @@ std::expected<pdf::ObjectLevelDocument, error::CoreError> load_object_document(
     if (!loaded) {
         return loaded;
     }
+    if (const std::size_t moved = make_direct_page_kids_indirect(loaded->document); moved > 0) {
+        support::logger(log_target)
+            ->warn("{} pages écrites directement dans /Kids : stockées comme objets", moved);
+    }
     const pdf::Dictionary* root = page_tree_root(loaded->document);
     if (root == nullptr || root->has("Kids")) {
         return loaded;

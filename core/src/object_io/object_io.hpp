@@ -21,7 +21,10 @@ namespace quorvane::core::object_io {
 inline constexpr std::string_view log_target = "quorvane_core::object_io";
 
 // Parses and decrypts the bytes (load_object_document_decrypting, whose error
-// is returned unchanged). When the page-tree root named by the catalog's
+// is returned unchanged). Page dictionaries written directly in a /Kids array
+// become objects of their own (make_direct_page_kids_indirect), with the
+// warning "{} pages écrites directement dans /Kids : stockées comme objets".
+// When the page-tree root named by the catalog's
 // /Pages reference is a dictionary without /Kids, the rendering engine reads it
 // as the document's only page: the tree is rebuilt so that this document reads
 // it the same way, with the warning "racine de l'arbre des pages sans /Kids :

@@ -1,5 +1,7 @@
 #include "core/src/object_io/page_listing.hpp"
 
+#include "core/src/object_io/page_tree.hpp"
+
 #include <variant>
 
 namespace quorvane::core::object_io {
@@ -23,32 +25,6 @@ resolved_array(const pdf::Document& document, const pdf::Dictionary& dict, std::
 
 } // namespace
 
-void collect_page_tree_ids_recursive(
-    const pdf::Document& document,
-    pdf::ObjectId node,
-    reduce::ObjectIdSet& visited,
-    std::vector<pdf::ObjectId>& out,
-    std::size_t depth) {
-    if (depth > max_page_listing_depth || !visited.insert(node).second) {
-        return;
-    }
-    const pdf::Object* object = document.find(node);
-    if (object == nullptr) {
-        return;
-    }
-    const auto* dict = std::get_if<pdf::Dictionary>(&object->value);
-    const pdf::Array* kids = dict != nullptr ? resolved_array(document, *dict, "Kids") : nullptr;
-    if (kids == nullptr) {
-        out.push_back(node);
-        return;
-    }
-    for (const pdf::Object& kid : kids->items) {
-        if (const auto* id = std::get_if<pdf::ObjectId>(&kid.value)) {
-            collect_page_tree_ids_recursive(document, *id, visited, out, depth + 1);
-        }
-    }
-}
-
 std::expected<std::vector<pdf::ObjectId>, pdf::ObjectError>
 collect_page_tree_object_ids(const pdf::Document& document) {
     auto catalog = document.catalog();
@@ -59,13 +35,17 @@ collect_page_tree_object_ids(const pdf::Document& document) {
     if (!pages) {
         return std::unexpected(pages.error());
     }
-    auto root = (*pages)->as_reference();
-    if (!root) {
+    if (auto root = (*pages)->as_reference(); !root) {
         return std::unexpected(root.error());
     }
+    const PageTreeReading reading = page_tree_page_ids(document);
     std::vector<pdf::ObjectId> out;
-    reduce::ObjectIdSet visited;
-    collect_page_tree_ids_recursive(document, *root, visited, out, 0);
+    out.reserve(reading.pages.size());
+    for (const PageEntry& entry : reading.pages) {
+        if (const auto* page = std::get_if<PageRecord>(&entry)) {
+            out.push_back(page->id);
+        }
+    }
     return out;
 }
 

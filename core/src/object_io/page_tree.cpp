@@ -130,9 +130,11 @@ std::int64_t walk_page_tree_node(
             ++n;
             continue;
         }
+        // A page stored as a stream is read through its dictionary, as the
+        // rendering engine reads it.
         const pdf::Object* kid_object = document.find(*kid_id);
-        const auto* kid =
-            kid_object != nullptr ? std::get_if<pdf::Dictionary>(&kid_object->value) : nullptr;
+        const pdf::Dictionary* kid =
+            kid_object != nullptr ? pdf::dictionary_of(*kid_object) : nullptr;
         if (kid == nullptr) {
             state.consistent = false;
             state.pages.emplace_back(MissingPage{});
@@ -285,6 +287,62 @@ void stream_object_to_dictionary(pdf::Document& document, pdf::ObjectId id) {
     dict.remove("Filter");
     dict.remove("DecodeParms");
     *object = pdf::Object{std::move(dict)};
+}
+
+std::size_t make_direct_page_kids_indirect(pdf::Document& document) {
+    auto catalog = document.catalog();
+    if (!catalog) {
+        return 0;
+    }
+    const std::optional<pdf::ObjectId> root = direct_reference(**catalog, "Pages");
+    if (!root) {
+        return 0;
+    }
+    struct Visit {
+        pdf::ObjectId node;
+        std::size_t depth;
+    };
+    std::size_t moved = 0;
+    ObjectIdSet visited{*root};
+    std::vector<Visit> pending{{*root, 0}};
+    while (!pending.empty()) {
+        const Visit visit = pending.back();
+        pending.pop_back();
+        pdf::Object* node_object = document.find_mut(visit.node);
+        auto* node =
+            node_object != nullptr ? std::get_if<pdf::Dictionary>(&node_object->value) : nullptr;
+        if (node == nullptr) {
+            continue;
+        }
+        // The array that holds the kids: the node's own, or the object its
+        // /Kids reference names.
+        pdf::Object* kids_entry = node->get_mut("Kids");
+        if (kids_entry != nullptr) {
+            if (const auto kids_id = kids_entry->as_reference()) {
+                kids_entry = document.find_mut(*kids_id);
+            }
+        }
+        auto* kids = kids_entry != nullptr ? std::get_if<pdf::Array>(&kids_entry->value) : nullptr;
+        if (kids == nullptr) {
+            continue;
+        }
+        // The table is a map: adding objects leaves `kids` where it is.
+        for (std::size_t i = 0; i < kids->items.size(); ++i) {
+            pdf::Object& kid = kids->items[i];
+            if (auto* dict = std::get_if<pdf::Dictionary>(&kid.value)) {
+                pdf::Dictionary page = std::move(*dict);
+                page.set("Parent", visit.node);
+                const pdf::ObjectId id = document.add_object(pdf::Object{std::move(page)});
+                kid = pdf::Object{id};
+                ++moved;
+            }
+            const auto kid_id = kid.as_reference();
+            if (kid_id && visit.depth + 1 < max_page_tree_depth && visited.insert(*kid_id).second) {
+                pending.push_back({*kid_id, visit.depth + 1});
+            }
+        }
+    }
+    return moved;
 }
 
 std::expected<void, error::CoreError> repair_page_tree_structure(

@@ -43,7 +43,9 @@ struct PageRecord {
 };
 
 // A kid that names nothing readable as a page (not a reference, a missing
-// object, a stream or another non-dictionary).
+// object, or another object that is neither a dictionary nor a stream). A
+// page stored as a stream is read through its stream dictionary. Markers are
+// not pages: every listing of the pages leaves them out.
 struct MissingPage {
     friend bool operator==(const MissingPage&, const MissingPage&) = default;
 };
@@ -105,6 +107,13 @@ void unshare_page_annotation_arrays(pdf::Document& document, std::span<const pdf
 // of its stream dictionary's entries without /Length, /Filter and
 // /DecodeParms; its data is dropped. Anything else is left alone.
 void stream_object_to_dictionary(pdf::Document& document, pdf::ObjectId id);
+
+// Stores every page dictionary written directly in a /Kids array (no
+// indirect reference) as an object of its own, /Parent naming its node, and
+// puts a reference to it in its place, so that such pages have an id like
+// the others and are listed as the rendering engine reads them. Returns how
+// many were moved.
+std::size_t make_direct_page_kids_indirect(pdf::Document& document);
 
 // Rebuilds the page tree as one new /Pages node whose kids are `pages` in
 // order, each page holding its inherited attributes itself, with /Type /Page

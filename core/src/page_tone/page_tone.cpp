@@ -82,62 +82,22 @@ private:
     FPDF_PAGE page_ = nullptr;
 };
 
-struct RegionRequest {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t w = 0;
-    std::int32_t h = 0;
-};
-
-// One region of the page at the page-image size `image`. `form` draws the
-// form fields over the page when not null.
-std::expected<RenderedRegion, error::CoreError> render_region_pixels(
-    const engine::PdfiumBindings& bindings,
-    FPDF_PAGE page,
-    ImageSize image,
-    RegionRequest r,
-    FPDF_FORMHANDLE form,
-    bool keep_transparency) {
-    if (r.w < 0 || r.h < 0 || std::int64_t{r.w} * r.h >= max_region_pixels) {
-        return std::unexpected(
-            invalid_parameter(fmt::format("image de {} × {} px trop grande", r.w, r.h)));
+// Whether the page carries a widget annotation: its annotations in order,
+// each closed at once, until the first widget.
+bool page_has_widget(const engine::PdfiumBindings& bindings, FPDF_PAGE page) {
+    const int count = bindings.call<&PdfiumFunctions::FPDFPage_GetAnnotCount>(page);
+    for (int i = 0; i < count; ++i) {
+        FPDF_ANNOTATION annot = bindings.call<&PdfiumFunctions::FPDFPage_GetAnnot>(page, i);
+        if (annot == nullptr) {
+            continue;
+        }
+        const int subtype = bindings.call<&PdfiumFunctions::FPDFAnnot_GetSubtype>(annot);
+        bindings.call<&PdfiumFunctions::FPDFPage_CloseAnnot>(annot);
+        if (subtype == FPDF_ANNOT_WIDGET) {
+            return true;
+        }
     }
-    const bool transparent =
-        !keep_transparency && bindings.call<&PdfiumFunctions::FPDFPage_HasTransparency>(page) != 0;
-    const std::uint8_t fill = keep_transparency || transparent ? 0x00 : 0xFF;
-    const std::int64_t stride = std::int64_t{r.w} * 4;
-    if (r.w > max_bitmap_width || stride * r.h > std::numeric_limits<std::int32_t>::max()) {
-        return std::unexpected(engine_failure(error::binding_error(
-            fmt::format("bitmap de {} × {} px hors des limites du moteur", r.w, r.h))));
-    }
-    RenderedRegion out;
-    out.width = static_cast<std::uint32_t>(r.w);
-    out.height = static_cast<std::uint32_t>(r.h);
-    out.pixels.assign(static_cast<std::size_t>(stride * r.h), fill);
-
-    FPDF_BITMAP bitmap = bindings.call<&PdfiumFunctions::FPDFBitmap_CreateEx>(
-        r.w,
-        r.h,
-        bitmap_format_bgra,
-        static_cast<void*>(out.pixels.data()),
-        static_cast<int>(stride));
-    if (bitmap == nullptr) {
-        return std::unexpected(
-            engine_failure(error::binding_error("création du bitmap impossible")));
-    }
-    const int size_x = static_cast<int>(image.width);
-    const int size_y = static_cast<int>(image.height);
-    bindings.call<&PdfiumFunctions::FPDF_RenderPageBitmap>(
-        bitmap, page, -r.x, -r.y, size_x, size_y, 0, render_flags);
-    if (form != nullptr) {
-        bindings.call<&PdfiumFunctions::FPDF_FFLDraw>(
-            form, bitmap, page, -r.x, -r.y, size_x, size_y, 0, render_flags);
-    }
-    bindings.call<&PdfiumFunctions::FPDFBitmap_Destroy>(bitmap);
-    if (transparent) {
-        flatten_onto_white(out.pixels);
-    }
-    return out;
+    return false;
 }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {
@@ -185,7 +145,58 @@ void flatten_onto_white(std::span<std::uint8_t> pixels) {
     }
 }
 
-std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions(
+std::expected<RenderedRegion, error::CoreError> render_region_pixels(
+    const engine::PdfiumBindings& bindings,
+    FPDF_PAGE page,
+    ImageSize image,
+    const RenderRegion& region,
+    bool draw_form_fields,
+    FPDF_FORMHANDLE form,
+    bool keep_transparency) {
+    // The engine takes signed sizes and offsets.
+    const auto x = static_cast<std::int32_t>(region.x);
+    const auto y = static_cast<std::int32_t>(region.y);
+    const auto w = static_cast<std::int32_t>(region.width);
+    const auto h = static_cast<std::int32_t>(region.height);
+    if (w < 0 || h < 0 || std::int64_t{w} * h >= max_region_pixels) {
+        return std::unexpected(
+            invalid_parameter(fmt::format("image de {} × {} px trop grande", w, h)));
+    }
+    const bool transparent =
+        !keep_transparency && bindings.call<&PdfiumFunctions::FPDFPage_HasTransparency>(page) != 0;
+    const std::uint8_t fill = keep_transparency || transparent ? 0x00 : 0xFF;
+    const std::int64_t stride = std::int64_t{w} * 4;
+    if (w > max_bitmap_width || stride * h > std::numeric_limits<std::int32_t>::max()) {
+        return std::unexpected(engine_failure(error::binding_error(
+            fmt::format("bitmap de {} × {} px hors des limites du moteur", w, h))));
+    }
+    RenderedRegion out;
+    out.width = static_cast<std::uint32_t>(w);
+    out.height = static_cast<std::uint32_t>(h);
+    out.pixels.assign(static_cast<std::size_t>(stride * h), fill);
+
+    FPDF_BITMAP bitmap = bindings.call<&PdfiumFunctions::FPDFBitmap_CreateEx>(
+        w, h, bitmap_format_bgra, static_cast<void*>(out.pixels.data()), static_cast<int>(stride));
+    if (bitmap == nullptr) {
+        return std::unexpected(
+            engine_failure(error::binding_error("création du bitmap impossible")));
+    }
+    const int size_x = static_cast<int>(image.width);
+    const int size_y = static_cast<int>(image.height);
+    bindings.call<&PdfiumFunctions::FPDF_RenderPageBitmap>(
+        bitmap, page, -x, -y, size_x, size_y, 0, render_flags);
+    if (draw_form_fields && form != nullptr) {
+        bindings.call<&PdfiumFunctions::FPDF_FFLDraw>(
+            form, bitmap, page, -x, -y, size_x, size_y, 0, render_flags);
+    }
+    bindings.call<&PdfiumFunctions::FPDFBitmap_Destroy>(bitmap);
+    if (transparent) {
+        flatten_onto_white(out.pixels);
+    }
+    return out;
+}
+
+std::expected<std::vector<RenderedRegion>, error::CoreError> apply_page_tone(
     const engine::PdfiumBindings& bindings,
     const engine::LoadedPdfiumDocument& document,
     std::uint64_t page_index,
@@ -213,27 +224,25 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
         bindings.call<&PdfiumFunctions::FPDF_GetPageWidthF>(loaded),
         bindings.call<&PdfiumFunctions::FPDF_GetPageHeightF>(loaded));
 
-    // Images keep their own colours under a reading tone.
-    const std::vector<RenderRegion> images =
-        tone ? page_image_exclusions(bindings, loaded, image.width, image.height)
-             : std::vector<RenderRegion>{};
-    const unsigned processors = std::thread::hardware_concurrency();
-
     FPDF_FORMHANDLE form = nullptr;
     std::optional<CallFormEnvironment> call_form;
     if (draw_form_fields) {
         form = document.form_handle();
-        // A document loaded without its own environment gets one for this
-        // call. Only a document with an interactive form gets one: widgets
-        // that belong to no field are not form fields, and a form-less page
-        // is then not drawn a second time for nothing.
-        if (form == nullptr &&
-            bindings.call<&PdfiumFunctions::FPDF_GetFormType>(handle) != FORMTYPE_NONE) {
+        // A document loaded without an environment of its own gets one for
+        // this call when the page has a widget to draw; a page without one
+        // is not drawn a second time by the form layer for nothing.
+        if (form == nullptr && page_has_widget(bindings, loaded)) {
             call_form.emplace(bindings, handle);
             call_form->set_page(loaded);
             form = call_form->form();
         }
     }
+
+    // Images keep their own colours under a reading tone.
+    const std::vector<RenderRegion> images =
+        tone ? page_image_exclusions(bindings, loaded, image.width, image.height)
+             : std::vector<RenderRegion>{};
+    const unsigned processors = std::thread::hardware_concurrency();
 
     const std::vector<RenderRegion> whole{RenderRegion{0, 0, image.width, image.height}};
     const std::vector<RenderRegion>& requested = regions ? *regions : whole;
@@ -249,22 +258,14 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
                 image.width,
                 image.height)));
         }
-        const RegionRequest clipped{
-            static_cast<std::int32_t>(region.x),
-            static_cast<std::int32_t>(region.y),
-            static_cast<std::int32_t>(x1 - region.x),
-            static_cast<std::int32_t>(y1 - region.y)};
-        auto rendered = render_region_pixels(bindings, loaded, image, clipped, form, false);
+        const RenderRegion clipped{region.x, region.y, x1 - region.x, y1 - region.y};
+        auto rendered =
+            render_region_pixels(bindings, loaded, image, clipped, draw_form_fields, form, false);
         if (!rendered) {
             return std::unexpected(std::move(rendered.error()));
         }
         if (tone) {
-            const RenderRegion placed{
-                region.x,
-                region.y,
-                static_cast<std::uint32_t>(clipped.w),
-                static_cast<std::uint32_t>(clipped.h)};
-            tone_region(*rendered, placed, *tone, images, processors);
+            tone_region(*rendered, clipped, *tone, images, processors);
         }
         out.push_back(std::move(*rendered));
     }

@@ -57,14 +57,14 @@ ImageSize page_image_size(std::uint32_t requested_width, float width_pt, float h
 // px". A page index at or beyond the page count is PageOutOfRange; an engine
 // failure (page, bitmap) is EngineFailure. The first failure ends the call.
 // With `draw_form_fields`, form fields are drawn through the document's own
-// form-fill environment, or through one made for this call when it has none
-// and has an interactive form.
+// form-fill environment, or, when it has none and the page has a widget
+// annotation, through one made for this call.
 // With a reading tone, every region is recoloured with it after rendering,
 // except the rectangles that images cover (unless an image covers 80% of the
 // page image or more, or the page has more than 512 images); large regions are
 // toned on up to 4 threads, joined before the next region. The caller holds
 // the engine lock.
-std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions(
+std::expected<std::vector<RenderedRegion>, error::CoreError> apply_page_tone(
     const engine::PdfiumBindings& bindings,
     const engine::LoadedPdfiumDocument& document,
     std::uint64_t page_index,
@@ -72,6 +72,24 @@ std::expected<std::vector<RenderedRegion>, error::CoreError> render_page_regions
     const std::optional<std::vector<RenderRegion>>& regions,
     bool draw_form_fields,
     std::optional<PageTone> tone);
+
+// One region of a loaded page whose whole image is `image` pixels, the
+// region's top-left pixel landing at (0, 0); the region is taken as given
+// (no clipping). A side that is negative as a signed 32-bit value, or 2^30
+// pixels or more, is InvalidParameter "image de {} × {} px trop grande"; a
+// bitmap the engine cannot hold is EngineFailure. With `draw_form_fields`
+// the fields of the environment `form` (when not null) are drawn over the
+// page. Without `keep_transparency` a page with transparency is composed over
+// white; with it the pixels keep their alpha over a transparent start. The
+// caller holds the engine lock.
+std::expected<RenderedRegion, error::CoreError> render_region_pixels(
+    const engine::PdfiumBindings& bindings,
+    FPDF_PAGE page,
+    ImageSize image,
+    const RenderRegion& region,
+    bool draw_form_fields,
+    FPDF_FORMHANDLE form,
+    bool keep_transparency);
 
 // Composes RGBA pixels over opaque white: each pixel whose alpha a is not
 // 255 gets c = (c·a + (255 − a)·255 + 127) / 255 for red, green and blue,

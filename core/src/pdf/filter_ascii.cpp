@@ -1,29 +1,12 @@
 // ASCII85Decode and ASCIIHexDecode (ISO 32000-2, 7.4.2 and 7.4.3).
 #include "core/src/pdf/filter_output.hpp"
 #include "core/src/pdf/filters.hpp"
+#include "core/src/pdf/syntax.hpp"
 
 #include <cstdint>
 
 namespace quorvane::core::pdf {
 namespace {
-
-// PDF white space (ISO 32000-2, Table 1).
-bool is_pdf_whitespace(char c) noexcept {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-int hex_value(char c) noexcept {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Writes the first `count` bytes of a decoded group, most significant first.
 bool put_group(std::uint32_t value, int count, FilterOutput& out) {
@@ -113,7 +96,7 @@ std::expected<std::string, ObjectError> ascii_hex_decode(std::string_view input,
         if (is_pdf_whitespace(c)) {
             continue;
         }
-        const int value = hex_value(c);
+        const int value = hex_digit_value(c);
         if (value < 0) {
             return std::unexpected(ObjectError::decompress("invalid hexadecimal digit"));
         }

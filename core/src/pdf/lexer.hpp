@@ -1,9 +1,11 @@
-// Splits PDF file bytes into tokens (ISO 32000-2, 7.2 and 7.3).
+// Splits PDF file bytes into tokens (ISO 32000-2, 7.2 and 7.3), built on the
+// shared pieces of core/src/pdf/syntax.hpp.
 // Reads only inside the span it is given; every loop is bounded by the input
 // size, so any byte sequence gives tokens or an error, never a crash or hang.
 #pragma once
 
 #include "core/src/pdf/error.hpp"
+#include "core/src/pdf/syntax.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,21 +37,6 @@ struct Token {
     float real = 0.0f;        // Real
     std::size_t offset = 0;   // of the token's first byte
 };
-
-// ISO 32000-2 Table 1: NUL, TAB, LF, FF, CR, SPACE.
-[[nodiscard]] constexpr bool is_pdf_whitespace(std::uint8_t c) noexcept {
-    return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
-}
-
-// ISO 32000-2 Table 2: ( ) < > [ ] { } / %.
-[[nodiscard]] constexpr bool is_pdf_delimiter(std::uint8_t c) noexcept {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-           c == '}' || c == '/' || c == '%';
-}
-
-[[nodiscard]] constexpr bool is_pdf_regular(std::uint8_t c) noexcept {
-    return !is_pdf_whitespace(c) && !is_pdf_delimiter(c);
-}
 
 class Lexer {
 public:

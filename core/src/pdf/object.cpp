@@ -257,4 +257,14 @@ bool operator==(const Object& a, const Object& b) {
     return a.value == b.value;
 }
 
+const Dictionary* dictionary_of(const Object& object) noexcept {
+    if (const auto* dict = std::get_if<Dictionary>(&object.value)) {
+        return dict;
+    }
+    if (const auto* stream = std::get_if<Stream>(&object.value)) {
+        return &stream->dict;
+    }
+    return nullptr;
+}
+
 } // namespace quorvane::core::pdf

@@ -161,4 +161,8 @@ public:
     friend bool operator==(const Object&, const Object&);
 };
 
+// The dictionary of a dictionary object, or a stream's own dictionary; null
+// for anything else.
+[[nodiscard]] const Dictionary* dictionary_of(const Object& object) noexcept;
+
 } // namespace quorvane::core::pdf

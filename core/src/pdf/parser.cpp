@@ -92,7 +92,15 @@ public:
                 return std::unexpected(parse_error_at("unterminated dictionary", start));
             }
             if (key->kind != TokenKind::Name) {
-                return std::unexpected(parse_error_at("dictionary key is not a name", key->offset));
+                // A stray token where a key belongs (a doubled "0 R", a
+                // misplaced "]") costs that token, not the dictionary.
+                if (ends_object(*key)) {
+                    return std::unexpected(parse_error_at("unterminated dictionary", start));
+                }
+                if (auto skipped = skip_stray(*key, depth); !skipped) {
+                    return std::unexpected(skipped.error());
+                }
+                continue;
             }
             auto next = lexer_.peek();
             if (!next) {
@@ -100,6 +108,17 @@ public:
             }
             if (next->kind == TokenKind::DictClose) {
                 entries.emplace_back(std::move(key->text), Object{}); // key without a value
+                continue;
+            }
+            if (next->kind == TokenKind::Keyword && !is_value_keyword(*next)) {
+                if (ends_object(*next)) {
+                    return std::unexpected(parse_error_at("unterminated dictionary", start));
+                }
+                (void)lexer_.next(); // no value can start with it: the entry is dropped
+                continue;
+            }
+            if (next->kind == TokenKind::ArrayClose) {
+                (void)lexer_.next();
                 continue;
             }
             auto v = value(depth);
@@ -111,6 +130,43 @@ public:
     }
 
 private:
+    // Keywords that end an indirect object: a container still open when one
+    // comes is unterminated, and the keyword is not skipped over.
+    static bool ends_object(const Token& t) {
+        return t.kind == TokenKind::Keyword &&
+               (t.text == "endobj" || t.text == "stream" || t.text == "endstream" ||
+                t.text == "obj" || t.text == "xref" || t.text == "trailer" ||
+                t.text == "startxref");
+    }
+
+    static bool is_value_keyword(const Token& t) {
+        return t.text == "true" || t.text == "false" || t.text == "null";
+    }
+
+    // Passes over a token found where a dictionary key belongs: a container
+    // it opens is read whole and dropped with it; a closing "]" or a keyword
+    // is dropped alone.
+    std::expected<void, ObjectError> skip_stray(const Token& token, std::size_t depth) {
+        switch (token.kind) {
+        case TokenKind::ArrayOpen: {
+            auto dropped = array(token.offset, depth + 1);
+            if (!dropped) {
+                return std::unexpected(dropped.error());
+            }
+            return {};
+        }
+        case TokenKind::DictOpen: {
+            auto dropped = dictionary(token.offset, depth + 1);
+            if (!dropped) {
+                return std::unexpected(dropped.error());
+            }
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
     std::expected<Object, ObjectError> array(std::size_t start, std::size_t depth) {
         if (depth > limits_.max_nesting) {
             return std::unexpected(too_deep(start));
@@ -125,8 +181,17 @@ private:
                 (void)lexer_.next();
                 return Object{std::move(a)};
             }
-            if (next->kind == TokenKind::End) {
+            if (next->kind == TokenKind::End || ends_object(*next)) {
                 return std::unexpected(parse_error_at("unterminated array", start));
+            }
+            if (next->kind == TokenKind::DictClose) {
+                // "[1 2 >>": the array lost its "]"; the ">>" closes the
+                // dictionary around it.
+                return Object{std::move(a)};
+            }
+            if (next->kind == TokenKind::Keyword && !is_value_keyword(*next)) {
+                (void)lexer_.next(); // a stray keyword ("R" of a doubled "0 R") is dropped
+                continue;
             }
             auto v = value(depth);
             if (!v) {
@@ -397,6 +462,39 @@ std::optional<std::size_t> EndstreamIndex::next_at_or_after(std::size_t offset) 
 
 bool acceptable_number(std::int64_t number, const Limits& limits) {
     return number > 0 && number <= static_cast<std::int64_t>(limits.max_object_number);
+}
+
+std::expected<Object, ObjectError> parse_packed_object(
+    std::span<const std::uint8_t> bytes, std::size_t start, const Limits& limits, std::size_t& end) {
+    Lexer lexer(bytes, start);
+    auto object = parse_direct_object(lexer, limits);
+    end = lexer.position();
+    if (!object) {
+        return object;
+    }
+    auto* dict = std::get_if<Dictionary>(&object->value);
+    if (dict == nullptr) {
+        return object;
+    }
+    const std::size_t after = lexer.position();
+    auto next = lexer.next();
+    if (!next || !is_keyword(*next, "stream")) {
+        lexer.seek(after);
+        return object;
+    }
+    // A stream stored inside an object stream, which the format forbids but
+    // writers produce (an object stream packed in another one): its data is
+    // read as at the top level, bounded by the containing stream.
+    auto data = stream_data(bytes, lexer.position(), *dict, {}, nullptr);
+    if (!data) {
+        return std::unexpected(data.error());
+    }
+    end = lexer.position() + data->size();
+    Stream stream;
+    stream.dict = std::move(*dict);
+    stream.dict.set("Length", static_cast<std::int64_t>(data->size()));
+    stream.content = std::move(*data);
+    return Object{std::move(stream)};
 }
 
 } // namespace detail

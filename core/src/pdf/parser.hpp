@@ -83,7 +83,8 @@ struct ParsedFile {
 
 // Header, cross-reference sections (following /Prev and /XRefStm), trailer and
 // top-level objects. Falls back on the recovery scan when the cross-reference
-// data cannot be read or does not lead to the catalog; entries whose offset
+// data cannot be read, does not lead to the catalog, or leaves out the page
+// tree (its /Pages, or every page while kids name missing objects); entries whose offset
 // does not hold their object are taken from the scan. Fails only for a file
 // without a "%PDF-" header in its first 1024 bytes, or one in which nothing
 // usable is found.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -97,6 +98,88 @@ void set_max_id(Document& doc, const Limits& limits) {
         max = std::max(max, *from_size);
     }
     doc.max_id = std::max(doc.max_id, max);
+}
+
+// Whether the object is in the file as read: at the top level, or listed in
+// an object stream (read later).
+bool present(const ParsedFile& file, ObjectId id) {
+    if (file.document.find(id) != nullptr) {
+        return true;
+    }
+    const auto packed = file.compressed.find(id.number);
+    return packed != file.compressed.end() && id.generation == 0;
+}
+
+// The dictionary of a top-level object (a stream's own dictionary included).
+const Dictionary* top_level_dictionary(const Document& doc, ObjectId id) {
+    const Object* object = doc.find(id);
+    return object != nullptr ? dictionary_of(*object) : nullptr;
+}
+
+// Whether the sections read hold the catalog's page tree: its /Pages names
+// an object that is present, and when kids name objects that are not, at
+// least one page is. Nodes kept in object streams are taken on trust: they
+// are read only later. A table that lost the tree (a /Prev chain cut short
+// by a loop, sections that were never read) is not the file's whole table,
+// and the file is recovered instead; a single kid naming nothing is only
+// damage in the tree.
+bool page_tree_present(const ParsedFile& file) {
+    const Document& doc = file.document;
+    const Object* root = doc.trailer.get("Root");
+    const auto root_id = root != nullptr ? root->as_reference() : std::unexpected(ObjectError{});
+    if (!root_id) {
+        return false;
+    }
+    const Dictionary* catalog = top_level_dictionary(doc, *root_id);
+    if (catalog == nullptr) {
+        return true; // in an object stream
+    }
+    const Object* pages = catalog->get("Pages");
+    if (pages == nullptr) {
+        return false;
+    }
+    const auto pages_id = pages->as_reference();
+    if (!pages_id) {
+        return true; // a direct /Pages dictionary: nothing to look up
+    }
+    if (!present(file, *pages_id)) {
+        return false;
+    }
+    std::size_t missing = 0;
+    std::size_t found = 0;
+    std::vector<ObjectId> pending{*pages_id};
+    std::set<ObjectId> seen{*pages_id};
+    while (!pending.empty()) {
+        const ObjectId id = pending.back();
+        pending.pop_back();
+        if (!present(file, id)) {
+            ++missing;
+            continue;
+        }
+        const Dictionary* node = top_level_dictionary(doc, id);
+        const Object* kids = node != nullptr ? node->get("Kids") : nullptr;
+        if (kids == nullptr) {
+            ++found; // a page, or an object packed in an object stream
+            continue;
+        }
+        const Array* array = nullptr;
+        if (const auto kids_id = kids->as_reference()) {
+            const Object* target = doc.find(*kids_id);
+            array = target != nullptr ? std::get_if<Array>(&target->value) : nullptr;
+        } else {
+            array = std::get_if<Array>(&kids->value);
+        }
+        if (array == nullptr) {
+            continue;
+        }
+        for (const Object& kid : array->items) {
+            const auto kid_id = kid.as_reference();
+            if (kid_id && seen.insert(*kid_id).second) {
+                pending.push_back(*kid_id);
+            }
+        }
+    }
+    return missing == 0 || found > 0;
 }
 
 // The objects the cross-reference table lists; nullopt when the table does
@@ -198,10 +281,7 @@ std::optional<ParsedFile> load_from_table(
     if (!root_id) {
         return std::nullopt;
     }
-    const auto packed = file.compressed.find(root_id->number);
-    const bool reachable = doc.find(*root_id) != nullptr ||
-                           (packed != file.compressed.end() && root_id->generation == 0);
-    if (!reachable) {
+    if (!present(file, *root_id)) {
         return std::nullopt;
     }
     return file;
@@ -289,14 +369,17 @@ std::expected<ParsedFile, ObjectError> parse_file(std::span<const std::uint8_t> 
     detail::ParseBudget work = detail::parse_budget(bytes.size(), limits);
 
     std::string reason = "no startxref";
+    std::optional<ParsedFile> listed; // what the table gave, when it led to the catalog
     if (const auto start = find_startxref(bytes)) {
         auto table = read_xref(bytes, *start, limits, budget, &endstreams, &work);
         if (table) {
-            if (auto file = load_from_table(bytes, *header, std::move(*table), limits, endstreams, work)) {
-                set_max_id(file->document, limits);
-                return std::move(*file);
+            listed = load_from_table(bytes, *header, std::move(*table), limits, endstreams, work);
+            if (listed && page_tree_present(*listed)) {
+                set_max_id(listed->document, limits);
+                return std::move(*listed);
             }
-            reason = "the cross-reference data does not lead to the catalog";
+            reason = listed ? "the cross-reference data does not hold the whole page tree"
+                            : "the cross-reference data does not lead to the catalog";
         } else {
             reason = table.error().message();
         }
@@ -305,6 +388,13 @@ std::expected<ParsedFile, ObjectError> parse_file(std::span<const std::uint8_t> 
     // used up the first one.
     detail::ParseBudget recovery_work = detail::parse_budget(bytes.size(), limits);
     auto file = recover_file(bytes, *header, limits, endstreams, recovery_work);
+    if (!file && listed) {
+        // Nothing better found by scanning: the table's objects, as read.
+        listed->warnings.push_back(
+            fmt::format("{}; recovery by scanning failed: {}", reason, file.error().detail));
+        set_max_id(listed->document, limits);
+        return std::move(*listed);
+    }
     if (!file) {
         return std::unexpected(ObjectError::parse(
             fmt::format("{}; {}", reason, file.error().detail)));

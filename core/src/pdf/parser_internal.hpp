@@ -54,6 +54,13 @@ parse_indirect_object(std::span<const std::uint8_t> bytes,
                       const EndstreamIndex* endstreams,
                       ParseBudget* work = nullptr);
 
+// One object of an object stream's data at `start`: a direct object, or a
+// dictionary followed by "stream" ... "endstream" (a stream packed where only
+// direct objects belong, as in object streams nested in one another), which
+// is read as a stream. `end` is left after the last byte used.
+[[nodiscard]] std::expected<Object, ObjectError> parse_packed_object(
+    std::span<const std::uint8_t> bytes, std::size_t start, const Limits& limits, std::size_t& end);
+
 // Bytes of cross-reference and object streams still allowed to be decoded
 // for one file.
 struct DecodeBudget {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace quorvane::core::pdf {
@@ -79,9 +80,9 @@ packed_object(const Contents& c, const Packed& p, const Limits& limits, detail::
     const auto bytes = std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size());
     const std::size_t start = c.first + p.offset;
-    Lexer lexer(bytes, start);
-    auto object = parse_direct_object(lexer, limits);
-    work.charge(lexer.position() > start ? lexer.position() - start : 1);
+    std::size_t end = start;
+    auto object = detail::parse_packed_object(bytes, start, limits, end);
+    work.charge(end > start ? end - start : 1);
     return object;
 }
 
@@ -118,72 +119,113 @@ bool is_object_stream(const Object& o) {
     return name && *name == "ObjStm";
 }
 
-void expand_listed(ParsedFile& file, const Limits& limits, detail::DecodeBudget& budget) {
-    std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> by_stream;
-    for (const auto& [number, ref] : file.compressed) {
-        by_stream[ref.stream_number].emplace_back(number, ref.index);
+// Object streams packed in other object streams are read once their
+// container has been; deeper nesting than this is left unread.
+constexpr int max_object_stream_nesting = 8;
+
+using Wanted = std::vector<std::pair<std::uint32_t, std::uint32_t>>; // (number, index)
+
+void expand_one_listed(
+    ParsedFile& file,
+    std::uint32_t stream_number,
+    const Wanted& wanted,
+    const Limits& limits,
+    detail::DecodeBudget& budget) {
+    const Stream* st = object_stream(file.document, stream_number);
+    if (st == nullptr) {
+        file.warnings.push_back(fmt::format("object stream {} missing", stream_number));
+        return;
     }
-    for (const auto& [stream_number, wanted] : by_stream) {
-        const Stream* st = object_stream(file.document, stream_number);
-        if (st == nullptr) {
-            file.warnings.push_back(fmt::format("object stream {} missing", stream_number));
-            continue;
+    auto contents = read_object_stream(*st, limits, budget);
+    if (!contents) {
+        file.warnings.push_back(fmt::format(
+            "object stream {} unreadable: {}", stream_number, contents.error().message()));
+        return;
+    }
+    detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
+    std::size_t missing = 0;
+    for (const auto& [number, index] : wanted) {
+        // The entry at the listed index, or else the entry of that number.
+        const Packed* p = nullptr;
+        if (index < contents->entries.size() && contents->entries[index].number == number) {
+            p = &contents->entries[index];
+        } else {
+            const auto it = std::find_if(
+                contents->entries.begin(), contents->entries.end(), [&](const Packed& e) {
+                    return e.number == number;
+                });
+            p = it == contents->entries.end() ? nullptr : &*it;
         }
-        auto contents = read_object_stream(*st, limits, budget);
-        if (!contents) {
-            file.warnings.push_back(fmt::format(
-                "object stream {} unreadable: {}", stream_number, contents.error().message()));
-            continue;
-        }
-        detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
-        std::size_t missing = 0;
-        for (const auto& [number, index] : wanted) {
-            // The entry at the listed index, or else the entry of that number.
-            const Packed* p = nullptr;
-            if (index < contents->entries.size() && contents->entries[index].number == number) {
-                p = &contents->entries[index];
-            } else {
-                const auto it = std::find_if(
-                    contents->entries.begin(), contents->entries.end(), [&](const Packed& e) {
-                        return e.number == number;
-                    });
-                p = it == contents->entries.end() ? nullptr : &*it;
-            }
-            if (p == nullptr || !add_packed(file.document, *contents, *p, limits, work)) {
-                if (file.document.find(ObjectId{.number = number, .generation = 0}) == nullptr) {
-                    ++missing;
-                }
+        if (p == nullptr || !add_packed(file.document, *contents, *p, limits, work)) {
+            if (file.document.find(ObjectId{.number = number, .generation = 0}) == nullptr) {
+                ++missing;
             }
         }
-        if (missing > 0) {
-            file.warnings.push_back(
-                fmt::format("{} objects missing from object stream {}", missing, stream_number));
+    }
+    if (missing > 0) {
+        file.warnings.push_back(
+            fmt::format("{} objects missing from object stream {}", missing, stream_number));
+    }
+}
+
+void expand_listed(ParsedFile& file, const Limits& limits, detail::DecodeBudget& budget) {
+    std::map<std::uint32_t, Wanted> pending;
+    for (const auto& [number, ref] : file.compressed) {
+        pending[ref.stream_number].emplace_back(number, ref.index);
+    }
+    for (int pass = 0; pass <= max_object_stream_nesting && !pending.empty(); ++pass) {
+        std::map<std::uint32_t, Wanted> later;
+        bool progressed = false;
+        for (auto& [stream_number, wanted] : pending) {
+            if (object_stream(file.document, stream_number) == nullptr &&
+                file.compressed.contains(stream_number)) {
+                later.emplace(stream_number, std::move(wanted)); // packed itself: not read yet
+                continue;
+            }
+            expand_one_listed(file, stream_number, wanted, limits, budget);
+            progressed = true;
         }
+        pending = std::move(later);
+        if (!progressed) {
+            break;
+        }
+    }
+    for (const auto& [stream_number, wanted] : pending) {
+        file.warnings.push_back(fmt::format("object stream {} missing", stream_number));
     }
 }
 
 // Recovered files: every object stream, the latest first, never replacing an
 // object found at the top level or in a later stream.
 void expand_all(ParsedFile& file, const Limits& limits, detail::DecodeBudget& budget) {
-    std::vector<std::pair<std::size_t, ObjectId>> streams;
-    for (const auto& [id, object] : file.document.objects) {
-        if (is_object_stream(object)) {
-            const auto at = file.offsets.find(id);
-            streams.emplace_back(at == file.offsets.end() ? 0 : at->second, id);
+    std::set<ObjectId> expanded;
+    // Each pass reads the object streams the previous one brought out of
+    // other object streams.
+    for (int pass = 0; pass <= max_object_stream_nesting; ++pass) {
+        std::vector<std::pair<std::size_t, ObjectId>> streams;
+        for (const auto& [id, object] : file.document.objects) {
+            if (is_object_stream(object) && !expanded.contains(id)) {
+                const auto at = file.offsets.find(id);
+                streams.emplace_back(at == file.offsets.end() ? 0 : at->second, id);
+            }
         }
-    }
-    std::sort(streams.begin(), streams.end(), std::greater<>());
-    for (const auto& [offset, id] : streams) {
-        const auto* st = std::get_if<Stream>(&file.document.objects.at(id).value);
-        auto contents = read_object_stream(*st, limits, budget);
-        if (!contents) {
-            file.warnings.push_back(fmt::format(
-                "object stream {} unreadable: {}", id.number, contents.error().message()));
-            continue;
+        if (streams.empty()) {
+            break;
         }
-        detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
-        for (const Packed& p : contents->entries) {
-            (void)add_packed(file.document, *contents, p, limits, work);
+        std::sort(streams.begin(), streams.end(), std::greater<>());
+        for (const auto& [offset, id] : streams) {
+            expanded.insert(id);
+            const auto* st = std::get_if<Stream>(&file.document.objects.at(id).value);
+            auto contents = read_object_stream(*st, limits, budget);
+            if (!contents) {
+                file.warnings.push_back(fmt::format(
+                    "object stream {} unreadable: {}", id.number, contents.error().message()));
+                continue;
+            }
+            detail::ParseBudget work = detail::parse_budget(contents->data.size(), limits);
+            for (const Packed& p : contents->entries) {
+                (void)add_packed(file.document, *contents, p, limits, work);
+            }
         }
     }
     repair_recovered_root(file);

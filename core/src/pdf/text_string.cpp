@@ -1,11 +1,17 @@
 #include "core/src/pdf/text_string.hpp"
 
+#include "core/src/support/utf8.hpp"
+
 #include <array>
 #include <vector>
 
 namespace quorvane::core::pdf {
 
 namespace {
+
+using support::append_utf16be;
+using support::append_utf8;
+using support::decode_utf8;
 
 constexpr char32_t replacement = 0xFFFD;
 
@@ -20,107 +26,6 @@ constexpr std::array<char32_t, 34> high_specials = {
     0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E, replacement, // 0x98-0x9F
     0x20AC, // 0xA0
 };
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = replacement;
-    }
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// UTF-8 to code points; each invalid or truncated sequence gives U+FFFD.
-std::vector<char32_t> code_points(std::string_view utf8) {
-    std::vector<char32_t> out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<std::uint8_t>(utf8[i]);
-        std::size_t len = 0;
-        char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        if ((b & 0xE0) == 0xC0) {
-            len = 2, c = b & 0x1Fu, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            len = 3, c = b & 0x0Fu, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            len = 4, c = b & 0x07u, min = 0x10000;
-        } else {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k < len && i + k < utf8.size(); ++k) {
-            const auto cont = static_cast<std::uint8_t>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                break;
-            }
-            c = (c << 6) | (cont & 0x3Fu);
-        }
-        if (k < len || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(replacement);
-            i += k; // resume at the first byte that did not fit the sequence
-            continue;
-        }
-        out.push_back(c);
-        i += len;
-    }
-    return out;
-}
-
-std::string decode_utf16be(std::string_view bytes) {
-    std::string out;
-    std::size_t i = 0;
-    while (i + 1 < bytes.size()) {
-        const auto unit = static_cast<char32_t>((static_cast<std::uint8_t>(bytes[i]) << 8) |
-                                                static_cast<std::uint8_t>(bytes[i + 1]));
-        i += 2;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < bytes.size()) {
-            const auto low = static_cast<char32_t>((static_cast<std::uint8_t>(bytes[i]) << 8) |
-                                                   static_cast<std::uint8_t>(bytes[i + 1]));
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        append_utf8(out, unit); // an unpaired surrogate becomes U+FFFD there
-    }
-    return out;
-}
-
-void append_utf16be(std::string& out, char32_t c) {
-    const auto unit = [&](char32_t u) {
-        out.push_back(static_cast<char>((u >> 8) & 0xFF));
-        out.push_back(static_cast<char>(u & 0xFF));
-    };
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        unit(0xD800 + (c >> 10));
-        unit(0xDC00 + (c & 0x3FF));
-    } else {
-        unit(c);
-    }
-}
 
 } // namespace
 
@@ -156,14 +61,10 @@ std::optional<std::uint8_t> unicode_to_pdfdoc(char32_t c) noexcept {
 
 std::string decode_text_string(std::string_view bytes) {
     if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
-        return decode_utf16be(bytes.substr(2));
+        return support::utf16_to_utf8(support::utf16be_units(bytes.substr(2)));
     }
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        std::string out;
-        for (const char32_t c : code_points(bytes.substr(3))) {
-            append_utf8(out, c);
-        }
-        return out;
+        return support::utf8_lossy(bytes.substr(3));
     }
     std::string out;
     out.reserve(bytes.size());
@@ -175,7 +76,7 @@ std::string decode_text_string(std::string_view bytes) {
 
 std::optional<std::string> encode_pdfdoc(std::string_view utf8) {
     std::string out;
-    for (const char32_t c : code_points(utf8)) {
+    for (const char32_t c : decode_utf8(utf8)) {
         const auto b = unicode_to_pdfdoc(c);
         if (!b) {
             return std::nullopt;
@@ -187,7 +88,7 @@ std::optional<std::string> encode_pdfdoc(std::string_view utf8) {
 
 std::string encode_pdfdoc_lossy(std::string_view utf8) {
     std::string out;
-    for (const char32_t c : code_points(utf8)) {
+    for (const char32_t c : decode_utf8(utf8)) {
         if (const auto b = unicode_to_pdfdoc(c)) {
             out.push_back(static_cast<char>(*b));
         }
@@ -205,7 +106,7 @@ std::string encode_text_string(std::string_view utf8) {
         }
     }
     std::string out = "\xFE\xFF";
-    for (const char32_t c : code_points(utf8)) {
+    for (const char32_t c : decode_utf8(utf8)) {
         append_utf16be(out, c);
     }
     return out;

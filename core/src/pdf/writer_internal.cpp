@@ -13,16 +13,6 @@ namespace {
 // Blocks of about this size go to the sink: few calls, bounded extra memory.
 constexpr std::size_t flush_threshold = 1U << 20;
 
-const Dictionary* dictionary_of(const Object& object) {
-    if (const auto* dict = std::get_if<Dictionary>(&object.value)) {
-        return dict;
-    }
-    if (const auto* stream = std::get_if<Stream>(&object.value)) {
-        return &stream->dict;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void BufferedOutput::append(std::string_view text) {

@@ -28,14 +28,21 @@ void apply_layer_overrides(
 
 std::expected<std::vector<advanced::LayerInfo>, error::CoreError>
 layers_state_of_document(const document::OpenDocument& document) {
-    auto layers = object_io::with_object_level_view(document, [](object_io::ObjectLevelView& view) {
-        return advanced::read_optional_content(view.document).layers;
-    });
-    if (!layers) {
-        return std::unexpected(std::move(layers.error()));
+    auto cache = document.layer_cache->lock();
+    const std::uint64_t generation = document.change_generation.load();
+    if (!cache->has_value() || (*cache)->generation != generation) {
+        auto read =
+            object_io::with_object_level_view(document, [](object_io::ObjectLevelView& view) {
+                return advanced::read_optional_content(view.document).layers;
+            });
+        if (!read) {
+            return std::unexpected(std::move(read.error()));
+        }
+        *cache = document::CachedLayers{generation, std::move(*read)};
     }
-    apply_layer_overrides(*layers, document.layer_view_overrides);
-    return std::move(*layers);
+    std::vector<advanced::LayerInfo> layers = (*cache)->layers;
+    apply_layer_overrides(layers, document.layer_view_overrides);
+    return layers;
 }
 
 std::expected<PageText, error::CoreError>

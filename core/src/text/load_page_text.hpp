@@ -1,5 +1,5 @@
 // Page text of an open document: the engine read under the engine lock with
-// the page's user unit, then the layer test with the layers the tab shows.
+// the page's user unit, then the layer test with the document's layers.
 #pragma once
 
 #include "core/src/advanced/layers.hpp"
@@ -15,16 +15,19 @@ namespace quorvane::core::text {
 
 // The positioned text of page `page_index`. Takes and releases the engine lock
 // itself (callers may hold it). An index at or past the page count is
-// PageOutOfRange; engine failures are EngineFailure. A failure to read the
-// layers only leaves the characters unhidden by layers.
+// PageOutOfRange; engine failures are EngineFailure. Characters of a layer
+// that the file switches off by default are hidden whatever the tab chose to
+// show. A failure to read the layers only leaves the characters unhidden by layers.
 [[nodiscard]] std::expected<PageText, error::CoreError>
 load_page_text(const document::OpenDocument& document, std::uint64_t page_index);
 
 // The document's optional-content groups with the shown state the tab chose
 // for each (its layer overrides): the override sets `visible`, and `printed`
-// too when the group has no print usage and printed as it is shown by default.
-// Read from the cached object-level view, built again when the document has
-// changed; a failed build is returned.
+// too when the group has no print usage and printed as it is shown by default;
+// `default_visible` stays as the file declares it. The groups are read once
+// per change generation from the object-level view and kept in the
+// document's layer cache, under that cache's own mutex; a failed read is
+// returned and leaves the cache as it was.
 [[nodiscard]] std::expected<std::vector<advanced::LayerInfo>, error::CoreError>
 layers_state_of_document(const document::OpenDocument& document);
 

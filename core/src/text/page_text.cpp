@@ -2,6 +2,7 @@
 
 #include "core/src/engine/engine_document.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text/lines.hpp"
 
 #include <fmt/format.h>
@@ -39,51 +40,14 @@ char32_t scalar_or_replacement(unsigned int value) {
     return static_cast<char32_t>(value);
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // UTF-16LE units (trailing zero units dropped) as UTF-8, unpaired surrogates
 // becoming U+FFFD.
 std::string utf16le_to_utf8(const std::vector<unsigned char>& bytes) {
-    std::vector<char16_t> units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8U)));
-    }
+    std::u16string units = support::utf16le_units(bytes.data(), bytes.size());
     while (!units.empty() && units.back() == 0) {
         units.pop_back();
     }
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            append_utf8(
-                out,
-                0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10U) +
-                    (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            append_utf8(out, U'\uFFFD');
-        } else {
-            append_utf8(out, unit);
-        }
-    }
-    return out;
+    return support::utf16_to_utf8(units);
 }
 
 // Reads an engine text in two calls: the length first, then the bytes.
@@ -445,7 +409,7 @@ std::expected<EnginePageText, error::CoreError> read_engine_page_text(
         reader.indices[static_cast<std::size_t>(i)] = i;
     }
     std::vector<RawPageChar> raw;
-    raw.reserve(4);
+    raw.reserve(static_cast<std::size_t>(chars));
     while (auto c = read_next_page_char(reader)) {
         raw.push_back(std::move(*c));
     }
@@ -472,12 +436,12 @@ void apply_layer_test(
     const auto hides = [&](const std::string& name) {
         const auto first = std::ranges::find_if(
             layers, [&](const advanced::LayerInfo& l) { return l.name == name; });
-        if (first == layers.end() || first->visible) {
+        if (first == layers.end() || first->default_visible) {
             return false;
         }
         const bool later_shown =
             std::any_of(std::next(first), layers.end(), [&](const advanced::LayerInfo& l) {
-                return l.name == name && l.visible;
+                return l.name == name && l.default_visible;
             });
         return !later_shown;
     };

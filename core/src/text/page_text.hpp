@@ -169,7 +169,7 @@ struct EnginePageText {
     std::vector<LayeredChar> layered{};
 };
 
-// Steps 2 to 9 of reading a page's text: loads the page, maps its text objects,
+// The engine part of reading a page's text: loads the page, maps its text objects,
 // reads every character with the given user unit, inserts word spaces and
 // groups lines. The caller holds the engine lock and has checked the index.
 // Engine failures (page, rotation outside 0 to 3, bounding box, text page) are
@@ -183,7 +183,9 @@ struct EnginePageText {
 // The layer test: for each layered character, its names in order; the first
 // layer of a name decides, unless it is hidden and a later layer of the same
 // name is shown; a name without a layer, or a shown one, passes to the next.
-// The first hiding name hides the character of that reading number.
+// The first hiding name hides the character of that reading number. "Shown"
+// is the layer's default state (`default_visible`); the tab's overrides,
+// which change `visible`, do not count.
 void apply_layer_test(
     PageText& text,
     const std::vector<std::optional<std::uint64_t>>& reading_numbers,

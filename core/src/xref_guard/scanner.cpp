@@ -1,55 +1,23 @@
 #include "core/src/xref_guard/scanner.hpp"
 
+#include "core/src/pdf/syntax.hpp"
+
 #include <algorithm>
 
 namespace quorvane::core::xref_guard {
 
 bool is_white_space(std::uint8_t byte) {
-    switch (byte) {
-    case 0x00:
-    case 0x09:
-    case 0x0A:
-    case 0x0C:
-    case 0x0D:
-    case 0x20:
-    case 0xFF:
-        return true;
-    default:
-        return false;
-    }
+    return byte == 0xFF || pdf::is_pdf_whitespace(byte);
 }
 
 bool is_delimiter(std::uint8_t byte) {
-    switch (byte) {
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return false;
-    }
+    return pdf::is_pdf_delimiter(byte);
 }
 
 std::size_t skip_white_space_and_comments(Bytes data, std::size_t pos) {
-    while (pos < data.size()) {
-        if (is_white_space(data[pos])) {
-            ++pos;
-        } else if (data[pos] == '%') {
-            while (pos < data.size() && data[pos] != '\n' && data[pos] != '\r') {
-                ++pos;
-            }
-        } else {
-            break;
-        }
-    }
-    return pos;
+    return pdf::skip_pdf_whitespace(pdf::as_text(data), pos, [](char c) {
+        return is_white_space(static_cast<std::uint8_t>(c));
+    });
 }
 
 std::optional<Token> next_pdf_token(Bytes data, std::size_t pos) {
@@ -68,18 +36,15 @@ std::optional<Token> next_pdf_token(Bytes data, std::size_t pos) {
 }
 
 std::string_view token_text(Bytes data, Token token) {
-    return {reinterpret_cast<const char*>(data.data()) + token.start, token.end - token.start};
+    return pdf::as_text(data).substr(token.start, token.end - token.start);
 }
 
 bool is_numeric_token(std::string_view token) {
-    return !token.empty() && std::all_of(token.begin(), token.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-    });
+    return !token.empty() && pdf::numeric_run_end(token, 0) == token.size();
 }
 
 bool is_all_digits(std::string_view token) {
-    return !token.empty() &&
-           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !token.empty() && std::all_of(token.begin(), token.end(), pdf::is_pdf_digit);
 }
 
 std::uint32_t lenient_u32(std::string_view token) {
@@ -118,7 +83,7 @@ std::optional<std::uint32_t> parse_u32(std::string_view digits) {
 }
 
 std::size_t find_bytes(Bytes data, std::string_view needle, std::size_t from) {
-    const std::string_view haystack(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::string_view haystack = pdf::as_text(data);
     if (from > haystack.size()) {
         return npos;
     }
@@ -127,7 +92,7 @@ std::size_t find_bytes(Bytes data, std::string_view needle, std::size_t from) {
 }
 
 std::size_t rfind_bytes(Bytes data, std::string_view needle) {
-    const std::string_view haystack(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::string_view haystack = pdf::as_text(data);
     const std::size_t at = haystack.rfind(needle);
     return at == std::string_view::npos ? npos : at;
 }

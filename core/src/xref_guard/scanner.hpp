@@ -1,7 +1,7 @@
 // The small raw-byte scanners of the repairs done before the rendering
 // engine sees a file. They follow the PDF lexical rules (ISO 32000-2, 7.2.2)
-// with one addition: 0xFF counts as white space. They never parse objects,
-// and every loop is bounded by the data's size.
+// of core/src/pdf/syntax.hpp with one addition: 0xFF counts as white space. They never parse
+// objects, and every loop is bounded by the data's size.
 #pragma once
 
 #include <cstddef>

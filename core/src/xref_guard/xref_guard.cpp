@@ -1,5 +1,7 @@
 #include "core/src/xref_guard/xref_guard.hpp"
 
+#include "core/src/support/utf8.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -69,41 +71,9 @@ bool table_is_out_of_range(Bytes data, std::size_t after_keyword) {
 
 // A sequence merely cut at the end of the window still counts as valid.
 bool valid_utf8_prefix(Bytes data) {
-    std::size_t i = 0;
-    while (i < data.size()) {
-        const std::uint8_t b = data[i];
-        std::size_t length = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            low = b == 0xE0 ? 0xA0 : 0x80;
-            high = b == 0xED ? 0x9F : 0xBF;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            low = b == 0xF0 ? 0x90 : 0x80;
-            high = b == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k >= data.size()) {
-                return true; // cut by the window
-            }
-            const std::uint8_t c = data[i + k];
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::size_t valid = support::valid_utf8_prefix_length(text);
+    return valid == text.size() || support::decode_utf8_at(text, valid).truncated;
 }
 
 bool starts_with(Bytes data, std::string_view prefix, std::size_t at = 0) {

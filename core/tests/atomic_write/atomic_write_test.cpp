@@ -1,6 +1,7 @@
 #include "core/src/atomic_write/atomic_write.hpp"
 
 #include "core/tests/engine/log_capture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -62,19 +63,10 @@ void age_file(const fs::path& path, long seconds) {
 
 class AtomicWrite : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-aw-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        old_umask_ = umask(022);
-    }
-    void TearDown() override {
-        umask(old_umask_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    void SetUp() override { old_umask_ = umask(022); }
+    void TearDown() override { umask(old_umask_); }
+    quorvane::testing::TempFolder folder_{"aw"};
+    const fs::path& dir_ = folder_.path();
     mode_t old_umask_ = 022;
 };
 

@@ -2,21 +2,15 @@
 // into it, encrypted copies made by qpdf, and small generated documents.
 #pragma once
 
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4
-#endif
-
 #include "core/src/document/open_document.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <memory>
 #include <optional>
@@ -70,50 +64,6 @@ handle_loaded(const std::string& bytes, std::optional<std::string> password = st
     }
     return core::document::new_open_document(
         test_engine(), loaded ? std::move(*loaded) : nullptr, password, false, false);
-}
-
-struct QpdfPermissions {
-    bool print = true;
-    bool extract = true;
-    bool assemble = true;
-    bool annotate = true;
-    bool fill_forms = true;
-    bool modify = true;
-};
-
-enum class QpdfCipher { Rc4Revision3, Aes256 };
-
-// An encrypted copy of `plain` made by qpdf.
-inline std::string qpdf_encrypt(
-    const std::string& plain,
-    const char* user,
-    const char* owner,
-    QpdfPermissions p = {},
-    QpdfCipher cipher = QpdfCipher::Aes256) {
-    QPDF in;
-    in.processMemoryFile("plain", plain.data(), plain.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    const qpdf_r3_print_e print = p.print ? qpdf_r3p_full : qpdf_r3p_none;
-    if (cipher == QpdfCipher::Rc4Revision3) {
-        w.setR3EncryptionParametersInsecure(
-            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print);
-    } else {
-        w.setR6EncryptionParameters(
-            user,
-            owner,
-            true,
-            p.extract,
-            p.assemble,
-            p.annotate,
-            p.fill_forms,
-            p.modify,
-            print,
-            true);
-    }
-    w.write();
-    const std::shared_ptr<Buffer> out = w.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(out->getBuffer()), out->getSize()};
 }
 
 // A one-page document whose form holds one signature field with the given

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace quorvane::core::document {
 namespace {
@@ -89,6 +91,10 @@ TEST(OpenDocument, MovingKeepsTheCounters) {
     EXPECT_EQ(moved.edit_counter, 1U);
 }
 
+// The steps of a change are seen in their order by other threads: the change
+// generation moves only after the page-text cache has been emptied. The
+// cache's mutex is held here so that install_change stops inside the
+// emptying; the change generation must not have moved yet at that moment.
 TEST(OpenDocument, InstallChangeBumpsInOrder) {
     OpenDocument doc = handle_over(many_pages_pdf(1));
     {
@@ -98,9 +104,21 @@ TEST(OpenDocument, InstallChangeBumpsInOrder) {
         cache->bytes_used = 500;
     }
     const std::uint64_t cache_generation = doc.page_text_cache->generation.load();
-    install_change(doc);
+    std::optional<support::Guarded<PageTextCacheState>::Guard> held(
+        doc.page_text_cache->state.lock());
+    std::thread installer([&] { install_change(doc); });
+    // The cache's generation is raised before the emptying takes the mutex
+    // (and after the flag and the edit counter are set).
+    while (doc.page_text_cache->generation.load() == cache_generation) {
+        std::this_thread::yield();
+    }
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.edit_counter, 1U);
+    EXPECT_EQ(doc.change_generation.load(), 0U) << "moved before the cache was emptied";
+    EXPECT_EQ((*held)->bytes_used, 500U);
+    held.reset();
+    installer.join();
+
     EXPECT_EQ(doc.change_generation.load(), 1U);
     EXPECT_EQ(doc.page_text_cache->generation.load(), cache_generation + 1);
     const auto cache = doc.page_text_cache->state.lock();

@@ -226,6 +226,8 @@ TEST_F(OpenDocumentWithEngine, UnreadablePageTreeIsRebuiltFlat) {
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    // Listed, but no reader can parse it: a page the engine cannot open.
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] (never closed");
     const LogCapture log("quorvane_core::engine");
     auto opened = open(b.build("<< /Root 1 0 R >>"));
     ASSERT_TRUE(opened) << error::to_string(opened.error());

@@ -1,6 +1,7 @@
 #include "core/src/engine/engine_fonts.hpp"
 
 #include "core/src/font_mapping/sfnt_writer.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +82,6 @@ protected:
         if (!fs::exists(sans_regular) || !fs::exists(sans_bold)) {
             GTEST_SKIP() << "Liberation fonts are not installed";
         }
-        std::string pattern = (fs::temp_directory_path() / "quorvane-fonts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "un");
         fs::create_directories(dir_ / "deux");
         fs::copy_file(sans_regular, dir_ / "un" / "Arial.ttf");
@@ -104,11 +102,6 @@ protected:
             }));
         auto state = font_mapping::font_mapping_state().lock();
         *state = font_mapping::FontMappingState{.builtin_fonts_only = false};
-    }
-    void TearDown() override {
-        if (!dir_.empty()) {
-            fs::remove_all(dir_);
-        }
     }
 
     // MapFont as the engine calls it; the handle is deleted when the test ends.
@@ -131,7 +124,8 @@ protected:
     }
     static FPDF_SYSFONTINFO* table() { return engine_font_callback_table(); }
 
-    fs::path dir_;
+    quorvane::testing::TempFolder folder_{"fonts"};
+    const fs::path& dir_ = folder_.path();
     std::vector<std::uint8_t> collection_;
     std::vector<std::unique_ptr<EngineFontHandle, void (*)(EngineFontHandle*)>> handles_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/src/engine/engine_lock.hpp"
 #include "core/tests/engine/log_capture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,17 +78,9 @@ TEST(PdfiumFontTable, OnlyExactPdfiumKeepsTheEnginesLookup) {
 // a fresh child process.
 class PdfEngineDeathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        std::string pattern = (fs::temp_directory_path() / "quorvane-engine-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    quorvane::testing::TempFolder folder_{"engine"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(PdfEngineDeathTest, VariableDirectoryComesFirst) {

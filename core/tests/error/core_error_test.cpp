@@ -132,6 +132,10 @@ const std::vector<TextCase>& variant_cases() {
          {VisibleSignatureLocked{}},
          "le document est certifié pour le remplissage seulement : une nouvelle signature visible "
          "l'invaliderait"},
+        {"UnsafeWrite",
+         {UnsafeWrite{"3 pages relues au lieu de 30"}},
+         "le document n'a pas pu être écrit sans risque (le fichier est resté tel quel) : 3 pages "
+         "relues au lieu de 30"},
     };
     return cases;
 }
@@ -151,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoreError, TagsFollowTheVariantOrder) {
     const auto& cases = variant_cases();
-    ASSERT_EQ(cases.size(), 38U);
+    ASSERT_EQ(cases.size(), 39U);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(cases[i].error.tag(), i);

@@ -1,6 +1,7 @@
 #include "core/src/font_mapping/font_mapping.hpp"
 
 #include "core/src/font_mapping/cjk_packs.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,6 @@ TEST(InstalledFonts, BuiltinOnlySwitch) {
 
 class Packs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-packs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void install(
         std::uint8_t code, std::string_view empty_file = "", std::string_view missing_file = "") {
         const CjkFontPack& pack = cjk_font_packs()[code];
@@ -117,7 +112,8 @@ protected:
             std::ofstream(dir_ / pack.language_tag / name) << (name == empty_file ? "" : "x");
         }
     }
-    fs::path dir_;
+    quorvane::testing::TempFolder folder_{"packs"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(Packs, InstalledPacksNeedAllFiveNonEmptyFiles) {

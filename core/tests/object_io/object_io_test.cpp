@@ -122,15 +122,8 @@ TEST(SerializeObjectDocument, PlainDocumentRoundTrips) {
 
 TEST(SerializeObjectDocument, CrossReferenceStreamFileKeepsItsFormWithoutObjectStreams) {
     const std::string source = quorvane::testing::many_pages_pdf(2);
-    QPDF in;
-    in.processMemoryFile("source", source.data(), source.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    w.setObjectStreamMode(qpdf_o_generate);
-    w.write();
-    const std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
-    const std::vector<std::uint8_t> packed(
-        buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    const std::vector<std::uint8_t> packed = quorvane::testing::qpdf_rewrite_bytes(
+        source, {.object_streams = quorvane::testing::QpdfObjectStreams::Generate});
     ASSERT_TRUE(contains(packed, "/ObjStm"));
 
     auto loaded = load_object_document(packed, std::nullopt);

@@ -1,5 +1,6 @@
 #include "core/src/object_io/page_listing.hpp"
 
+#include "core/src/object_io/page_tree.hpp"
 #include "core/src/object_io/pruning.hpp"
 #include "core/tests/object_io/object_io_test_support.hpp"
 
@@ -84,45 +85,34 @@ TEST(PruneUnreachableObjects, EmptyTrailerRemovesEverything) {
 
 // ---- collect_page_tree_object_ids -------------------------------------------------------------
 
-TEST(CollectPageTreeObjectIds, ListsLeavesInOrderOnce) {
+TEST(CollectPageTreeObjectIds, ListsThePagesAsTheTreeNamesThem) {
     const pdf::Document document = build_document(
         {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [5 0 R 3 0 R 3 0 R 9 0 R (x) 6 0 R] /Count 9 >>"},
+         {2, "<< /Type /Pages /Kids [5 0 R 3 0 R 3 0 R 9 0 R (x) 6 0 R 8 0 R] /Count 9 >>"},
          {5, "<< /Type /Pages /Kids 7 0 R >>"},
          {7, "[4 0 R 2 0 R]"},
          {3, "<< /Type /Page >>"},
          {4, "<< /Type /Page >>"},
-         {6, "<< /Type /Pages /Kids /NotAnArray >>"}},
+         {6, "<< /Type /Pages /Kids /NotAnArray >>"},
+         {8, "<< /Type /Page /Length 0 >>\nstream\n\nendstream"}},
         "<< /Root 1 0 R >>");
     auto pages = collect_page_tree_object_ids(document);
     ASSERT_TRUE(pages.has_value());
-    // 9 is absent; 6's /Kids is not an array, so it counts as a leaf.
-    EXPECT_EQ(numbers_of(*pages), (std::vector<std::uint32_t>{4, 3, 6}));
+    // 3 is named twice and listed twice, as the engine reads it; 9 is absent
+    // and (x) no dictionary; 6 is a node without an array of kids; the page
+    // stored as a stream (8) is read through its dictionary.
+    EXPECT_EQ(numbers_of(*pages), (std::vector<std::uint32_t>{4, 3, 3, 8}));
+    EXPECT_EQ(
+        page_records_of(page_tree_page_ids(document).pages).size(), pages->size());
 }
 
-TEST(CollectPageTreeObjectIds, ListsNothingBelowDepth64) {
-    struct Row {
-        std::string_view name;
-        std::uint32_t page_depth;
-        std::size_t listed;
-    };
-    for (const Row& row : {Row{"leaf_at_64", 64, 1}, Row{"leaf_at_65", 65, 0}}) {
-        SCOPED_TRACE(row.name);
-        pdf::Document document;
-        pdf::Dictionary catalog;
-        catalog.set("Pages", ref(10));
-        document.set_object(ref(1), catalog);
-        document.trailer.set("Root", ref(1));
-        for (std::uint32_t depth = 0; depth < row.page_depth; ++depth) {
-            pdf::Dictionary node;
-            node.set("Kids", pdf::Array{{ref(10 + depth + 1)}});
-            document.set_object(ref(10 + depth), node);
-        }
-        document.set_object(ref(10 + row.page_depth), pdf::Dictionary{});
-        auto pages = collect_page_tree_object_ids(document);
-        ASSERT_TRUE(pages.has_value());
-        EXPECT_EQ(pages->size(), row.listed);
-    }
+TEST(CollectPageTreeObjectIds, RootWithoutKidsIsTheOnlyPage) {
+    const pdf::Document document = build_document(
+        {{1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Page /MediaBox [0 0 1 1] >>"}},
+        "<< /Root 1 0 R >>");
+    auto pages = collect_page_tree_object_ids(document);
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_EQ(numbers_of(*pages), (std::vector<std::uint32_t>{2}));
 }
 
 TEST(CollectPageTreeObjectIds, Failures) {

@@ -115,7 +115,9 @@ std::vector<ReadCase> read_cases() {
           {2, "<< /Type /Pages /Kids [9 0 R 4 0 R << /Type /Page >> 3 0 R] /Count 4 >>"},
           {3, "<< /Type /Page /Parent 2 0 R >>"},
           {4, "<< /Type /Page /Length 0 >>\nstream\n\nendstream"}},
-         {"-", "-", "-", "3"},
+         // A page stored as a stream is read through its dictionary, as the
+         // engine reads it; a direct page has no id to list (loading gives it one).
+         {"-", "4", "-", "3"},
          {2},
          false},
         {"kid_naming_its_node",

@@ -4,12 +4,9 @@
 
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/support/pdf_builder.hpp"
-
-#include <qpdf/QPDFWriter.hh>
+#include "tests/support/qpdf_peer.hpp"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,52 +28,42 @@ inline std::string plain_source_pdf() {
                    "<00112233445566778899aabbccddeeff>] >>");
 }
 
-using Protect = std::function<void(QPDFWriter&, const char* user, const char* owner)>;
+// How qpdf protects a file: the cipher, the rest of qpdf's output kept
+// comparable (no object streams, no compression).
+using Protect = quorvane::testing::QpdfWrite;
+
+inline Protect protection(quorvane::testing::QpdfCipher cipher, bool metadata = true) {
+    return Protect{
+        .cipher = cipher,
+        .encrypt_metadata = metadata,
+        .object_streams = quorvane::testing::QpdfObjectStreams::Disable,
+        .compress_streams = false};
+}
 
 inline Protect protect_r2() {
-    return [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR2EncryptionParametersInsecure(u, o, true, true, true, true);
-    };
+    return protection(quorvane::testing::QpdfCipher::Rc4Revision2);
 }
 inline Protect protect_r3() {
-    return [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR3EncryptionParametersInsecure(
-            u, o, true, true, true, true, true, true, qpdf_r3p_full);
-    };
+    return protection(quorvane::testing::QpdfCipher::Rc4Revision3);
 }
 inline Protect protect_r4(bool aes, bool metadata = true) {
-    return [aes, metadata](QPDFWriter& w, const char* u, const char* o) {
-        w.setR4EncryptionParametersInsecure(
-            u, o, true, true, true, true, true, true, qpdf_r3p_full, metadata, aes);
-    };
+    return protection(
+        aes ? quorvane::testing::QpdfCipher::Aes128 : quorvane::testing::QpdfCipher::Rc4Revision4,
+        metadata);
 }
 inline Protect protect_r5() {
-    return [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR5EncryptionParameters(u, o, true, true, true, true, true, true, qpdf_r3p_full, true);
-    };
+    return protection(quorvane::testing::QpdfCipher::Aes256Revision5);
 }
 inline Protect protect_r6() {
-    return [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR6EncryptionParameters(u, o, true, true, true, true, true, true, qpdf_r3p_full, true);
-    };
+    return protection(quorvane::testing::QpdfCipher::Aes256);
 }
 
 // qpdf's copy of `pdf` protected with the given password bytes.
 inline std::vector<std::uint8_t> encrypt_with_qpdf(
-    const std::string& pdf,
-    const Protect& protect,
-    const std::string& user,
-    const std::string& owner) {
-    QPDF in;
-    in.processMemoryFile("source", pdf.data(), pdf.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    w.setObjectStreamMode(qpdf_o_disable);
-    w.setCompressStreams(false);
-    protect(w, user.c_str(), owner.c_str());
-    w.write();
-    const std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
-    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+    const std::string& pdf, Protect protect, const std::string& user, const std::string& owner) {
+    protect.user = user;
+    protect.owner = owner;
+    return quorvane::testing::qpdf_rewrite_bytes(pdf, protect);
 }
 
 } // namespace quorvane::core::object_io::testing

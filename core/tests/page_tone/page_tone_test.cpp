@@ -95,7 +95,7 @@ protected:
         std::optional<std::vector<RenderRegion>> regions,
         std::optional<PageTone> tone = {}) {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
-        return render_page_regions(loaded_->bindings(), *loaded_, 0, width, regions, false, tone);
+        return apply_page_tone(loaded_->bindings(), *loaded_, 0, width, regions, false, tone);
     }
 
     engine::LoadedDocumentPtr loaded_;
@@ -180,8 +180,8 @@ TEST_F(RenderRegions, OversizedRegionIsRefused) {
 
 TEST_F(RenderRegions, PageOutOfRange) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto images = render_page_regions(
-        loaded_->bindings(), *loaded_, 1, 100, std::nullopt, false, std::nullopt);
+    auto images =
+        apply_page_tone(loaded_->bindings(), *loaded_, 1, 100, std::nullopt, false, std::nullopt);
     ASSERT_FALSE(images);
     EXPECT_EQ(error::to_string(images.error()), "page 1 inexistante (le document compte 1 pages)");
 }
@@ -208,13 +208,31 @@ TEST(RenderTransparency, PageWithTransparencyIsComposedOverWhite) {
     ASSERT_NE(loaded, nullptr);
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     auto images =
-        render_page_regions(loaded->bindings(), *loaded, 0, 10, std::nullopt, false, std::nullopt);
+        apply_page_tone(loaded->bindings(), *loaded, 0, 10, std::nullopt, false, std::nullopt);
     ASSERT_TRUE(images);
     const Rgba composed = pixel((*images)[0], 5, 5);
     EXPECT_EQ(composed[0], 255);
     EXPECT_NEAR(composed[1], 127, 2); // half red over white
     EXPECT_NEAR(composed[2], 127, 2);
     EXPECT_EQ(composed[3], 255);
+
+    // The object tools' previews keep the transparency: the page's own alpha
+    // over a transparent start, not composed over white.
+    FPDF_PAGE page =
+        loaded->bindings().call<&engine::PdfiumFunctions::FPDF_LoadPage>(loaded->handle(), 0);
+    ASSERT_NE(page, nullptr);
+    auto kept = render_region_pixels(
+        loaded->bindings(),
+        page,
+        ImageSize{10, 10},
+        RenderRegion{0, 0, 10, 10},
+        false,
+        nullptr,
+        true);
+    loaded->bindings().call<&engine::PdfiumFunctions::FPDF_ClosePage>(page);
+    ASSERT_TRUE(kept) << error::to_string(kept.error());
+    EXPECT_EQ(kept->width, 10U);
+    EXPECT_NEAR(pixel(*kept, 5, 5)[3], 128, 2) << "half covered";
 }
 
 TEST(RenderSinglePageImage, LastImageOfTheWholePage) {
@@ -228,7 +246,7 @@ TEST(RenderSinglePageImage, LastImageOfTheWholePage) {
     EXPECT_EQ(image->height, 25U);
 }
 
-TEST(RenderPageRegions, PageTheEngineCannotLoadIsAnEngineFailure) {
+TEST(ApplyPageTone, PageTheEngineCannotLoadIsAnEngineFailure) {
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
@@ -239,7 +257,7 @@ TEST(RenderPageRegions, PageTheEngineCannotLoadIsAnEngineFailure) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     ASSERT_EQ(loaded->page_count(), 2);
     auto images =
-        render_page_regions(loaded->bindings(), *loaded, 1, 10, std::nullopt, false, std::nullopt);
+        apply_page_tone(loaded->bindings(), *loaded, 1, 10, std::nullopt, false, std::nullopt);
     ASSERT_FALSE(images);
     EXPECT_EQ(error::to_string(images.error()), "erreur PDFium : PageError");
 }
@@ -251,8 +269,9 @@ namespace quorvane::core::page_tone {
 namespace {
 
 // A text widget whose normal appearance is a green square, in a document
-// loaded without a form-fill environment of its own.
-TEST(RenderPageRegions, FormFieldsOfADocumentWithoutEnvironment) {
+// loaded without a form-fill environment of its own: the call makes one when
+// the page has a widget annotation.
+TEST(ApplyPageTone, FormFieldsOfADocumentWithoutEnvironment) {
     const auto file = [](bool with_form) {
         quorvane::testing::PdfBuilder b;
         b.add(
@@ -280,7 +299,9 @@ TEST(RenderPageRegions, FormFieldsOfADocumentWithoutEnvironment) {
     } cases[] = {
         {"form_drawn", true, true, green},
         {"form_not_asked", true, false, white},
-        {"widget_of_no_field", false, true, white},
+        // The page's widget decides, not the document's form: a widget that
+        // belongs to no field is still drawn through a form environment.
+        {"widget_of_no_field", false, true, green},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +309,8 @@ TEST(RenderPageRegions, FormFieldsOfADocumentWithoutEnvironment) {
         ASSERT_NE(loaded, nullptr);
         ASSERT_EQ(loaded->form_handle(), nullptr);
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
-        auto images = render_page_regions(
-            loaded->bindings(), *loaded, 0, 20, std::nullopt, c.draw, std::nullopt);
+        auto images =
+            apply_page_tone(loaded->bindings(), *loaded, 0, 20, std::nullopt, c.draw, std::nullopt);
         ASSERT_TRUE(images);
         EXPECT_EQ(pixel((*images)[0], 10, 10), c.expected);
     }

@@ -170,7 +170,7 @@ protected:
         }
         const engine::EngineLockGuard lock = engine::acquire_engine_lock();
         auto images =
-            render_page_regions(loaded->bindings(), *loaded, 0, 200, std::nullopt, false, tone);
+            apply_page_tone(loaded->bindings(), *loaded, 0, 200, std::nullopt, false, tone);
         EXPECT_TRUE(images) << error::to_string(images.error());
         return images ? std::move(images->front()) : RenderedRegion{};
     }

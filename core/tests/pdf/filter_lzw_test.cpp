@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ struct RoundTrip {
     bool reset_when_full = true;
     bool widens = false; // enough codes for 10-bit codes
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LzwFilterRoundTrip : public testing::TestWithParam<RoundTrip> {};
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,11 @@ struct ShapeCase {
     Shape shape;
     std::size_t rows = 6;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ShapeCase shape_cases[] = {
     {"gray8", {1, 8, 7}},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ struct CapCase {
     std::string encoded;
     std::string plain;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<CapCase> cap_cases() {
     const std::string text = sample_bytes(40'000, 12);

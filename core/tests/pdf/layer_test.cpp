@@ -4,8 +4,7 @@
 #include "core/tests/pdf/parser_test_support.hpp"
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/support/pdf_builder.hpp"
-
-#include <qpdf/QPDFWriter.hh>
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,45 +45,40 @@ struct WriteMode {
     const char* user = "user";
 };
 
-std::string qpdf_written(const std::string& in, const WriteMode& m) {
-    QPDF qpdf;
-    qpdf.setSuppressWarnings(true);
-    qpdf.processMemoryFile("source", in.data(), in.size());
-    QPDFWriter w(qpdf);
-    w.setOutputMemory();
-    w.setStaticID(true);
-    w.setCompressStreams(false); // stream data stays comparable with the source
-    if (m.object_streams) {
-        w.setObjectStreamMode(qpdf_o_generate);
-    }
-    w.setLinearization(m.linearize);
-    const char* owner = "owner";
-    switch (m.crypt) {
+quorvane::testing::QpdfCipher cipher_of(Crypt crypt) {
+    using quorvane::testing::QpdfCipher;
+    switch (crypt) {
     case Crypt::None:
-        break;
+        return QpdfCipher::None;
     case Crypt::R2Rc4:
-        w.setR2EncryptionParametersInsecure(m.user, owner, true, true, true, true);
-        break;
+        return QpdfCipher::Rc4Revision2;
     case Crypt::R3Rc4:
-        w.setR3EncryptionParametersInsecure(m.user, owner, true, true, true, true, true, true, qpdf_r3p_full);
-        break;
+        return QpdfCipher::Rc4Revision3;
     case Crypt::R4Rc4:
+        return QpdfCipher::Rc4Revision4;
     case Crypt::R4Aes:
     case Crypt::R4AesPlainMetadata:
-        w.setR4EncryptionParametersInsecure(
-            m.user, owner, true, true, true, true, true, true, qpdf_r3p_full,
-            m.crypt != Crypt::R4AesPlainMetadata, m.crypt != Crypt::R4Rc4);
-        break;
+        return QpdfCipher::Aes128;
     case Crypt::R5Aes:
-        w.setR5EncryptionParameters(m.user, owner, true, true, true, true, true, true, qpdf_r3p_full, true);
-        break;
+        return QpdfCipher::Aes256Revision5;
     case Crypt::R6Aes:
-        w.setR6EncryptionParameters(m.user, owner, true, true, true, true, true, true, qpdf_r3p_full, true);
-        break;
+        return QpdfCipher::Aes256;
     }
-    w.write();
-    const std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+    return QpdfCipher::None;
+}
+
+std::string qpdf_written(const std::string& in, const WriteMode& m) {
+    using quorvane::testing::QpdfObjectStreams;
+    return quorvane::testing::qpdf_rewrite(
+        in,
+        {.cipher = cipher_of(m.crypt),
+         .user = m.user,
+         .encrypt_metadata = m.crypt != Crypt::R4AesPlainMetadata,
+         .object_streams =
+             m.object_streams ? QpdfObjectStreams::Generate : QpdfObjectStreams::Preserve,
+         .compress_streams = false, // stream data stays comparable with the source
+         .static_id = true,
+         .linearize = m.linearize});
 }
 
 bool structural(const Object& object) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ struct LexCase {
     std::string input;
     std::vector<Expected> tokens;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const LexCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Texts of Integer/Real tokens are the source bytes; of strings and names the
 // decoded bytes.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,23 @@ Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
     return d;
 }
 
+// A dictionary of one entry.
+Dictionary entry(std::string_view key, Object value) {
+    Dictionary d;
+    d.set(std::string(key), std::move(value));
+    return d;
+}
+
 struct ValueCase {
     std::string_view name;
     std::string_view input;
     Object expected;
 };
+
+// Test output names the case, not the bytes of the record.
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ValueCase value_cases[] = {
     {"null", "null", Object{}},
@@ -58,6 +71,17 @@ const ValueCase value_cases[] = {
     {"nested_empty", "[[] << >> [<< /K [ ] >>]]",
      Object{Array{{Object{Array{}}, Object{Dictionary{}},
                    Object{Array{{Object{dict({{"K", Object{Array{}}}})}}}}}}}},
+    // A malformed token costs that token (or its entry), not the container.
+    {"stray_reference_tail_in_dictionary", "<< /X 1 0 R 0 R /Pages 2 0 R >>",
+     Object{dict({{"X", ref(1)}, {"Pages", ref(2)}})}},
+    {"stray_reference_tail_in_array", "[1 0 R 0 R 2]", Object{Array{{ref(1), Object{0}, Object{2}}}}},
+    {"integers_where_keys_belong", "<< 1 2 /A 3 >>", Object{entry("A", Object{3})}},
+    {"container_where_a_key_belongs", "<< [1 (x)] << /K 1 >> /A 3 >>", Object{entry("A", Object{3})}},
+    {"keyword_for_a_value_drops_the_entry", "<< /A foo /B 1 >>", Object{entry("B", Object{1})}},
+    {"bracket_for_a_value_drops_the_entry", "<< /A ] /B 1 >>", Object{entry("B", Object{1})}},
+    {"array_closed_by_its_dictionary", "<< /A [1 2 >>", Object{entry("A", Object{Array{{Object{1}, Object{2}}}})}},
+    {"negative_number_is_no_reference", "[-1 0 R]", Object{Array{{Object{-1}, Object{0}}}}},
+    {"generation_too_large_is_no_reference", "[1 65536 R]", Object{Array{{Object{1}, Object{65536}}}}},
 };
 
 class ParseValue : public ::testing::TestWithParam<ValueCase> {};
@@ -75,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Pdf, ParseValue, ::testing::ValuesIn(value_cases), [](c
 
 TEST(ParseDirectObject, Errors) {
     const std::string_view cases[] = {
-        "", "]", ">>", "[1 2", "<< /A 1", "<< 1 2 >>", "<< /A ] >>", "[1 obj]", "endobj", "(abc",
-        // No reference: a negative number, a generation above 65535; "R" is then out of place.
-        "[-1 0 R]", "[1 65536 R]",
+        "", "]", ">>", "[1 2", "<< /A 1", "[1 obj]", "endobj", "(abc",
+        // A keyword that ends an object ends the containers still open with it.
+        "<< /A 1 endobj", "<< /A [1 2 endobj", "<< /A 1 0 R 0 stream", "[1 2 endstream",
     };
     for (const std::string_view input : cases) {
         SCOPED_TRACE(input);

@@ -6,11 +6,10 @@
 #include "core/src/pdf/writer_full.hpp"
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDFWriter.hh>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,47 +43,24 @@ struct QpdfCase {
     std::string qpdf_owner{};
     std::string user{}; // the same passwords as typed (UTF-8)
     std::string owner{};
-    std::function<void(QPDFWriter&, const char*, const char*)> protect{};
+    quorvane::testing::QpdfCipher cipher = quorvane::testing::QpdfCipher::None;
     bool metadata_encrypted = true;
 };
 
 std::vector<QpdfCase> qpdf_cases() {
-    auto r2 = [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR2EncryptionParametersInsecure(u, o, true, true, true, true);
-    };
-    auto r3 = [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR3EncryptionParametersInsecure(
-            u, o, true, true, true, true, true, true, qpdf_r3p_full);
-    };
-    auto r4 = [](bool aes, bool metadata) {
-        return [aes, metadata](QPDFWriter& w, const char* u, const char* o) {
-            w.setR4EncryptionParametersInsecure(
-                u, o, true, true, true, true, true, true, qpdf_r3p_full, metadata, aes);
-        };
-    };
-    auto r5 = [](QPDFWriter& w, const char* u, const char* o) {
-        w.setR5EncryptionParameters(u, o, true, true, true, true, true, true, qpdf_r3p_full, true);
-    };
-    auto r6 = [](bool metadata) {
-        return [metadata](QPDFWriter& w, const char* u, const char* o) {
-            w.setR6EncryptionParameters(
-                u, o, true, true, true, true, true, true, qpdf_r3p_full, metadata);
-        };
-    };
+    using quorvane::testing::QpdfCipher;
+    constexpr QpdfCipher r2 = QpdfCipher::Rc4Revision2;
+    constexpr QpdfCipher r3 = QpdfCipher::Rc4Revision3;
+    constexpr QpdfCipher r4_rc4 = QpdfCipher::Rc4Revision4;
+    constexpr QpdfCipher r4_aes = QpdfCipher::Aes128;
+    constexpr QpdfCipher r5 = QpdfCipher::Aes256Revision5;
+    constexpr QpdfCipher r6 = QpdfCipher::Aes256;
     return {
         {"rc4_40_r2", 2, 1, "user", "owner", "user", "owner", r2},
         {"rc4_128_r3", 3, 2, "user", "owner", "user", "owner", r3},
-        {"rc4_128_r4", 4, 4, "user", "owner", "user", "owner", r4(false, true)},
-        {"aes128_r4", 4, 4, "user", "owner", "user", "owner", r4(true, true)},
-        {"aes128_r4_plain_metadata",
-         4,
-         4,
-         "user",
-         "owner",
-         "user",
-         "owner",
-         r4(true, false),
-         false},
+        {"rc4_128_r4", 4, 4, "user", "owner", "user", "owner", r4_rc4},
+        {"aes128_r4", 4, 4, "user", "owner", "user", "owner", r4_aes},
+        {"aes128_r4_plain_metadata", 4, 4, "user", "owner", "user", "owner", r4_aes, false},
         {"aes128_r4_latin_passwords",
          4,
          4,
@@ -92,10 +68,10 @@ std::vector<QpdfCase> qpdf_cases() {
          "\x80x",
          "\xC3\xA9t\xC3\xA9",
          "\xE2\x80\xA2x",
-         r4(true, true)},
+         r4_aes},
         {"aes256_r5", 5, 5, "user", "owner", "user", "owner", r5},
-        {"aes256_r6", 6, 5, "user", "owner", "user", "owner", r6(true)},
-        {"aes256_r6_plain_metadata", 6, 5, "user", "owner", "user", "owner", r6(false), false},
+        {"aes256_r6", 6, 5, "user", "owner", "user", "owner", r6},
+        {"aes256_r6_plain_metadata", 6, 5, "user", "owner", "user", "owner", r6, false},
         // SASLprep maps NBSP to a space: qpdf gets the prepared bytes.
         {"aes256_r6_saslprep",
          6,
@@ -105,7 +81,7 @@ std::vector<QpdfCase> qpdf_cases() {
          "p\xC3\xA4ss\xC2\xA0word",
          "own\xC2\xA0"
          "er",
-         r6(true)},
+         r6},
     };
 }
 
@@ -114,17 +90,14 @@ void PrintTo(const QpdfCase& c, std::ostream* os) {
 }
 
 std::vector<std::uint8_t> encrypt_with_qpdf(const QpdfCase& c) {
-    const std::string source = source_pdf();
-    QPDF in;
-    in.processMemoryFile("source", source.data(), source.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    w.setObjectStreamMode(qpdf_o_disable);
-    w.setCompressStreams(false);
-    c.protect(w, c.qpdf_user.c_str(), c.qpdf_owner.c_str());
-    w.write();
-    const std::shared_ptr<Buffer> buffer = w.getBufferSharedPointer();
-    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+    return quorvane::testing::qpdf_rewrite_bytes(
+        source_pdf(),
+        {.cipher = c.cipher,
+         .user = c.qpdf_user,
+         .owner = c.qpdf_owner,
+         .encrypt_metadata = c.metadata_encrypted,
+         .object_streams = quorvane::testing::QpdfObjectStreams::Disable,
+         .compress_streams = false});
 }
 
 const Dictionary* dict_at(const Document& doc, const Object* ref) {
@@ -219,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Pdf, QpdfEncrypted, ::testing::ValuesIn(qpdf_cases()), 
 TEST(QpdfEncryptedEmptyUserPassword, OpensWithoutAPassword) {
     QpdfCase c = qpdf_cases().at(3); // AES-128
     c.qpdf_user.clear();
-    for (const auto& protect :
-         {qpdf_cases().at(1).protect, qpdf_cases().at(3).protect, qpdf_cases().at(7).protect}) {
-        c.protect = protect;
+    for (const auto cipher :
+         {qpdf_cases().at(1).cipher, qpdf_cases().at(3).cipher, qpdf_cases().at(7).cipher}) {
+        c.cipher = cipher;
         auto parsed = layer_parse(encrypt_with_qpdf(c), std::nullopt);
         ASSERT_TRUE(parsed) << parsed.error().message();
         ASSERT_TRUE(parsed->encryption);

@@ -7,9 +7,9 @@
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/pdf/writer_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cstdint>
 #include <functional>
@@ -137,54 +137,31 @@ std::string plain_source() {
 
 struct QpdfProtection {
     std::string_view name;
-    std::function<void(QPDFWriter&)> apply;
+    quorvane::testing::QpdfWrite write;
     bool metadata_in_clear = false;
 };
 
 std::vector<QpdfProtection> qpdf_protections() {
+    using quorvane::testing::QpdfCipher;
+    using quorvane::testing::QpdfObjectStreams;
     return {
-        {"rc4_128_r3",
-         [](QPDFWriter& w) {
-             w.setR3EncryptionParametersInsecure(
-                 "user", "owner", true, true, true, true, true, true, qpdf_r3p_full);
-         }},
-        {"rc4_128_r4",
-         [](QPDFWriter& w) {
-             w.setR4EncryptionParametersInsecure(
-                 "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true, false);
-         }},
+        {"rc4_128_r3", {.cipher = QpdfCipher::Rc4Revision3, .static_id = true}},
+        {"rc4_128_r4", {.cipher = QpdfCipher::Rc4Revision4, .static_id = true}},
         {"aes_128_metadata_in_clear",
-         [](QPDFWriter& w) {
-             w.setR4EncryptionParametersInsecure(
-                 "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, false, true);
-         },
+         {.cipher = QpdfCipher::Aes128, .encrypt_metadata = false, .static_id = true},
          true},
         {"aes_256_object_streams",
-         [](QPDFWriter& w) {
-             w.setR6EncryptionParameters(
-                 "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
-             w.setObjectStreamMode(qpdf_o_generate);
-         }},
+         {.cipher = QpdfCipher::Aes256,
+          .object_streams = QpdfObjectStreams::Generate,
+          .static_id = true}},
         {"aes_256_metadata_in_clear",
-         [](QPDFWriter& w) {
-             w.setR6EncryptionParameters(
-                 "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, false);
-         },
+         {.cipher = QpdfCipher::Aes256, .encrypt_metadata = false, .static_id = true},
          true},
     };
 }
 
 std::vector<std::uint8_t> encrypted_by_qpdf(const QpdfProtection& protection) {
-    const std::string source = plain_source();
-    QPDF qpdf;
-    qpdf.processMemoryFile("source", source.data(), source.size());
-    QPDFWriter writer(qpdf);
-    writer.setOutputMemory();
-    writer.setStaticID(true);
-    protection.apply(writer);
-    writer.write();
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return {out->getBuffer(), out->getBuffer() + out->getSize()};
+    return quorvane::testing::qpdf_rewrite_bytes(plain_source(), protection.write);
 }
 
 // qpdf encrypts, we decrypt and write again with the same key (full, compact

@@ -11,12 +11,12 @@
 namespace quorvane::core::text {
 namespace {
 
-std::string layered_page(std::string_view page_extra = "") {
+std::string layered_page(std::string_view page_extra = "", bool layer_on = false) {
     quorvane::testing::PdfBuilder b;
     b.add(
         1,
-        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [7 0 R] /D << /OFF [7 0 R] >> >> "
-        ">>");
+        std::string("<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [7 0 R] /D << ") +
+            (layer_on ? "/ON" : "/OFF") + " [7 0 R] >> >> >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     b.add(
         3,
@@ -42,15 +42,64 @@ std::u32string shown(const PageText& text) {
     return out;
 }
 
-TEST(LoadPageText, HiddenLayerFollowsTheTabsChoice) {
+// The layer test reads the state the file gives a layer by default; what the
+// tab chose to show (its overrides) does not change which characters
+// selection, search and the redaction search see.
+TEST(LoadPageText, LayerTestReadsTheDefaultStateNotTheTabsChoice) {
+    const struct {
+        std::string_view name;
+        bool layer_on;
+        std::uint8_t override_visibility;
+        std::u32string expected;
+    } cases[] = {
+        {"off_by_default_shown_by_the_tab", false, 1, U"V"},
+        {"on_by_default_hidden_by_the_tab", true, 0, U"HV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document::OpenDocument document =
+            quorvane::testing::handle_over(layered_page("", c.layer_on));
+        auto text = load_page_text(document, 0);
+        ASSERT_TRUE(text.has_value()) << error::to_string(text.error());
+        EXPECT_EQ(shown(*text), c.expected);
+
+        document.layer_view_overrides.push_back(
+            document::LayerViewOverride{7, 0, c.override_visibility});
+        const auto layers = layers_state_of_document(document);
+        ASSERT_TRUE(layers.has_value());
+        ASSERT_EQ(layers->size(), 1u);
+        EXPECT_EQ((*layers)[0].visible, c.override_visibility == 1) << "the tab's choice applies";
+        EXPECT_EQ((*layers)[0].default_visible, c.layer_on) << "the file's default stays";
+        text = load_page_text(document, 0);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(shown(*text), c.expected);
+    }
+}
+
+// The layer list is read once per change generation and kept under the
+// document's layer cache: a second read finds what the first one stored, and
+// a change of the document makes it read the file again.
+TEST(LayersStateOfDocument, ReadOncePerChangeGeneration) {
     document::OpenDocument document = quorvane::testing::handle_over(layered_page());
-    auto text = load_page_text(document, 0);
-    ASSERT_TRUE(text.has_value()) << error::to_string(text.error());
-    EXPECT_EQ(shown(*text), U"V");
-    document.layer_view_overrides.push_back(document::LayerViewOverride{7, 0, 1});
-    text = load_page_text(document, 0);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(shown(*text), U"HV");
+    const auto first = layers_state_of_document(document);
+    ASSERT_TRUE(first.has_value()) << error::to_string(first.error());
+    ASSERT_EQ(first->size(), 1u);
+    EXPECT_EQ((*first)[0].name, "Plans");
+    {
+        auto cache = document.layer_cache->lock();
+        ASSERT_TRUE(cache->has_value());
+        EXPECT_EQ((*cache)->generation, document.change_generation.load());
+        (*cache)->layers[0].name = "kept";
+    }
+    const auto cached = layers_state_of_document(document);
+    ASSERT_TRUE(cached.has_value());
+    EXPECT_EQ((*cached)[0].name, "kept") << "the file is not read again";
+
+    document::install_change(document);
+    const auto fresh = layers_state_of_document(document);
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ((*fresh)[0].name, "Plans");
+    EXPECT_EQ((*document.layer_cache->lock())->generation, document.change_generation.load());
 }
 
 TEST(LoadPageText, IndexPastTheLastPage) {

@@ -208,11 +208,13 @@ TEST_F(PageCharReading, CharactersWhollyOffThePageAreHidden) {
 
 // ---- the layer test --------------------------------------------------------------------------
 
-advanced::LayerInfo layer(std::string name, bool visible) {
+// A layer shown or hidden by default; the tab shows it the other way, which
+// the layer test must not read.
+advanced::LayerInfo layer(std::string name, bool default_visible) {
     advanced::LayerInfo info;
     info.name = std::move(name);
-    info.visible = visible;
-    info.default_visible = visible;
+    info.default_visible = default_visible;
+    info.visible = !default_visible;
     return info;
 }
 

@@ -43,6 +43,7 @@ typedef struct qv_mark* FPDF_PAGEOBJECTMARK;
 typedef struct qv_clippath* FPDF_CLIPPATH;
 typedef const struct qv_segment* FPDF_PATHSEGMENT;
 typedef struct qv_textpage* FPDF_TEXTPAGE;
+typedef struct qv_annotation* FPDF_ANNOTATION;
 
 /* ---- plain structures --------------------------------------------------- */
 
@@ -192,6 +193,37 @@ _Static_assert(sizeof(FPDF_DWORD) == 8, "LP64 expected");
 #define FPDF_COLORSPACE_DEVICEN 9
 #define FPDF_COLORSPACE_INDEXED 10
 #define FPDF_COLORSPACE_PATTERN 11
+
+/* FPDFAnnot_GetSubtype answers, from the /Subtype name. */
+#define FPDF_ANNOT_UNKNOWN 0
+#define FPDF_ANNOT_TEXT 1
+#define FPDF_ANNOT_LINK 2
+#define FPDF_ANNOT_FREETEXT 3
+#define FPDF_ANNOT_LINE 4
+#define FPDF_ANNOT_SQUARE 5
+#define FPDF_ANNOT_CIRCLE 6
+#define FPDF_ANNOT_POLYGON 7
+#define FPDF_ANNOT_POLYLINE 8
+#define FPDF_ANNOT_HIGHLIGHT 9
+#define FPDF_ANNOT_UNDERLINE 10
+#define FPDF_ANNOT_SQUIGGLY 11
+#define FPDF_ANNOT_STRIKEOUT 12
+#define FPDF_ANNOT_STAMP 13
+#define FPDF_ANNOT_CARET 14
+#define FPDF_ANNOT_INK 15
+#define FPDF_ANNOT_POPUP 16
+#define FPDF_ANNOT_FILEATTACHMENT 17
+#define FPDF_ANNOT_SOUND 18
+#define FPDF_ANNOT_MOVIE 19
+#define FPDF_ANNOT_WIDGET 20
+#define FPDF_ANNOT_SCREEN 21
+#define FPDF_ANNOT_PRINTERMARK 22
+#define FPDF_ANNOT_TRAPNET 23
+#define FPDF_ANNOT_WATERMARK 24
+#define FPDF_ANNOT_THREED 25
+#define FPDF_ANNOT_RICHMEDIA 26
+#define FPDF_ANNOT_XFAWIDGET 27
+#define FPDF_ANNOT_REDACT 28
 
 /* FPDF_GetFormType answers. */
 #define FORMTYPE_NONE 0
@@ -345,6 +377,15 @@ QV_PDFIUM_EXPORT int FPDFTextObj_GetTextRenderMode(FPDF_PAGEOBJECT text);
 
 QV_PDFIUM_EXPORT FPDF_BOOL FPDFImageObj_GetImageMetadata(FPDF_PAGEOBJECT image, FPDF_PAGE page,
                                                          FPDF_IMAGEOBJ_METADATA* metadata);
+
+/* ---- annotations (read) ------------------------------------------------ */
+
+/* The entries of the page's /Annots array, in array order. An entry that is
+ * not a dictionary gives a null handle. Each handle is closed on its own. */
+QV_PDFIUM_EXPORT int FPDFPage_GetAnnotCount(FPDF_PAGE page);
+QV_PDFIUM_EXPORT FPDF_ANNOTATION FPDFPage_GetAnnot(FPDF_PAGE page, int index);
+QV_PDFIUM_EXPORT int FPDFAnnot_GetSubtype(FPDF_ANNOTATION annot);
+QV_PDFIUM_EXPORT void FPDFPage_CloseAnnot(FPDF_ANNOTATION annot);
 
 /* ---- fonts -------------------------------------------------------------- */
 

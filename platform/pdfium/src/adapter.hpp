@@ -48,6 +48,10 @@ struct qv_document {
     pdf_document* pdf = nullptr;
     bool created_new = false; // made by FPDF_CreateNewDocument: no file behind it
     bool owner = false;       // opened with the owner password
+    // MuPDF's index of the page tree (pdf_load_page_tree) is held: page
+    // lookups by index and by object are then direct. Dropped before
+    // anything changes the page tree.
+    bool page_map = false;
     // Every signature handle ever handed out; they stay valid until the
     // document closes even when a later count rebuilds the current list.
     std::vector<std::unique_ptr<qv_signature>> signature_records;
@@ -213,10 +217,28 @@ fz_matrix display_matrix(
     float size_y,
     int rotate);
 
+// ---- page tree (page_tree.cpp) -------------------------------------------
+
+// Makes MuPDF read the page tree as the rest of the program does: when its
+// own lookup (which trusts /Count and /Type) would read other pages than the
+// walk of the tree finds (null kids, a wrong /Count, a root without /Kids, a
+// node entered twice), the tree is replaced by one flat /Pages node over the
+// pages found; a /Pages written directly in the catalog becomes an object.
+// A kid naming an object that exists but cannot be loaded stays a page.
+// False when MuPDF failed; the document is then as it was or partly rebuilt.
+bool normalise_page_tree(fz_context* ctx, pdf_document* pdf);
+
 // ---- pages (page.cpp) ----------------------------------------------------
 
 // The current index of a page handle in its document, -1 once it is gone.
 int page_index(fz_context* ctx, const qv_page& page);
+
+// Builds MuPDF's index of the document's page tree unless it is held
+// already; without it (a tree MuPDF cannot index) lookups walk the tree.
+void use_page_map(fz_context* ctx, qv_document& document);
+
+// Drops the index; called before every change to the page tree.
+void forget_page_map(fz_context* ctx, qv_document& document);
 
 // ---- text answers (text.cpp) --------------------------------------------
 

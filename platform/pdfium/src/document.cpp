@@ -32,6 +32,7 @@ void close_document(fz_context* ctx, qv_document* document) {
         pdf_drop_font(ctx, font->desc);
         pdf_drop_obj(ctx, font->dict);
     }
+    forget_page_map(ctx, *document);
     pdf_drop_document(ctx, document->pdf);
     const std::unique_ptr<qv_document> owned(document);
 }
@@ -89,6 +90,9 @@ FPDF_LoadMemDocument64(const void* data, size_t size, FPDF_BYTESTRING password) 
             close_document(ctx, record.release());
             return nullptr;
         }
+        // Read only once the document is decrypted: page objects may be
+        // anywhere, object streams included.
+        normalise_page_tree(ctx, pdf);
         // An empty password never unlocks the owner's rights: only a
         // password actually given and matching the owner's does.
         record->owner = (auth & 4) != 0 && password != nullptr && password[0] != '\0';

@@ -8,7 +8,23 @@
 
 namespace quorvane::platform::pdfium {
 
+void use_page_map(fz_context* ctx, qv_document& document) {
+    if (document.page_map) {
+        return;
+    }
+    document.page_map = mu_try(ctx, [&] { pdf_load_page_tree(ctx, document.pdf); });
+}
+
+void forget_page_map(fz_context* ctx, qv_document& document) {
+    if (!document.page_map) {
+        return;
+    }
+    document.page_map = false;
+    mu_try(ctx, [&] { pdf_drop_page_tree(ctx, document.pdf); });
+}
+
 int page_index(fz_context* ctx, const qv_page& page) {
+    use_page_map(ctx, *page.document);
     int index = -1;
     if (!mu_try(ctx, [&] { index = pdf_lookup_page_number(ctx, page.document->pdf, page.obj); })) {
         return -1;
@@ -54,12 +70,19 @@ QV_PDFIUM_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int page_index)
         }
         auto page = std::make_unique<qv_page>();
         page->document = document;
+        use_page_map(ctx, *document);
         pdf_obj* obj = nullptr;
         const bool found = mu_try(ctx, [&] {
             if (page_index >= 0 && page_index < pdf_count_pages(ctx, document->pdf)) {
                 pdf_obj* found_obj = pdf_lookup_page_obj(ctx, document->pdf, page_index);
                 if (pdf_is_dict(ctx, found_obj)) {
-                    obj = pdf_keep_obj(ctx, found_obj);
+                    // Through the page map MuPDF answers the page's object
+                    // itself; the handle keeps a reference to it, which is
+                    // what finds the page's index again.
+                    const int number =
+                        pdf_is_indirect(ctx, found_obj) ? 0 : pdf_obj_parent_num(ctx, found_obj);
+                    obj = number > 0 ? pdf_new_indirect(ctx, document->pdf, number, 0)
+                                     : pdf_keep_obj(ctx, found_obj);
                 }
             }
         });
@@ -116,6 +139,9 @@ FPDF_GetPageSizeByIndexF(FPDF_DOCUMENT document, int page_index, FS_SIZEF* size)
         if (document == nullptr || size == nullptr) {
             return 0;
         }
+        // Answered from the page dictionary and its ancestors in the page
+        // tree, as loading the page would: the page itself is never loaded.
+        use_page_map(ctx, *document);
         PageGeometry g;
         bool found = false;
         const bool ok = mu_try(ctx, [&] {

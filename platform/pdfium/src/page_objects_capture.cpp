@@ -596,6 +596,8 @@ bool capture_content(
     return ok && !cap.failed;
 }
 
+constexpr std::size_t initial_glyph_capacity = 4096;
+
 bool capture_page(fz_context* ctx, qv_page& page, PageModel& model) {
     pdf_obj* resources = nullptr;
     pdf_obj* contents = nullptr;
@@ -607,6 +609,9 @@ bool capture_page(fz_context* ctx, qv_page& page, PageModel& model) {
         })) {
         return false;
     }
+    // Room for the glyphs of a full page of text up front: growing the list
+    // step by step from nothing copies it into fresh memory many times over.
+    model.glyphs.reserve(initial_glyph_capacity);
     return capture_content(ctx, *page.document, resources, contents, geometry.box, model);
 }
 

@@ -2,14 +2,22 @@
 //
 // MuPDF draws premultiplied pixels; the interface's bitmaps hold straight
 // alpha and the page is drawn over whatever the caller filled in first
-// (opaque white, or transparent for pages that need it). So the page is
-// drawn into a separate, zeroed pixmap and then composited with the "over"
-// operator in straight alpha.
+// (opaque white, or transparent for pages that need it). Where the caller's
+// pixels make both representations the same, MuPDF draws straight into the
+// caller's memory through a pixmap laid over it:
+// - formats without alpha, and BGRA areas that are wholly opaque: straight
+//   and premultiplied pixels are equal at full alpha;
+// - BGRA areas that are wholly zero (transparent black): the drawing is
+//   turned into straight alpha in place afterwards.
+// Only a BGRA area mixing opacities is drawn into a separate, zeroed pixmap
+// and composited with the "over" operator in straight alpha.
 #include "platform/pdfium/src/adapter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace quorvane::platform::pdfium {
 
@@ -23,30 +31,14 @@ std::uint8_t div255(int v) {
     return static_cast<std::uint8_t>((v + 127) / 255);
 }
 
-// `src` is a premultiplied pixel in the bitmap's own colour order (3 colour
-// samples then alpha); `dst` a straight pixel of `bpp` bytes.
-void composite_pixel(const std::uint8_t* src, std::uint8_t* dst, int format) {
-    const int sa = src[3];
-    if (sa == 0) {
-        return;
-    }
-    if (format == FPDFBitmap_Gray) {
-        // Rendered in RGB order for this format.
-        const int gray = (src[0] * 30 + src[1] * 59 + src[2] * 11) / 100;
-        dst[0] = static_cast<std::uint8_t>(gray + div255(dst[0] * (255 - sa)));
-        return;
-    }
-    if (format != FPDFBitmap_BGRA || dst[3] == 255 || sa == 255) {
-        for (int k = 0; k < 3; ++k) {
-            dst[k] = static_cast<std::uint8_t>(src[k] + div255(dst[k] * (255 - sa)));
-        }
-        if (format == FPDFBitmap_BGRA) {
-            dst[3] = static_cast<std::uint8_t>(sa + div255(dst[3] * (255 - sa)));
-        }
-        return;
-    }
-    // Both partly transparent: out = (s + d·da·(1−sa)) / oa, oa = sa + da·(1−sa).
-    const int da = dst[3];
+int bytes_per_pixel(int format) {
+    return format == FPDFBitmap_Gray ? 1 : format == FPDFBitmap_BGR ? 3 : 4;
+}
+
+// A premultiplied pixel `src` (colour then alpha `sa`, 0 < sa < 255) over a
+// straight, partly transparent pixel `dst` of alpha `da` (0 < da < 255):
+// out = (s + d·da·(1−sa)) / oa, oa = sa + da·(1−sa).
+void blend_straight(const std::uint8_t* src, std::uint8_t* dst, int sa, int da) {
     const int weight = da * (255 - sa); // destination share, ×255²
     const int oa = sa * 255 + weight;   // output alpha, ×255²
     for (int k = 0; k < 3; ++k) {
@@ -56,8 +48,32 @@ void composite_pixel(const std::uint8_t* src, std::uint8_t* dst, int format) {
     dst[3] = static_cast<std::uint8_t>((oa + 127) / 255);
 }
 
+// One row of premultiplied 4-sample pixels over a straight BGRA row.
+void composite_row_bgra(const std::uint8_t* src, std::uint8_t* dst, int w) {
+    for (int x = 0; x < w; ++x, src += 4, dst += 4) {
+        const int sa = src[3];
+        if (sa == 0) {
+            continue;
+        }
+        if (sa == 255) {
+            std::memcpy(dst, src, 4);
+            continue;
+        }
+        const int da = dst[3];
+        if (da == 255) {
+            for (int k = 0; k < 3; ++k) {
+                dst[k] = static_cast<std::uint8_t>(src[k] + div255(dst[k] * (255 - sa)));
+            }
+        } else if (da == 0) {
+            blend_straight(src, dst, sa, 0);
+        } else {
+            blend_straight(src, dst, sa, da);
+        }
+    }
+}
+
+// Composites the separately drawn pixmap into the caller's BGRA bitmap.
 void composite(fz_context* ctx, fz_pixmap* pix, qv_bitmap& bitmap) {
-    const int bpp = bitmap.format == FPDFBitmap_Gray ? 1 : bitmap.format == FPDFBitmap_BGR ? 3 : 4;
     const int x0 = fz_pixmap_x(ctx, pix);
     const int y0 = fz_pixmap_y(ctx, pix);
     const int w = fz_pixmap_width(ctx, pix);
@@ -65,13 +81,142 @@ void composite(fz_context* ctx, fz_pixmap* pix, qv_bitmap& bitmap) {
     const std::ptrdiff_t src_stride = fz_pixmap_stride(ctx, pix);
     const std::uint8_t* samples = fz_pixmap_samples(ctx, pix);
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = samples + y * src_stride;
-        std::uint8_t* dst = bitmap.buffer + static_cast<std::ptrdiff_t>(y0 + y) * bitmap.stride +
-                            static_cast<std::ptrdiff_t>(x0) * bpp;
-        for (int x = 0; x < w; ++x, src += 4, dst += bpp) {
-            composite_pixel(src, dst, bitmap.format);
+        composite_row_bgra(
+            samples + y * src_stride,
+            bitmap.buffer + static_cast<std::ptrdiff_t>(y0 + y) * bitmap.stride +
+                static_cast<std::ptrdiff_t>(x0) * 4,
+            w);
+    }
+}
+
+// What the caller's pixels of `area` hold, as far as drawing into them goes.
+enum class Backdrop {
+    opaque, // no alpha, or every alpha 255
+    clear,  // every byte 0
+    mixed,  // anything else
+};
+
+std::uint8_t* area_origin(const qv_bitmap& bitmap, fz_irect area) {
+    return bitmap.buffer + static_cast<std::ptrdiff_t>(area.y0) * bitmap.stride +
+           static_cast<std::ptrdiff_t>(area.x0) * bytes_per_pixel(bitmap.format);
+}
+
+Backdrop classify_backdrop(const qv_bitmap& bitmap, fz_irect area) {
+    if (bitmap.format != FPDFBitmap_BGRA) {
+        return Backdrop::opaque;
+    }
+    // Every pixel ANDed and ORed together, row by row: no branch per pixel.
+    const int w = area.x1 - area.x0;
+    std::uint32_t all_and = 0xFFFFFFFFu;
+    std::uint32_t all_or = 0;
+    for (int y = area.y0; y < area.y1; ++y) {
+        const std::uint8_t* row =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        // Two pixels per word.
+        std::uint64_t row_and = ~std::uint64_t{0};
+        std::uint64_t row_or = 0;
+        int x = 0;
+        for (; x + 2 <= w; x += 2) {
+            std::uint64_t pair = 0;
+            std::memcpy(&pair, row + static_cast<std::ptrdiff_t>(x) * 4, 8);
+            row_and &= pair;
+            row_or |= pair;
+        }
+        if (x < w) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            row_and &= 0xFFFFFFFF00000000u | pixel;
+            row_or |= pixel;
+        }
+        all_and &= static_cast<std::uint32_t>(row_and) & static_cast<std::uint32_t>(row_and >> 32);
+        all_or |= static_cast<std::uint32_t>(row_or) | static_cast<std::uint32_t>(row_or >> 32);
+        const bool still_opaque = (all_and >> 24) == 0xFF;
+        if (!still_opaque && all_or != 0) {
+            return Backdrop::mixed;
         }
     }
+    // Alpha is the fourth byte in memory: the top byte of a little-endian word.
+    static_assert(std::endian::native == std::endian::little);
+    return (all_and >> 24) == 0xFF ? Backdrop::opaque
+           : all_or == 0           ? Backdrop::clear
+                                   : Backdrop::mixed;
+}
+
+// BGRx's fourth byte is unused by the caller; MuPDF reads it as alpha.
+void make_padding_opaque(qv_bitmap& bitmap, fz_irect area) {
+    if (bitmap.format != FPDFBitmap_BGRx) {
+        return;
+    }
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint8_t* row =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        for (int x = area.x0; x < area.x1; ++x, row += 4) {
+            row[3] = 255;
+        }
+    }
+}
+
+// Premultiplied pixels drawn over transparent black, to straight alpha,
+// exactly as compositing them over that backdrop would give.
+void unpremultiply_area(qv_bitmap& bitmap, fz_irect area) {
+    for (int y = area.y0; y < area.y1; ++y) {
+        std::uint8_t* p =
+            area_origin(bitmap, area) + static_cast<std::ptrdiff_t>(y - area.y0) * bitmap.stride;
+        for (int x = area.x0; x < area.x1; ++x, p += 4) {
+            const int sa = p[3];
+            if (sa != 0 && sa != 255) {
+                const std::uint8_t src[4] = {p[0], p[1], p[2], p[3]};
+                blend_straight(src, p, sa, 0);
+            }
+        }
+    }
+}
+
+// A pixmap over the caller's pixels of `area`, in the bitmap's own layout.
+fz_pixmap*
+pixmap_over_bitmap(fz_context* ctx, qv_bitmap& bitmap, fz_irect area, fz_colorspace* colorspace) {
+    const int alpha = bitmap.format == FPDFBitmap_BGRx || bitmap.format == FPDFBitmap_BGRA ? 1 : 0;
+    fz_pixmap* pix = fz_new_pixmap_with_data(
+        ctx,
+        colorspace,
+        area.x1 - area.x0,
+        area.y1 - area.y0,
+        nullptr,
+        alpha,
+        bitmap.stride,
+        area_origin(bitmap, area));
+    pix->x = area.x0;
+    pix->y = area.y0;
+    return pix;
+}
+
+fz_colorspace* drawing_colorspace(fz_context* ctx, const qv_bitmap& bitmap, int flags) {
+    if (bitmap.format == FPDFBitmap_Gray) {
+        return fz_device_gray(ctx);
+    }
+    // Samples in the bitmap's byte order: R, G, B when asked for, B, G, R
+    // otherwise.
+    return (flags & FPDF_REVERSE_BYTE_ORDER) != 0 ? fz_device_rgb(ctx) : fz_device_bgr(ctx);
+}
+
+// Runs the page's layer through `dev` with `ctm` acting on page space.
+void run_page_layer(
+    fz_context* ctx, pdf_page* page, fz_device* dev, fz_matrix ctm, int flags, Layer layer) {
+    // MuPDF's run functions apply the page's own display transform first;
+    // undo it so that `ctm` acts on page space.
+    fz_rect media;
+    fz_matrix page_ctm;
+    pdf_page_transform(ctx, page, &media, &page_ctm);
+    const fz_matrix run_ctm = fz_concat(fz_invert_matrix(page_ctm), ctm);
+    if (layer == Layer::widgets) {
+        pdf_run_page_widgets(ctx, page, dev, run_ctm, nullptr);
+    } else {
+        pdf_run_page_contents(ctx, page, dev, run_ctm, nullptr);
+        if ((flags & FPDF_ANNOT) != 0) {
+            pdf_run_page_annots(ctx, page, dev, run_ctm, nullptr);
+        }
+    }
+    fz_close_device(ctx, dev);
 }
 
 } // namespace
@@ -95,10 +240,7 @@ void render_page(
     if (index < 0) {
         return;
     }
-    // Samples in the bitmap's byte order: R, G, B when asked for (and for
-    // gray, which is derived from RGB), B, G, R otherwise.
-    const bool rgb_order =
-        (flags & FPDF_REVERSE_BYTE_ORDER) != 0 || bitmap.format == FPDFBitmap_Gray;
+    const Backdrop backdrop = classify_backdrop(bitmap, area);
     OwnedPage loaded;
     OwnedPixmap pix;
     OwnedDevice dev;
@@ -110,29 +252,22 @@ void render_page(
         if (layer == Layer::widgets) {
             pdf_update_page(ctx, loaded.get());
         }
-        pix.slot() = fz_new_pixmap_with_bbox(
-            ctx, rgb_order ? fz_device_rgb(ctx) : fz_device_bgr(ctx), area, nullptr, 1);
-        fz_clear_pixmap(ctx, pix.get());
-        dev.slot() = fz_new_draw_device(ctx, fz_identity, pix.get());
-        // MuPDF's run functions apply the page's own display transform
-        // first; undo it so that `ctm` acts on page space.
-        fz_rect media;
-        fz_matrix page_ctm;
-        pdf_page_transform(ctx, loaded.get(), &media, &page_ctm);
-        const fz_matrix run_ctm = fz_concat(fz_invert_matrix(page_ctm), ctm);
-        if (layer == Layer::widgets) {
-            pdf_run_page_widgets(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
+        fz_colorspace* colorspace = drawing_colorspace(ctx, bitmap, flags);
+        if (backdrop == Backdrop::mixed) {
+            pix.slot() = fz_new_pixmap_with_bbox(ctx, colorspace, area, nullptr, 1);
+            fz_clear_pixmap(ctx, pix.get());
         } else {
-            pdf_run_page_contents(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
-            if ((flags & FPDF_ANNOT) != 0) {
-                pdf_run_page_annots(ctx, loaded.get(), dev.get(), run_ctm, nullptr);
-            }
+            make_padding_opaque(bitmap, area);
+            pix.slot() = pixmap_over_bitmap(ctx, bitmap, area, colorspace);
         }
-        fz_close_device(ctx, dev.get());
+        dev.slot() = fz_new_draw_device(ctx, fz_identity, pix.get());
+        run_page_layer(ctx, loaded.get(), dev.get(), ctm, flags, layer);
     });
     // What was drawn before a failure is still shown, as far as it got.
-    if (pix.get() != nullptr) {
+    if (backdrop == Backdrop::mixed && pix.get() != nullptr) {
         composite(ctx, pix.get(), bitmap);
+    } else if (backdrop == Backdrop::clear) {
+        unpremultiply_area(bitmap, area);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace quorvane::platform::pdfium {
 
@@ -86,6 +87,72 @@ fz_stream* memory_as_stream(fz_context* ctx, void* state) {
 
 enum class SaveKind { full, incremental, without_security };
 
+// Puts the standard security handler's own /O and /U (revisions 2 to 4)
+// back into the document's /Encrypt dictionary when they differ from the
+// values the handler was built from. MuPDF decrypts every
+// object it loads after a repair of the cross-reference data, the /Encrypt
+// dictionary included, so after a repair that dictionary holds garbled
+// strings; written out as they are, no password would open the file again.
+// MuPDF errors propagate: call inside mu_try.
+void restore_encryption_dictionary(fz_context* ctx, pdf_document* pdf) {
+    pdf_crypt* crypt = pdf->crypt;
+    if (crypt == nullptr) {
+        return;
+    }
+    pdf_obj* encrypt = pdf_dict_get(ctx, pdf_trailer(ctx, pdf), PDF_NAME(Encrypt));
+    if (!pdf_is_dict(ctx, encrypt) || !pdf_name_eq(
+                                          ctx,
+                                          pdf_dict_get(ctx, encrypt, PDF_NAME(Filter)),
+                                          PDF_NAME(Standard))) {
+        return;
+    }
+    // Revisions 5 and 6 derive no key from the object numbers: their
+    // values come through a repair unharmed.
+    const int revision = pdf_crypt_revision(ctx, crypt);
+    if (revision >= 5) {
+        return;
+    }
+    constexpr std::size_t hash_length = 32;
+    struct Entry {
+        pdf_obj* key;
+        const unsigned char* value;
+        std::size_t length;
+    };
+    std::vector<Entry> entries = {
+        {PDF_NAME(O), pdf_crypt_owner_password(ctx, crypt), hash_length},
+        {PDF_NAME(U), pdf_crypt_user_password(ctx, crypt), hash_length},
+    };
+    for (const Entry& entry : entries) {
+        pdf_obj* current = pdf_dict_get(ctx, encrypt, entry.key);
+        if (entry.value == nullptr || current == nullptr) {
+            continue; // a handler without the value: the dictionary never had it
+        }
+        const bool same = pdf_is_string(ctx, current) &&
+                          pdf_to_str_len(ctx, current) == entry.length &&
+                          std::memcmp(pdf_to_str_buf(ctx, current), entry.value, entry.length) == 0;
+        if (!same) {
+            pdf_dict_put_string(
+                ctx, encrypt, entry.key, reinterpret_cast<const char*>(entry.value), entry.length);
+        }
+    }
+}
+
+// Replaces every object that is listed but cannot be loaded (a token cut
+// short, an object stream that cannot be read) with null, so that a full
+// write, which loads every object, does not stop at the first one: such an
+// object is lost to every reader of this document already.
+void null_unreadable_objects(fz_context* ctx, pdf_document* pdf) {
+    for (int number = 1; number < pdf_xref_len(ctx, pdf); ++number) {
+        const pdf_xref_entry* entry = pdf_get_xref_entry(ctx, pdf, number);
+        if (entry == nullptr || (entry->type != 'n' && entry->type != 'o')) {
+            continue;
+        }
+        if (!mu_try(ctx, [&] { pdf_drop_obj(ctx, pdf_load_object(ctx, pdf, number)); })) {
+            pdf_update_object(ctx, pdf, number, PDF_NULL);
+        }
+    }
+}
+
 // Writes the document into `file`; MuPDF errors propagate.
 void write_document(
     fz_context* ctx,
@@ -99,9 +166,13 @@ void write_document(
     out.get()->tell = memory_tell;
     out.get()->truncate = memory_truncate;
     out.get()->as_stream = memory_as_stream;
+    if (kind != SaveKind::without_security) {
+        restore_encryption_dictionary(ctx, pdf);
+    }
     if (kind == SaveKind::incremental) {
         pdf_write_snapshot(ctx, pdf, out.get());
     } else {
+        null_unreadable_objects(ctx, pdf);
         pdf_write_options options = pdf_default_write_options; // keeps encryption
         if (kind == SaveKind::without_security) {
             options.do_encrypt = PDF_ENCRYPT_NONE;

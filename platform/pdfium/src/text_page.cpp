@@ -2,11 +2,14 @@
 // glyphs its text objects drew (form contents included, every rendering
 // mode, hidden optional content too), with generated characters where the
 // drawing implies them: a space where two glyphs on one line stand apart
-// by a word gap, a CR LF pair where the next glyph starts a new line.
+// by a word gap, a CR LF pair where the next text object starts a new line.
+// Each line lists its characters in content order, right-to-left runs
+// reversed, as PDFium does.
 //
 // Text objects whose bounds have no width (a lone space drawn on its own)
 // contribute no characters, and the characters keep pointing at the very
 // object handles the page's object list hands out.
+#include "platform/pdfium/src/bidi.hpp"
 #include "platform/pdfium/src/page_objects.hpp"
 
 #include <cmath>
@@ -33,16 +36,14 @@ using Char = qv_textpage::Char;
 
 // Text objects narrower than this have no width.
 constexpr float zero_width = 1e-4f;
-// Baselines further apart than this part of an em are different lines;
-// superscripts and subscripts therefore start lines of their own.
-constexpr float line_offset = 0.2f;
-// A glyph starting this far (em) before the previous one's origin goes back
-// to the start of a new line.
-constexpr float backwards = 0.5f;
+// Objects shorter than this have no height to compare.
+constexpr float no_height = 1e-4f;
 // Minimum cosine between two baselines of one line.
 constexpr float same_direction = 0.95f;
 // Word gap for fonts without a usable space width, in em.
 constexpr float default_word_gap = 0.15f;
+// Text matrices turned or skewed less than this count as upright.
+constexpr float upright_skew = 0.1f;
 
 bool is_white_space(int c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -60,8 +61,126 @@ float word_gap(const CapturedGlyph& g) {
     return default_word_gap;
 }
 
-// What stands between glyph `p` and the glyph `c` drawn after it.
-Separator separator(const CapturedGlyph& p, const CapturedGlyph& c) {
+// The text object drawn before the current one: its first and last glyphs
+// that carry characters, and how many glyphs it drew.
+struct PreviousObject {
+    const qv_pageobject* object = nullptr;
+    const CapturedGlyph* first = nullptr;
+    std::size_t glyphs = 0;
+};
+
+fz_point origin_of(const CapturedGlyph& g) {
+    return fz_make_point(g.matrix.e, g.matrix.f);
+}
+
+bool upright(const fz_matrix& m) {
+    return m.a > 0 && m.d > 0 && std::fabs(m.b) < upright_skew && std::fabs(m.c) < upright_skew;
+}
+
+bool within_height(fz_point p, const fz_rect& r) {
+    return p.x >= 0 && p.x <= 1000 && p.y >= r.y0 && p.y <= r.y1;
+}
+
+// Whether the text object starting with glyph `c` starts a new line after
+// the previous object, whose last glyph is `p`; PDFium's rule: objects that
+// do not overlap vertically are on different lines, and so are objects
+// whose start lies above half, or below three quarters, of the wider
+// glyph's width from the previous baseline, unless that start still lies
+// within the height of a previous object written left to right (raised and
+// lowered letters such as exponents, indices and the TeX logo's E).
+bool new_line_between_objects(
+    const PreviousObject& previous, const CapturedGlyph& p, const CapturedGlyph& c) {
+    const qv_pageobject& prev = *previous.object;
+    const qv_pageobject& self = *c.object;
+    const fz_rect& a = self.page_bounds;
+    const fz_rect& b = prev.page_bounds;
+    const bool both_upright = upright(prev.page_matrix) && upright(self.page_matrix);
+    if (both_upright && a.y1 - a.y0 > no_height && b.y1 - b.y0 > no_height &&
+        std::max(a.y0, b.y0) >= std::min(a.y1, b.y1)) {
+        return true;
+    }
+    fz_matrix reverse;
+    if (fz_try_invert_matrix(&reverse, prev.page_matrix) != 0) {
+        return false;
+    }
+    const fz_point pos = fz_transform_point(origin_of(c), reverse);
+    const float last_width = std::fabs(p.advance * prev.font_size);
+    const float this_width = std::fabs(c.advance * self.font_size);
+    float threshold = std::max(last_width, this_width) / 4;
+    if (threshold <= 0) {
+        threshold = std::max(std::fabs(prev.font_size), std::fabs(self.font_size)) / 8;
+    }
+    const bool off_baseline = (pos.y > threshold * 2 || pos.y < threshold * -3) &&
+                              (std::fabs(pos.y) >= 1 || std::fabs(pos.y) > std::fabs(pos.x));
+    if (!off_baseline) {
+        return false;
+    }
+    if (previous.glyphs > 1 && both_upright && previous.first != nullptr) {
+        const fz_point first = fz_transform_point(origin_of(*previous.first), reverse);
+        const fz_point last = fz_transform_point(origin_of(p), reverse);
+        if (last.x > first.x &&
+            (within_height(origin_of(c), b) || within_height(origin_of(*previous.first), a))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// PDFium's share of the wider glyph's width that counts as a word gap.
+float normalised_gap(float width_thousandths) {
+    if (width_thousandths < 300) {
+        return width_thousandths / 2;
+    }
+    if (width_thousandths < 400) {
+        return width_thousandths / 4;
+    }
+    if (width_thousandths < 700) {
+        return width_thousandths / 5;
+    }
+    if (width_thousandths < 800) {
+        return width_thousandths / 6;
+    }
+    return width_thousandths / 7;
+}
+
+// Whether the text object starting with glyph `c`, on the line of the
+// previous object, stands a word apart from it (PDFium's rule, in the
+// previous object's text space).
+bool word_gap_between_objects(
+    const PreviousObject& previous, const CapturedGlyph& p, const CapturedGlyph& c) {
+    const qv_pageobject& prev = *previous.object;
+    const qv_pageobject& self = *c.object;
+    fz_matrix reverse;
+    if (fz_try_invert_matrix(&reverse, prev.page_matrix) != 0) {
+        return false;
+    }
+    const fz_point pos = fz_transform_point(origin_of(c), reverse);
+    const float last_pos = fz_transform_point(origin_of(p), reverse).x;
+    const float last_width = std::fabs(p.advance * prev.font_size);
+    const float this_width = std::fabs(c.advance * self.font_size);
+    const bool previous_wider = std::fabs(p.advance) >= std::fabs(c.advance);
+    const float threshold =
+        normalised_gap(std::max(std::fabs(p.advance), std::fabs(c.advance)) * 1000) *
+        std::fabs(previous_wider ? prev.font_size : self.font_size) / 1000;
+    if (std::fabs(last_pos + last_width - pos.x) <= threshold) {
+        return false;
+    }
+    const float threshold_pos = threshold + last_width;
+    const float difference = pos.x - last_pos;
+    if (std::fabs(difference) > threshold_pos) {
+        return true;
+    }
+    if (pos.x < 0 && -threshold_pos > difference) {
+        return true;
+    }
+    return difference > this_width + last_width;
+}
+
+// What stands between glyph `p` and the glyph `c` drawn after it; `previous`
+// is set when `c` starts a text object of its own. Within one object the
+// baseline never breaks.
+Separator
+separator(const CapturedGlyph& p, const CapturedGlyph& c, const PreviousObject* previous) {
     // Glyphs drawn flat (a zero size or scale) have no direction to compare.
     fz_matrix inverse;
     const double pa = std::hypot(p.matrix.a, p.matrix.b);
@@ -72,12 +191,17 @@ Separator separator(const CapturedGlyph& p, const CapturedGlyph& c) {
     if ((p.matrix.a * c.matrix.a + p.matrix.b * c.matrix.b) / (pa * ca) < same_direction) {
         return Separator::line;
     }
-    // Where c starts, in p's glyph space: x along p's baseline in em, y
-    // across it.
-    const fz_point d = fz_transform_point(fz_make_point(c.matrix.e, c.matrix.f), inverse);
-    if (std::fabs(d.y) > line_offset || d.x < -backwards) {
-        return Separator::line;
+    if (previous != nullptr) {
+        if (new_line_between_objects(*previous, p, c)) {
+            return Separator::line;
+        }
+        return !is_white_space(p.unicode) && !is_white_space(c.unicode) &&
+                       word_gap_between_objects(*previous, p, c)
+                   ? Separator::space
+                   : Separator::none;
     }
+    // Where c starts, in p's glyph space: x along p's baseline in em.
+    const fz_point d = fz_transform_point(origin_of(c), inverse);
     if (d.x - p.advance > word_gap(p) && !is_white_space(p.unicode) && !is_white_space(c.unicode)) {
         return Separator::space;
     }
@@ -125,15 +249,143 @@ void collect_text_objects(
     }
 }
 
-std::vector<Char> build_chars(const PageModel& model) {
-    std::vector<const qv_pageobject*> objects;
-    collect_text_objects(model.top, objects);
-    std::vector<Char> chars;
-    const CapturedGlyph* previous = nullptr;
+void add_separator(std::vector<Char>& chars, Separator separator, const CapturedGlyph& before) {
+    switch (separator) {
+    case Separator::space:
+        chars.push_back(generated_char(before, 0x20));
+        break;
+    case Separator::line:
+        chars.push_back(generated_char(before, 0x0D));
+        chars.push_back(generated_char(before, 0x0A));
+        break;
+    case Separator::none:
+        break;
+    }
+}
+
+// Puts the characters of every line (between generated line breaks) in the
+// order PDFium lists them, right-to-left runs reversed.
+void order_lines(std::vector<Char>& chars) {
+    const auto is_break = [](const Char& c) {
+        return c.generated && (c.unicode == 0x0D || c.unicode == 0x0A);
+    };
+    std::vector<unsigned int> codes;
+    std::vector<Char> line;
+    for (std::size_t start = 0; start < chars.size();) {
+        std::size_t end = start;
+        while (end < chars.size() && !is_break(chars[end])) {
+            ++end;
+        }
+        codes.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            codes.push_back(chars[i].unicode);
+        }
+        const std::vector<std::size_t> order = text_page_line_order(codes);
+        line.assign(
+            chars.begin() + static_cast<std::ptrdiff_t>(start),
+            chars.begin() + static_cast<std::ptrdiff_t>(end));
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            chars[start + i] = line[order[i]];
+        }
+        start = end;
+        while (start < chars.size() && is_break(chars[start])) {
+            ++start;
+        }
+    }
+}
+
+// The first and last glyphs of an object that are drawn (not the further
+// characters of a ligature); null when there is none.
+const CapturedGlyph* first_drawn(const PageModel& model, const qv_pageobject& object) {
+    for (std::size_t i = 0; i < object.glyph_count; ++i) {
+        const CapturedGlyph& g = model.glyphs[object.first_glyph + i];
+        if (!g.continues) {
+            return &g;
+        }
+    }
+    return nullptr;
+}
+
+const CapturedGlyph* last_drawn(const PageModel& model, const qv_pageobject& object) {
+    for (std::size_t i = object.glyph_count; i > 0; --i) {
+        const CapturedGlyph& g = model.glyphs[object.first_glyph + i - 1];
+        if (!g.continues) {
+            return &g;
+        }
+    }
+    return nullptr;
+}
+
+float page_width_of(const CapturedGlyph& g) {
+    return std::fabs(g.advance) * static_cast<float>(std::hypot(g.matrix.a, g.matrix.b));
+}
+
+// The text objects in the order PDFium reads them: objects whose starts lie
+// on one baseline (within half the wider glyph's width) are read from left
+// to right along that baseline; a start off the baseline ends the group.
+std::vector<const qv_pageobject*>
+reading_order(const PageModel& model, const std::vector<const qv_pageobject*>& objects) {
+    std::vector<const qv_pageobject*> out;
+    out.reserve(objects.size());
+    std::vector<const qv_pageobject*> group;
+    fz_point along{1, 0}; // the group's baseline direction, page space
     for (const qv_pageobject* object : objects) {
-        if (object->page_bounds.x1 - object->page_bounds.x0 < zero_width) {
+        const CapturedGlyph* first = first_drawn(model, *object);
+        if (first == nullptr) {
             continue;
         }
+        const fz_point start = origin_of(*first);
+        if (!group.empty()) {
+            const CapturedGlyph* last = last_drawn(model, *group.back());
+            const fz_point prev = origin_of(*first_drawn(model, *group.back()));
+            const float threshold = std::max(page_width_of(*last), page_width_of(*first)) / 4;
+            const float across = (start.y - prev.y) * along.x - (start.x - prev.x) * along.y;
+            if (std::fabs(across) > threshold * 2) {
+                out.insert(out.end(), group.begin(), group.end());
+                group.clear();
+            }
+        }
+        if (group.empty()) {
+            const double length = std::hypot(first->matrix.a, first->matrix.b);
+            along = length > 0 ? fz_make_point(
+                                     static_cast<float>(first->matrix.a / length),
+                                     static_cast<float>(first->matrix.b / length))
+                               : fz_make_point(1, 0);
+            group.push_back(object);
+            continue;
+        }
+        const float position = start.x * along.x + start.y * along.y;
+        auto at = group.end();
+        while (at != group.begin()) {
+            const fz_point other = origin_of(*first_drawn(model, **(at - 1)));
+            if (position >= other.x * along.x + other.y * along.y) {
+                break;
+            }
+            --at;
+        }
+        group.insert(at, object);
+    }
+    out.insert(out.end(), group.begin(), group.end());
+    return out;
+}
+
+std::vector<Char> build_chars(const PageModel& model) {
+    std::vector<const qv_pageobject*> collected;
+    collect_text_objects(model.top, collected);
+    std::vector<const qv_pageobject*> wide;
+    for (const qv_pageobject* object : collected) {
+        if (object->page_bounds.x1 - object->page_bounds.x0 >= zero_width) {
+            wide.push_back(object);
+        }
+    }
+    const std::vector<const qv_pageobject*> objects = reading_order(model, wide);
+    std::vector<Char> chars;
+    // The drawn characters and a share for generated spaces and line breaks.
+    chars.reserve(model.glyphs.size() + model.glyphs.size() / 4 + 16);
+    const CapturedGlyph* previous = nullptr;
+    PreviousObject previous_object;
+    for (const qv_pageobject* object : objects) {
+        PreviousObject current{object, nullptr, 0};
         for (std::size_t i = 0; i < object->glyph_count; ++i) {
             const CapturedGlyph& g = model.glyphs[object->first_glyph + i];
             if (g.continues) {
@@ -146,26 +398,28 @@ std::vector<Char> build_chars(const PageModel& model) {
                 }
                 continue;
             }
+            ++current.glyphs;
             if (g.unicode < 0) {
                 continue;
             }
             if (previous != nullptr) {
-                switch (separator(*previous, g)) {
-                case Separator::space:
-                    chars.push_back(generated_char(*previous, 0x20));
-                    break;
-                case Separator::line:
-                    chars.push_back(generated_char(*previous, 0x0D));
-                    chars.push_back(generated_char(*previous, 0x0A));
-                    break;
-                case Separator::none:
-                    break;
-                }
+                const bool starts_object = previous->object != object;
+                add_separator(
+                    chars,
+                    separator(*previous, g, starts_object ? &previous_object : nullptr),
+                    *previous);
+            }
+            if (current.first == nullptr) {
+                current.first = &g;
             }
             chars.push_back(drawn_char(g, g.unicode));
             previous = &g;
         }
+        if (current.first != nullptr) {
+            previous_object = current;
+        }
     }
+    order_lines(chars);
     return chars;
 }
 

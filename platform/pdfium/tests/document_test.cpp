@@ -2,8 +2,9 @@
 // document-level queries, all through the dynamically loaded library.
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
-#include "platform/pdfium/tests/qpdf_support.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace quorvane::platform::pdfium::testing {
@@ -11,14 +12,21 @@ namespace {
 
 using quorvane::testing::one_page_pdf;
 using quorvane::testing::PdfBuilder;
+using quorvane::testing::qpdf_encrypt;
+using quorvane::testing::QpdfCipher;
+using quorvane::testing::QpdfPermissions;
 
 TEST(PdfiumLibrary, BindsEveryEntryPointAndHidesMuPdf) {
+    // The engine's binding refuses a library that lacks one of its entry points.
     const Api& a = api();
-    ASSERT_NE(a.handle, nullptr);
-    EXPECT_TRUE(a.missing.empty()) << a.missing.front();
+    EXPECT_NE(a.FPDF_LoadMemDocument64, nullptr);
+    EXPECT_NE(a.FPDFFont_GetGlyphWidth, nullptr);
     // MuPDF is linked in but must not leak into the program's namespace.
-    EXPECT_EQ(dlsym(a.handle, "fz_new_context_imp"), nullptr);
-    EXPECT_EQ(dlsym(a.handle, "pdf_open_document"), nullptr);
+    void* library = dlopen(QUORVANE_PDFIUM_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << "the library is already loaded";
+    EXPECT_EQ(dlsym(library, "fz_new_context_imp"), nullptr);
+    EXPECT_EQ(dlsym(library, "pdf_open_document"), nullptr);
+    dlclose(library);
 }
 
 TEST(PdfiumLibrary, SecondOpenSharesTheSameLibrary) {
@@ -114,6 +122,98 @@ TEST(PageGeometry, InheritedBoxAndRotationComeFromTheParent) {
     EXPECT_FLOAT_EQ(api().FPDF_GetPageWidthF(page.get()), 300);
     EXPECT_FLOAT_EQ(api().FPDF_GetPageHeightF(page.get()), 150);
     EXPECT_EQ(api().FPDFPage_GetRotation(page.get()), 2);
+}
+
+// A page tree three levels deep whose pages take their boxes, rotation and
+// unit from themselves or from ancestors at every level.
+std::string inherited_geometry_pdf() {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [10 0 R 20 0 R 7 0 R] /Count 7 /Rotate 90 >>");
+    b.add(
+        10,
+        "<< /Type /Pages /Parent 2 0 R /Kids [11 0 R 12 0 R 13 0 R 30 0 R] /Count 4 "
+        "/MediaBox [0 0 300 200] /CropBox [10 10 210 110] >>");
+    // Boxes from the parent, rotation from the grandparent.
+    b.add(11, "<< /Type /Page /Parent 10 0 R >>");
+    // Its own media box and rotation; the crop box still inherited.
+    b.add(12, "<< /Type /Page /Parent 10 0 R /MediaBox [0 0 400 300] /Rotate 0 >>");
+    // A crop box wholly outside the media box does not count.
+    b.add(13, "<< /Type /Page /Parent 10 0 R /CropBox [500 500 600 600] >>");
+    b.add(
+        30,
+        "<< /Type /Pages /Parent 10 0 R /Kids [31 0 R] /Count 1 /Rotate -90 "
+        "/MediaBox 40 0 R >>");
+    // The media box through a reference two levels up, the crop box three.
+    b.add(31, "<< /Type /Page /Parent 30 0 R >>");
+    b.add(40, "[0 0 250 150]");
+    b.add(20, "<< /Type /Pages /Parent 2 0 R /Kids [21 0 R 22 0 R] /Count 2 /Rotate 180 >>");
+    // Corners given in reverse order.
+    b.add(21, "<< /Type /Page /Parent 20 0 R /MediaBox [150 100 0 0] >>");
+    // No box anywhere: Letter; an empty crop box does not count.
+    b.add(22, "<< /Type /Page /Parent 20 0 R /CropBox [0 0 0 0] >>");
+    // /UserUnit is left to the caller: sizes stay in default units.
+    b.add(7, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /UserUnit 2 /Rotate 270 >>");
+    return b.build("<< /Root 1 0 R >>");
+}
+
+TEST(PageGeometry, SizesByIndexEqualTheLoadedPagesAtEveryLevelOfInheritance) {
+    Document doc(inherited_geometry_pdf());
+    ASSERT_NE(doc.get(), nullptr);
+    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 7);
+    const struct {
+        float width, height;
+        int rotation;
+    } expected[] = {
+        {100, 200, 1}, // 11: crop 200 × 100 turned a quarter
+        {200, 100, 0}, // 12
+        {200, 300, 1}, // 13: the media box 300 × 200, turned
+        {100, 200, 3}, // 31: crop ∩ media = 200 × 100, turned three quarters
+        {150, 100, 2}, // 21
+        {612, 792, 2}, // 22
+        {100, 200, 3}, // 7
+    };
+    // Asked twice, the second time after pages were loaded and closed, and
+    // in reverse order: the answers never change.
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 6; k >= 0; --k) {
+            const int i = k;
+            FS_SIZEF size{};
+            ASSERT_TRUE(api().FPDF_GetPageSizeByIndexF(doc.get(), i, &size)) << i;
+            Page page(doc.get(), i);
+            ASSERT_NE(page.get(), nullptr) << i;
+            EXPECT_FLOAT_EQ(size.width, api().FPDF_GetPageWidthF(page.get())) << i;
+            EXPECT_FLOAT_EQ(size.height, api().FPDF_GetPageHeightF(page.get())) << i;
+            EXPECT_FLOAT_EQ(size.width, expected[k].width) << i;
+            EXPECT_FLOAT_EQ(size.height, expected[k].height) << i;
+            EXPECT_EQ(api().FPDFPage_GetRotation(page.get()), expected[k].rotation) << i;
+        }
+    }
+}
+
+TEST(PageGeometry, SizesByIndexFollowPageTreeChanges) {
+    Document doc(inherited_geometry_pdf());
+    ASSERT_NE(doc.get(), nullptr);
+    const auto width_at = [&](int index) {
+        FS_SIZEF size{};
+        return api().FPDF_GetPageSizeByIndexF(doc.get(), index, &size) ? size.width : -1.0f;
+    };
+    ASSERT_FLOAT_EQ(width_at(4), 150);
+    // The first page, with everything inherited, moved to the end keeps its
+    // size; the others move up.
+    const int moved[] = {0};
+    ASSERT_TRUE(api().FPDF_MovePages(doc.get(), moved, 1, 6));
+    EXPECT_FLOAT_EQ(width_at(6), 100);
+    EXPECT_FLOAT_EQ(width_at(3), 150) << "the page that was at 4";
+    EXPECT_FLOAT_EQ(width_at(0), 200) << "the page that was at 1";
+    api().FPDFPage_Delete(doc.get(), 0);
+    EXPECT_FLOAT_EQ(width_at(2), 150);
+    FPDF_PAGE added = api().FPDFPage_New(doc.get(), 6, 333, 222);
+    ASSERT_NE(added, nullptr);
+    api().FPDF_ClosePage(added);
+    EXPECT_FLOAT_EQ(width_at(6), 333);
+    EXPECT_FLOAT_EQ(width_at(5), 100);
+    EXPECT_EQ(api().FPDF_GetPageCount(doc.get()), 7);
 }
 
 TEST(PageGeometry, IndexOutsideTheDocumentFails) {
@@ -238,7 +338,7 @@ std::string meta_text(FPDF_DOCUMENT doc, const char* tag) {
 
 struct PasswordCase {
     const char* name;
-    Encryption method;
+    QpdfCipher method;
     int revision;
     const char* user;
     const char* owner;
@@ -255,10 +355,10 @@ class Passwords : public ::testing::TestWithParam<PasswordCase> {};
 
 TEST_P(Passwords, OpenOnlyWithAMatchingPassword) {
     const PasswordCase& c = GetParam();
-    Permissions restricted;
+    QpdfPermissions restricted;
     restricted.print = false;
     restricted.modify = false;
-    Document doc(encrypt(titled_pdf(), c.method, c.user, c.owner, restricted), c.given);
+    Document doc(qpdf_encrypt(titled_pdf(), c.user, c.owner, restricted, c.method), c.given);
     if (c.error != 0) {
         EXPECT_EQ(doc.get(), nullptr);
         EXPECT_EQ(doc.error(), c.error);
@@ -282,11 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
     Encryptions,
     Passwords,
     ::testing::Values(
-        PasswordCase{"aes256_user", Encryption::aes_256, 6, "user", "owner", "user", 0, false},
-        PasswordCase{"aes256_owner", Encryption::aes_256, 6, "user", "owner", "owner", 0, true},
+        PasswordCase{"aes256_user", QpdfCipher::Aes256, 6, "user", "owner", "user", 0, false},
+        PasswordCase{"aes256_owner", QpdfCipher::Aes256, 6, "user", "owner", "owner", 0, true},
         PasswordCase{
             "aes256_wrong",
-            Encryption::aes_256,
+            QpdfCipher::Aes256,
             6,
             "user",
             "owner",
@@ -295,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
             false},
         PasswordCase{
             "aes256_none",
-            Encryption::aes_256,
+            QpdfCipher::Aes256,
             6,
             "user",
             "owner",
@@ -303,27 +403,34 @@ INSTANTIATE_TEST_SUITE_P(
             FPDF_ERR_PASSWORD,
             false},
         PasswordCase{
-            "aes256_empty", Encryption::aes_256, 6, "user", "owner", "", FPDF_ERR_PASSWORD, false},
-        PasswordCase{"aes128_user", Encryption::aes_128, 4, "user", "owner", "user", 0, false},
+            "aes256_empty", QpdfCipher::Aes256, 6, "user", "owner", "", FPDF_ERR_PASSWORD, false},
+        PasswordCase{"aes128_user", QpdfCipher::Aes128, 4, "user", "owner", "user", 0, false},
         PasswordCase{
             "aes128_wrong",
-            Encryption::aes_128,
+            QpdfCipher::Aes128,
             4,
             "user",
             "owner",
             "nope",
             FPDF_ERR_PASSWORD,
             false},
-        PasswordCase{"rc4_owner", Encryption::rc4_128, 3, "user", "owner", "owner", 0, true},
+        PasswordCase{"rc4_owner", QpdfCipher::Rc4Revision3, 3, "user", "owner", "owner", 0, true},
         PasswordCase{
-            "rc4_empty", Encryption::rc4_128, 3, "user", "owner", "", FPDF_ERR_PASSWORD, false},
+            "rc4_empty",
+            QpdfCipher::Rc4Revision3,
+            3,
+            "user",
+            "owner",
+            "",
+            FPDF_ERR_PASSWORD,
+            false},
         PasswordCase{
-            "empty_user_no_password", Encryption::aes_256, 6, "", "owner", nullptr, 0, false},
+            "empty_user_no_password", QpdfCipher::Aes256, 6, "", "owner", nullptr, 0, false},
         PasswordCase{
-            "empty_user_owner_given", Encryption::aes_256, 6, "", "owner", "owner", 0, true},
+            "empty_user_owner_given", QpdfCipher::Aes256, 6, "", "owner", "owner", 0, true},
         PasswordCase{
             "empty_user_wrong_given",
-            Encryption::aes_128,
+            QpdfCipher::Aes128,
             4,
             "",
             "owner",

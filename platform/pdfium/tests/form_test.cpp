@@ -1,5 +1,5 @@
-// Interactive-form queries: signature fields, the form type and the
-// form-fill environment.
+// Interactive-form queries: signature fields, the form type, the form-fill
+// environment, and the annotations of a page with their subtypes.
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
 
@@ -159,6 +159,55 @@ TEST(FormEnvironment, LeavesButtonsAndSignaturesAlone) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(save(doc.get(), FPDF_INCREMENTAL), original);
     api().FPDFDOC_ExitFormFillEnvironment(form);
+}
+
+// ---- annotations of a page -------------------------------------------------
+
+// The subtype of every entry, -1 for an entry without a handle.
+std::vector<int> subtypes(FPDF_PAGE page) {
+    std::vector<int> out;
+    const int count = api().FPDFPage_GetAnnotCount(page);
+    for (int i = 0; i < count; ++i) {
+        FPDF_ANNOTATION annot = api().FPDFPage_GetAnnot(page, i);
+        out.push_back(annot != nullptr ? api().FPDFAnnot_GetSubtype(annot) : -1);
+        api().FPDFPage_CloseAnnot(annot);
+    }
+    return out;
+}
+
+TEST(Annotations, EveryEntryInOrderWithItsSubtype) {
+    const Document doc(with_form(
+        "",
+        {"<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] >>",
+         "<< /Type /Annot /Subtype /Widget /Rect [0 0 1 1] >>",
+         "<< /Type /Annot /Subtype /Redact /Rect [0 0 1 1] >>",
+         "<< /Type /Annot /Subtype /Whatever /Rect [0 0 1 1] >>",
+         "<< /Type /Annot /Rect [0 0 1 1] >>"},
+        "[5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 42]"));
+    ASSERT_NE(doc.get(), nullptr);
+    const Page page(doc.get(), 0);
+    ASSERT_NE(page.get(), nullptr);
+    EXPECT_EQ(
+        subtypes(page.get()),
+        (std::vector<int>{
+            FPDF_ANNOT_LINK,
+            FPDF_ANNOT_WIDGET,
+            FPDF_ANNOT_REDACT,
+            FPDF_ANNOT_UNKNOWN,
+            FPDF_ANNOT_UNKNOWN,
+            -1}));
+    EXPECT_EQ(api().FPDFPage_GetAnnot(page.get(), 6), nullptr);
+    EXPECT_EQ(api().FPDFPage_GetAnnot(page.get(), -1), nullptr);
+}
+
+TEST(Annotations, APageWithoutAnnotsHasNone) {
+    const Document doc(with_form("", {}));
+    const Page page(doc.get(), 0);
+    EXPECT_EQ(api().FPDFPage_GetAnnotCount(page.get()), 0);
+    EXPECT_EQ(api().FPDFPage_GetAnnot(page.get(), 0), nullptr);
+    EXPECT_EQ(api().FPDFPage_GetAnnotCount(nullptr), 0);
+    EXPECT_EQ(api().FPDFAnnot_GetSubtype(nullptr), FPDF_ANNOT_UNKNOWN);
+    api().FPDFPage_CloseAnnot(nullptr);
 }
 
 } // namespace

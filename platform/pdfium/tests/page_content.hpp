@@ -128,26 +128,12 @@ inline FS_MATRIX matrix_of(FPDF_PAGEOBJECT object) {
     return m;
 }
 
-// A code point as UTF-8 (tests only use the BMP).
-inline void append_utf8(std::string& out, unsigned int c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The text page's characters as UTF-8.
 inline std::string text_of(FPDF_TEXTPAGE text) {
     std::string out;
     const int n = api().FPDFText_CountChars(text);
     for (int i = 0; i < n; ++i) {
-        append_utf8(out, api().FPDFText_GetUnicode(text, i));
+        core::support::append_utf8(out, api().FPDFText_GetUnicode(text, i));
     }
     return out;
 }

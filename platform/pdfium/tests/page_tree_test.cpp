@@ -2,7 +2,7 @@
 // pages. Pages are told apart by their widths (100, 200, 300, …).
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
-#include "platform/pdfium/tests/qpdf_support.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,10 @@ namespace quorvane::platform::pdfium::testing {
 namespace {
 
 using quorvane::testing::PdfBuilder;
+using quorvane::testing::qpdf_encrypt;
+using quorvane::testing::qpdf_page_count;
+using quorvane::testing::qpdf_problems;
+using quorvane::testing::QpdfCipher;
 
 // `count` pages of width 100 × (i + 1) and height 50, each with content.
 std::string numbered_pages(int count, int first_width = 100) {
@@ -241,7 +245,7 @@ TEST(ImportPages, AnInvalidIndexImportsNothing) {
 
 TEST(ImportPages, FromAnEncryptedSourceTheContentArrivesReadable) {
     Document dest(numbered_pages(1));
-    Document src(encrypt(numbered_pages(1, 20), Encryption::aes_256, "u", "o"), "u");
+    Document src(qpdf_encrypt(numbered_pages(1, 20), "u", "o", {}, QpdfCipher::Aes256), "u");
     ASSERT_NE(src.get(), nullptr);
     ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), nullptr, 0, 1));
     const std::optional<std::string> saved = save(dest.get(), 0);

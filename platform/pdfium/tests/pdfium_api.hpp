@@ -1,13 +1,17 @@
-// The rendering library as the tests reach it: opened with dlopen from the
-// built file and bound by name with dlsym, exactly as the program does, plus
-// small owners for documents, pages and bitmaps and a save helper.
+// The rendering library as the tests reach it: bound through the engine's own
+// binding table from the built file, plus small owners for documents, pages
+// and bitmaps and a save helper.
 #pragma once
 
+#include "core/src/engine/pdfium_bindings.hpp"
+#include "core/src/error/engine_error.hpp"
+#include "core/src/support/utf8.hpp"
 #include "platform/pdfium/include/pdfium_abi.h"
 
-#include <dlfcn.h>
-
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,130 +21,25 @@
 
 namespace quorvane::platform::pdfium::testing {
 
-#define QV_PDFIUM_FUNCTIONS(X)                                                                     \
-    X(FPDF_InitLibrary)                                                                            \
-    X(FPDF_DestroyLibrary)                                                                         \
-    X(FPDF_SetSystemFontInfo)                                                                      \
-    X(FPDF_GetLastError)                                                                           \
-    X(FPDF_LoadMemDocument64)                                                                      \
-    X(FPDF_CreateNewDocument)                                                                      \
-    X(FPDF_CloseDocument)                                                                          \
-    X(FPDF_GetPageCount)                                                                           \
-    X(FPDF_GetPageSizeByIndexF)                                                                    \
-    X(FPDF_GetFileVersion)                                                                         \
-    X(FPDF_GetSecurityHandlerRevision)                                                             \
-    X(FPDF_GetDocPermissions)                                                                      \
-    X(FPDF_GetDocUserPermissions)                                                                  \
-    X(FPDF_GetMetaText)                                                                            \
-    X(FPDF_GetPageLabel)                                                                           \
-    X(FPDFCatalog_IsTagged)                                                                        \
-    X(FPDF_GetSignatureCount)                                                                      \
-    X(FPDF_GetSignatureObject)                                                                     \
-    X(FPDFSignatureObj_GetContents)                                                                \
-    X(FPDF_SaveAsCopy)                                                                             \
-    X(FPDF_SaveWithVersion)                                                                        \
-    X(FPDF_ImportPagesByIndex)                                                                     \
-    X(FPDF_MovePages)                                                                              \
-    X(FPDFPage_New)                                                                                \
-    X(FPDFPage_Delete)                                                                             \
-    X(FPDF_LoadPage)                                                                               \
-    X(FPDF_ClosePage)                                                                              \
-    X(FPDF_GetPageWidthF)                                                                          \
-    X(FPDF_GetPageHeightF)                                                                         \
-    X(FPDF_GetPageBoundingBox)                                                                     \
-    X(FPDFPage_GetRotation)                                                                        \
-    X(FPDFPage_SetRotation)                                                                        \
-    X(FPDFPage_HasTransparency)                                                                    \
-    X(FPDF_PageToDevice)                                                                           \
-    X(FPDFBitmap_Create)                                                                           \
-    X(FPDFBitmap_CreateEx)                                                                         \
-    X(FPDFBitmap_Destroy)                                                                          \
-    X(FPDFBitmap_GetBuffer)                                                                        \
-    X(FPDFBitmap_GetWidth)                                                                         \
-    X(FPDFBitmap_GetHeight)                                                                        \
-    X(FPDFBitmap_GetStride)                                                                        \
-    X(FPDFBitmap_GetFormat)                                                                        \
-    X(FPDFBitmap_FillRect)                                                                         \
-    X(FPDF_RenderPageBitmap)                                                                       \
-    X(FPDF_RenderPageBitmapWithMatrix)                                                             \
-    X(FPDFFont_Close)                                                                              \
-    X(FPDF_GetFormType)                                                                            \
-    X(FPDFDOC_InitFormFillEnvironment)                                                             \
-    X(FPDFDOC_ExitFormFillEnvironment)                                                             \
-    X(FORM_OnAfterLoadPage)                                                                        \
-    X(FORM_OnBeforeClosePage)                                                                      \
-    X(FPDF_FFLDraw)                                                                                \
-    X(FPDFPage_CountObjects)                                                                       \
-    X(FPDFPage_GetObject)                                                                          \
-    X(FPDFPageObj_GetType)                                                                         \
-    X(FPDFPageObj_GetBounds)                                                                       \
-    X(FPDFPageObj_GetRotatedBounds)                                                                \
-    X(FPDFPageObj_GetMatrix)                                                                       \
-    X(FPDFPageObj_GetFillColor)                                                                    \
-    X(FPDFPageObj_GetStrokeColor)                                                                  \
-    X(FPDFPageObj_CountMarks)                                                                      \
-    X(FPDFPageObj_GetMark)                                                                         \
-    X(FPDFPageObjMark_GetName)                                                                     \
-    X(FPDFPageObjMark_GetParamStringValue)                                                         \
-    X(FPDFPageObj_GetMarkedContentID)                                                              \
-    X(FPDFPageObj_GetClipPath)                                                                     \
-    X(FPDFClipPath_CountPaths)                                                                     \
-    X(FPDFClipPath_CountPathSegments)                                                              \
-    X(FPDFClipPath_GetPathSegment)                                                                 \
-    X(FPDFPathSegment_GetPoint)                                                                    \
-    X(FPDFFormObj_CountObjects)                                                                    \
-    X(FPDFFormObj_GetObject)                                                                       \
-    X(FPDFPath_GetDrawMode)                                                                        \
-    X(FPDFTextObj_GetFont)                                                                         \
-    X(FPDFTextObj_GetFontSize)                                                                     \
-    X(FPDFTextObj_GetTextRenderMode)                                                               \
-    X(FPDFImageObj_GetImageMetadata)                                                               \
-    X(FPDFFont_GetBaseFontName)                                                                    \
-    X(FPDFFont_GetFlags)                                                                           \
-    X(FPDFFont_GetWeight)                                                                          \
-    X(FPDFFont_GetIsEmbedded)                                                                      \
-    X(FPDFFont_GetGlyphWidth)                                                                      \
-    X(FPDFText_LoadPage)                                                                           \
-    X(FPDFText_ClosePage)                                                                          \
-    X(FPDFText_CountChars)                                                                         \
-    X(FPDFText_GetUnicode)                                                                         \
-    X(FPDFText_IsGenerated)                                                                        \
-    X(FPDFText_GetTextObject)                                                                      \
-    X(FPDFText_GetLooseCharBox)                                                                    \
-    X(FPDFText_GetCharOrigin)                                                                      \
-    X(FPDFText_GetCharAngle)                                                                       \
-    X(FPDFText_GetFontSize)                                                                        \
-    X(FPDFText_GetMatrix)
+// The program's own binding table: the tests call the library through exactly
+// the entry points, loading and initialisation the engine uses.
+using Api = core::engine::PdfiumFunctions;
 
-struct Api {
-    void* handle = nullptr;
-    std::vector<std::string> missing; // names dlsym could not find
-#define QV_PDFIUM_MEMBER(name) decltype(&::name) name = nullptr;
-    QV_PDFIUM_FUNCTIONS(QV_PDFIUM_MEMBER)
-#undef QV_PDFIUM_MEMBER
-};
-
-// Opened once per test process and initialised like the program does.
+// Bound once per test process and installed like the program does it (which
+// initialises the library); a library that cannot be bound ends the process
+// with the binding error.
 inline const Api& api() {
-    static const Api instance = [] {
-        Api a;
-        a.handle = dlopen(QUORVANE_PDFIUM_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (a.handle == nullptr) {
-            a.missing.emplace_back(dlerror());
-            return a;
+    static const core::engine::PdfiumBindings& bindings =
+        []() -> const core::engine::PdfiumBindings& {
+        auto loaded = core::engine::load_pdfium_bindings(QUORVANE_PDFIUM_PATH);
+        if (!loaded) {
+            std::fprintf(stderr, "%s\n", core::error::engine_error_text(loaded.error()).c_str());
+            std::abort();
         }
-#define QV_PDFIUM_BIND(name)                                                                       \
-    a.name = reinterpret_cast<decltype(&::name)>(dlsym(a.handle, #name));                          \
-    if (a.name == nullptr)                                                                         \
-        a.missing.emplace_back(#name);
-        QV_PDFIUM_FUNCTIONS(QV_PDFIUM_BIND)
-#undef QV_PDFIUM_BIND
-        if (a.FPDF_InitLibrary != nullptr) {
-            a.FPDF_InitLibrary();
-        }
-        return a;
+        core::engine::install_process_bindings(std::move(*loaded));
+        return core::engine::process_bindings();
     }();
-    return instance;
+    return bindings.functions();
 }
 
 // A loaded document with the bytes it reads from (kept alive as long as it).
@@ -242,27 +141,11 @@ inline std::optional<std::string> save(FPDF_DOCUMENT doc, FPDF_DWORD flags, int 
     return w.bytes;
 }
 
-// UTF-16LE bytes (with their zero terminator) as UTF-8, for ASCII and the
-// BMP; enough to compare answers in tests.
+// UTF-16LE bytes up to their zero terminator as UTF-8.
 inline std::string utf16le_to_utf8(const std::vector<std::uint8_t>& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        if (unit == 0) {
-            break;
-        }
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {
-            out += static_cast<char>(0xC0 | (unit >> 6));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (unit >> 12));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
-        }
-    }
-    return out;
+    std::u16string units = core::support::utf16le_units(bytes.data(), bytes.size());
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return core::support::utf16_to_utf8(units);
 }
 
 } // namespace quorvane::platform::pdfium::testing

@@ -2,7 +2,7 @@
 // incremental saves that append one update section to the loaded bytes.
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
-#include "platform/pdfium/tests/qpdf_support.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,10 @@ namespace {
 using quorvane::testing::many_pages_pdf;
 using quorvane::testing::one_page_pdf;
 using quorvane::testing::PdfBuilder;
+using quorvane::testing::qpdf_encrypt;
+using quorvane::testing::qpdf_page_count;
+using quorvane::testing::qpdf_problems;
+using quorvane::testing::QpdfCipher;
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
@@ -31,14 +35,8 @@ void set_rotation(FPDF_DOCUMENT doc, int index, int quarter_turns) {
 // The same document as an xref-table file and as one with a
 // cross-reference stream (qpdf's object-stream output).
 std::string with_xref_stream(const std::string& plain) {
-    QPDF in;
-    in.processMemoryFile("plain", plain.data(), plain.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    w.setObjectStreamMode(qpdf_o_generate);
-    w.write();
-    const std::shared_ptr<Buffer> out = w.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(out->getBuffer()), out->getSize()};
+    return quorvane::testing::qpdf_rewrite(
+        plain, {.object_streams = quorvane::testing::QpdfObjectStreams::Generate});
 }
 
 struct SourceCase {
@@ -91,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SourceCase{"xref_table", many_pages_pdf(3), nullptr},
         SourceCase{"xref_stream", with_xref_stream(many_pages_pdf(3)), nullptr},
-        SourceCase{"aes256", encrypt(many_pages_pdf(3), Encryption::aes_256, "u", "o"), "u"},
-        SourceCase{"rc4", encrypt(many_pages_pdf(3), Encryption::rc4_128, "u", "o"), "u"}),
+        SourceCase{
+            "aes256", qpdf_encrypt(many_pages_pdf(3), "u", "o", {}, QpdfCipher::Aes256), "u"},
+        SourceCase{
+            "rc4", qpdf_encrypt(many_pages_pdf(3), "u", "o", {}, QpdfCipher::Rc4Revision3), "u"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(IncrementalSave, EncryptedStringsWrittenLaterStillDecrypt) {
@@ -104,7 +104,7 @@ TEST(IncrementalSave, EncryptedStringsWrittenLaterStillDecrypt) {
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>");
     b.add(4, "<< /Title (Confidentiel) >>");
     const std::string original =
-        encrypt(b.build("<< /Root 1 0 R /Info 4 0 R >>"), Encryption::aes_256, "u", "o");
+        qpdf_encrypt(b.build("<< /Root 1 0 R /Info 4 0 R >>"), "u", "o", {}, QpdfCipher::Aes256);
     Document doc(original, "u");
     ASSERT_NE(doc.get(), nullptr);
     FPDF_PAGE added = api().FPDFPage_New(doc.get(), 1, 300, 400);
@@ -185,7 +185,7 @@ TEST(FullSave, RewritesTheWholeDocumentWithTheChange) {
 }
 
 TEST(FullSave, KeepsTheEncryption) {
-    const std::string original = encrypt(many_pages_pdf(2), Encryption::aes_128, "u", "o");
+    const std::string original = qpdf_encrypt(many_pages_pdf(2), "u", "o", {}, QpdfCipher::Aes128);
     Document doc(original, "u");
     ASSERT_NE(doc.get(), nullptr);
     const std::optional<std::string> saved = save(doc.get(), 0);

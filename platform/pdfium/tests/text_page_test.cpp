@@ -39,12 +39,26 @@ const TextCase text_cases[] = {
     // The space's own object has no width and gives no character; the gap
     // it leaves is a word gap.
     {"space_drawn_alone", "(Hello) Tj ( ) Tj (World) Tj", "Hello World", ".....g....."},
-    {"superscript_starts_a_line", "(x) Tj 4 Ts (2) Tj", "x\r\n2", ".gg."},
+    // Raised after a single letter: PDFium only keeps a raised start on the
+    // line when the object before it is wider than one glyph.
+    {"raised_after_one_letter_starts_a_line", "(x) Tj 4 Ts (2) Tj", "x\r\n2", ".gg."},
+    {"exponent_after_a_number", "(10) Tj 11.12 3.6 Td /F1 7 Tf (8) Tj", "108", "..."},
+    {"exponent_by_text_rise", "(10) Tj 4 Ts /F1 7 Tf (8) Tj", "108", "..."},
+    {"index_below_the_line",
+     "(H) Tj 7.22 -2 Td /F1 7 Tf (2) Tj 3.89 2 Td /F1 10 Tf (O) Tj",
+     "H2O",
+     "..."},
+    {"tex_logo_raised_and_lowered_letters",
+     "(L) Tj 2 2.1 Td /F1 7 Tf (A) Tj 4 -2.1 Td /F1 10 Tf (T) Tj 5 -2.15 Td (E) Tj "
+     "5.5 2.15 Td (X) Tj",
+     "LATEX",
+     "....."},
+    {"far_above_is_a_new_line", "(10) Tj 11.12 9 Td /F1 7 Tf (8) Tj", "10\r\n8", "..gg."},
     {"size_change_on_one_baseline", "/F1 20 Tf (A) Tj /F1 10 Tf (b) Tj", "Ab", ".."},
-    {"back_to_the_start_of_the_line",
-     "(Hello) Tj 0 0 Td (World) Tj",
-     "Hello\r\nWorld",
-     ".....gg....."},
+    // Objects on one baseline are read from left to right, whatever the
+    // order they are drawn in.
+    {"back_to_the_start_of_the_line", "(Hello) Tj 0 0 Td (World) Tj", "Hello World", ".....g....."},
+    {"drawn_right_to_left", "60 0 Td (World) Tj -60 0 Td (Hello) Tj", "Hello World", ".....g....."},
     {"invisible_and_clipping_text", "3 Tr (Hi) Tj 7 Tr (Yo) Tj", "HiYo", "...."},
     {"turned_line", "0 1 -1 0 100 20 Tm (AB) Tj", "AB", ".."},
 };
@@ -63,6 +77,90 @@ TEST_P(TextPageCharacters, WithGeneratedSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TextPageCharacters, ::testing::ValuesIn(text_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
+
+// /F4: Helvetica whose codes a, b, c, d read as the Hebrew letters alef,
+// bet, gimel, dalet and f as a form feed.
+std::string mapped_font_pdf(std::string_view content) {
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << "
+        "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Q-UCS def "
+        "/CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange 5 beginbfchar "
+        "<61> <05D0> <62> <05D1> <63> <05D2> <64> <05D3> <66> <000C> endbfchar endcmap "
+        "CMapName currentdict /CMap defineresource pop end end";
+    return content_pdf(
+        content,
+        "",
+        {{10,
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+          "/ToUnicode 11 0 R >>"},
+         {11, "<< >>", cmap}},
+        "",
+        "/F4 10 0 R");
+}
+
+struct MappedCase {
+    const char* name;
+    std::string content;
+    std::u32string text;
+};
+
+void PrintTo(const MappedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::u32string text32_of(FPDF_TEXTPAGE text) {
+    std::u32string out;
+    const int n = api().FPDFText_CountChars(text);
+    for (int i = 0; i < n; ++i) {
+        out += static_cast<char32_t>(api().FPDFText_GetUnicode(text, i));
+    }
+    return out;
+}
+
+// Hebrew drawn as the letters are read, from right to left: it stays on
+// its line, and the line lists the letters from left to right on the page
+// read backwards, as PDFium does, so the word comes out in reading order
+// when the letters are separate objects and reversed when one object
+// draws them all.
+const MappedCase mapped_cases[] = {
+    {"hebrew_letters_drawn_leftwards",
+     "BT /F4 10 Tf 150 100 Td (a) Tj -6 0 Td (b) Tj -6 0 Td (c) Tj -6 0 Td (d) Tj ET",
+     U"\u05D0\u05D1\u05D2\u05D3"},
+    {"hebrew_words_drawn_leftwards",
+     "BT /F4 10 Tf 150 100 Td (a) Tj -6 0 Td (b) Tj -14 0 Td (c) Tj -6 0 Td (d) Tj ET",
+     U"\u05D0\u05D1 \u05D2\u05D3"},
+    {"hebrew_in_one_array_moving_leftwards",
+     "BT /F4 10 Tf 150 100 Td [(a) 1200 (b) 1200 (c)] TJ ET",
+     U"\u05D2\u05D1\u05D0"},
+    {"hebrew_then_a_new_line",
+     "BT /F4 10 Tf 150 100 Td (a) Tj -6 0 Td (b) Tj 0 -14 Td (c) Tj ET",
+     U"\u05D0\u05D1\r\n\u05D2"},
+    {"hebrew_word_between_latin_ones",
+     "BT /F4 10 Tf 20 100 Td (AB) Tj 26 0 Td (a) Tj -6 0 Td (b) Tj 26 0 Td (CD) Tj ET",
+     U"AB \u05D0\u05D1 CD"},
+    // A control character's glyph is one character of the text like any
+    // other: no line break and no word gap around it.
+    {"form_feed_inside_a_word", "BT /F4 10 Tf 20 100 Td (AfB) Tj ET", U"A\fB"},
+    {"form_feed_object_between_words",
+     "BT /F4 10 Tf 20 100 Td (Title) Tj (f) Tj (Note) Tj ET",
+     U"Title\fNote"},
+};
+
+class TextPageMapped : public ::testing::TestWithParam<MappedCase> {};
+
+TEST_P(TextPageMapped, KeepsTheLine) {
+    const MappedCase& c = GetParam();
+    LoadedPage p(mapped_font_pdf(c.content));
+    ASSERT_NE(p.page.get(), nullptr);
+    TextPage text(p.page.get());
+    ASSERT_NE(text.get(), nullptr);
+    EXPECT_EQ(text32_of(text.get()), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directions, TextPageMapped, ::testing::ValuesIn(mapped_cases), [](const auto& i) {
         return std::string(i.param.name);
     });
 

@@ -15,23 +15,8 @@ constexpr std::size_t max_undo = 100;
 constexpr double undo_group_seconds = 1.0;
 constexpr char32_t bullet = 0x2022;
 
-std::u32string to_u32(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        out.push_back(next_code_point(text, pos));
-    }
-    return out;
-}
-
-std::string to_utf8(const std::u32string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char32_t c : text) {
-        append_utf8(out, c);
-    }
-    return out;
-}
+using core::support::decode_utf8;
+using core::support::to_utf8;
 
 bool is_word_char(char32_t c) {
     return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
@@ -170,7 +155,7 @@ struct Editor {
         state.redo.emplace_back(to_utf8(text), state.cursor);
         auto [t, c] = std::move(state.undo.back());
         state.undo.pop_back();
-        text = to_u32(t);
+        text = decode_utf8(t);
         state.cursor = c;
         changed = true;
         last_kind = 0;
@@ -183,7 +168,7 @@ struct Editor {
         state.undo.emplace_back(to_utf8(text), state.cursor);
         auto [t, c] = std::move(state.redo.back());
         state.redo.pop_back();
-        text = to_u32(t);
+        text = decode_utf8(t);
         state.cursor = c;
         changed = true;
         last_kind = 0;
@@ -261,292 +246,304 @@ void store_text_edit_state(Context& ctx, Id id, TextEditState state) {
         state_key(id), std::move(state), ctx.cumulative_pass_nr(), keep_while_shown);
 }
 
-TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& options) {
-    Context& ctx = ui.ctx();
-    const Style& style = ui.style();
-    const Visuals& visuals = style.visuals;
-    const Id id = options.id.value_or(ui.next_auto_id());
-    const FontId font = options.font.value_or(style.text_styles.body);
-    const Color32 text_color = options.text_color.value_or(visuals.text());
-    const float row_height = ctx.font_metrics(font).row_height;
-    const Margin margin = options.margin;
+namespace {
 
-    float inner_width = options.desired_width.value_or(style.spacing.text_edit_width);
-    const float avail = ui.available_width() - margin.left - margin.right;
-    if (std::isfinite(avail) && avail > 0.0f) {
-        inner_width = std::min(inner_width, avail);
-    }
-    inner_width = std::max(inner_width, 1.0f);
+// What the steps of one pass of a text field share.
+struct FieldPass {
+    Ui& ui;
+    Context& ctx;
+    const TextEditOptions& options;
+    Id id;
+    FontId font;
+    Color32 text_color;
+    float row_height = 0.0f;
+    float inner_width = 0.0f;
+    TextEditState state{};
+    std::shared_ptr<const Galley> galley{};
+    Rect rect{};      // the whole field
+    Rect text_rect{}; // inside the margin; one row high for a single line
 
-    TextEditState state = load_text_edit_state(ctx, id).value_or(TextEditState{});
-    std::u32string chars = to_u32(text);
-    state.cursor.primary = std::min(state.cursor.primary, chars.size());
-    state.cursor.secondary = std::min(state.cursor.secondary, chars.size());
-
-    const auto make_galley = [&](const std::u32string& content) {
+    // The text as shown (bullets for a password), wrapped at the inner width
+    // when the field has several lines.
+    [[nodiscard]] std::shared_ptr<const Galley> lay_out(const std::u32string& content) const {
         std::string shown = options.password ? std::string() : to_utf8(content);
         if (options.password) {
             for (std::size_t i = 0; i < content.size(); ++i) {
                 append_utf8(shown, bullet);
             }
         }
-        LayoutJob job = LayoutJob::simple(
+        return ctx.layout(LayoutJob::simple(
             std::move(shown),
             font,
             text_color,
-            options.multiline ? inner_width : std::numeric_limits<float>::infinity());
-        return ctx.layout(std::move(job));
-    };
+            options.multiline ? inner_width : std::numeric_limits<float>::infinity()));
+    }
+};
 
-    // Lay out with the text as it stands to place the field; events below may
-    // change the text, which is laid out again for drawing.
-    auto galley = make_galley(chars);
-    float inner_height =
+// The width of the text inside the margin: the wanted width, no wider than
+// the room left, at least one point.
+float inner_width_of(Ui& ui, const TextEditOptions& options) {
+    const Margin margin = options.margin;
+    float inner_width = options.desired_width.value_or(ui.style().spacing.text_edit_width);
+    const float avail = ui.available_width() - margin.left - margin.right;
+    if (std::isfinite(avail) && avail > 0.0f) {
+        inner_width = std::min(inner_width, avail);
+    }
+    return std::max(inner_width, 1.0f);
+}
+
+// Allocates the field from the text as it stands and interacts with it.
+Response place_field(FieldPass& pass) {
+    const TextEditOptions& options = pass.options;
+    const Margin margin = options.margin;
+    const float inner_height =
         options.multiline
-            ? std::max(static_cast<float>(options.desired_rows) * row_height, galley->size().y)
-            : row_height;
-    Vec2 size{inner_width + margin.left + margin.right, inner_height + margin.top + margin.bottom};
+            ? std::max(
+                  static_cast<float>(options.desired_rows) * pass.row_height, pass.galley->size().y)
+            : pass.row_height;
+    Vec2 size{
+        pass.inner_width + margin.left + margin.right, inner_height + margin.top + margin.bottom};
     if (options.min_size) {
         size = max(size, *options.min_size);
     }
-    const auto [alloc_id, rect] = ui.allocate_space(size);
+    const auto [alloc_id, rect] = pass.ui.allocate_space(size);
     (void)alloc_id;
-    Response r = ui.interact(rect, id, Sense::drag());
-    ctx.focus().mark_text_edit(id);
-    Rect text_rect = shrink_by(rect, margin);
+    pass.rect = rect;
+    Response r = pass.ui.interact(rect, pass.id, Sense::drag());
+    pass.ctx.focus().mark_text_edit(pass.id);
+    pass.text_rect = shrink_by(rect, margin);
     if (!options.multiline) {
-        const float y = text_rect.center().y - row_height * 0.5f;
-        text_rect = Rect::from_min_size({text_rect.min.x, y}, {text_rect.width(), row_height});
+        const float y = pass.text_rect.center().y - pass.row_height * 0.5f;
+        pass.text_rect = Rect::from_min_size(
+            {pass.text_rect.min.x, y}, {pass.text_rect.width(), pass.row_height});
     }
     if (r.hovered()) {
-        ctx.set_cursor_icon(CursorIcon::Text);
+        pass.ctx.set_cursor_icon(CursorIcon::Text);
     }
+    return r;
+}
 
-    DisplayMap map{options.password, &chars};
-    const auto char_at = [&](Vec2 screen_pos) {
-        const Vec2 local =
-            screen_pos - text_rect.min + Vec2{options.multiline ? 0.0f : state.scroll_x, 0.0f};
-        return map.char_of(galley->cursor_at(local));
-    };
+// The character under a point of the screen.
+std::size_t char_at(const FieldPass& pass, const DisplayMap& map, Vec2 screen_pos) {
+    const Vec2 local = screen_pos - pass.text_rect.min +
+                       Vec2{pass.options.multiline ? 0.0f : pass.state.scroll_x, 0.0f};
+    return map.char_of(pass.galley->cursor_at(local));
+}
 
-    Editor ed{
-        std::move(chars),
-        state,
-        options.multiline,
-        options.interactive && ui.is_enabled(),
-        options.char_limit,
-        ctx.input().time};
-    map.text = &ed.text;
-    TextEditOutput out;
-    out.id = id;
-
-    // The pointer.
+// A press places the cursor (with Shift, extends the selection), a double
+// press selects a word, a triple press everything; a drag extends.
+void handle_pointer(FieldPass& pass, const Response& r, Editor& ed, const DisplayMap& map) {
+    const InputState& input = pass.ctx.input();
     if (r.pressed()) {
         if (const auto pos = r.interact_pointer_pos()) {
-            const std::size_t at = char_at(*pos);
-            const std::uint16_t clicks = ctx.input().pointer.click_count;
+            const std::size_t at = char_at(pass, map, *pos);
+            const std::uint16_t clicks = input.pointer.click_count;
             if (clicks >= 3) {
-                state.cursor = CursorRange::select(0, ed.text.size());
+                pass.state.cursor = CursorRange::select(0, ed.text.size());
             } else if (clicks == 2) {
-                state.cursor = CursorRange::select(
+                pass.state.cursor = CursorRange::select(
                     word_left(ed.text, std::min(at + 1, ed.text.size())), word_right(ed.text, at));
             } else {
-                ed.move_to(at, ctx.input().modifiers.shift);
+                ed.move_to(at, input.modifiers.shift);
             }
         }
-        state.last_activity_time = ctx.input().time;
+        pass.state.last_activity_time = input.time;
     } else if (r.dragged()) {
-        if (const auto pos = ctx.input().pointer.latest_pos) {
-            ed.move_to(char_at(*pos), true);
+        if (const auto pos = input.pointer.latest_pos) {
+            ed.move_to(char_at(pass, map, *pos), true);
         }
     }
+}
 
-    // The keyboard, while focused.
-    const bool focused = ctx.focus().has(id);
-    if (focused) {
-        auto& events = ctx.input_mut().events;
-        std::vector<Event> kept;
-        kept.reserve(events.size());
-        for (Event& e : events) {
-            bool used = true;
-            switch (e.kind) {
-            case Event::Kind::Text:
-                ed.insert(to_u32(e.text));
-                break;
-            case Event::Kind::Paste:
-                ed.insert(to_u32(e.text));
-                break;
-            case Event::Kind::ImeCommit:
-                state.preedit.clear();
-                ed.insert(to_u32(e.text));
-                break;
-            case Event::Kind::ImePreedit:
-                state.preedit = e.text;
-                break;
-            case Event::Kind::Copy:
-                if (!options.password && !state.cursor.is_empty()) {
-                    ctx.copy_text(ed.selected_text());
-                }
-                break;
-            case Event::Kind::Cut:
-                if (!options.password && !state.cursor.is_empty() && ed.editable) {
-                    ctx.copy_text(ed.selected_text());
-                    ed.snapshot(2);
-                    ed.delete_selection();
-                }
-                break;
-            case Event::Kind::Key: {
-                if (!e.pressed) {
-                    used = false;
-                    break;
-                }
-                const Modifiers& m = e.modifiers;
-                const bool extend = m.shift;
-                const std::size_t at = state.cursor.primary;
-                switch (e.key) {
-                case Key::Enter:
-                    if (!options.multiline) {
-                        if (plain(m)) {
-                            ctx.focus().surrender(id);
-                            out.submitted = true;
-                        } else {
-                            used = false;
-                        }
-                    } else {
-                        const KeyboardShortcut chord = options.newline_key.value_or(
-                            KeyboardShortcut{Modifiers::with_shift(), Key::Enter});
-                        if (m.matches_exact(chord.modifiers)) {
-                            ed.insert(U"\n");
-                        } else {
-                            used = false;
-                        }
-                    }
-                    break;
-                case Key::Backspace:
-                    ed.erase(false, command(m));
-                    break;
-                case Key::Delete:
-                    if (m.shift && !command(m)) {
-                        // Shift+Delete is the system's cut; the Cut event does the work.
-                        used = false;
-                    } else {
-                        ed.erase(true, command(m));
-                    }
-                    break;
-                case Key::ArrowLeft:
-                    if (!extend && !state.cursor.is_empty() && !command(m)) {
-                        ed.move_to(state.cursor.min(), false);
-                    } else {
-                        ed.move_to(
-                            command(m) ? word_left(ed.text, at) : (at > 0 ? at - 1 : 0), extend);
-                    }
-                    break;
-                case Key::ArrowRight:
-                    if (!extend && !state.cursor.is_empty() && !command(m)) {
-                        ed.move_to(state.cursor.max(), false);
-                    } else {
-                        ed.move_to(command(m) ? word_right(ed.text, at) : at + 1, extend);
-                    }
-                    break;
-                case Key::ArrowUp:
-                case Key::ArrowDown:
-                    if (!options.multiline) {
-                        used = false;
-                        break;
-                    } else {
-                        const Rect c = galley->cursor_rect(map.byte_of(at));
-                        const float y = e.key == Key::ArrowUp ? c.min.y - 1.0f : c.max.y + 1.0f;
-                        if (y < 0.0f) {
-                            ed.move_to(0, extend);
-                        } else if (y >= galley->size().y) {
-                            ed.move_to(ed.text.size(), extend);
-                        } else {
-                            ed.move_to(map.char_of(galley->cursor_at({c.min.x, y})), extend);
-                        }
-                    }
-                    break;
-                case Key::Home:
-                    if (command(m) || !options.multiline) {
-                        ed.move_to(0, extend);
-                    } else {
-                        const auto& row = galley->rows[galley->row_of(map.byte_of(at))];
-                        ed.move_to(map.char_of(row.byte_begin), extend);
-                    }
-                    break;
-                case Key::End:
-                    if (command(m) || !options.multiline) {
-                        ed.move_to(ed.text.size(), extend);
-                    } else {
-                        const auto& row = galley->rows[galley->row_of(map.byte_of(at))];
-                        ed.move_to(map.char_of(row.byte_end), extend);
-                    }
-                    break;
-                case Key::A:
-                    if (command(m)) {
-                        state.cursor = CursorRange::select(0, ed.text.size());
-                    } else {
-                        used = false;
-                    }
-                    break;
-                case Key::Z:
-                    if (command(m) && m.shift) {
-                        ed.redo();
-                    } else if (command(m)) {
-                        ed.undo();
-                    } else {
-                        used = false;
-                    }
-                    break;
-                case Key::Y:
-                    if (command(m)) {
-                        ed.redo();
-                    } else {
-                        used = false;
-                    }
-                    break;
-                case Key::C:
-                case Key::X:
-                case Key::V:
-                    // The matching Copy, Cut and Paste events do the work.
-                    used = command(m);
-                    break;
-                case Key::Escape:
-                    ctx.focus().surrender(id);
-                    used = false;
-                    break;
-                default:
-                    used = false;
-                    break;
-                }
-                break;
-            }
-            default:
-                used = false;
-                break;
-            }
-            if (used) {
-                state.last_activity_time = ctx.input().time;
-            } else {
-                kept.push_back(std::move(e));
-            }
+// Enter: submits a single line; in several lines, the new-line chord breaks
+// the line. Whether the key was used.
+bool press_enter(FieldPass& pass, Editor& ed, const Modifiers& m, TextEditOutput& out) {
+    if (!pass.options.multiline) {
+        if (!plain(m)) {
+            return false;
         }
-        events = std::move(kept);
+        pass.ctx.focus().surrender(pass.id);
+        out.submitted = true;
+        return true;
     }
-
-    if (ed.changed) {
-        text = to_utf8(ed.text);
-        r.mark_changed();
-        out.text_changed = true;
-        galley = make_galley(ed.text);
+    const KeyboardShortcut chord =
+        pass.options.newline_key.value_or(KeyboardShortcut{Modifiers::with_shift(), Key::Enter});
+    if (!m.matches_exact(chord.modifiers)) {
+        return false;
     }
-    state.cursor.primary = std::min(state.cursor.primary, ed.text.size());
-    state.cursor.secondary = std::min(state.cursor.secondary, ed.text.size());
-    const bool has_focus = ctx.focus().has(id);
+    ed.insert(U"\n");
+    return true;
+}
 
-    // Keep the cursor in view.
-    const Rect cursor_local = galley->cursor_rect(map.byte_of(state.cursor.primary));
-    if (!options.multiline) {
-        const float w = text_rect.width();
+// Up and down: the row above or below at the same x, or the ends of the text
+// past the first and last rows. Only fields of several lines use them.
+bool press_vertical_arrow(
+    FieldPass& pass, Editor& ed, const DisplayMap& map, Key key, bool extend) {
+    if (!pass.options.multiline) {
+        return false;
+    }
+    const Rect c = pass.galley->cursor_rect(map.byte_of(pass.state.cursor.primary));
+    const float y = key == Key::ArrowUp ? c.min.y - 1.0f : c.max.y + 1.0f;
+    if (y < 0.0f) {
+        ed.move_to(0, extend);
+    } else if (y >= pass.galley->size().y) {
+        ed.move_to(ed.text.size(), extend);
+    } else {
+        ed.move_to(map.char_of(pass.galley->cursor_at({c.min.x, y})), extend);
+    }
+    return true;
+}
+
+// Home and End: the ends of the row, or of the text with the command key or
+// in a single line.
+void press_home_or_end(
+    FieldPass& pass, Editor& ed, const DisplayMap& map, Key key, bool whole, bool extend) {
+    const bool home = key == Key::Home;
+    if (whole || !pass.options.multiline) {
+        ed.move_to(home ? 0 : ed.text.size(), extend);
+        return;
+    }
+    const auto& row =
+        pass.galley->rows[pass.galley->row_of(map.byte_of(pass.state.cursor.primary))];
+    ed.move_to(map.char_of(home ? row.byte_begin : row.byte_end), extend);
+}
+
+// One pressed key. Whether the field used it (unused keys stay for others).
+bool press_key(
+    FieldPass& pass, Editor& ed, const DisplayMap& map, const Event& e, TextEditOutput& out) {
+    const Modifiers& m = e.modifiers;
+    const bool extend = m.shift;
+    const std::size_t at = pass.state.cursor.primary;
+    const CursorRange& cursor = pass.state.cursor;
+    switch (e.key) {
+    case Key::Enter:
+        return press_enter(pass, ed, m, out);
+    case Key::Backspace:
+        ed.erase(false, command(m));
+        return true;
+    case Key::Delete:
+        if (m.shift && !command(m)) {
+            return false; // Shift+Delete is the system's cut; the Cut event does the work.
+        }
+        ed.erase(true, command(m));
+        return true;
+    case Key::ArrowLeft:
+        if (!extend && !cursor.is_empty() && !command(m)) {
+            ed.move_to(cursor.min(), false);
+        } else {
+            ed.move_to(command(m) ? word_left(ed.text, at) : (at > 0 ? at - 1 : 0), extend);
+        }
+        return true;
+    case Key::ArrowRight:
+        if (!extend && !cursor.is_empty() && !command(m)) {
+            ed.move_to(cursor.max(), false);
+        } else {
+            ed.move_to(command(m) ? word_right(ed.text, at) : at + 1, extend);
+        }
+        return true;
+    case Key::ArrowUp:
+    case Key::ArrowDown:
+        return press_vertical_arrow(pass, ed, map, e.key, extend);
+    case Key::Home:
+    case Key::End:
+        press_home_or_end(pass, ed, map, e.key, command(m), extend);
+        return true;
+    case Key::A:
+        if (!command(m)) {
+            return false;
+        }
+        pass.state.cursor = CursorRange::select(0, ed.text.size());
+        return true;
+    case Key::Z:
+        if (!command(m)) {
+            return false;
+        }
+        if (m.shift) {
+            ed.redo();
+        } else {
+            ed.undo();
+        }
+        return true;
+    case Key::Y:
+        if (!command(m)) {
+            return false;
+        }
+        ed.redo();
+        return true;
+    case Key::C:
+    case Key::X:
+    case Key::V:
+        // The matching Copy, Cut and Paste events do the work.
+        return command(m);
+    case Key::Escape:
+        pass.ctx.focus().surrender(pass.id);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// One input event while the field has the focus. Whether it was used.
+bool handle_event(
+    FieldPass& pass, Editor& ed, const DisplayMap& map, const Event& e, TextEditOutput& out) {
+    const bool may_copy = !pass.options.password && !pass.state.cursor.is_empty();
+    switch (e.kind) {
+    case Event::Kind::Text:
+    case Event::Kind::Paste:
+        ed.insert(decode_utf8(e.text));
+        return true;
+    case Event::Kind::ImeCommit:
+        pass.state.preedit.clear();
+        ed.insert(decode_utf8(e.text));
+        return true;
+    case Event::Kind::ImePreedit:
+        pass.state.preedit = e.text;
+        return true;
+    case Event::Kind::Copy:
+        if (may_copy) {
+            pass.ctx.copy_text(ed.selected_text());
+        }
+        return true;
+    case Event::Kind::Cut:
+        if (may_copy && ed.editable) {
+            pass.ctx.copy_text(ed.selected_text());
+            ed.snapshot(2);
+            ed.delete_selection();
+        }
+        return true;
+    case Event::Kind::Key:
+        return e.pressed && press_key(pass, ed, map, e, out);
+    default:
+        return false;
+    }
+}
+
+// The events of this pass, while focused: used ones are taken out of the
+// input, the others stay for the widgets after this one.
+void handle_keyboard(FieldPass& pass, Editor& ed, const DisplayMap& map, TextEditOutput& out) {
+    if (!pass.ctx.focus().has(pass.id)) {
+        return;
+    }
+    auto& events = pass.ctx.input_mut().events;
+    std::vector<Event> kept;
+    kept.reserve(events.size());
+    for (Event& e : events) {
+        if (handle_event(pass, ed, map, e, out)) {
+            pass.state.last_activity_time = pass.ctx.input().time;
+        } else {
+            kept.push_back(std::move(e));
+        }
+    }
+    events = std::move(kept);
+}
+
+// Scrolls a single line sideways, or the enclosing area for several lines,
+// so that the cursor stays in view. The cursor's rectangle in the galley.
+Rect keep_cursor_in_view(FieldPass& pass, const DisplayMap& map, bool scroll_area) {
+    TextEditState& state = pass.state;
+    const Rect cursor_local = pass.galley->cursor_rect(map.byte_of(state.cursor.primary));
+    if (!pass.options.multiline) {
+        const float w = pass.text_rect.width();
         if (cursor_local.min.x - state.scroll_x > w) {
             state.scroll_x = cursor_local.min.x - w;
         }
@@ -554,14 +551,63 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
             state.scroll_x = cursor_local.min.x;
         }
         state.scroll_x =
-            std::clamp(state.scroll_x, 0.0f, std::max(galley->size().x + 1.0f - w, 0.0f));
-    } else if (has_focus && (ed.changed || r.pressed())) {
-        ui.scroll_to_rect(cursor_local.translate(text_rect.min).expand(2.0f));
+            std::clamp(state.scroll_x, 0.0f, std::max(pass.galley->size().x + 1.0f - w, 0.0f));
+    } else if (scroll_area) {
+        pass.ui.scroll_to_rect(cursor_local.translate(pass.text_rect.min).expand(2.0f));
     }
-    const Vec2 galley_pos = text_rect.min - Vec2{options.multiline ? 0.0f : state.scroll_x, 0.0f};
+    return cursor_local;
+}
 
-    // Painting.
-    Painter& p = ui.painter();
+void paint_selection(
+    const FieldPass& pass, const DisplayMap& map, Painter& painter, Vec2 galley_pos) {
+    const std::size_t lo = map.byte_of(pass.state.cursor.min());
+    const std::size_t hi = map.byte_of(pass.state.cursor.max());
+    for (const GalleyRow& row : pass.galley->rows) {
+        if (hi < row.byte_begin || lo > row.byte_end) {
+            continue;
+        }
+        const float x0 = pass.galley->cursor_rect(std::max(lo, row.byte_begin)).min.x;
+        float x1 = pass.galley->cursor_rect(std::min(hi, row.byte_end)).min.x;
+        if (hi > row.byte_end && row.ends_with_newline) {
+            x1 += 4.0f; // the line break itself is selected
+        }
+        painter.rect_filled(
+            Rect{{x0, row.rect.min.y}, {x1, row.rect.max.y}}.translate(galley_pos),
+            {},
+            pass.ui.style().visuals.selection_bg);
+    }
+}
+
+// The blinking text cursor, with the repaint that its next change needs,
+// and the place the input method shows its window.
+void paint_cursor(FieldPass& pass, Painter& painter, Rect cursor) {
+    const TextCursorStyle& cs = pass.ui.style().visuals.text_cursor;
+    const double since = pass.ctx.input().time - pass.state.last_activity_time;
+    bool visible = true;
+    if (cs.blink && cs.on_duration > 0.0f && cs.off_duration > 0.0f) {
+        const double period = cs.on_duration + cs.off_duration;
+        const double phase = std::fmod(std::max(since, 0.0), period);
+        visible = phase < cs.on_duration;
+        pass.ctx.request_repaint_after_secs(visible ? cs.on_duration - phase : period - phase);
+    }
+    if (visible) {
+        painter.line_segment({cursor.min.x, cursor.min.y}, {cursor.min.x, cursor.max.y}, cs.stroke);
+    }
+    pass.ctx.set_ime_output({pass.rect, cursor});
+}
+
+// The frame, the selection, the hint of an empty field, the text and the cursor.
+void paint_field(
+    FieldPass& pass,
+    const Response& r,
+    const Editor& ed,
+    const DisplayMap& map,
+    Rect cursor_local,
+    Vec2 galley_pos) {
+    const TextEditOptions& options = pass.options;
+    const Visuals& visuals = pass.ui.style().visuals;
+    const bool has_focus = pass.ctx.focus().has(pass.id);
+    Painter& p = pass.ui.painter();
     if (options.frame) {
         Stroke stroke = visuals.widgets.noninteractive.bg_stroke;
         if (has_focus) {
@@ -569,69 +615,103 @@ TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& optio
         } else if (r.hovered()) {
             stroke = visuals.widgets.hovered.bg_stroke;
         }
-        p.rect(rect, visuals.widgets.inactive.corner_radius, visuals.text_edit_bg_color, stroke);
+        p.rect(
+            pass.rect, visuals.widgets.inactive.corner_radius, visuals.text_edit_bg_color, stroke);
     }
-    Painter text_painter =
-        (options.multiline || !options.clip_text) ? p : p.with_clip_rect(text_rect.expand(1.0f));
-    if (!state.cursor.is_empty() && (has_focus || !options.interactive)) {
-        const std::size_t lo = map.byte_of(state.cursor.min());
-        const std::size_t hi = map.byte_of(state.cursor.max());
-        for (const GalleyRow& row : galley->rows) {
-            if (hi < row.byte_begin || lo > row.byte_end) {
-                continue;
-            }
-            const float x0 = galley->cursor_rect(std::max(lo, row.byte_begin)).min.x;
-            float x1 = galley->cursor_rect(std::min(hi, row.byte_end)).min.x;
-            if (hi > row.byte_end && row.ends_with_newline) {
-                x1 += 4.0f; // the line break itself is selected
-            }
-            text_painter.rect_filled(
-                Rect{{x0, row.rect.min.y}, {x1, row.rect.max.y}}.translate(galley_pos),
-                {},
-                visuals.selection_bg);
-        }
+    Painter text_painter = (options.multiline || !options.clip_text)
+                               ? p
+                               : p.with_clip_rect(pass.text_rect.expand(1.0f));
+    if (!pass.state.cursor.is_empty() && (has_focus || !options.interactive)) {
+        paint_selection(pass, map, text_painter, galley_pos);
     }
     if (ed.text.empty() && !options.hint.empty()) {
-        auto hint = ctx.layout(LayoutJob::simple(
+        auto hint = pass.ctx.layout(LayoutJob::simple(
             std::string(options.hint),
-            font,
+            pass.font,
             visuals.weak_text_color,
-            options.multiline ? inner_width : std::numeric_limits<float>::infinity()));
-        text_painter.galley(text_rect.min, hint, visuals.weak_text_color);
+            options.multiline ? pass.inner_width : std::numeric_limits<float>::infinity()));
+        text_painter.galley(pass.text_rect.min, hint, visuals.weak_text_color);
     }
-    text_painter.galley(galley_pos, galley, text_color);
+    text_painter.galley(galley_pos, pass.galley, pass.text_color);
     if (has_focus && ed.editable) {
-        const TextCursorStyle& cs = visuals.text_cursor;
-        const double since = ctx.input().time - state.last_activity_time;
-        bool visible = true;
-        if (cs.blink && cs.on_duration > 0.0f && cs.off_duration > 0.0f) {
-            const double period = cs.on_duration + cs.off_duration;
-            const double phase = std::fmod(std::max(since, 0.0), period);
-            visible = phase < cs.on_duration;
-            ctx.request_repaint_after_secs(visible ? cs.on_duration - phase : period - phase);
-        }
-        const Rect c = cursor_local.translate(galley_pos);
-        if (visible) {
-            text_painter.line_segment({c.min.x, c.min.y}, {c.min.x, c.max.y}, cs.stroke);
-        }
-        ctx.set_ime_output({rect, c});
+        paint_cursor(pass, text_painter, cursor_local.translate(galley_pos));
     }
+}
 
-    if (A11yNode* node = ctx.accessibility_node(id)) {
-        node->role = options.password
-                         ? Role::PasswordInput
-                         : (options.multiline ? Role::MultilineTextInput : Role::TextInput);
-        if (!options.password) {
-            node->value = text;
-        }
-        node->placeholder = std::string(options.hint);
+void describe_field(const FieldPass& pass, const std::string& text) {
+    A11yNode* node = pass.ctx.accessibility_node(pass.id);
+    if (node == nullptr) {
+        return;
     }
+    const TextEditOptions& options = pass.options;
+    node->role = options.password
+                     ? Role::PasswordInput
+                     : (options.multiline ? Role::MultilineTextInput : Role::TextInput);
+    if (!options.password) {
+        node->value = text;
+    }
+    node->placeholder = std::string(options.hint);
+}
 
-    store_text_edit_state(ctx, id, state);
+} // namespace
+
+TextEditOutput text_edit(Ui& ui, std::string& text, const TextEditOptions& options) {
+    Context& ctx = ui.ctx();
+    const Style& style = ui.style();
+    const FontId font = options.font.value_or(style.text_styles.body);
+    FieldPass pass{
+        .ui = ui,
+        .ctx = ctx,
+        .options = options,
+        .id = options.id.value_or(ui.next_auto_id()),
+        .font = font,
+        .text_color = options.text_color.value_or(style.visuals.text()),
+        .row_height = ctx.font_metrics(font).row_height,
+        .inner_width = inner_width_of(ui, options),
+    };
+    pass.state = load_text_edit_state(ctx, pass.id).value_or(TextEditState{});
+    std::u32string chars = decode_utf8(text);
+    pass.state.cursor.primary = std::min(pass.state.cursor.primary, chars.size());
+    pass.state.cursor.secondary = std::min(pass.state.cursor.secondary, chars.size());
+
+    // Laid out with the text as it stands to place the field; the events may
+    // change the text, which is then laid out again for drawing.
+    pass.galley = pass.lay_out(chars);
+    Response r = place_field(pass);
+
+    Editor ed{
+        std::move(chars),
+        pass.state,
+        options.multiline,
+        options.interactive && ui.is_enabled(),
+        options.char_limit,
+        ctx.input().time};
+    const DisplayMap map{options.password, &ed.text};
+    TextEditOutput out;
+    out.id = pass.id;
+    handle_pointer(pass, r, ed, map);
+    handle_keyboard(pass, ed, map, out);
+
+    if (ed.changed) {
+        text = to_utf8(ed.text);
+        r.mark_changed();
+        out.text_changed = true;
+        pass.galley = pass.lay_out(ed.text);
+    }
+    pass.state.cursor.primary = std::min(pass.state.cursor.primary, ed.text.size());
+    pass.state.cursor.secondary = std::min(pass.state.cursor.secondary, ed.text.size());
+    const bool scroll_area = ctx.focus().has(pass.id) && (ed.changed || r.pressed());
+    const Rect cursor_local = keep_cursor_in_view(pass, map, scroll_area);
+    const Vec2 galley_pos =
+        pass.text_rect.min - Vec2{options.multiline ? 0.0f : pass.state.scroll_x, 0.0f};
+    paint_field(pass, r, ed, map, cursor_local, galley_pos);
+    describe_field(pass, text);
+
+    store_text_edit_state(ctx, pass.id, pass.state);
     out.response = r;
-    out.cursor = state.cursor;
-    out.galley = galley;
-    out.text_rect = text_rect;
+    out.cursor = pass.state.cursor;
+    out.galley = pass.galley;
+    out.text_rect = pass.text_rect;
     return out;
 }
 

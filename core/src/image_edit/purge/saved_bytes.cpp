@@ -2,7 +2,9 @@
 
 #include "core/src/document/signatures/incremental_save.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/image_edit/purge/save_stages.hpp"
 #include "core/src/object_io/view.hpp"
+#include "core/src/pades/pdf_date.hpp"
 #include "core/src/pdf/writer_incremental.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -140,22 +142,36 @@ std::expected<void, std::string> check_appended_section(Span saved, Span loaded)
 
 std::expected<SavedBytes, error::CoreError>
 build_saved_document_bytes(const SavedBytesRequest& request) {
-    SavedBytes result;
+    std::expected<std::vector<std::uint8_t>, error::CoreError> saved;
     if (request.incremental == 1) {
-        auto saved = save_incrementally_checked(request);
-        if (!saved) {
-            return std::unexpected(std::move(saved.error()));
+        saved = save_incrementally_checked(request);
+    } else {
+        engine::EngineLockGuard lock = engine::acquire_engine_lock();
+        auto full = object_io::save_pdfium_document_to_bytes(request.engine_document->document());
+        engine::release_engine_lock(std::move(lock));
+        if (full) {
+            saved = std::move(*full);
+        } else {
+            saved = std::unexpected(error::CoreError{error::EngineFailure{full.error()}});
         }
-        result.bytes = std::move(*saved);
-        return result;
     }
-    engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto saved = object_io::save_pdfium_document_to_bytes(request.engine_document->document());
-    engine::release_engine_lock(std::move(lock));
     if (!saved) {
-        return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
+        return std::unexpected(std::move(saved.error()));
     }
-    result.bytes = std::move(*saved);
+    SavedBytes result;
+    if (request.metadata_update) {
+        result.modification_date =
+            request.metadata_update->modification_date.value_or(pades::now_utc_datetime());
+    }
+    if (request.incremental == 1) {
+        result.bytes = rebuild_incremental_section(
+            std::move(*saved), request.loaded_length, request.password, result.modification_date);
+    } else if (result.modification_date) {
+        result.bytes = write_modification_date(
+            std::move(*saved), *result.modification_date, request.metadata_update->reopen_password);
+    } else {
+        result.bytes = std::move(*saved);
+    }
     return result;
 }
 
@@ -167,6 +183,7 @@ build_document_save_bytes(const DocumentSaveRequest& request) {
         .incremental = 1,
         .loaded_length = 0,
         .password = request.password,
+        .metadata_update = request.metadata_update,
     };
     {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();

@@ -27,6 +27,14 @@ inline constexpr std::string_view log_target = "quorvane_core::document::signatu
 // (unless it is signed): each section costs every later reader a hop.
 inline constexpr std::size_t max_startxref_count = 24;
 
+// What a save writes into the document's metadata: the modification date
+// (the current UTC time when none is given), and the password to read the
+// file with when the date must be written by rewriting it whole.
+struct MetadataUpdate {
+    std::optional<std::string> reopen_password{};
+    std::optional<error::PdfDateTime> modification_date{};
+};
+
 // The arguments of one serialisation.
 struct SavedBytesRequest {
     engine::BindingsPtr bindings{};
@@ -35,6 +43,8 @@ struct SavedBytesRequest {
     // Length of the bytes the engine document was loaded from; 0 when unknown.
     std::uint64_t loaded_length = 0;
     std::optional<std::string> password{};
+    // None: no date is written and none is returned.
+    std::optional<MetadataUpdate> metadata_update{};
 };
 
 struct SavedBytes {
@@ -44,9 +54,18 @@ struct SavedBytes {
 };
 
 // Serialises the engine document under the engine lock (released before
-// returning). Incremental: the engine's incremental save, whose appended
-// section must be readable (else DamagedStructure "section incrémentale
-// illisible : {}"); full: the engine's full save (EngineFailure when refused).
+// returning), then corrects the bytes outside it. Incremental: the engine's
+// incremental save, whose appended section must be readable (else
+// DamagedStructure "section incrémentale illisible : {}"), rebuilt as a
+// minimal section that carries the modification date
+// (rebuild_incremental_section). Full: the engine's full save (EngineFailure
+// when refused), then the modification date (write_modification_date).
+// The date is the metadata update's, else the current UTC time; without a
+// metadata update there is none. Only the engine's failures are returned.
+// Left out for now, each for the subsystem that owns it:
+// - the values of password fields written into the bytes (form writing);
+// - the purge of images that edits replaced, in a full rewrite (image edits);
+// - the layer visibility restored in a full rewrite (layer changes).
 [[nodiscard]] std::expected<SavedBytes, error::CoreError>
 build_saved_document_bytes(const SavedBytesRequest& request);
 
@@ -56,6 +75,7 @@ struct DocumentSaveRequest {
     engine::EngineDocumentPtr engine_document{};
     std::optional<std::string> password{};
     document::signatures::SignatureState signature_state{};
+    std::optional<MetadataUpdate> metadata_update{};
 };
 
 // What a save wrote; handed back to the application unchanged.
@@ -75,7 +95,9 @@ struct DocumentSaveBytes {
 // can write one (and, for an unsigned document, the file holds at most
 // max_startxref_count sections with it), else a full rewrite, with the info
 // line "mise à jour incrémentale refusée ({}) : enregistrement complet".
-// Errors of the full rewrite are returned.
+// Both carry the modification date of the request's metadata update, which
+// the summary returns. Errors of the full rewrite are returned. The duties
+// left out are those of build_saved_document_bytes.
 [[nodiscard]] std::expected<DocumentSaveBytes, error::CoreError>
 build_document_save_bytes(const DocumentSaveRequest& request);
 

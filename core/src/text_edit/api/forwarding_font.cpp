@@ -1,5 +1,6 @@
 #include "core/src/text_edit/api/forwarding_font.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
@@ -19,7 +20,7 @@ std::expected<std::string, fonts::EncodeError> ForwardingFont::encode(std::strin
     std::string out;
     for (const char32_t ch : fonts::utf8_characters(text)) {
         std::string key;
-        font_mapping::append_utf8(key, ch);
+        support::append_utf8(key, ch);
         if (const auto found = code_by_text_.find(key); found != code_by_text_.end()) {
             out += found->second;
             continue;

@@ -12,24 +12,9 @@ namespace quorvane::core::text_edit::content {
 namespace lexer_detail {
 
 std::string read_name_bytes(Cursor& cursor) {
-    ++cursor.pos; // the solidus
-    const std::string_view run = cursor.regular_run();
-    cursor.pos += run.size();
-    std::string bytes;
-    bytes.reserve(run.size());
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        if (run[i] == '#' && i + 2 < run.size()) {
-            const int high = hex_value(run[i + 1]);
-            const int low = hex_value(run[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(run[i]);
-    }
-    return bytes;
+    pdf::ReadBytes name = pdf::read_pdf_name(cursor.data, cursor.pos + 1); // after the solidus
+    cursor.pos = name.end;
+    return std::move(name.bytes);
 }
 
 ContentToken read_string_token(Cursor& cursor, bool hexadecimal) {
@@ -257,96 +242,15 @@ ContentToken parse_regular_token(std::string_view run) {
 }
 
 DecodedString decode_literal_string(std::string_view data, std::size_t start) {
-    DecodedString result;
-    std::size_t pos = std::min(start, data.size());
-    int depth = 1;
-    while (pos < data.size()) {
-        const char c = data[pos++];
-        if (c == '(') {
-            ++depth;
-            result.bytes.push_back(c);
-        } else if (c == ')') {
-            if (--depth == 0) {
-                result.end = pos;
-                return result;
-            }
-            result.bytes.push_back(c);
-        } else if (c == '\r') {
-            if (pos < data.size() && data[pos] == '\n') {
-                ++pos;
-            }
-            result.bytes.push_back('\n');
-        } else if (c != '\\') {
-            result.bytes.push_back(c);
-        } else if (pos < data.size()) {
-            const char e = data[pos++];
-            switch (e) {
-            case 'n':
-                result.bytes.push_back('\n');
-                break;
-            case 'r':
-                result.bytes.push_back('\r');
-                break;
-            case 't':
-                result.bytes.push_back('\t');
-                break;
-            case 'b':
-                result.bytes.push_back('\b');
-                break;
-            case 'f':
-                result.bytes.push_back('\f');
-                break;
-            case '\n':
-                break;
-            case '\r':
-                if (pos < data.size() && data[pos] == '\n') {
-                    ++pos;
-                }
-                break;
-            default:
-                if (e >= '0' && e <= '7') {
-                    unsigned value = static_cast<unsigned>(e - '0');
-                    for (int i = 0;
-                         i < 2 && pos < data.size() && data[pos] >= '0' && data[pos] <= '7';
-                         ++i) {
-                        value = value * 8 + static_cast<unsigned>(data[pos++] - '0');
-                    }
-                    result.bytes.push_back(static_cast<char>(value & 0xFFU));
-                } else {
-                    result.bytes.push_back(e);
-                }
-            }
-        }
-    }
-    result.end = data.size();
-    return result;
+    pdf::ReadBytes string =
+        pdf::read_pdf_literal_string(data, std::min(start, data.size()), pdf::LineEnds::AsLineFeed);
+    return DecodedString{.bytes = std::move(string.bytes), .end = string.end};
 }
 
 DecodedString decode_hex_string(std::string_view data, std::size_t start) {
-    DecodedString result;
-    std::size_t pos = std::min(start, data.size());
-    int high = -1;
-    while (pos < data.size()) {
-        const char c = data[pos++];
-        if (c == '>') {
-            break;
-        }
-        const int value = hex_value(c);
-        if (value < 0) {
-            continue;
-        }
-        if (high < 0) {
-            high = value;
-        } else {
-            result.bytes.push_back(static_cast<char>(high * 16 + value));
-            high = -1;
-        }
-    }
-    if (high >= 0) {
-        result.bytes.push_back(static_cast<char>(high * 16));
-    }
-    result.end = pos;
-    return result;
+    pdf::ReadBytes string =
+        pdf::read_pdf_hex_string(data, std::min(start, data.size()), pdf::HexJunk::Skip);
+    return DecodedString{.bytes = std::move(string.bytes), .end = string.end};
 }
 
 LexedToken content_lexer_next_token(ContentLexer& lexer) {

@@ -124,7 +124,8 @@ std::size_t after_first(std::string_view rest, std::string_view marker) {
     return found == std::string_view::npos ? rest.size() : found + marker.size();
 }
 
-// The predicted data length of sub-step 3, or none (go to the declared length).
+// The length of the image data as its filter or its geometry predicts it,
+// or none when it cannot be predicted (the declared length is tried next).
 std::optional<std::size_t>
 predicted_length(ContentLexer& lexer, const ContentDictionary& dictionary, std::size_t data_start) {
     const std::string_view rest = lexer.data().substr(data_start);
@@ -162,7 +163,8 @@ struct ImageEnd {
     std::size_t operation_end = 0;
 };
 
-// Sub-step 4: tokens from `from` to the first "EI" operator. Walks that reach
+// The first way to find the end of an image: after the predicted data, the
+// tokens from `from` up to the first "EI" operator. Walks that reach
 // the end are remembered by their token start positions, so that no position
 // is walked to the end twice.
 std::optional<ImageEnd> confirm_with_tokens(ContentLexer& lexer, std::size_t from) {
@@ -196,7 +198,7 @@ std::optional<ImageEnd> confirm_with_tokens(ContentLexer& lexer, std::size_t fro
     return std::nullopt;
 }
 
-// Sub-step 5: the declared /Length (or /L), confirmed by "EI" after it.
+// The second way: the declared /Length (or /L), confirmed by "EI" after it.
 std::optional<ImageEnd> confirm_declared_length(
     std::string_view data, const ContentDictionary& dictionary, std::size_t data_start) {
     const ContentToken* entry = dictionary.find_either("Length", "L");
@@ -259,7 +261,7 @@ bool plausible_after_ei(std::string_view data, std::size_t at) {
     return true;
 }
 
-// Sub-step 6: the first plausible "EI" between white space.
+// The last way: the first plausible "EI" between white space.
 ImageEnd search_end_keyword(std::string_view data, std::size_t data_start) {
     std::size_t from = data_start;
     for (;;) {

@@ -1,10 +1,11 @@
-// Internals shared by the files of the content lexer: the character classes,
-// the cursor over the lexer's data and the element reader of containers.
+// Internals shared by the files of the content lexer: the cursor over the
+// lexer's data and the element reader of containers. The character classes
+// and the readers of strings and names are those of core/src/pdf/syntax.hpp.
 #pragma once
 
+#include "core/src/pdf/syntax.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,39 +26,11 @@ struct LexerAccess {
 
 namespace lexer_detail {
 
-enum CharClass : std::uint8_t { Regular = 0, White = 1, Delimiter = 2 };
-
-constexpr std::array<std::uint8_t, 256> make_classes() {
-    std::array<std::uint8_t, 256> classes{};
-    for (const unsigned char c : {0x00, 0x09, 0x0A, 0x0C, 0x0D, 0x20}) {
-        classes[c] = White;
-    }
-    for (const char c : {'%', '(', ')', '/', '<', '>', '[', ']', '{', '}'}) {
-        classes[static_cast<unsigned char>(c)] = Delimiter;
-    }
-    return classes;
-}
-
-inline constexpr std::array<std::uint8_t, 256> char_classes = make_classes();
-
 inline bool is_white(char c) {
-    return char_classes[static_cast<unsigned char>(c)] == White;
+    return pdf::is_pdf_whitespace(c);
 }
 inline bool is_regular(char c) {
-    return char_classes[static_cast<unsigned char>(c)] == Regular;
-}
-
-inline int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return pdf::is_pdf_regular(c);
 }
 
 // Containers nest at most this deep; deeper opening delimiters are dropped.
@@ -74,27 +47,10 @@ struct Cursor {
     [[nodiscard]] char current() const { return data[pos]; }
     [[nodiscard]] bool next_is(char c) const { return pos + 1 < data.size() && data[pos + 1] == c; }
 
-    void skip_white_and_comments() {
-        while (pos < data.size()) {
-            const char c = data[pos];
-            if (is_white(c)) {
-                ++pos;
-            } else if (c == '%') {
-                while (pos < data.size() && data[pos] != '\n' && data[pos] != '\r') {
-                    ++pos;
-                }
-            } else {
-                return;
-            }
-        }
-    }
+    void skip_white_and_comments() { pos = pdf::skip_pdf_whitespace(data, pos); }
 
     [[nodiscard]] std::string_view regular_run() const {
-        std::size_t end = pos;
-        while (end < data.size() && is_regular(data[end])) {
-            ++end;
-        }
-        return data.substr(pos, end - pos);
+        return data.substr(pos, pdf::regular_run_end(data, pos) - pos);
     }
 };
 

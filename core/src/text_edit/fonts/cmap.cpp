@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/cmap.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
@@ -267,7 +268,7 @@ std::string advance_last_character(const std::string& text, std::uint32_t offset
     const std::uint64_t sum = std::uint64_t{static_cast<std::uint32_t>(last.value_or(0xFFFD))} + offset;
     std::string out = text.substr(0, start);
     const bool valid = sum <= 0x10FFFF && !(sum >= 0xD800 && sum <= 0xDFFF);
-    font_mapping::append_utf8(out, valid ? static_cast<char32_t>(sum) : U'\uFFFD');
+    support::append_utf8(out, valid ? static_cast<char32_t>(sum) : U'\uFFFD');
     return out;
 }
 
@@ -349,7 +350,7 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
         while (pos < data.size() && !is_delimiter(data[pos])) {
             ++pos;
         }
-        return CMapToken{CMapTokenKind::Name, utf8_lossy(unescape_name(data.substr(start, pos - start))), 0};
+        return CMapToken{CMapTokenKind::Name, support::utf8_lossy(unescape_name(data.substr(start, pos - start))), 0};
     }
     const std::size_t start = pos;
     while (pos < data.size() && !is_delimiter(data[pos])) {
@@ -359,7 +360,7 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
     if (const auto number = parse_number(regular)) {
         return CMapToken{CMapTokenKind::Number, {}, *number};
     }
-    return CMapToken{CMapTokenKind::Keyword, utf8_lossy(regular), 0};
+    return CMapToken{CMapTokenKind::Keyword, support::utf8_lossy(regular), 0};
 }
 
 std::vector<CMapToken> read_cmap_section(CMapCursor& cursor) {
@@ -427,7 +428,7 @@ codespace_ranges_from_pairs(const std::vector<std::pair<std::string, std::string
 std::string utf16be_to_text(std::string_view bytes) {
     std::string out;
     if (bytes.size() == 1) {
-        font_mapping::append_utf8(out, static_cast<char32_t>(static_cast<unsigned char>(bytes[0])));
+        support::append_utf8(out, static_cast<char32_t>(static_cast<unsigned char>(bytes[0])));
         return out;
     }
     std::vector<std::uint16_t> units;
@@ -442,12 +443,12 @@ std::string utf16be_to_text(std::string_view bytes) {
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
             const char32_t cp = 0x10000 + ((char32_t{u} - 0xD800) << 10U) + (units[i + 1] - 0xDC00);
-            font_mapping::append_utf8(out, cp);
+            support::append_utf8(out, cp);
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            font_mapping::append_utf8(out, U'\uFFFD');
+            support::append_utf8(out, U'\uFFFD');
         } else {
-            font_mapping::append_utf8(out, char32_t{u});
+            support::append_utf8(out, char32_t{u});
         }
     }
     return out;

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/composite_font.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 #include "core/src/text_edit/fonts/font_loaders.hpp"
@@ -86,7 +87,7 @@ void load_encoding(const pdf::Document& document, const pdf::Dictionary& font, C
     std::string message = "CMap absente";
     if (value != nullptr) {
         if (const auto name = value->as_name()) {
-            message = "CMap inconnue " + utf8_lossy(*name);
+            message = "CMap inconnue " + support::utf8_lossy(*name);
         }
     }
     data.problem = message;
@@ -274,12 +275,12 @@ std::string CompositeFont::code_text(std::uint32_t code, std::string_view bytes,
         case UnicodeForm::Utf16:
             return utf16be_to_text(bytes);
         case UnicodeForm::Utf8:
-            return utf8_lossy(bytes);
+            return support::utf8_lossy(bytes);
         case UnicodeForm::Utf32: {
             const std::uint32_t value = code_value(bytes.size() > 4 ? bytes.substr(bytes.size() - 4) : bytes);
             std::string text;
             if (font_mapping::is_scalar_value(value)) {
-                font_mapping::append_utf8(text, static_cast<char32_t>(value));
+                support::append_utf8(text, static_cast<char32_t>(value));
             }
             return text;
         }
@@ -298,7 +299,7 @@ std::string CompositeFont::code_text(std::uint32_t code, std::string_view bytes,
             if (const auto found = data_.glyph_chars.find(static_cast<std::uint16_t>(*glyph));
                 found != data_.glyph_chars.end()) {
                 std::string text;
-                font_mapping::append_utf8(text, found->second);
+                support::append_utf8(text, found->second);
                 return text;
             }
         }
@@ -324,7 +325,7 @@ std::vector<DecodedGlyph> CompositeFont::decode(std::string_view bytes) const {
 
 std::vector<std::pair<std::uint8_t, std::uint32_t>> CompositeFont::candidates(char32_t ch) const {
     std::string wanted;
-    font_mapping::append_utf8(wanted, ch);
+    support::append_utf8(wanted, ch);
     std::vector<std::pair<std::uint8_t, std::uint32_t>> pairs;
     if (data_.to_unicode) {
         const CMap& map = *data_.to_unicode;
@@ -455,12 +456,12 @@ LoadedFont load_composite_font(const pdf::Document& document, const pdf::Diction
     LoadedFont loaded;
     CompositeFontData data;
     const auto base_font = dict_name_entry(document, dictionary, "BaseFont");
-    data.name = base_font ? utf8_lossy(*base_font) : std::string();
+    data.name = base_font ? support::utf8_lossy(*base_font) : std::string();
     const pdf::Dictionary* descendant = first_descendant(document, dictionary);
     std::string descendant_subtype;
     if (descendant != nullptr) {
         if (const auto subtype = dict_name_entry(document, *descendant, "Subtype")) {
-            descendant_subtype = utf8_lossy(*subtype);
+            descendant_subtype = support::utf8_lossy(*subtype);
         }
     }
     loaded.kind = "Type0/" + descendant_subtype;
@@ -493,7 +494,7 @@ LoadedFont load_composite_font(const pdf::Document& document, const pdf::Diction
             data.glyph_chars = glyph_unicode_map(*data.program->face);
         }
         const auto descendant_name = dict_name_entry(document, *descendant, "BaseFont");
-        const std::string info_name = descendant_name ? utf8_lossy(*descendant_name) : data.name;
+        const std::string info_name = descendant_name ? support::utf8_lossy(*descendant_name) : data.name;
         data.info = descriptor != nullptr ? font_info_from_descriptor(document, info_name, *descriptor)
                                           : font_style_from_name(info_name);
         data.info.name = std::string(strip_font_subset_tag(info_name));

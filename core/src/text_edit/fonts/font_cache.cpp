@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 
@@ -21,7 +22,7 @@ name_entry(const pdf::Document& document, const pdf::Dictionary& dictionary, std
         return {};
     }
     const auto name = resolved->object->as_name();
-    return name ? utf8_lossy(*name) : std::string();
+    return name ? support::utf8_lossy(*name) : std::string();
 }
 
 std::string direct_name_entry(const pdf::Dictionary& dictionary, std::string_view key) {
@@ -30,37 +31,10 @@ std::string direct_name_entry(const pdf::Dictionary& dictionary, std::string_vie
         return {};
     }
     const auto name = entry->as_name();
-    return name ? utf8_lossy(*name) : std::string();
+    return name ? support::utf8_lossy(*name) : std::string();
 }
 
 } // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = lead < 0x80               ? 1
-                             : (lead & 0xE0U) == 0xC0U ? 2
-                             : (lead & 0xF0U) == 0xE0U ? 3
-                             : (lead & 0xF8U) == 0xF0U ? 4
-                                                       : 0;
-        if (length == 1) {
-            out.push_back(bytes[i++]);
-            continue;
-        }
-        if (length == 0 || i + length > bytes.size() ||
-            first_character(bytes.substr(i, length)) == U'\uFFFD') {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        out.append(bytes.substr(i, length));
-        i += length;
-    }
-    return out;
-}
 
 LoadedFont unreadable_loaded_font(const pdf::Dictionary& dictionary, std::string message) {
     std::string name = direct_name_entry(dictionary, "BaseFont");

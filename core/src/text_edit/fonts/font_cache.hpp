@@ -76,7 +76,4 @@ struct FontCache {
     std::optional<pdf::ObjectId> id,
     const pdf::Dictionary& dictionary);
 
-// A name's bytes as UTF-8, each invalid sequence replaced by U+FFFD.
-[[nodiscard]] std::string utf8_lossy(std::string_view bytes);
-
 } // namespace quorvane::core::text_edit::fonts

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/font_program.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 
 #include <charconv>
@@ -253,7 +254,7 @@ std::set<std::string> type1_charstring_names(std::string_view program) {
         }
         const std::uint64_t skip = *length + 1;
         cursor.pos = skip > program.size() - cursor.pos ? program.size() : cursor.pos + static_cast<std::size_t>(skip);
-        names.insert(utf8_lossy(token->substr(1)));
+        names.insert(support::utf8_lossy(token->substr(1)));
     }
     return names;
 }

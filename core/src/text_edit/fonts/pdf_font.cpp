@@ -1,5 +1,7 @@
 #include "core/src/text_edit/fonts/pdf_font.hpp"
 
+#include "core/src/support/utf8.hpp"
+
 namespace quorvane::core::text_edit::fonts {
 
 namespace {
@@ -38,40 +40,8 @@ std::optional<char32_t> first_character(std::string_view utf8) {
     if (utf8.empty()) {
         return std::nullopt;
     }
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0U) == 0xC0U) {
-        length = 2;
-        value = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        length = 3;
-        value = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        length = 4;
-        value = lead & 0x07U;
-    } else {
-        return U'\uFFFD';
-    }
-    if (utf8.size() < length) {
-        return U'\uFFFD';
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[i]);
-        if ((next & 0xC0U) != 0x80U) {
-            return U'\uFFFD';
-        }
-        value = (value << 6U) | (next & 0x3FU);
-    }
-    const bool overlong = (length == 2 && value < 0x80) || (length == 3 && value < 0x800) ||
-                          (length == 4 && value < 0x10000);
-    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return U'\uFFFD';
-    }
-    return value;
+    std::size_t pos = 0;
+    return support::next_code_point(utf8, pos);
 }
 
 std::expected<std::string, EncodeError> PdfFont::encode(std::string_view text) const {

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/predefined_cmap.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
@@ -254,7 +255,7 @@ load_encoding_cmap(const pdf::Document& document, const pdf::Object* value, unsi
         return std::nullopt;
     }
     if (const auto name = value->as_name()) {
-        const std::string label = utf8_lossy(*name);
+        const std::string label = support::utf8_lossy(*name);
         auto predefined = predefined_cmap(label);
         if (!predefined) {
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/fonts/simple_font.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/encodings.hpp"
 #include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
@@ -261,12 +262,12 @@ LoadedFont load_simple_font(const pdf::Document& document, const pdf::Dictionary
     if (!name_bytes && facts.type3) {
         name_bytes = dict_name_entry(document, dictionary, "Name");
     }
-    const std::string name = name_bytes ? utf8_lossy(*name_bytes) : std::string();
+    const std::string name = name_bytes ? support::utf8_lossy(*name_bytes) : std::string();
     const std::string_view base_name = strip_font_subset_tag(name);
     const pdf::Dictionary* descriptor = dict_or_stream_dict_entry(document, dictionary, "FontDescriptor");
 
     LoadedFont loaded;
-    loaded.kind = subtype ? utf8_lossy(*subtype) : std::string();
+    loaded.kind = subtype ? support::utf8_lossy(*subtype) : std::string();
 
     std::optional<FontProgram> program;
     if (!facts.type3 && descriptor != nullptr) {

@@ -1,5 +1,6 @@
 // The glyph names, texts, glyph presence and character index of simple fonts,
 // and their encode operation.
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/cmap.hpp"
 #include "core/src/text_edit/fonts/encodings.hpp"
@@ -67,7 +68,7 @@ void apply_differences(const pdf::Document& document, const pdf::Array& differen
         } else if (const auto name = element->as_name()) {
             if (valid) {
                 if (code < 256) {
-                    names[static_cast<std::size_t>(code)] = utf8_lossy(*name);
+                    names[static_cast<std::size_t>(code)] = support::utf8_lossy(*name);
                 }
                 ++code;
             }
@@ -105,7 +106,7 @@ void guess_texts(const SimpleFontFacts& facts, SimpleFontText& text) {
             guess = font_mapping::glyph_name_to_unicode(*mac[c], false).value_or(std::string());
         }
         if (guess.empty()) {
-            font_mapping::append_utf8(guess, static_cast<char32_t>(c));
+            support::append_utf8(guess, static_cast<char32_t>(c));
         }
         text.texts[c] = std::move(guess);
     }
@@ -141,7 +142,7 @@ SimpleFontText simple_font_text(
     if (!encoding_name) {
         loaded.encoding_label = differences != nullptr ? "Differences" : "interne";
     } else {
-        loaded.encoding_label = utf8_lossy(*encoding_name) + (differences != nullptr ? "+Differences" : "");
+        loaded.encoding_label = support::utf8_lossy(*encoding_name) + (differences != nullptr ? "+Differences" : "");
     }
 
     const FontFace* face = sfnt_program(facts) ? facts.program->face.get() : nullptr;
@@ -186,7 +187,7 @@ SimpleFontText simple_font_text(
                 program_chars = glyph_unicode_map(*face);
             }
             if (const auto found = program_chars->find(glyph); found != program_chars->end()) {
-                font_mapping::append_utf8(text.texts[c], found->second);
+                support::append_utf8(text.texts[c], found->second);
             }
         }
     }
@@ -276,7 +277,7 @@ std::expected<std::string, EncodeError> SimpleFont::encode(std::string_view text
     std::string out;
     for (const char32_t ch : utf8_characters(text)) {
         std::string key;
-        font_mapping::append_utf8(key, ch);
+        support::append_utf8(key, ch);
         const auto found = code_index_.find(key);
         if (found == code_index_.end()) {
             return std::unexpected(EncodeError{ch, false});

@@ -1,6 +1,7 @@
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/encodings.hpp"
 #include "core/src/text_edit/fonts/pdf_font.hpp"
 
@@ -67,22 +68,8 @@ std::optional<char32_t> single_code_point(const std::optional<std::string>& text
 } // namespace
 
 std::vector<char32_t> utf8_characters(std::string_view text) {
-    std::vector<char32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0U) == 0xC0U ? 2 : (lead & 0xF0U) == 0xE0U ? 3
-                                                  : (lead & 0xF8U) == 0xF0U ? 4 : 0;
-        if (length == 0 || i + length > text.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        const auto ch = first_character(text.substr(i, length));
-        out.push_back(ch.value_or(U'\uFFFD'));
-        i += ch == U'\uFFFD' ? 1 : length;
-    }
-    return out;
+    const std::u32string characters = support::decode_utf8(text);
+    return {characters.begin(), characters.end()};
 }
 
 bool is_white_space_char(char32_t ch) { return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_WHITE_SPACE); }

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/layout/compose.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
@@ -433,7 +434,7 @@ struct Composer {
                 advance += extra;
             }
             std::string text;
-            font_mapping::append_utf8(
+            support::append_utf8(
                 text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
             if (!line.runs.empty() && line.runs.back().style == glyph.style && line.runs.back().end_glyph == i) {
                 ComposedRun& run = line.runs.back();

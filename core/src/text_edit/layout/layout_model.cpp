@@ -1,5 +1,6 @@
 #include "core/src/text_edit/layout/layout_model.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
@@ -134,7 +135,7 @@ std::string glyphs_to_string(std::span<const LayoutGlyph> glyphs) {
     std::string text;
     text.reserve(glyphs.size());
     for (const LayoutGlyph& glyph : glyphs) {
-        font_mapping::append_utf8(text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
+        support::append_utf8(text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/layout/measure.hpp"
 
+#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
@@ -52,7 +53,7 @@ Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
     bool word_space = false;
     if (style.font) {
         std::string text;
-        font_mapping::append_utf8(text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
+        support::append_utf8(text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
         if (const auto bytes = style.font->encode(text)) {
             const auto glyphs = style.font->decode(*bytes);
             width = 0;

@@ -2,9 +2,9 @@
 
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDFWriter.hh>
 
 #include <string>
 #include <vector>
@@ -103,14 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same document with a cross-reference stream (qpdf's object-stream output).
 std::string with_xref_stream(const std::string& plain) {
-    QPDF in;
-    in.processMemoryFile("plain", plain.data(), plain.size());
-    QPDFWriter w(in);
-    w.setOutputMemory();
-    w.setObjectStreamMode(qpdf_o_generate);
-    w.write();
-    const std::shared_ptr<Buffer> out = w.getBufferSharedPointer();
-    return {reinterpret_cast<const char*>(out->getBuffer()), out->getSize()};
+    return quorvane::testing::qpdf_rewrite(
+        plain, {.object_streams = quorvane::testing::QpdfObjectStreams::Generate});
 }
 
 class SaveEngineDocumentIncrementally : public ::testing::TestWithParam<bool> {};

@@ -9,6 +9,7 @@
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>

@@ -143,15 +143,16 @@ TEST(RotatePages, APageThatDoesNotExistIsOutOfRange) {
 }
 
 TEST(RotatePages, AFailedPageTreeCheckIsOnlyLogged) {
-    // Five pages for the engine (/Count), but the object layer cannot read
-    // the fourth kid: the check fails, the rotation still happens.
+    // Five pages for the engine, which counts a listed page it cannot parse;
+    // the object layer cannot read that kid: the check fails, the rotation
+    // still happens.
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 9 0 R 6 0 R] /Count 5 >>");
     for (int page : {3, 4, 5, 6}) {
         b.add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
     }
-    b.add(9, "[/not a page]");
+    b.add(9, "<< /Type /Page /MediaBox [0 0 100 100] (never closed");
     OpenDocument doc = handle_over(b.build("<< /Root 1 0 R >>"));
     const quorvane::testing::LogCapture log(log_target);
     ASSERT_TRUE(rotate_pages(doc, 0, 1));

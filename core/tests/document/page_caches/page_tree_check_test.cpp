@@ -145,24 +145,22 @@ TEST(VerifyPageTree, SharedAnnotationArraysAreCopiedPerPage) {
     }
 }
 
-TEST(VerifyPageTree, FewerReadablePagesThanTheEngineShowsIsDamage) {
-    // The engine reads a page stored as a stream object; the object layer
-    // does not take a stream for a page, so it finds four of five.
+TEST(VerifyPageTree, APageNoReaderCanParseStopsTheCheck) {
+    // The engine counts a listed page it cannot parse but cannot measure it;
+    // the object layer cannot read it either. (Both read page trees alike, so
+    // the engine never shows a readable page that the object layer misses.)
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 9 0 R 5 0 R 6 0 R] /Count 5 >>");
     for (int page : {3, 4, 5, 6}) {
         b.add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
     }
-    b.add_stream(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>", "ab");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] (never closed");
     OpenDocument doc = handle_over(b.build("<< /Root 1 0 R >>"));
     ASSERT_EQ(engine_page_widths(doc).size(), 5U);
     auto result = check(doc);
     ASSERT_FALSE(result);
-    EXPECT_EQ(
-        error::to_string(result.error()),
-        "structure du document endommagée ou non prise en charge : arbre des pages illisible "
-        "(4 pages retrouvées sur 5)");
+    EXPECT_TRUE(result.error().is<error::EngineFailure>()) << error::to_string(result.error());
     EXPECT_FALSE(doc.page_tree_checked);
     EXPECT_EQ(doc.engine_document->structural_changes.load(), 0U);
 }

@@ -1,10 +1,14 @@
 #include "core/src/document/save.hpp"
 
+#include "core/src/convert/pdfa/pdf_dates.hpp"
 #include "core/src/document/open.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/pades/pdf_date.hpp"
+#include "core/src/pdf/layer.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
 #include "core/tests/engine/log_capture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,18 +34,8 @@ using quorvane::testing::to_bytes;
 
 class SaveDocument : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("quorvane-save-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
+    quorvane::testing::TempFolder folder_{"save"};
+    const fs::path& dir_ = folder_.path();
 
     static void write(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -55,8 +49,6 @@ protected:
         ::stat(path.c_str(), &status);
         return status.st_mode & 07777;
     }
-
-    fs::path dir_;
 };
 
 bool starts_with(const std::vector<std::uint8_t>& bytes, const std::string& prefix) {
@@ -116,6 +108,31 @@ TEST_F(SaveDocument, MovedAndInsertedPagesSurviveTheSave) {
     EXPECT_EQ(view.problems, "");
     EXPECT_EQ(view.widths, (std::vector<double>{130, 100, 500, 110, 120}));
     EXPECT_EQ(reopened_widths(saved), expected);
+}
+
+TEST_F(SaveDocument, EverySaveStampsTheFileWithItsDate) {
+    const std::string source = sized_pages_pdf(1);
+    OpenDocument doc = handle_over(source);
+    ASSERT_TRUE(page_caches::rotate_pages(doc, 0, 1));
+    const auto before = pades::pdf_datetime_to_unix(pades::now_utc_datetime());
+    auto built = image_edit::purge::build_document_save_bytes(document_save_request(doc));
+    ASSERT_TRUE(built) << error::to_string(built.error());
+    ASSERT_TRUE(built->summary.modification_date.has_value());
+    const error::PdfDateTime stamp = *built->summary.modification_date;
+    EXPECT_EQ(stamp.utc_offset_minutes, std::optional<std::int16_t>(0));
+    EXPECT_GE(pades::pdf_datetime_to_unix(stamp), before);
+    EXPECT_TRUE(starts_with(built->bytes, source));
+
+    auto parsed = pdf::layer_parse(built->bytes, std::nullopt);
+    ASSERT_TRUE(parsed.has_value());
+    const pdf::Object* info = parsed->document.trailer.get("Info");
+    ASSERT_NE(info, nullptr);
+    auto dict = parsed->document.get_dictionary(*info->as_reference());
+    ASSERT_TRUE(dict.has_value());
+    const pdf::Object* mod_date = (*dict)->get("ModDate");
+    ASSERT_NE(mod_date, nullptr);
+    EXPECT_EQ((*mod_date->as_string())->bytes, convert::pdfa::format_pdf_date(stamp));
+    EXPECT_EQ(qpdf_view(built->bytes).rotations, (std::vector<int>{90}));
 }
 
 TEST_F(SaveDocument, AnEncryptedDocumentStaysEncryptedInItsUpdate) {
@@ -179,8 +196,17 @@ TEST_F(SaveDocument, ManySectionsAreFoldedIntoAFullRewrite) {
     auto built = image_edit::purge::build_document_save_bytes(document_save_request(doc));
     ASSERT_TRUE(built);
     EXPECT_FALSE(built->summary.incremental);
-    EXPECT_EQ(image_edit::purge::count_startxref(built->bytes), 1U);
+    // The rewrite is one section; the date of the save follows it as one
+    // small update, since /Info already carries a date.
+    EXPECT_EQ(image_edit::purge::count_startxref(built->bytes), 2U);
     EXPECT_EQ(qpdf_view(built->bytes).rotations, (std::vector<int>{90}));
+    image_edit::purge::DocumentSaveRequest undated = document_save_request(doc);
+    undated.metadata_update.reset();
+    auto rewritten = image_edit::purge::build_document_save_bytes(undated);
+    ASSERT_TRUE(rewritten);
+    EXPECT_FALSE(rewritten->summary.incremental);
+    EXPECT_EQ(image_edit::purge::count_startxref(rewritten->bytes), 1U);
+    EXPECT_FALSE(rewritten->summary.modification_date.has_value());
 
     // A signed document keeps appending: its signatures must survive.
     OpenDocument signed_doc = handle_over(source);

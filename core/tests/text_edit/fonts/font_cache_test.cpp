@@ -131,15 +131,6 @@ TEST(CachedPdfFont, SharesFontsStoredUnderAnId) {
     EXPECT_EQ(cache.fonts.size(), 2u);
 }
 
-TEST(Utf8Lossy, ReplacesInvalidSequences) {
-    EXPECT_EQ(utf8_lossy("abc"), "abc");
-    EXPECT_EQ(utf8_lossy("\xC3\xA9"), "\xC3\xA9");
-    EXPECT_EQ(utf8_lossy("a\xFFz"), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(utf8_lossy("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");
-    EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")
-        << "no surrogates";
-}
-
 } // namespace
 } // namespace quorvane::core::text_edit::fonts
 

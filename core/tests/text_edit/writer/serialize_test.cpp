@@ -5,9 +5,9 @@
 #include "core/src/pdf/security.hpp"
 #include "core/tests/pdf/writer_qpdf.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cmath>
 #include <cstdint>
@@ -341,62 +341,42 @@ std::string builder_file() {
                    "<00112233445566778899AABBCCDDEEFF>] >>");
 }
 
-enum class Protection : std::uint8_t { None, Rc4R3, AesR4, AesR6 };
+using quorvane::testing::QpdfCipher;
 
 // The builder's file rewritten by qpdf, so the encryption (and the object
 // streams) come from an independent writer.
-std::vector<std::uint8_t> qpdf_rewrite(Protection protection, bool object_streams) {
-    const std::string input = builder_file();
-    QPDF source;
-    source.processMemoryFile("builder", input.data(), input.size());
-    QPDFWriter writer(source);
-    writer.setOutputMemory();
-    writer.setStaticID(true);
-    if (object_streams) {
-        writer.setObjectStreamMode(qpdf_o_generate);
-    }
-    switch (protection) {
-    case Protection::None:
-        break;
-    case Protection::Rc4R3:
-        writer.setR3EncryptionParametersInsecure(
-            "user", "owner", true, true, true, true, true, true, qpdf_r3p_full);
-        break;
-    case Protection::AesR4:
-        writer.setR4EncryptionParametersInsecure(
-            "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true, true);
-        break;
-    case Protection::AesR6:
-        writer.setR6EncryptionParameters(
-            "user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
-        break;
-    }
-    writer.write();
-    const auto buffer = writer.getBufferSharedPointer();
-    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
+std::vector<std::uint8_t> rewritten_by_qpdf(QpdfCipher cipher, bool object_streams) {
+    using quorvane::testing::QpdfObjectStreams;
+    return quorvane::testing::qpdf_rewrite_bytes(
+        builder_file(),
+        {.cipher = cipher,
+         .object_streams =
+             object_streams ? QpdfObjectStreams::Generate : QpdfObjectStreams::Preserve,
+         .static_id = true});
 }
 
 struct QpdfCase {
     std::string_view name;
-    Protection protection;
+    QpdfCipher protection;
     bool object_streams;
 };
 
 TEST(AppendIncrementalUpdate, SectionsAreReadByQpdfWithoutWarnings) {
     const QpdfCase cases[] = {
-        {"builder_plain", Protection::None, false},
-        {"qpdf_object_streams", Protection::None, true},
-        {"rc4_r3", Protection::Rc4R3, false},
-        {"aes_r4", Protection::AesR4, false},
-        {"aes_r6", Protection::AesR6, false},
-        {"aes_r6_object_streams", Protection::AesR6, true},
+        {"builder_plain", QpdfCipher::None, false},
+        {"qpdf_object_streams", QpdfCipher::None, true},
+        {"rc4_r3", QpdfCipher::Rc4Revision3, false},
+        {"aes_r4", QpdfCipher::Aes128, false},
+        {"aes_r6", QpdfCipher::Aes256, false},
+        {"aes_r6_object_streams", QpdfCipher::Aes256, true},
     };
     for (const QpdfCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> file = c.protection == Protection::None && !c.object_streams
-                                                   ? bytes_of(builder_file())
-                                                   : qpdf_rewrite(c.protection, c.object_streams);
-        const bool encrypted = c.protection != Protection::None;
+        const std::vector<std::uint8_t> file =
+            c.protection == QpdfCipher::None && !c.object_streams
+                ? bytes_of(builder_file())
+                : rewritten_by_qpdf(c.protection, c.object_streams);
+        const bool encrypted = c.protection != QpdfCipher::None;
         auto loaded = pdf::layer_parse(
             file, encrypted ? std::optional<std::string_view>("user") : std::nullopt);
         ASSERT_TRUE(loaded.has_value()) << loaded.error().message();

@@ -4,8 +4,8 @@
 // document core (its checks, repairs and byte facts), then render or read
 // text through the core's own page functions.
 //
-//   engine_bench_driver open FILE OUT.ppm      open, page 1 at 72 dpi to a PPM
-//   engine_bench_driver pages FILE DPI OUT     open, every page at DPI, PPMs to OUT
+//   engine_bench_driver open FILE OUT.pam      open, page 1 at 72 dpi to a PAM
+//   engine_bench_driver pages FILE DPI OUT     open, every page at DPI, PAMs to OUT
 //   engine_bench_driver text FILE              open, text of every page to stdout
 //   engine_bench_driver many-pages N OUT.pdf   writes the generated N-page file
 //
@@ -18,12 +18,9 @@
 #include "core/src/text/page_text.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -60,45 +57,17 @@ std::vector<std::uint8_t> read_file(const char* path) {
     return bytes;
 }
 
-// RGBA pixels to RGB, four pixels (three words) at a time.
-void rgba_to_rgb(const std::uint8_t* rgba, std::uint8_t* rgb, std::size_t pixels) {
-    static_assert(std::endian::native == std::endian::little);
-    std::size_t i = 0;
-    for (; i + 4 <= pixels; i += 4, rgba += 16, rgb += 12) {
-        std::uint32_t p[4];
-        std::memcpy(p, rgba, 16);
-        const std::uint32_t w[3] = {
-            (p[0] & 0xFFFFFFu) | (p[1] << 24),
-            ((p[1] >> 8) & 0xFFFFu) | (p[2] << 16),
-            ((p[2] >> 16) & 0xFFu) | (p[3] << 8)};
-        std::memcpy(rgb, w, 12);
+// The rendered page as a PAM image of RGBA samples: the engine's own
+// pixels written as they are, as the peer tools write their own pixmaps.
+bool write_pam(std::FILE* out, const core::page_tone::RenderedRegion& image) {
+    if (std::fprintf(
+            out,
+            "P7\nWIDTH %u\nHEIGHT %u\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+            image.width,
+            image.height) < 0) {
+        return false;
     }
-    for (; i < pixels; ++i, rgba += 4, rgb += 3) {
-        std::memcpy(rgb, rgba, 3);
-    }
-}
-
-// A binary PPM of the rendered RGBA page, converted and written in blocks
-// of rows (large writes, and no second copy of the whole image).
-bool write_ppm(std::FILE* out, const core::page_tone::RenderedRegion& image) {
-    constexpr std::size_t block_bytes = 256 * 1024;
-    const std::size_t row = static_cast<std::size_t>(image.width) * 3;
-    if (std::fprintf(out, "P6\n%u %u\n255\n", image.width, image.height) < 0 || row == 0) {
-        return row == 0;
-    }
-    const std::size_t rows_per_block = std::max<std::size_t>(1, block_bytes / row);
-    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[rows_per_block * row]);
-    const std::uint8_t* rgba = image.pixels.data();
-    for (std::size_t y = 0; y < image.height; y += rows_per_block) {
-        const std::size_t rows = std::min<std::size_t>(rows_per_block, image.height - y);
-        const std::size_t pixels = rows * image.width;
-        rgba_to_rgb(rgba, block.get(), pixels);
-        rgba += pixels * 4;
-        if (std::fwrite(block.get(), 1, pixels * 3, out) != pixels * 3) {
-            return false;
-        }
-    }
-    return true;
+    return std::fwrite(image.pixels.data(), 1, image.pixels.size(), out) == image.pixels.size();
 }
 
 std::expected<core::document::OpenDocument, std::string> open(const char* path) {
@@ -114,9 +83,16 @@ std::expected<core::document::OpenDocument, std::string> open(const char* path) 
     return std::move(*document);
 }
 
-// Renders page `index` at `dpi` and writes it to `out`.
-std::expected<void, std::string> render_page(
-    const core::document::OpenDocument& document, std::uint64_t index, double dpi, std::FILE* out) {
+// An opened document and the file its images go to.
+struct Rendering {
+    core::document::OpenDocument document;
+    File out;
+};
+
+// Renders page `index` at `dpi` and writes it to the output.
+std::expected<void, std::string>
+render_page(Rendering& rendering, std::uint64_t index, double dpi) {
+    const core::document::OpenDocument& document = rendering.document;
     const auto size = core::engine::page_size_points(document, index);
     if (!size) {
         return std::unexpected(core::error::to_string(size.error()));
@@ -126,17 +102,11 @@ std::expected<void, std::string> render_page(
     if (!image) {
         return std::unexpected(core::error::to_string(image.error()));
     }
-    if (!write_ppm(out, *image)) {
+    if (!write_pam(rendering.out.get(), *image)) {
         return std::unexpected(std::string("cannot write the image"));
     }
     return {};
 }
-
-// The opened document and the output file, or why there is none.
-struct Rendering {
-    core::document::OpenDocument document;
-    File out;
-};
 
 std::expected<Rendering, std::string> open_for_rendering(const char* path, const char* output) {
     auto document = open(path);
@@ -155,7 +125,7 @@ int open_and_render_first(const char* path, const char* output) {
     if (!opened) {
         return fail(opened.error());
     }
-    if (auto done = render_page(opened->document, 0, 72.0, opened->out.get()); !done) {
+    if (auto done = render_page(*opened, 0, 72.0); !done) {
         return fail(done.error());
     }
     return 0;
@@ -172,7 +142,7 @@ int render_every_page(const char* path, const char* dpi_text, const char* output
     }
     const std::uint64_t count = core::engine::document_page_count(opened->document);
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (auto done = render_page(opened->document, i, dpi, opened->out.get()); !done) {
+        if (auto done = render_page(*opened, i, dpi); !done) {
             return fail(done.error());
         }
     }
@@ -235,7 +205,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(
         stderr,
-        "usage: engine_bench_driver open FILE OUT.ppm | pages FILE DPI OUT | text FILE | "
+        "usage: engine_bench_driver open FILE OUT.pam | pages FILE DPI OUT | text FILE | "
         "many-pages N OUT.pdf\n");
     return 2;
 }

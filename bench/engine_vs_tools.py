@@ -4,8 +4,11 @@ poppler's command-line tools on the same files.
 
 Every measurement starts a fresh process on both sides: ours is
 engine_bench_driver, which opens the file through the document core as the
-program does. Each round runs the pair back to back (the order alternating
-between rounds); a round's ratio is ours / theirs, and the figure reported
+program does. Each side writes its own pixels unconverted: ours the RGBA
+image the engine draws (PAM), mutool its RGB pixmap (PNM, "-c rgb": for
+gray pages "-F pnm" alone would draw in gray), pdftoppm its PPM files.
+Each round runs the pair back to back (the order alternating between
+rounds); a round's ratio is ours / theirs, and the figure reported
 is the median of those paired ratios, for wall-clock time, processor time
 (user + system, less sensitive to other load on the machine) and peak
 resident memory. One process runs at a time.
@@ -36,9 +39,12 @@ def run(command, stdout=subprocess.DEVNULL):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
-def ppm_size(path):
+def image_size(path):
+    """Width and height of a PNM (P5, P6) or PAM (P7) image."""
     with open(path, "rb") as f:
-        fields = f.read(64).split()
+        fields = f.read(128).split()
+    if fields[0] == b"P7":
+        return int(fields[fields.index(b"WIDTH") + 1]), int(fields[fields.index(b"HEIGHT") + 1])
     return int(fields[1]), int(fields[2])
 
 
@@ -107,7 +113,7 @@ class Comparison:
 
 
 def comparisons(driver, pdf, scratch):
-    ours_image = os.path.join(scratch, "ours.ppm")
+    ours_image = os.path.join(scratch, "ours.pam")
     mutool_image = os.path.join(scratch, "mutool.pnm")
     return [
         Comparison(
@@ -164,8 +170,8 @@ def main():
                 for r in range(args.rounds):
                     comparison.measure(r)
                 print(comparison.report(), flush=True)
-            if ppm_size(images[0]) != ppm_size(images[1]):
-                print("  page 1 sizes differ: ours %s, mutool %s" % (ppm_size(images[0]), ppm_size(images[1])))
+            if image_size(images[0]) != image_size(images[1]):
+                print("  page 1 sizes differ: ours %s, mutool %s" % (image_size(images[0]), image_size(images[1])))
 
 
 if __name__ == "__main__":

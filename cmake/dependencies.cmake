@@ -10,6 +10,7 @@ find_package(OpenSSL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(OpenGL REQUIRED)
 find_package(SDL2 REQUIRED)
+find_package(X11 REQUIRED)
 
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

@@ -1,31 +1,39 @@
-// quorvane [FILE.pdf ...]: opens a window showing page 1 of the first file.
-#include "app/src/ui/bootstrap_window.hpp"
-#include "app/src/viewer/first_page.hpp"
-
+// quorvane [FILE.pdf ...]: the program's entry. Nothing thrown may end the
+// program unexplained: whatever escapes is caught here, logged and shown.
+#include "app/src/diagnostics/path_masking.hpp"
+#include "app/src/lib/program_entry.hpp"
+#include "app/src/ui/platform/message_box.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/support/logging.hpp"
 
-#include <filesystem>
+#include <cstdio>
+#include <exception>
 #include <string>
 
-int main(int argc, char** argv) {
-    using namespace quorvane;
-    core::support::init_logging();
-    auto log = core::support::logger("quorvane_app");
+namespace {
 
-    app::ui::BootstrapContent content;
-    content.title = "Quorvane";
-    if (argc < 2) {
-        content.message = "Aucun document : lancez « quorvane FICHIER.pdf ».";
-    } else {
-        const std::filesystem::path path(argv[1]);
-        content.title = path.filename().string() + " — Quorvane";
-        auto page = app::viewer::render_first_page(path, 1200);
-        if (page) {
-            content.page = std::move(*page);
-        } else {
-            content.message = page.error();
-            log->error("ouverture impossible : {}", page.error());
-        }
+void report_fault(const char* what) {
+    std::fprintf(stderr, "quorvane : erreur interne\n");
+    try {
+        // A fault's text may name the user's files: their folders are masked.
+        const std::string masked = quorvane::app::diagnostics::mask_user_paths(what);
+        quorvane::core::support::logger("quorvane")->critical("erreur interne : {}", masked);
+        quorvane::core::engine::wait_for_engine_idle_at_exit();
+        quorvane::app::ui::platform::show_error_message_box("Quorvane", masked);
+    } catch (...) {
+        // Nothing more can be said.
     }
-    return app::ui::run_bootstrap_window(content);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return quorvane::app::lib::run_program(argc, argv);
+    } catch (const std::exception& e) {
+        report_fault(e.what());
+    } catch (...) {
+        report_fault("exception inconnue");
+    }
+    return 70;
 }

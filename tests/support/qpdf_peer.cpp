@@ -18,53 +18,43 @@ namespace quorvane::testing {
 namespace {
 
 void set_encryption(QPDFWriter& w, const QpdfWrite& how) {
-    const char* user = how.user.c_str();
-    const char* owner = how.owner.c_str();
     const QpdfPermissions& p = how.permissions;
     const qpdf_r3_print_e print = p.print ? qpdf_r3p_full : qpdf_r3p_none;
+    // Revisions 3 to 6 share their first parameters; the later ones add to them.
+    const auto set = [&](auto setter, auto... more) {
+        (w.*setter)(
+            how.user.c_str(),
+            how.owner.c_str(),
+            true,
+            p.extract,
+            p.assemble,
+            p.annotate,
+            p.fill_forms,
+            p.modify,
+            print,
+            more...);
+    };
+    const bool aes = how.cipher == QpdfCipher::Aes128;
     switch (how.cipher) {
     case QpdfCipher::None:
         break;
     case QpdfCipher::Rc4Revision2:
-        w.setR2EncryptionParametersInsecure(user, owner, p.print, p.modify, p.extract, p.annotate);
+        w.setR2EncryptionParametersInsecure(
+            how.user.c_str(), how.owner.c_str(), p.print, p.modify, p.extract, p.annotate);
         break;
     case QpdfCipher::Rc4Revision3:
-        w.setR3EncryptionParametersInsecure(
-            user, owner, true, p.extract, p.assemble, p.annotate, p.fill_forms, p.modify, print);
+        set(&QPDFWriter::setR3EncryptionParametersInsecure);
         break;
     case QpdfCipher::Rc4Revision4:
     case QpdfCipher::Aes128:
-        w.setR4EncryptionParametersInsecure(
-            user,
-            owner,
-            true,
-            p.extract,
-            p.assemble,
-            p.annotate,
-            p.fill_forms,
-            p.modify,
-            print,
-            how.encrypt_metadata,
-            how.cipher == QpdfCipher::Aes128);
+        set(&QPDFWriter::setR4EncryptionParametersInsecure, how.encrypt_metadata, aes);
         break;
     case QpdfCipher::Aes256Revision5:
-    case QpdfCipher::Aes256: {
-        // Revisions 5 and 6 take the same parameters.
-        const auto set = how.cipher == QpdfCipher::Aes256 ? &QPDFWriter::setR6EncryptionParameters
-                                                          : &QPDFWriter::setR5EncryptionParameters;
-        (w.*set)(
-            user,
-            owner,
-            true,
-            p.extract,
-            p.assemble,
-            p.annotate,
-            p.fill_forms,
-            p.modify,
-            print,
-            how.encrypt_metadata);
+        set(&QPDFWriter::setR5EncryptionParameters, how.encrypt_metadata);
         break;
-    }
+    case QpdfCipher::Aes256:
+        set(&QPDFWriter::setR6EncryptionParameters, how.encrypt_metadata);
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/src/ui/platform/native_handle.hpp"
 #include "app/src/ui/platform/sdl_events.hpp"
 #include "app/src/ui/platform/system_close.hpp"
+#include "app/src/ui/platform/window_title.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <SDL.h>
@@ -209,8 +210,9 @@ prepare_backend(const NativeOptions& options, const gfx::BackendRequest& request
     return {};
 }
 
-// The hidden window with its minimum size and icon.
-std::expected<SdlWindowPtr, RunError> create_window(const NativeOptions& options) {
+// The hidden window with its minimum size and icon (SDL reads the icon's
+// pixels through a mutable pointer).
+std::expected<SdlWindowPtr, RunError> create_window(NativeOptions& options) {
     SdlWindowPtr window(SDL_CreateWindow(
         options.title.c_str(),
         SDL_WINDOWPOS_CENTERED,
@@ -221,6 +223,7 @@ std::expected<SdlWindowPtr, RunError> create_window(const NativeOptions& options
     if (!window) {
         return std::unexpected(RunError{fmt::format("OpenGL window: {}", SDL_GetError()), true});
     }
+    platform::set_window_title(window.get(), options.title);
     SDL_SetWindowMinimumSize(
         window.get(),
         static_cast<int>(options.min_inner_size.x),
@@ -426,7 +429,7 @@ bool apply_viewport_commands(
             cancelled = true;
             break;
         case ViewportCommand::Kind::Title:
-            SDL_SetWindowTitle(window, cmd.text.c_str());
+            platform::set_window_title(window, cmd.text);
             break;
         case ViewportCommand::Kind::Fullscreen:
             SDL_SetWindowFullscreen(window, cmd.flag ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -457,7 +460,7 @@ struct Window {
     bool robust = false;
 };
 
-std::expected<Window, RunError> open_gl_window(const NativeOptions& options) {
+std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,5 +1,6 @@
 // Starts the real program under Xvfb on a generated PDF and checks that its
 // window comes up and that it ends cleanly when the system asks it to close.
+#include "app/tests/support/child_process.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -26,77 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool have_program(const char* name) {
-    const std::string cmd = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-// A child process, killed and reaped when the object goes.
-class Child {
-public:
-    Child(std::vector<std::string> argv, std::vector<std::string> env_extra, const fs::path& log) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            for (auto& e : env_extra) {
-                putenv(e.data());
-            }
-            std::vector<char*> args;
-            for (auto& a : argv) {
-                args.push_back(a.data());
-            }
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    [[nodiscard]] pid_t pid() const { return pid_; }
-
-    // The exit status once the process ended within the timeout.
-    std::optional<int> wait_for(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return status;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool reaped_ = false;
-};
-
-std::string run_capture(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf{};
-        while (std::fgets(buf.data(), buf.size(), p)) {
-            out += buf.data();
-        }
-        pclose(p);
-    }
-    return out;
-}
+using quorvane::testing::Child;
+using quorvane::testing::have_program;
+using quorvane::testing::run_capture;
 
 bool window_listed(const std::string& display, const std::string& title) {
-    const std::string tree = run_capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
+    const std::string tree =
+        run_capture("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null");
     return tree.find("\"" + title) != std::string::npos;
 }
 
@@ -119,7 +56,11 @@ protected:
     void expect_window_and_clean_exit(const fs::path& file, const std::string& title) {
         Child app(
             {QUORVANE_BIN_DIR "/quorvane", file.string()},
-            {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1", "XDG_DATA_HOME=" + (dir_ / "data").string()},
+            {"DISPLAY=" + display_,
+             "LIBGL_ALWAYS_SOFTWARE=1",
+             "QUORVANE_LANG=fr",
+             "XDG_DATA_HOME=" + (dir_ / "data").string(),
+             "XDG_RUNTIME_DIR=" + dir_.string()},
             dir_ / "app.log");
         bool shown = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -157,7 +98,7 @@ TEST_F(BootstrapWindow, ShowsAMessageForAMissingFile) {
     expect_window_and_clean_exit(dir_ / "absent.pdf", "absent.pdf");
     std::ifstream log(dir_ / "app.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("fichier introuvable"), std::string::npos) << text;
+    EXPECT_NE(text.find("Fichier introuvable"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "app/src/app/document_list.hpp"
+
+#include "app/src/app/startup_probe.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "app/src/ui/panels.hpp"
+#include "app/src/ui/scroll_area.hpp"
+#include "app/src/ui/ui_builder.hpp"
+#include "app/src/viewer/first_page.hpp"
+#include "app/src/viewer/open_failure_text.hpp"
+#include "core/src/support/logging.hpp"
+
+#include <algorithm>
+
+namespace quorvane::app::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int page_width_pixels = 1200;
+
+auto log() {
+    return core::support::logger("quorvane_app::app");
+}
+
+std::string display_name(const fs::path& path) {
+    return path.filename().empty() ? path.string() : path.filename().string();
+}
+
+} // namespace
+
+DocumentListApp::DocumentListApp(
+    std::shared_ptr<open_requests::OpenRequestQueue> queue,
+    std::expected<core::engine::PdfEngine, core::error::CoreError> engine)
+    : queue_(std::move(queue))
+    , engine_(std::move(engine)) {}
+
+void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
+    take_requests(ctx);
+    for (ShownDocument& document : documents_) {
+        if (!document.tried_upload && document.page) {
+            upload(ctx, document);
+            document_shown_flag().store(true);
+        }
+    }
+    show(ctx);
+    first_frame_ = false;
+}
+
+void DocumentListApp::take_requests(ui::Context& ctx) {
+    const ui::RepaintHandle repaint = ctx.repaint_handle();
+    queue_->register_repaint_target([repaint] { repaint.request_repaint(); });
+    if (queue_->take_raise_requested() && !first_frame_) {
+        ctx.send_viewport_cmd(ui::ViewportCommand::minimized(false));
+        ctx.send_viewport_cmd(ui::ViewportCommand::focus());
+    }
+    const auto paths = queue_->take_paths();
+    for (const std::string& path : paths) {
+        open(fs::path(path));
+    }
+    if (const auto links = queue_->take_links(); !links.empty()) {
+        log()->info("{} lien(s) de signature ignoré(s) : signature en ligne retirée", links.size());
+    }
+    if (first_frame_ && documents_.empty()) {
+        log()->info("message affiché : {}", i18n::tr("window-no-document"));
+    }
+    std::string title = "Quorvane";
+    if (!documents_.empty()) {
+        title = display_name(documents_.back().path) + " — Quorvane";
+    }
+    if (title != title_) {
+        title_ = title;
+        ctx.send_viewport_cmd(ui::ViewportCommand::title(title));
+    }
+}
+
+void DocumentListApp::open(const fs::path& path) {
+    ShownDocument document;
+    document.path = path;
+    if (!engine_) {
+        document.text = viewer::open_failure_text(path, viewer::FirstPageError{engine_.error()});
+    } else {
+        auto page = viewer::render_first_page(*engine_, path, page_width_pixels);
+        if (page) {
+            document.page = std::move(page->image);
+            document.text = i18n::tr_args(
+                "window-document-pages",
+                {{"name", display_name(path)}, {"pages", static_cast<double>(page->page_count)}});
+        } else {
+            log()->error(
+                "ouverture impossible : {}", viewer::first_page_error_log_text(path, page.error()));
+            document.text = viewer::open_failure_text(path, page.error());
+        }
+    }
+    log()->info("message affiché : {}", document.text);
+    documents_.push_back(std::move(document));
+}
+
+void DocumentListApp::upload(ui::Context& ctx, ShownDocument& document) {
+    document.tried_upload = true;
+    const viewer::PageImage& page = *document.page;
+    if (page.width <= 0 || page.height <= 0) {
+        return;
+    }
+    const ui::ColorImage image{
+        static_cast<std::uint32_t>(page.width), static_cast<std::uint32_t>(page.height), page.rgba};
+    auto texture = ctx.load_texture(
+        "page-" + std::to_string(documents_.size()) + "-" + document.path.string(), image);
+    if (texture) {
+        document.texture = std::move(*texture);
+    } else {
+        log()->error("image de la page refusée ({}×{})", page.width, page.height);
+    }
+}
+
+void DocumentListApp::show(ui::Context& ctx) {
+    ui::Frame background = ui::Frame::central_panel(ctx.style());
+    background.fill = ui::Color32::rgb(0x5a, 0x5a, 0x5e);
+    ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
+        ui::ScrollArea{.id = ui::Id::of("documents")}.show(ui, [&](ui::Ui& inner) {
+            const auto label = [&](const std::string& text) {
+                inner.label(
+                    text,
+                    {.color = ui::Color32::white(), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+            };
+            if (documents_.empty()) {
+                label(std::string(i18n::tr("window-no-document")));
+                return;
+            }
+            label(i18n::tr_args(
+                "window-documents-open", {{"count", static_cast<double>(documents_.size())}}));
+            for (const ShownDocument& document : documents_) {
+                label(document.text);
+                if (document.texture.is_valid()) {
+                    const ui::Vec2 natural = document.texture.size_vec2();
+                    const float scale = std::min(1.0f, inner.available_width() / natural.x);
+                    inner.with_layout(ui::Layout::centered(), [&](ui::Ui& column) {
+                        column.image(document.texture.id(), natural * scale);
+                    });
+                }
+            }
+        });
+    });
+}
+
+} // namespace quorvane::app::app

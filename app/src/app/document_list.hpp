@@ -1,0 +1,53 @@
+// The window's content until tabs exist: the documents opened so far, each
+// with page 1 rendered through the engine, or the reason it could not be.
+#pragma once
+
+#include "app/src/open_requests/queue.hpp"
+#include "app/src/ui/app.hpp"
+#include "app/src/ui/textures.hpp"
+#include "app/src/viewer/page_image.hpp"
+#include "core/src/engine/pdf_engine.hpp"
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::app::app {
+
+struct ShownDocument {
+    std::filesystem::path path{};
+    std::optional<viewer::PageImage> page{};
+    std::string text{}; // the heading or the failure, in the interface language
+    ui::TextureHandle texture{};
+    bool tried_upload = false;
+};
+
+class DocumentListApp final : public ui::App {
+public:
+    DocumentListApp(
+        std::shared_ptr<open_requests::OpenRequestQueue> queue,
+        std::expected<core::engine::PdfEngine, core::error::CoreError> engine);
+
+    void update(ui::Context& ctx, ui::WindowFrame& frame) override;
+    [[nodiscard]] std::array<float, 4> clear_color() const override {
+        return {0.35f, 0.35f, 0.37f, 1.0f};
+    }
+    [[nodiscard]] bool persist_memory() const override { return false; }
+
+private:
+    void take_requests(ui::Context& ctx);
+    void open(const std::filesystem::path& path);
+    void upload(ui::Context& ctx, ShownDocument& document);
+    void show(ui::Context& ctx);
+
+    std::shared_ptr<open_requests::OpenRequestQueue> queue_;
+    std::expected<core::engine::PdfEngine, core::error::CoreError> engine_;
+    std::vector<ShownDocument> documents_;
+    std::string title_;
+    bool first_frame_ = true;
+};
+
+} // namespace quorvane::app::app

@@ -1,0 +1,185 @@
+#include "app/src/lib/program_entry.hpp"
+
+#include "app/src/app/create_app.hpp"
+#include "app/src/graphics/graphics_plan.hpp"
+#include "app/src/i18n/language_choice.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "app/src/lib/arguments.hpp"
+#include "app/src/lib/data_folder.hpp"
+#include "app/src/lib/message_process.hpp"
+#include "app/src/open_requests/single_instance.hpp"
+#include "app/src/stored_state/stored_state.hpp"
+#include "app/src/ui/platform/message_box.hpp"
+#include "app/src/ui/runner.hpp"
+#include "core/src/engine/engine_lock.hpp"
+#include "core/src/support/logging.hpp"
+#include "core/src/support/thread.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace quorvane::app::lib {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view display_name = "Quorvane";
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The stored "language" preference of app.ron; follow the system on any failure.
+std::uint8_t stored_language_preference(const std::optional<fs::path>& data_folder) {
+    if (!data_folder) {
+        return i18n::follow_system_language;
+    }
+    const auto bytes = ui::read_storage_file(*data_folder / stored_state::stored_state_file_name);
+    if (!bytes) {
+        return i18n::follow_system_language;
+    }
+    const auto map = stored_state::parse_stored_state_map(*bytes);
+    if (!map) {
+        return i18n::follow_system_language;
+    }
+    const auto it = map->find("language");
+    return it == map->end() ? i18n::follow_system_language
+                            : i18n::parse_language_preference(it->second);
+}
+
+// --help, --version and unknown options: answered on the terminal, no window.
+int answer_on_terminal(const CommandLine& line) {
+    const std::optional<fs::path> data_folder = app_data_dir(display_name);
+    i18n::set_thread_language(i18n::choose_ui_language(stored_language_preference(data_folder)));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fprintf(stdout, "%s\n", std::string(i18n::tr("cli-usage")).c_str());
+        return 0;
+    case CommandLine::Action::Version:
+        std::fprintf(stdout, "Quorvane %s\n", QUORVANE_VERSION);
+        return 0;
+    case CommandLine::Action::UnknownOption:
+    case CommandLine::Action::Run:
+        break;
+    }
+    std::fprintf(
+        stderr,
+        "quorvane : %s\n%s\n",
+        i18n::tr_args("cli-unknown-option", {{"option", line.unknown_option}}).c_str(),
+        std::string(i18n::tr("cli-usage")).c_str());
+    return 2;
+}
+
+app::EngineLoader start_engine_loading() {
+    app::EngineLoader loader;
+    loader.result = std::make_shared<
+        std::optional<std::expected<core::engine::PdfEngine, core::error::CoreError>>>();
+    auto thread = core::support::spawn_named("chargement de PDFium", [result = loader.result] {
+        *result = core::engine::initialize_pdf_engine();
+    });
+    if (!thread) {
+        throw std::runtime_error("impossible de créer le thread de chargement de PDFium");
+    }
+    loader.thread = std::move(*thread);
+    return loader;
+}
+
+void start_listener(
+    const std::shared_ptr<open_requests::OpenRequestQueue>& queue,
+    open_requests::ListeningSocket socket) {
+    auto shared_socket = std::make_shared<open_requests::ListeningSocket>(std::move(socket));
+    auto thread = core::support::spawn_named("instance unique", [queue, shared_socket] {
+        open_requests::serve_open_requests(queue, *shared_socket);
+    });
+    if (!thread) {
+        core::support::logger("quorvane_app::single_instance")
+            ->warn("écoute des lancements suivants impossible : {}", thread.error());
+        return;
+    }
+    thread->detach();
+}
+
+ui::NativeOptions
+window_options(const std::optional<fs::path>& data_folder, const graphics::GraphicsStartup& plan) {
+    ui::NativeOptions options;
+    options.title = std::string(display_name);
+    options.app_id = std::string(display_name);
+    options.inner_size = {1200.0f, 850.0f};
+    options.min_inner_size = {720.0f, 480.0f};
+    if (data_folder) {
+        options.storage = std::make_unique<ui::FileStorage>(
+            ui::FileStorage::load(*data_folder / stored_state::stored_state_file_name));
+    }
+    options.graphics = graphics::backend_request(plan);
+    return options;
+}
+
+int run_window(int argc, char** argv, const std::chrono::steady_clock::time_point start_instant) {
+    const CommandLine line = parse_command_line(argc, argv);
+    if (line.action != CommandLine::Action::Run) {
+        return answer_on_terminal(line);
+    }
+    // A later launch hands its documents to the running window and ends.
+    const bool relaunch = environment("QUORVANE_RELANCE").has_value();
+    auto single = open_requests::start_single_instance(
+        line.documents, relaunch, open_requests::user_runtime_dir());
+    if (std::holds_alternative<open_requests::HandedOver>(single)) {
+        return 0;
+    }
+
+    const std::optional<fs::path> data_folder = app_data_dir(display_name);
+    const i18n::UiLanguage language =
+        i18n::choose_ui_language(stored_language_preference(data_folder));
+    i18n::set_thread_language(language);
+    core::support::init_logging();
+    i18n::set_report_language(language);
+    auto log = core::support::logger("quorvane");
+    log->info("lancement de {} {}", display_name, QUORVANE_VERSION);
+
+    app::StartupHandOver hand_over;
+    hand_over.start_instant = start_instant;
+    hand_over.data_folder = data_folder;
+    if (data_folder) {
+        hand_over.stored_state_notice = stored_state::recover_unreadable_stored_state(data_folder);
+    }
+    hand_over.graphics = graphics::decide_graphics_startup(data_folder, &environment);
+    hand_over.engine = start_engine_loading();
+    hand_over.queue = std::make_shared<open_requests::OpenRequestQueue>();
+    hand_over.queue->push_documents(line.documents);
+    if (auto* listening = std::get_if<open_requests::Listening>(&single)) {
+        start_listener(hand_over.queue, std::move(listening->socket));
+    }
+
+    ui::NativeOptions options = window_options(data_folder, hand_over.graphics);
+    auto shared_hand_over = std::make_shared<app::StartupHandOver>(std::move(hand_over));
+    const auto result =
+        ui::run_native(std::move(options), [shared_hand_over](ui::CreationContext& creation) {
+            return app::create_app(std::move(*shared_hand_over), creation);
+        });
+    // The loader may still run when the window never came up.
+    if (shared_hand_over->engine.thread.joinable()) {
+        shared_hand_over->engine.thread.join();
+    }
+    core::engine::wait_for_engine_idle_at_exit();
+    if (!result) {
+        log->error("fenêtre impossible à ouvrir ou perdue : {}", result.error().text);
+        ui::platform::show_error_message_box(display_name, result.error().text);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int run_program(int argc, char** argv) {
+    if (const auto message = environment("QUORVANE_MESSAGE_GRAPHIQUE")) {
+        show_message_process(*message);
+        return 0;
+    }
+    return run_window(argc, argv, std::chrono::steady_clock::now());
+}
+
+} // namespace quorvane::app::lib

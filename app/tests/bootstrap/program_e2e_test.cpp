@@ -1,0 +1,292 @@
+// The real program under Xvfb: arguments that are not readable PDFs, the
+// hand-over to a running window, the five interface languages, and the
+// window title as window managers read it.
+#include "app/tests/support/child_process.hpp"
+#include "app/tests/support/xvfb.hpp"
+#include "core/tests/support/pdf_builder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvane::testing::Child;
+using quorvane::testing::have_program;
+using quorvane::testing::read_text_file;
+using quorvane::testing::run_capture;
+using namespace std::chrono_literals;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_program("Xvfb") || !have_program("xwininfo") || !have_program("xprop")) {
+            GTEST_SKIP() << "Xvfb, xwininfo or xprop missing";
+        }
+        dir_ = fs::temp_directory_path() /
+               ("qv-program-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "run");
+        fs::permissions(dir_ / "run", fs::perms::owner_all);
+        xvfb_.emplace();
+        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
+        display_ = *xvfb_->display();
+    }
+    void TearDown() override {
+        xvfb_.reset();
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::vector<std::string> environment(const std::string& language = "fr") const {
+        return {
+            "DISPLAY=" + display_,
+            "LIBGL_ALWAYS_SOFTWARE=1",
+            "QUORVANE_LANG=" + language,
+            "XDG_DATA_HOME=" + (dir_ / "data").string(),
+            "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
+    }
+
+    std::unique_ptr<Child>
+    start(std::vector<std::string> args, const fs::path& log, const std::string& language = "fr") {
+        args.insert(args.begin(), QUORVANE_BIN_DIR "/quorvane");
+        return std::make_unique<Child>(std::move(args), environment(language), log);
+    }
+
+    // Waits until `log` contains `text` while the program runs.
+    static bool wait_for_log(
+        Child& app,
+        const fs::path& log,
+        const std::string& text,
+        std::chrono::seconds timeout = 60s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (read_text_file(log).find(text) != std::string::npos) {
+                return true;
+            }
+            if (app.wait_for(50ms).has_value()) {
+                return read_text_file(log).find(text) != std::string::npos;
+            }
+        }
+        return false;
+    }
+
+    // The id of the program's window (its class is "Quorvane"), or "".
+    std::string window_id() const {
+        const std::string tree =
+            run_capture("DISPLAY=" + display_ + " xwininfo -root -tree 2>/dev/null");
+        const std::regex line(R"((0x[0-9a-f]+) .*\("Quorvane" "Quorvane"\))");
+        std::smatch m;
+        return std::regex_search(tree, m, line) ? m[1].str() : std::string();
+    }
+
+    std::string wait_for_window(Child& app) const {
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::string id = window_id(); !id.empty()) {
+                return id;
+            }
+            if (app.wait_for(100ms).has_value()) {
+                return {};
+            }
+        }
+        return {};
+    }
+
+    static void expect_clean_close(Child& app) {
+        kill(app.pid(), SIGTERM);
+        const auto status = app.wait_for(20s);
+        ASSERT_TRUE(status.has_value()) << "quorvane did not end after SIGTERM";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+
+    fs::path dir_;
+    std::string display_;
+    std::optional<quorvane::testing::Xvfb> xvfb_;
+};
+
+// A folder, a named pipe, a device, an unreadable file and a missing file
+// each open the window with the message that says what the name is.
+TEST_F(Program, NamesThatAreNotReadablePdfsShowAClearMessage) {
+    const fs::path fifo = dir_ / "pipe.pdf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path locked = dir_ / "locked.pdf";
+    std::ofstream(locked, std::ios::binary) << quorvane::testing::one_page_pdf("");
+    fs::permissions(locked, fs::perms::none);
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"folder", dir_, "est un dossier, pas un fichier PDF"},
+        {"named_pipe", fifo, "n'est pas un fichier ordinaire"},
+        {"device", "/dev/zero", "n'est pas un fichier ordinaire"},
+        {"missing", dir_ / "absent.pdf", "Fichier introuvable"},
+    };
+    if (geteuid() != 0) {
+        cases.push_back({"unreadable", locked, "Impossible de lire"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path log = dir_ / (std::string(c.name) + ".log");
+        auto app = start({c.path.string()}, log);
+        ASSERT_TRUE(wait_for_log(*app, log, c.message)) << read_text_file(log);
+        ASSERT_FALSE(wait_for_window(*app).empty()) << read_text_file(log);
+        expect_clean_close(*app);
+        const std::string text = read_text_file(log);
+        EXPECT_EQ(text.find("erreur interne"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Program, UnknownOptionsAreRefusedWithoutAWindow) {
+    const fs::path log = dir_ / "option.log";
+    auto app = start({"--frobnicate"}, log, "en");
+    const auto status = app->wait_for(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
+    const std::string text = read_text_file(log);
+    EXPECT_NE(text.find("Unknown option: --frobnicate"), std::string::npos) << text;
+    EXPECT_NE(text.find("Usage: quorvane"), std::string::npos) << text;
+}
+
+TEST_F(Program, ASecondLaunchHandsItsFileToTheRunningWindow) {
+    const fs::path first_pdf = dir_ / "first.pdf";
+    const fs::path second_pdf = dir_ / "second.pdf";
+    std::ofstream(first_pdf, std::ios::binary) << quorvane::testing::one_page_pdf("");
+    std::ofstream(second_pdf, std::ios::binary) << quorvane::testing::many_pages_pdf(3);
+    const fs::path log = dir_ / "first.log";
+    auto first = start({first_pdf.string()}, log);
+    ASSERT_FALSE(wait_for_window(*first).empty()) << read_text_file(log);
+
+    auto second = start({second_pdf.string()}, dir_ / "second.log");
+    const auto status = second->wait_for(30s);
+    ASSERT_TRUE(status.has_value()) << "the second launch did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(wait_for_log(*first, log, "second.pdf\u00A0: 3 pages")) << read_text_file(log);
+    expect_clean_close(*first);
+}
+
+TEST_F(Program, AKilledInstanceDoesNotBlockTheNextStart) {
+    const fs::path log = dir_ / "killed.log";
+    auto first = start({}, log);
+    ASSERT_FALSE(wait_for_window(*first).empty()) << read_text_file(log);
+    kill(first->pid(), SIGKILL);
+    first->wait_for(10s);
+    ASSERT_TRUE(fs::exists(dir_ / "run" / "quorvane.sock"));
+    const fs::path next_log = dir_ / "next.log";
+    auto next = start({(dir_ / "absent.pdf").string()}, next_log);
+    ASSERT_TRUE(wait_for_log(*next, next_log, "Fichier introuvable")) << read_text_file(next_log);
+    expect_clean_close(*next);
+}
+
+TEST_F(Program, StartsInEachOfTheFiveLanguages) {
+    const std::pair<const char*, const char*> languages[] = {
+        {"fr", "Fichier introuvable"},
+        {"en", "File not found"},
+        {"de", "Datei nicht gefunden"},
+        {"es", "Archivo no encontrado"},
+        {"it", "File non trovato"},
+    };
+    for (const auto& [code, text] : languages) {
+        SCOPED_TRACE(code);
+        const fs::path log = dir_ / (std::string(code) + ".log");
+        auto app = start({(dir_ / "absent.pdf").string()}, log, code);
+        ASSERT_FALSE(wait_for_window(*app).empty()) << read_text_file(log);
+        EXPECT_TRUE(wait_for_log(*app, log, std::string("message affiché : ") + text))
+            << read_text_file(log);
+        expect_clean_close(*app);
+    }
+}
+
+TEST_F(Program, TheMessageProcessOnlyShowsItsMessage) {
+    const fs::path out = dir_ / "message.txt";
+    const fs::path log = dir_ / "message.log";
+    auto env = environment();
+    env.push_back("QUORVANE_MESSAGE_GRAPHIQUE=Titre\n\nCorps du message");
+    env.push_back("QUORVANE_MESSAGE_SORTIE=" + out.string());
+    Child app({QUORVANE_BIN_DIR "/quorvane", "ignored.pdf"}, env, log);
+    const auto status = app.wait_for(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(read_text_file(out), "Titre\n\nCorps du message");
+    EXPECT_EQ(read_text_file(log), "Titre\n\nCorps du message\n");
+    EXPECT_FALSE(fs::exists(dir_ / "run" / "quorvane.sock")); // no single-instance step
+}
+
+TEST_F(Program, WithoutADataFolderTheWindowStillOpens) {
+    const fs::path log = dir_ / "nodata.log";
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_,
+        "LIBGL_ALWAYS_SOFTWARE=1",
+        "QUORVANE_LANG=en",
+        "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log, {"HOME", "XDG_DATA_HOME"});
+    ASSERT_FALSE(wait_for_window(app).empty()) << read_text_file(log);
+    EXPECT_TRUE(wait_for_log(app, log, "message affiché : No document")) << read_text_file(log);
+    expect_clean_close(app);
+}
+
+// Undoes xprop's octal escapes of bytes it does not print as they are.
+std::string unescape_octal(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() &&
+            std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+TEST_F(Program, TheTitleReachesTheWindowManagerAsUtf8) {
+    if (!have_program("openbox")) {
+        GTEST_SKIP() << "openbox missing";
+    }
+    Child window_manager(
+        {"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, dir_ / "openbox.log");
+    std::this_thread::sleep_for(500ms);
+    const fs::path pdf = dir_ / "été source2e.pdf";
+    std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("");
+    const fs::path log = dir_ / "title.log";
+    auto app = start({pdf.string()}, log);
+    const std::string id = wait_for_window(*app);
+    ASSERT_FALSE(id.empty()) << read_text_file(log);
+    const std::string expected = "été source2e.pdf — Quorvane";
+    std::string net_wm_name;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+        net_wm_name = unescape_octal(run_capture(
+            "DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME WM_NAME"));
+        if (net_wm_name.find(expected) != std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(
+        net_wm_name.find("_NET_WM_NAME(UTF8_STRING) = \"" + expected + "\""), std::string::npos)
+        << net_wm_name;
+    EXPECT_NE(net_wm_name.find("WM_NAME(UTF8_STRING) = \"" + expected + "\""), std::string::npos)
+        << net_wm_name;
+    // The window manager's own view of the name: what it puts on the frame.
+    const std::string visible = unescape_octal(run_capture(
+        "DISPLAY=" + display_ + " LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_VISIBLE_NAME"));
+    if (visible.find("not found") == std::string::npos) {
+        EXPECT_NE(visible.find(expected), std::string::npos) << visible;
+    }
+    expect_clean_close(*app);
+}
+
+} // namespace

@@ -14,7 +14,8 @@
 #include "core/src/document/open.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/engine/pdf_engine.hpp"
-#include "core/src/form_write/utf8.hpp"
+#include "core/src/page_tone/page_tone.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text/page_text.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
@@ -167,7 +168,7 @@ int print_text(const char* path) {
         text.clear();
         for (const core::text::PageTextChar& c : page->chars) {
             if (c.code_point != U'\r') {
-                core::form_write::append_utf8(text, c.code_point);
+                core::support::append_utf8(text, c.code_point);
             }
         }
         text += '\f';

@@ -47,7 +47,8 @@ std::string cff_table_of(const std::string& otf) {
                (static_cast<std::uint32_t>(static_cast<unsigned char>(otf[at + 2])) << 8U) |
                static_cast<unsigned char>(otf[at + 3]);
     };
-    const std::uint32_t count = (static_cast<unsigned char>(otf[4]) << 8U) | static_cast<unsigned char>(otf[5]);
+    const std::uint32_t count =
+        (static_cast<unsigned char>(otf[4]) << 8U) | static_cast<unsigned char>(otf[5]);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t record = 12 + 16 * i;
         if (otf.compare(record, 4, "CFF ") == 0) {
@@ -86,15 +87,28 @@ std::string generated_file() {
             stream_dict = "<< /Subtype /Type1C >>";
             data = cff_table_of(read_file(otf[static_cast<std::size_t>(i / 3) % otf.size()]));
         }
-        b.add(font, fmt::format("<< /Type /Font /Subtype /{} /BaseFont /Embedded{} /Encoding /WinAnsiEncoding "
-                                "/FontDescriptor {} 0 R >>",
-                                subtype, i, font + 1));
-        b.add(font + 1, fmt::format("<< /Type /FontDescriptor /FontName /Embedded{} /Flags 32 /{} {} 0 R >>", i,
-                                    program_entry, font + 2));
+        b.add(
+            font,
+            fmt::format(
+                "<< /Type /Font /Subtype /{} /BaseFont /Embedded{} /Encoding /WinAnsiEncoding "
+                "/FontDescriptor {} 0 R >>",
+                subtype,
+                i,
+                font + 1));
+        b.add(
+            font + 1,
+            fmt::format(
+                "<< /Type /FontDescriptor /FontName /Embedded{} /Flags 32 /{} {} 0 R >>",
+                i,
+                program_entry,
+                font + 2));
         b.add_stream(font + 2, stream_dict, data);
     }
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << " +
-                 fonts + ">> >> >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font "
+        "<< " +
+            fonts + ">> >> >>");
     b.add_stream(4, "<< >>", content + "ET");
     return b.build("<< /Root 1 0 R >>");
 }
@@ -105,10 +119,11 @@ struct Fixture {
     core::pdf::Document document;
     std::vector<core::pdf::ObjectId> fonts;
     Fixture() {
-        path = std::filesystem::temp_directory_path() / fmt::format("quorvane_fonts_bench_{}.pdf", ::getpid());
+        path = std::filesystem::temp_directory_path() /
+               fmt::format("quorvane_fonts_bench_{}.pdf", ::getpid());
         std::ofstream(path, std::ios::binary) << bytes;
-        auto parsed = core::pdf::parse_document(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        auto parsed = core::pdf::parse_document(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         if (parsed) {
             document = std::move(*parsed);
         }

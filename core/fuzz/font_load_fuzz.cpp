@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         ++loaded_fonts;
-        const text_edit::fonts::LoadedFont font = text_edit::fonts::load_pdf_font_guarded(*document, **dict);
+        const text_edit::fonts::LoadedFont font =
+            text_edit::fonts::load_pdf_font_guarded(*document, **dict);
         if (!font.font) {
             std::abort();
         }

@@ -2,6 +2,7 @@
 // stream kind (/FontFile, /FontFile2, /FontFile3, OpenType), the rest is the
 // program. A program that opens is then queried as the loaders query it.
 #include "core/src/text_edit/fonts/font_program.hpp"
+
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <cstddef>
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::optional<std::string>, 256> names{};
     names['A'] = "A";
     names['a'] = "a";
-    const auto glyphs = resolve_simple_code_glyphs(face, names, kind == FontProgramKind::TrueType, false);
+    const auto glyphs =
+        resolve_simple_code_glyphs(face, names, kind == FontProgramKind::TrueType, false);
     for (const auto& glyph : glyphs) {
         if (glyph) {
             (void)face.advance(*glyph);

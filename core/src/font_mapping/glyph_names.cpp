@@ -22,7 +22,8 @@ std::optional<std::uint32_t> parse_hex(std::string_view digits) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (error != std::errc() || end != digits.data() + digits.size()) {
         return std::nullopt;
     }
@@ -162,7 +163,8 @@ std::optional<std::string> glyph_name_to_unicode(std::string_view name, bool use
     while (true) {
         const std::size_t underscore = name.find('_', start);
         const std::string_view component = name.substr(
-            start, underscore == std::string_view::npos ? std::string_view::npos : underscore - start);
+            start,
+            underscore == std::string_view::npos ? std::string_view::npos : underscore - start);
         auto part = component_text(component, use_dingbats);
         if (!part) {
             return std::nullopt;

@@ -12,9 +12,20 @@ namespace quorvane::core::font_mapping {
 namespace {
 
 constexpr std::array<std::string_view, 14> standard_names = {
-    "Courier",   "Courier-Bold",          "Courier-BoldOblique", "Courier-Oblique", "Helvetica",
-    "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique", "Times-Roman", "Times-Bold",
-    "Times-BoldItalic", "Times-Italic",   "Symbol",              "ZapfDingbats"};
+    "Courier",
+    "Courier-Bold",
+    "Courier-BoldOblique",
+    "Courier-Oblique",
+    "Helvetica",
+    "Helvetica-Bold",
+    "Helvetica-BoldOblique",
+    "Helvetica-Oblique",
+    "Times-Roman",
+    "Times-Bold",
+    "Times-BoldItalic",
+    "Times-Italic",
+    "Symbol",
+    "ZapfDingbats"};
 
 struct KnownName {
     std::string_view name;
@@ -23,33 +34,95 @@ struct KnownName {
 
 // Names under which documents refer to the standard fonts.
 constexpr KnownName known_font_names[] = {
-    {"Courier", 0}, {"CourierNew", 0}, {"CourierNewPSMT", 0}, {"CourierStd", 0},
-    {"Courier,Bold", 1}, {"Courier-Bold", 1}, {"CourierBold", 1}, {"CourierNew,Bold", 1},
-    {"CourierNew-Bold", 1}, {"CourierNewBold", 1}, {"CourierNewPS-BoldMT", 1}, {"CourierStd-Bold", 1},
-    {"Courier,BoldItalic", 2}, {"Courier-BoldOblique", 2}, {"CourierBoldItalic", 2},
-    {"CourierNew,BoldItalic", 2}, {"CourierNew-BoldItalic", 2}, {"CourierNewBoldItalic", 2},
-    {"CourierNewPS-BoldItalicMT", 2}, {"CourierStd-BoldOblique", 2},
-    {"Courier,Italic", 3}, {"Courier-Oblique", 3}, {"CourierItalic", 3}, {"CourierNew,Italic", 3},
-    {"CourierNew-Italic", 3}, {"CourierNewItalic", 3}, {"CourierNewPS-ItalicMT", 3}, {"CourierStd-Oblique", 3},
-    {"Arial", 4}, {"ArialMT", 4}, {"Helvetica", 4},
-    {"Arial,Bold", 5}, {"Arial-Bold", 5}, {"Arial-BoldMT", 5}, {"ArialBold", 5}, {"ArialMT,Bold", 5},
-    {"ArialRoundedMTBold", 5}, {"Helvetica,Bold", 5}, {"Helvetica-Bold", 5}, {"HelveticaBold", 5},
-    {"Arial,BoldItalic", 6}, {"Arial-BoldItalic", 6}, {"Arial-BoldItalicMT", 6}, {"ArialBoldItalic", 6},
-    {"ArialMT,BoldItalic", 6}, {"Helvetica,BoldItalic", 6}, {"Helvetica-BoldItalic", 6},
-    {"Helvetica-BoldOblique", 6}, {"HelveticaBoldItalic", 6},
-    {"Arial,Italic", 7}, {"Arial-Italic", 7}, {"Arial-ItalicMT", 7}, {"ArialItalic", 7}, {"ArialMT,Italic", 7},
-    {"Helvetica,Italic", 7}, {"Helvetica-Italic", 7}, {"Helvetica-Oblique", 7}, {"HelveticaItalic", 7},
-    {"Times-Roman", 8}, {"TimesNewRoman", 8}, {"TimesNewRomanPS", 8}, {"TimesNewRomanPSMT", 8},
-    {"Times-Bold", 9}, {"TimesBold", 9}, {"TimesNewRoman,Bold", 9}, {"TimesNewRoman-Bold", 9},
-    {"TimesNewRomanBold", 9}, {"TimesNewRomanPS-Bold", 9}, {"TimesNewRomanPS-BoldMT", 9},
+    {"Courier", 0},
+    {"CourierNew", 0},
+    {"CourierNewPSMT", 0},
+    {"CourierStd", 0},
+    {"Courier,Bold", 1},
+    {"Courier-Bold", 1},
+    {"CourierBold", 1},
+    {"CourierNew,Bold", 1},
+    {"CourierNew-Bold", 1},
+    {"CourierNewBold", 1},
+    {"CourierNewPS-BoldMT", 1},
+    {"CourierStd-Bold", 1},
+    {"Courier,BoldItalic", 2},
+    {"Courier-BoldOblique", 2},
+    {"CourierBoldItalic", 2},
+    {"CourierNew,BoldItalic", 2},
+    {"CourierNew-BoldItalic", 2},
+    {"CourierNewBoldItalic", 2},
+    {"CourierNewPS-BoldItalicMT", 2},
+    {"CourierStd-BoldOblique", 2},
+    {"Courier,Italic", 3},
+    {"Courier-Oblique", 3},
+    {"CourierItalic", 3},
+    {"CourierNew,Italic", 3},
+    {"CourierNew-Italic", 3},
+    {"CourierNewItalic", 3},
+    {"CourierNewPS-ItalicMT", 3},
+    {"CourierStd-Oblique", 3},
+    {"Arial", 4},
+    {"ArialMT", 4},
+    {"Helvetica", 4},
+    {"Arial,Bold", 5},
+    {"Arial-Bold", 5},
+    {"Arial-BoldMT", 5},
+    {"ArialBold", 5},
+    {"ArialMT,Bold", 5},
+    {"ArialRoundedMTBold", 5},
+    {"Helvetica,Bold", 5},
+    {"Helvetica-Bold", 5},
+    {"HelveticaBold", 5},
+    {"Arial,BoldItalic", 6},
+    {"Arial-BoldItalic", 6},
+    {"Arial-BoldItalicMT", 6},
+    {"ArialBoldItalic", 6},
+    {"ArialMT,BoldItalic", 6},
+    {"Helvetica,BoldItalic", 6},
+    {"Helvetica-BoldItalic", 6},
+    {"Helvetica-BoldOblique", 6},
+    {"HelveticaBoldItalic", 6},
+    {"Arial,Italic", 7},
+    {"Arial-Italic", 7},
+    {"Arial-ItalicMT", 7},
+    {"ArialItalic", 7},
+    {"ArialMT,Italic", 7},
+    {"Helvetica,Italic", 7},
+    {"Helvetica-Italic", 7},
+    {"Helvetica-Oblique", 7},
+    {"HelveticaItalic", 7},
+    {"Times-Roman", 8},
+    {"TimesNewRoman", 8},
+    {"TimesNewRomanPS", 8},
+    {"TimesNewRomanPSMT", 8},
+    {"Times-Bold", 9},
+    {"TimesBold", 9},
+    {"TimesNewRoman,Bold", 9},
+    {"TimesNewRoman-Bold", 9},
+    {"TimesNewRomanBold", 9},
+    {"TimesNewRomanPS-Bold", 9},
+    {"TimesNewRomanPS-BoldMT", 9},
     {"TimesNewRomanPSMT,Bold", 9},
-    {"Times-BoldItalic", 10}, {"TimesBoldItalic", 10}, {"TimesNewRoman,BoldItalic", 10},
-    {"TimesNewRoman-BoldItalic", 10}, {"TimesNewRomanBoldItalic", 10}, {"TimesNewRomanPS-BoldItalic", 10},
-    {"TimesNewRomanPS-BoldItalicMT", 10}, {"TimesNewRomanPSMT,BoldItalic", 10},
-    {"Times-Italic", 11}, {"TimesItalic", 11}, {"TimesNewRoman,Italic", 11}, {"TimesNewRoman-Italic", 11},
-    {"TimesNewRomanItalic", 11}, {"TimesNewRomanPS-Italic", 11}, {"TimesNewRomanPS-ItalicMT", 11},
+    {"Times-BoldItalic", 10},
+    {"TimesBoldItalic", 10},
+    {"TimesNewRoman,BoldItalic", 10},
+    {"TimesNewRoman-BoldItalic", 10},
+    {"TimesNewRomanBoldItalic", 10},
+    {"TimesNewRomanPS-BoldItalic", 10},
+    {"TimesNewRomanPS-BoldItalicMT", 10},
+    {"TimesNewRomanPSMT,BoldItalic", 10},
+    {"Times-Italic", 11},
+    {"TimesItalic", 11},
+    {"TimesNewRoman,Italic", 11},
+    {"TimesNewRoman-Italic", 11},
+    {"TimesNewRomanItalic", 11},
+    {"TimesNewRomanPS-Italic", 11},
+    {"TimesNewRomanPS-ItalicMT", 11},
     {"TimesNewRomanPSMT,Italic", 11},
-    {"Symbol", 12}, {"SymbolMT", 12}, {"ZapfDingbats", 13},
+    {"Symbol", 12},
+    {"SymbolMT", 12},
+    {"ZapfDingbats", 13},
 };
 
 constexpr std::int32_t flag_fixed = 1;
@@ -61,7 +134,9 @@ constexpr std::int32_t flag_complete = 0x80000;
 
 bool equals_ascii_ci(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -80,7 +155,8 @@ std::int32_t saturate32(double v) {
         return 0;
     }
     return static_cast<std::int32_t>(std::clamp(
-        v, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+        v,
+        static_cast<double>(std::numeric_limits<std::int32_t>::min()),
         static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
@@ -109,8 +185,8 @@ std::optional<std::string> dict_name_or_text_entry(
 }
 
 // A key's value when it is a finite integer or real.
-std::optional<double>
-dict_number_entry(const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
+std::optional<double> dict_number_entry(
+    const pdf::Document& document, const pdf::Dictionary& dict, std::string_view key) {
     const pdf::Object* value = resolve(document, dict.get(key));
     if (value == nullptr) {
         return std::nullopt;
@@ -179,7 +255,8 @@ std::vector<std::string_view> split_commas(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        pieces.push_back(text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) {
             return pieces;
         }
@@ -201,8 +278,11 @@ std::optional<StyleWord> parse_style_word(std::string_view text, bool at_end) {
         bool italic;
     };
     constexpr Word words[] = {
-        {"Regular", 7, false, false}, {"Reg", 3, false, false}, {"BoldItalic", 10, true, true},
-        {"Italic", 6, false, true},   {"Bold", 4, true, false}};
+        {"Regular", 7, false, false},
+        {"Reg", 3, false, false},
+        {"BoldItalic", 10, true, true},
+        {"Italic", 6, false, true},
+        {"Bold", 4, true, false}};
     if (text.size() < 3) {
         return std::nullopt;
     }
@@ -218,7 +298,8 @@ std::optional<StyleWord> parse_style_word(std::string_view text, bool at_end) {
     return std::nullopt;
 }
 
-DescriptorStyle descriptor_style_numbers(const pdf::Document& document, const pdf::Dictionary& font) {
+DescriptorStyle
+descriptor_style_numbers(const pdf::Document& document, const pdf::Dictionary& font) {
     DescriptorStyle style;
     const pdf::Dictionary* descriptor = dict_or_stream(document, font.get("FontDescriptor"));
     if (descriptor == nullptr) {
@@ -227,7 +308,8 @@ DescriptorStyle descriptor_style_numbers(const pdf::Document& document, const pd
     if (const auto flags = dict_number_entry(document, *descriptor, "Flags")) {
         const double f = std::trunc(*flags);
         const auto wide = static_cast<std::int64_t>(std::clamp(f, -9.2e18, 9.2e18));
-        style.flags = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+        style.flags =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
     } else {
         style.flags = 32;
     }
@@ -238,9 +320,11 @@ DescriptorStyle descriptor_style_numbers(const pdf::Document& document, const pd
             style.italic_angle = truncated;
         }
     }
-    style.stem_v = saturate32(std::trunc(dict_number_entry(document, *descriptor, "StemV").value_or(0.0)));
-    const bool complete = descriptor->has("ItalicAngle") && descriptor->has("Ascent") && descriptor->has("Descent") &&
-                          descriptor->has("CapHeight") && descriptor->has("StemV");
+    style.stem_v =
+        saturate32(std::trunc(dict_number_entry(document, *descriptor, "StemV").value_or(0.0)));
+    const bool complete = descriptor->has("ItalicAngle") && descriptor->has("Ascent") &&
+                          descriptor->has("Descent") && descriptor->has("CapHeight") &&
+                          descriptor->has("StemV");
     if (complete) {
         style.flags |= flag_complete;
     }
@@ -270,12 +354,15 @@ bool widths_look_fixed_pitch(const pdf::Document& document, const pdf::Dictionar
     }
     const auto first_code = static_cast<std::int64_t>(first);
     std::int64_t last = first_code + static_cast<std::int64_t>(widths->items.size()) - 1;
-    if (const auto last_char = dict_number_entry(document, font, "LastChar"); last_char && *last_char != 0) {
-        last = std::min<std::int64_t>(static_cast<std::int64_t>(std::clamp(*last_char, -1e15, 1e15)), last);
+    if (const auto last_char = dict_number_entry(document, font, "LastChar");
+        last_char && *last_char != 0) {
+        last = std::min<std::int64_t>(
+            static_cast<std::int64_t>(std::clamp(*last_char, -1e15, 1e15)), last);
     }
     last = std::min<std::int64_t>(last, 255);
     for (std::int64_t code = first_code; code <= last; ++code) {
-        const pdf::Object* element = resolve(document, &widths->items[static_cast<std::size_t>(code - first_code)]);
+        const pdf::Object* element =
+            resolve(document, &widths->items[static_cast<std::size_t>(code - first_code)]);
         std::int64_t width = 0;
         if (element != nullptr && element->kind() == pdf::Kind::Integer) {
             width = static_cast<std::int64_t>(static_cast<std::uint16_t>(*element->as_integer()));
@@ -338,7 +425,9 @@ cjk_script_from_ordering(const pdf::Document& document, const pdf::Dictionary& d
 }
 
 std::uint8_t cjk_script_of_composite_font(
-    const pdf::Document& document, const pdf::Dictionary& type0, const pdf::Dictionary& descendant) {
+    const pdf::Document& document,
+    const pdf::Dictionary& type0,
+    const pdf::Dictionary& descendant) {
     const pdf::Object* encoding = resolve(document, type0.get("Encoding"));
     if (encoding != nullptr) {
         if (const auto stream = encoding->as_stream()) {
@@ -438,8 +527,8 @@ std::int32_t style_weight(std::int32_t stem_v, bool simple) {
     if (!simple) {
         return saturated(std::int64_t{stem_v} * 5);
     }
-    const std::int32_t weight =
-        stem_v >= 140 ? saturated(std::int64_t{stem_v} * 4 + 140) : saturated(std::int64_t{stem_v} * 5);
+    const std::int32_t weight = stem_v >= 140 ? saturated(std::int64_t{stem_v} * 4 + 140)
+                                              : saturated(std::int64_t{stem_v} * 5);
     return weight < 100 || weight > 900 ? 400 : weight;
 }
 
@@ -537,11 +626,15 @@ SubstituteChoice lookup_known_font_family(
         if (!style.bold && !style.italic) {
             request.request.weight = 400;
         } else if (index % 4 == 0) {
-            index = static_cast<std::uint8_t>(index + (style.bold && style.italic ? 2 : style.bold ? 1 : 3));
+            index = static_cast<std::uint8_t>(
+                index + (style.bold && style.italic ? 2
+                         : style.bold               ? 1
+                                                    : 3));
         }
         request.request.face_name = std::string(standard_names[index]);
         request.request.italic = style.italic;
-        request.fallback = std::make_shared<const SubstituteChoice>(SubstituteChoice{choice::Standard14{index}});
+        request.fallback =
+            std::make_shared<const SubstituteChoice>(SubstituteChoice{choice::Standard14{index}});
         return {std::move(request)};
     }
     bool italic = style.italic;
@@ -562,10 +655,11 @@ SubstituteChoice lookup_known_font_family(
     request.request.italic = italic;
     if (charset == 2) {
         if (normalised == "Symbol") {
-            request.fallback = std::make_shared<const SubstituteChoice>(SubstituteChoice{choice::Symbol{}});
+            request.fallback =
+                std::make_shared<const SubstituteChoice>(SubstituteChoice{choice::Symbol{}});
         } else {
-            request.fallback = std::make_shared<const SubstituteChoice>(
-                lookup_known_font_family(face, is_truetype, flags & ~flag_symbolic, weight, italic_angle, 0));
+            request.fallback = std::make_shared<const SubstituteChoice>(lookup_known_font_family(
+                face, is_truetype, flags & ~flag_symbolic, weight, italic_angle, 0));
         }
     } else {
         request.fallback = std::make_shared<const SubstituteChoice>(
@@ -574,7 +668,8 @@ SubstituteChoice lookup_known_font_family(
     return {std::move(request)};
 }
 
-std::optional<SubstituteChoice> map_font_to_substitute(const pdf::Document& document, const pdf::Dictionary& font) {
+std::optional<SubstituteChoice>
+map_font_to_substitute(const pdf::Document& document, const pdf::Dictionary& font) {
     const auto subtype = dict_name_or_text_entry(document, font, "Subtype");
     if (!subtype) {
         return std::nullopt;
@@ -583,13 +678,19 @@ std::optional<SubstituteChoice> map_font_to_substitute(const pdf::Document& docu
         if (font_is_embedded(document, font)) {
             return std::nullopt;
         }
-        const std::string name = lossy(dict_name_or_text_entry(document, font, "BaseFont").value_or(""));
+        const std::string name =
+            lossy(dict_name_or_text_entry(document, font, "BaseFont").value_or(""));
         DescriptorStyle style = descriptor_style_numbers(document, font);
         if (widths_look_fixed_pitch(document, font)) {
             style.flags |= flag_fixed;
         }
         return lookup_known_font_family(
-            name, *subtype == "TrueType", style.flags, style_weight(style.stem_v, true), style.italic_angle, 0);
+            name,
+            *subtype == "TrueType",
+            style.flags,
+            style_weight(style.stem_v, true),
+            style.italic_angle,
+            0);
     }
     if (*subtype != "Type0") {
         return std::nullopt;
@@ -610,11 +711,17 @@ std::optional<SubstituteChoice> map_font_to_substitute(const pdf::Document& docu
     if (font_is_embedded(document, **descendant)) {
         return std::nullopt;
     }
-    const std::string name = lossy(dict_name_or_text_entry(document, **descendant, "BaseFont").value_or(""));
-    const bool truetype = dict_name_or_text_entry(document, **descendant, "Subtype") == std::optional<std::string>("CIDFontType2");
+    const std::string name =
+        lossy(dict_name_or_text_entry(document, **descendant, "BaseFont").value_or(""));
+    const bool truetype = dict_name_or_text_entry(document, **descendant, "Subtype") ==
+                          std::optional<std::string>("CIDFontType2");
     const DescriptorStyle style = descriptor_style_numbers(document, **descendant);
     return lookup_known_font_family(
-        name, truetype, style.flags, style_weight(style.stem_v, false), style.italic_angle,
+        name,
+        truetype,
+        style.flags,
+        style_weight(style.stem_v, false),
+        style.italic_angle,
         cjk_script_of_composite_font(document, font, **descendant));
 }
 

@@ -43,7 +43,12 @@ struct Generic {
 } // namespace choice
 
 struct SubstituteChoice {
-    std::variant<SubstituteRequestChoice, choice::Standard14, choice::Symbol, choice::Dingbats, choice::Generic>
+    std::variant<
+        SubstituteRequestChoice,
+        choice::Standard14,
+        choice::Symbol,
+        choice::Dingbats,
+        choice::Generic>
         value{};
 };
 
@@ -63,8 +68,10 @@ struct DescriptorStyle {
     std::int32_t italic_angle = 0;
     std::int32_t stem_v = 0;
 };
-[[nodiscard]] DescriptorStyle descriptor_style_numbers(const pdf::Document& document, const pdf::Dictionary& font);
-[[nodiscard]] bool widths_look_fixed_pitch(const pdf::Document& document, const pdf::Dictionary& font);
+[[nodiscard]] DescriptorStyle
+descriptor_style_numbers(const pdf::Document& document, const pdf::Dictionary& font);
+[[nodiscard]] bool
+widths_look_fixed_pitch(const pdf::Document& document, const pdf::Dictionary& font);
 [[nodiscard]] bool font_is_embedded(const pdf::Document& document, const pdf::Dictionary& font);
 [[nodiscard]] std::optional<std::uint8_t>
 cjk_script_from_ordering(const pdf::Document& document, const pdf::Dictionary& dictionary);

@@ -1,4 +1,5 @@
 #include "core/src/font_mapping/substitute_choice.hpp"
+
 #include "core/src/pdf/parser.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@ const SubstituteRequestChoice& request_of(const SubstituteChoice& choice) {
     return std::get<SubstituteRequestChoice>(choice.value);
 }
 
-const SubstituteChoice& fallback_of(const SubstituteChoice& choice) { return *request_of(choice).fallback; }
+const SubstituteChoice& fallback_of(const SubstituteChoice& choice) {
+    return *request_of(choice).fallback;
+}
 
 TEST(LookupKnownFontFamily, StandardAliases) {
     const SubstituteChoice arial = lookup_known_font_family("Arial,Bold", false, 0, 0, 0, 0);
@@ -23,7 +26,8 @@ TEST(LookupKnownFontFamily, StandardAliases) {
     EXPECT_FALSE(request_of(arial).request.italic);
     EXPECT_EQ(std::get<choice::Standard14>(fallback_of(arial).value).index, 5);
 
-    const SubstituteChoice times = lookup_known_font_family("ABCDEF+TimesNewRomanPS-BoldItalicMT", false, 0, 0, 0, 0);
+    const SubstituteChoice times =
+        lookup_known_font_family("ABCDEF+TimesNewRomanPS-BoldItalicMT", false, 0, 0, 0, 0);
     EXPECT_EQ(request_of(times).request.face_name, "Times-BoldItalic");
     EXPECT_TRUE(request_of(times).request.italic);
     EXPECT_EQ(std::get<choice::Standard14>(fallback_of(times).value).index, 10);
@@ -35,13 +39,16 @@ TEST(LookupKnownFontFamily, OtherNames) {
     EXPECT_EQ(request_of(narrow).request.weight, 400);
     EXPECT_EQ(std::get<choice::Generic>(fallback_of(narrow).value).serif, false);
 
-    EXPECT_TRUE(std::holds_alternative<choice::Symbol>(lookup_known_font_family("SymbolMT", false, 0, 0, 0, 0).value));
+    EXPECT_TRUE(std::holds_alternative<choice::Symbol>(
+        lookup_known_font_family("SymbolMT", false, 0, 0, 0, 0).value));
     const SubstituteChoice symbol = lookup_known_font_family("SymbolMT", true, 4, 0, 0, 0);
     EXPECT_EQ(request_of(symbol).request.face_name, "Symbol");
     EXPECT_EQ(request_of(symbol).request.charset, 2);
     EXPECT_TRUE(std::holds_alternative<choice::Symbol>(fallback_of(symbol).value));
-    EXPECT_EQ(request_of(lookup_known_font_family("SymbolMT", true, 32, 0, 0, 0)).request.charset, 0);
-    EXPECT_TRUE(std::holds_alternative<choice::Dingbats>(lookup_known_font_family("ZapfDingbats", true, 0, 0, 0, 0).value));
+    EXPECT_EQ(
+        request_of(lookup_known_font_family("SymbolMT", true, 32, 0, 0, 0)).request.charset, 0);
+    EXPECT_TRUE(std::holds_alternative<choice::Dingbats>(
+        lookup_known_font_family("ZapfDingbats", true, 0, 0, 0, 0).value));
 
     struct Case {
         const char* name;
@@ -65,8 +72,8 @@ TEST(LookupKnownFontFamily, OtherNames) {
 
 pdf::Document parse(const std::string& objects) {
     const std::string text = "%PDF-1.7\n" + objects + "trailer << /Root 1 0 R >>\n%%EOF\n";
-    auto parsed = pdf::parse_document(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    auto parsed = pdf::parse_document(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return parsed ? std::move(*parsed) : pdf::Document{};
 }
 
@@ -75,12 +82,19 @@ TEST(MapFontToSubstitute, WeightsScriptsAndPitch) {
         "<< /Flags 32 /ItalicAngle 0 /Ascent 700 /Descent -200 /CapHeight 700 /StemV 160 >>";
     const pdf::Document doc = parse(
         "1 0 obj << /Type /Catalog >> endobj\n"
-        "2 0 obj << /Type /Font /Subtype /TrueType /BaseFont /Frutiger /FontDescriptor " + descriptor + " >> endobj\n"
-        "3 0 obj << /Type /Font /Subtype /Type0 /BaseFont /M /Encoding /UniJIS-UCS2-H /DescendantFonts [4 0 R] >> endobj\n"
-        "4 0 obj << /Type /Font /Subtype /CIDFontType0 /BaseFont /Mincho /FontDescriptor " + descriptor + " >> endobj\n"
-        "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Typewriter /FirstChar 32 /Widths [600 0 600 600] >> endobj\n"
+        "2 0 obj << /Type /Font /Subtype /TrueType /BaseFont /Frutiger /FontDescriptor " +
+        descriptor +
+        " >> endobj\n"
+        "3 0 obj << /Type /Font /Subtype /Type0 /BaseFont /M /Encoding /UniJIS-UCS2-H "
+        "/DescendantFonts [4 0 R] >> endobj\n"
+        "4 0 obj << /Type /Font /Subtype /CIDFontType0 /BaseFont /Mincho /FontDescriptor " +
+        descriptor +
+        " >> endobj\n"
+        "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Typewriter /FirstChar 32 /Widths [600 0 "
+        "600 600] >> endobj\n"
         "6 0 obj << /Type /Font /Subtype /Type3 >> endobj\n"
-        "7 0 obj << /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /FontFile2 8 0 R >> >> endobj\n"
+        "7 0 obj << /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /FontFile2 8 0 "
+        "R >> >> endobj\n"
         "8 0 obj << /Length 0 >> stream\n\nendstream endobj\n");
     auto choice_of = [&](std::uint32_t number) {
         return map_font_to_substitute(doc, **doc.get_dictionary(pdf::ObjectId{number, 0}));

@@ -1,7 +1,7 @@
 #include "core/src/text_edit/api/forwarding_font.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 namespace quorvane::core::text_edit::api {

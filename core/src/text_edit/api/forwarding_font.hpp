@@ -15,7 +15,10 @@
 namespace quorvane::core::text_edit::api {
 
 // FF FE FD FC "space" 00: stands for a space of `space_width` in encoded text.
-inline constexpr std::string_view space_marker{"\xFF\xFE\xFD\xFC" "space\x00", 10};
+inline constexpr std::string_view space_marker{
+    "\xFF\xFE\xFD\xFC"
+    "space\x00",
+    10};
 
 class ForwardingFont final : public fonts::PdfFont {
 public:
@@ -30,7 +33,8 @@ public:
     [[nodiscard]] std::string_view name() const override { return inner_->name(); }
     [[nodiscard]] const fonts::FontInfo& info() const override { return inner_->info(); }
     [[nodiscard]] std::vector<fonts::DecodedGlyph> decode(std::string_view bytes) const override;
-    [[nodiscard]] std::expected<std::string, fonts::EncodeError> encode(std::string_view text) const override;
+    [[nodiscard]] std::expected<std::string, fonts::EncodeError>
+    encode(std::string_view text) const override;
     [[nodiscard]] bool is_vertical() const override { return inner_->is_vertical(); }
     [[nodiscard]] std::optional<std::string> problem() const override { return inner_->problem(); }
     [[nodiscard]] std::optional<fonts::DecorationMetrics> decoration_metrics() const override {

@@ -13,7 +13,8 @@ fonts::FontCache& view_font_cache(object_io::ObjectLevelView& view) {
 }
 
 ContentInterpreter new_view_content_interpreter(object_io::ObjectLevelView& view) {
-    return new_content_interpreter(view.document, cached_font_loader(view_font_cache(view), view.document));
+    return new_content_interpreter(
+        view.document, cached_font_loader(view_font_cache(view), view.document));
 }
 
 } // namespace quorvane::core::text_edit::content

@@ -1,8 +1,8 @@
 #include "core/src/text_edit/fonts/cmap.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
-#include "core/src/text_edit/content/lexer.hpp"
+#include "core/src/pdf/syntax.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
 
 #include <charconv>
@@ -14,51 +14,11 @@ namespace quorvane::core::text_edit::fonts {
 namespace {
 
 bool is_white(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+    return pdf::is_pdf_whitespace(c);
 }
 
 bool is_delimiter(char c) {
-    switch (c) {
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return is_white(c);
-    }
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::string unescape_name(std::string_view raw) {
-    std::string out;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '#' && i + 2 < raw.size() && hex_digit(raw[i + 1]) >= 0 && hex_digit(raw[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hex_digit(raw[i + 1]) * 16 + hex_digit(raw[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(raw[i]);
-        }
-    }
-    return out;
+    return pdf::is_pdf_delimiter(c) || pdf::is_pdf_whitespace(c);
 }
 
 std::optional<double> parse_number(std::string_view text) {
@@ -84,7 +44,9 @@ std::optional<double> parse_number(std::string_view text) {
     return value;
 }
 
-bool is_hex(const CMapToken& t) { return t.kind == CMapTokenKind::HexString; }
+bool is_hex(const CMapToken& t) {
+    return t.kind == CMapTokenKind::HexString;
+}
 
 std::optional<std::uint32_t> cid_number(const CMapToken& t) {
     if (t.kind != CMapTokenKind::Number || !std::isfinite(t.number) || t.number < 0 ||
@@ -212,7 +174,8 @@ void read_bf_ranges(CMap& cmap, const std::vector<CMapToken>& section) {
             continue;
         }
         if (value) {
-            if (auto range = bf_range_from(section[j].text, section[j + 1].text, std::move(*value))) {
+            if (auto range =
+                    bf_range_from(section[j].text, section[j + 1].text, std::move(*value))) {
                 cmap.bf_ranges.push_back(std::move(*range));
             }
         }
@@ -220,7 +183,8 @@ void read_bf_ranges(CMap& cmap, const std::vector<CMapToken>& section) {
     }
 }
 
-void handle_keyword(CMap& cmap, std::string_view keyword, const std::deque<CMapToken>& window, CMapCursor& cursor) {
+void handle_keyword(
+    CMap& cmap, std::string_view keyword, const std::deque<CMapToken>& window, CMapCursor& cursor) {
     if (keyword == "def") {
         if (window.size() >= 2) {
             const CMapToken& key = window[window.size() - 2];
@@ -265,7 +229,8 @@ std::string advance_last_character(const std::string& text, std::uint32_t offset
         --start;
     }
     const auto last = first_character(std::string_view(text).substr(start));
-    const std::uint64_t sum = std::uint64_t{static_cast<std::uint32_t>(last.value_or(0xFFFD))} + offset;
+    const std::uint64_t sum =
+        std::uint64_t{static_cast<std::uint32_t>(last.value_or(0xFFFD))} + offset;
     std::string out = text.substr(0, start);
     const bool valid = sum <= 0x10FFFF && !(sum >= 0xD800 && sum <= 0xDFFF);
     support::append_utf8(out, valid ? static_cast<char32_t>(sum) : U'\uFFFD');
@@ -324,7 +289,7 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
     }
     const char c = data[pos];
     if (c == '(') {
-        auto decoded = content::decode_literal_string(data, pos + 1);
+        auto decoded = pdf::read_pdf_literal_string(data, pos + 1, pdf::LineEnds::AsLineFeed);
         pos = std::max(decoded.end, pos + 1);
         return CMapToken{CMapTokenKind::LiteralString, std::move(decoded.bytes), 0};
     }
@@ -333,7 +298,7 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
             pos += 2;
             return CMapToken{CMapTokenKind::DictStart, {}, 0};
         }
-        auto decoded = content::decode_hex_string(data, pos + 1);
+        auto decoded = pdf::read_pdf_hex_string(data, pos + 1, pdf::HexJunk::Skip);
         pos = std::max(decoded.end, pos + 1);
         return CMapToken{CMapTokenKind::HexString, std::move(decoded.bytes), 0};
     }
@@ -346,11 +311,9 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
         return CMapToken{CMapTokenKind::ArrayEnd, {}, 0};
     }
     if (c == '/') {
-        const std::size_t start = ++pos;
-        while (pos < data.size() && !is_delimiter(data[pos])) {
-            ++pos;
-        }
-        return CMapToken{CMapTokenKind::Name, support::utf8_lossy(unescape_name(data.substr(start, pos - start))), 0};
+        pdf::ReadBytes name = pdf::read_pdf_name(data, pos + 1);
+        pos = name.end;
+        return CMapToken{CMapTokenKind::Name, support::utf8_lossy(name.bytes), 0};
     }
     const std::size_t start = pos;
     while (pos < data.size() && !is_delimiter(data[pos])) {
@@ -380,7 +343,8 @@ CMap parse_cmap_stream(std::string_view bytes) {
     CMapCursor cursor{bytes, 0};
     std::deque<CMapToken> window;
     while (auto token = next_cmap_token(cursor)) {
-        if (token->kind == CMapTokenKind::Keyword && token->text.size() >= 3 && token->text.size() <= 19) {
+        if (token->kind == CMapTokenKind::Keyword && token->text.size() >= 3 &&
+            token->text.size() <= 19) {
             handle_keyword(cmap, token->text, window, cursor);
             window.clear();
             continue;
@@ -454,9 +418,12 @@ std::string utf16be_to_text(std::string_view bytes) {
     return out;
 }
 
-bool cmap_has_bf_entries(const CMap& cmap) { return !cmap.bf_chars.empty() || !cmap.bf_ranges.empty(); }
+bool cmap_has_bf_entries(const CMap& cmap) {
+    return !cmap.bf_chars.empty() || !cmap.bf_ranges.empty();
+}
 
-std::optional<std::string> cmap_text_for_code(const CMap& cmap, std::uint32_t code, std::size_t length) {
+std::optional<std::string>
+cmap_text_for_code(const CMap& cmap, std::uint32_t code, std::size_t length) {
     const auto n = static_cast<std::uint8_t>(std::min<std::size_t>(length, 4));
     if (const auto found = cmap.bf_chars.find(CodeKey{n, code}); found != cmap.bf_chars.end()) {
         return found->second;
@@ -467,7 +434,8 @@ std::optional<std::string> cmap_text_for_code(const CMap& cmap, std::uint32_t co
             if (!fits || !cmap.bf_char_lengths[l]) {
                 continue;
             }
-            if (const auto found = cmap.bf_chars.find(CodeKey{l, code}); found != cmap.bf_chars.end()) {
+            if (const auto found = cmap.bf_chars.find(CodeKey{l, code});
+                found != cmap.bf_chars.end()) {
                 return found->second;
             }
         }

@@ -91,8 +91,10 @@ struct CMapCursor {
 [[nodiscard]] std::vector<CMapToken> read_cmap_section(CMapCursor& cursor);
 [[nodiscard]] CMap parse_cmap_stream(std::string_view bytes);
 
-[[nodiscard]] std::optional<CodespaceRange> codespace_range_from(std::string_view low, std::string_view high);
-[[nodiscard]] std::optional<BfRange> bf_range_from(std::string_view low, std::string_view high, BfTarget target);
+[[nodiscard]] std::optional<CodespaceRange>
+codespace_range_from(std::string_view low, std::string_view high);
+[[nodiscard]] std::optional<BfRange>
+bf_range_from(std::string_view low, std::string_view high, BfTarget target);
 [[nodiscard]] std::vector<CodespaceRange>
 codespace_ranges_from_pairs(const std::vector<std::pair<std::string, std::string>>& pairs);
 

@@ -1,16 +1,17 @@
 #include "core/src/text_edit/fonts/composite_font.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 #include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/simple_font.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace quorvane::core::text_edit::fonts {
 
@@ -50,13 +51,15 @@ read_cid_to_gid(const pdf::Document& document, const pdf::Dictionary& descendant
     }
     std::vector<std::uint16_t> map(data->size() / 2);
     for (std::size_t i = 0; i < map.size(); ++i) {
-        map[i] = static_cast<std::uint16_t>((static_cast<unsigned char>((*data)[2 * i]) << 8U) |
-                                            static_cast<unsigned char>((*data)[2 * i + 1]));
+        map[i] = static_cast<std::uint16_t>(
+            (static_cast<unsigned char>((*data)[2 * i]) << 8U) |
+            static_cast<unsigned char>((*data)[2 * i + 1]));
     }
     return map;
 }
 
-const pdf::Dictionary* first_descendant(const pdf::Document& document, const pdf::Dictionary& font) {
+const pdf::Dictionary*
+first_descendant(const pdf::Document& document, const pdf::Dictionary& font) {
     const pdf::Array* descendants = dict_array_entry(document, font, "DescendantFonts");
     if (descendants == nullptr || descendants->items.empty()) {
         return nullptr;
@@ -69,7 +72,11 @@ const pdf::Dictionary* first_descendant(const pdf::Document& document, const pdf
     return dict ? *dict : nullptr;
 }
 
-void load_encoding(const pdf::Document& document, const pdf::Dictionary& font, CompositeFontData& data, LoadedFont& loaded) {
+void load_encoding(
+    const pdf::Document& document,
+    const pdf::Dictionary& font,
+    CompositeFontData& data,
+    LoadedFont& loaded) {
     const pdf::Object* value = dict_entry(document, font, "Encoding");
     if (auto encoding = load_encoding_cmap(document, value, 0)) {
         data.encoding = std::move(encoding->cmap);
@@ -127,7 +134,8 @@ std::optional<std::uint32_t> program_glyph(const CompositeFontData& data, std::u
 
 } // namespace
 
-std::size_t next_code_length(std::span<const CodespaceRange> codespace, std::string_view bytes, std::size_t fallback) {
+std::size_t next_code_length(
+    std::span<const CodespaceRange> codespace, std::string_view bytes, std::size_t fallback) {
     if (bytes.empty()) {
         return 0;
     }
@@ -142,7 +150,8 @@ std::size_t next_code_length(std::span<const CodespaceRange> codespace, std::str
             bool inside = true;
             for (std::size_t i = 0; i < n && inside; ++i) {
                 const auto b = static_cast<unsigned char>(bytes[i]);
-                inside = static_cast<unsigned char>(range.low[i]) <= b && b <= static_cast<unsigned char>(range.high[i]);
+                inside = static_cast<unsigned char>(range.low[i]) <= b &&
+                         b <= static_cast<unsigned char>(range.high[i]);
             }
             if (inside) {
                 return n;
@@ -152,7 +161,8 @@ std::size_t next_code_length(std::span<const CodespaceRange> codespace, std::str
     const auto first = static_cast<unsigned char>(bytes[0]);
     std::size_t shortest = 0;
     for (const CodespaceRange& range : codespace) {
-        if (static_cast<unsigned char>(range.low[0]) <= first && first <= static_cast<unsigned char>(range.high[0]) &&
+        if (static_cast<unsigned char>(range.low[0]) <= first &&
+            first <= static_cast<unsigned char>(range.high[0]) &&
             (shortest == 0 || range.low.size() < shortest)) {
             shortest = range.low.size();
         }
@@ -167,7 +177,8 @@ std::size_t next_code_length(std::span<const CodespaceRange> codespace, std::str
     return std::max<std::size_t>(1, std::min(shortest, bytes.size()));
 }
 
-std::optional<std::uint32_t> code_to_cid(const CMap& encoding, std::uint32_t code, std::size_t length) {
+std::optional<std::uint32_t>
+code_to_cid(const CMap& encoding, std::uint32_t code, std::size_t length) {
     const CodeKey key{static_cast<std::uint8_t>(length), code};
     if (const auto found = encoding.cid_chars.find(key); found != encoding.cid_chars.end()) {
         return found->second;
@@ -230,7 +241,8 @@ void read_cid_widths(const pdf::Document& document, const pdf::Array& w, Composi
                 if (!width) {
                     continue;
                 }
-                const std::uint64_t cid = std::min<std::uint64_t>(std::uint64_t{*first} + j, 4294967295U);
+                const std::uint64_t cid =
+                    std::min<std::uint64_t>(std::uint64_t{*first} + j, 4294967295U);
                 data.widths.insert_or_assign(static_cast<std::uint32_t>(cid), *width);
             }
             i += 2;
@@ -263,7 +275,8 @@ float CompositeFont::cid_width(std::uint32_t cid) const {
     return data_.default_width;
 }
 
-std::string CompositeFont::code_text(std::uint32_t code, std::string_view bytes, std::uint32_t cid) const {
+std::string
+CompositeFont::code_text(std::uint32_t code, std::string_view bytes, std::uint32_t cid) const {
     if (data_.to_unicode) {
         if (auto text = cmap_text_for_code(*data_.to_unicode, code, bytes.size())) {
             return std::move(*text);
@@ -277,7 +290,8 @@ std::string CompositeFont::code_text(std::uint32_t code, std::string_view bytes,
         case UnicodeForm::Utf8:
             return support::utf8_lossy(bytes);
         case UnicodeForm::Utf32: {
-            const std::uint32_t value = code_value(bytes.size() > 4 ? bytes.substr(bytes.size() - 4) : bytes);
+            const std::uint32_t value =
+                code_value(bytes.size() > 4 ? bytes.substr(bytes.size() - 4) : bytes);
             std::string text;
             if (font_mapping::is_scalar_value(value)) {
                 support::append_utf8(text, static_cast<char32_t>(value));
@@ -317,7 +331,8 @@ std::vector<DecodedGlyph> CompositeFont::decode(std::string_view bytes) const {
         const std::string_view code_part = rest.substr(0, n);
         const std::uint32_t code = code_value(code_part);
         const std::uint32_t cid = code_to_cid(data_.encoding, code, n).value_or(0);
-        glyphs.push_back(DecodedGlyph{code_text(code, code_part, cid), n, code, cid_width(cid), n == 1 && code == 32});
+        glyphs.push_back(DecodedGlyph{
+            code_text(code, code_part, cid), n, code, cid_width(cid), n == 1 && code == 32});
         pos += n;
     }
     return glyphs;
@@ -337,20 +352,26 @@ std::vector<std::pair<std::uint8_t, std::uint32_t>> CompositeFont::candidates(ch
         for (const BfRange& range : map.bf_ranges) {
             if (const auto* list = std::get_if<std::vector<std::string>>(&range.target)) {
                 for (std::size_t j = 0; j < list->size(); ++j) {
-                    const std::uint64_t code = std::min<std::uint64_t>(std::uint64_t{range.low} + j, 4294967295U);
+                    const std::uint64_t code =
+                        std::min<std::uint64_t>(std::uint64_t{range.low} + j, 4294967295U);
                     if ((*list)[j] == wanted && code <= range.high) {
                         pairs.emplace_back(range.code_len, static_cast<std::uint32_t>(code));
                     }
                 }
             } else {
                 const auto chars = utf8_characters(std::get<std::string>(range.target));
-                if (chars.size() == 1 && chars[0] <= ch && ch - chars[0] <= range.high - range.low) {
+                if (chars.size() == 1 && chars[0] <= ch &&
+                    ch - chars[0] <= range.high - range.low) {
                     pairs.emplace_back(range.code_len, range.low + (ch - chars[0]));
                 }
             }
         }
-        std::erase_if(pairs, [&](const auto& p) { return cmap_text_for_code(map, p.second, p.first) != wanted; });
-    } else if (data_.is_cid_font_type2 && data_.program && data_.program->shape == FontProgramShape::Sfnt) {
+        std::erase_if(pairs, [&](const auto& p) {
+            return cmap_text_for_code(map, p.second, p.first) != wanted;
+        });
+    } else if (
+        data_.is_cid_font_type2 && data_.program &&
+        data_.program->shape == FontProgramShape::Sfnt) {
         const auto glyph = unicode_cmap_glyph(*data_.program->face, ch);
         if (!glyph) {
             return {};
@@ -373,7 +394,8 @@ std::vector<std::pair<std::uint8_t, std::uint32_t>> CompositeFont::candidates(ch
                 }
             }
             for (const CidRange& r : data_.encoding.cid_ranges) {
-                if (r.first_cid <= cid && std::uint64_t{cid} <= std::uint64_t{r.first_cid} + (r.high - r.low)) {
+                if (r.first_cid <= cid &&
+                    std::uint64_t{cid} <= std::uint64_t{r.first_cid} + (r.high - r.low)) {
                     found.emplace_back(r.code_len, r.low + (cid - r.first_cid));
                 }
             }
@@ -389,7 +411,8 @@ std::vector<std::pair<std::uint8_t, std::uint32_t>> CompositeFont::candidates(ch
     std::ranges::sort(pairs);
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     std::erase_if(pairs, [&](const auto& p) {
-        return !code_to_cid(data_.encoding, p.second, p.first) || !code_fits_codespace(data_.encoding, p.second, p.first);
+        return !code_to_cid(data_.encoding, p.second, p.first) ||
+               !code_fits_codespace(data_.encoding, p.second, p.first);
     });
     return pairs;
 }
@@ -484,24 +507,29 @@ LoadedFont load_composite_font(const pdf::Document& document, const pdf::Diction
         data.info = font_style_from_name(data.name);
     } else {
         data.is_cid_font_type2 = descendant_subtype == "CIDFontType2";
-        const pdf::Dictionary* descriptor = dict_or_stream_dict_entry(document, *descendant, "FontDescriptor");
+        const pdf::Dictionary* descriptor =
+            dict_or_stream_dict_entry(document, *descendant, "FontDescriptor");
         if (descriptor != nullptr) {
             data.program = load_embedded_font_program(document, *descriptor, loaded);
         }
         data.program_unreadable = loaded.program_unreadable;
         data.cid_to_gid = read_cid_to_gid(document, *descendant);
-        if (data.program && data.program->shape == FontProgramShape::Sfnt && data.is_cid_font_type2) {
+        if (data.program && data.program->shape == FontProgramShape::Sfnt &&
+            data.is_cid_font_type2) {
             data.glyph_chars = glyph_unicode_map(*data.program->face);
         }
         const auto descendant_name = dict_name_entry(document, *descendant, "BaseFont");
-        const std::string info_name = descendant_name ? support::utf8_lossy(*descendant_name) : data.name;
-        data.info = descriptor != nullptr ? font_info_from_descriptor(document, info_name, *descriptor)
-                                          : font_style_from_name(info_name);
+        const std::string info_name =
+            descendant_name ? support::utf8_lossy(*descendant_name) : data.name;
+        data.info = descriptor != nullptr
+                        ? font_info_from_descriptor(document, info_name, *descriptor)
+                        : font_style_from_name(info_name);
         data.info.name = std::string(strip_font_subset_tag(info_name));
         if (!data.problem && !data.to_unicode && !data.unicode_form && data.glyph_chars.empty()) {
             data.problem = "ni /ToUnicode ni table cmap : texte des glyphes inconnu";
         }
-        data.default_width = dict_entry_deref_checked(document, *descendant, "DW").value_or(1000.0f);
+        data.default_width =
+            dict_entry_deref_checked(document, *descendant, "DW").value_or(1000.0f);
         if (const pdf::Array* w = dict_array_entry(document, *descendant, "W")) {
             read_cid_widths(document, *w, data);
         }

@@ -52,13 +52,15 @@ public:
     [[nodiscard]] std::string_view name() const override { return data_.name; }
     [[nodiscard]] const FontInfo& info() const override { return data_.info; }
     [[nodiscard]] std::vector<DecodedGlyph> decode(std::string_view bytes) const override;
-    [[nodiscard]] std::expected<std::string, EncodeError> encode(std::string_view text) const override;
+    [[nodiscard]] std::expected<std::string, EncodeError>
+    encode(std::string_view text) const override;
     [[nodiscard]] bool is_vertical() const override { return data_.encoding.vertical; }
     [[nodiscard]] std::optional<std::string> problem() const override { return data_.problem; }
 
     [[nodiscard]] const CompositeFontData& data() const { return data_; }
     [[nodiscard]] float cid_width(std::uint32_t cid) const;
-    [[nodiscard]] std::string code_text(std::uint32_t code, std::string_view bytes, std::uint32_t cid) const;
+    [[nodiscard]] std::string
+    code_text(std::uint32_t code, std::string_view bytes, std::uint32_t cid) const;
 
 private:
     [[nodiscard]] std::vector<std::pair<std::uint8_t, std::uint32_t>> candidates(char32_t ch) const;
@@ -66,10 +68,12 @@ private:
     CompositeFontData data_;
 };
 
-[[nodiscard]] std::size_t
-next_code_length(std::span<const CodespaceRange> codespace, std::string_view bytes, std::size_t fallback);
-[[nodiscard]] std::optional<std::uint32_t> code_to_cid(const CMap& encoding, std::uint32_t code, std::size_t length);
-[[nodiscard]] bool code_fits_codespace(const CMap& encoding, std::uint32_t code, std::size_t length);
+[[nodiscard]] std::size_t next_code_length(
+    std::span<const CodespaceRange> codespace, std::string_view bytes, std::size_t fallback);
+[[nodiscard]] std::optional<std::uint32_t>
+code_to_cid(const CMap& encoding, std::uint32_t code, std::size_t length);
+[[nodiscard]] bool
+code_fits_codespace(const CMap& encoding, std::uint32_t code, std::size_t length);
 
 // Reads /W of a descendant font.
 void read_cid_widths(const pdf::Document& document, const pdf::Array& w, CompositeFontData& data);

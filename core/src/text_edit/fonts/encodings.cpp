@@ -18,10 +18,21 @@ void apply_table_notes(std::array<GlyphNames, 4>& tables) {
     GlyphNames& mac = tables[1];
     mac[202] = "space";
     constexpr std::pair<int, std::string_view> mac_os_roman[] = {
-        {173, "notequal"}, {176, "infinity"},     {178, "lessequal"}, {179, "greaterequal"},
-        {182, "partialdiff"}, {183, "summation"}, {184, "product"},   {185, "pi"},
-        {186, "integral"}, {189, "Omega"},        {195, "radical"},   {197, "approxequal"},
-        {198, "Delta"},    {215, "lozenge"},      {240, "apple"}};
+        {173, "notequal"},
+        {176, "infinity"},
+        {178, "lessequal"},
+        {179, "greaterequal"},
+        {182, "partialdiff"},
+        {183, "summation"},
+        {184, "product"},
+        {185, "pi"},
+        {186, "integral"},
+        {189, "Omega"},
+        {195, "radical"},
+        {197, "approxequal"},
+        {198, "Delta"},
+        {215, "lozenge"},
+        {240, "apple"}};
     for (const auto& [code, name] : mac_os_roman) {
         mac[static_cast<std::size_t>(code)] = std::string(name);
     }

@@ -44,13 +44,13 @@ std::int64_t saturating_integer(float value) {
     return static_cast<std::int64_t>(value);
 }
 
-std::optional<float>
-dict_entry_deref_checked(const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
+std::optional<float> dict_entry_deref_checked(
+    const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
     return finite_number(dict_entry(document, dictionary, key));
 }
 
-const pdf::Stream*
-dict_stream_entry(const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
+const pdf::Stream* dict_stream_entry(
+    const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
     const pdf::Object* value = dict_entry(document, dictionary, key);
     if (value == nullptr) {
         return nullptr;
@@ -59,8 +59,8 @@ dict_stream_entry(const pdf::Document& document, const pdf::Dictionary& dictiona
     return stream ? *stream : nullptr;
 }
 
-std::optional<std::string_view>
-dict_name_entry(const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
+std::optional<std::string_view> dict_name_entry(
+    const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
     const pdf::Object* value = dict_entry(document, dictionary, key);
     if (value == nullptr) {
         return std::nullopt;
@@ -87,8 +87,8 @@ const pdf::Dictionary* dict_or_stream_dict_entry(
     return nullptr;
 }
 
-const pdf::Array*
-dict_array_entry(const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
+const pdf::Array* dict_array_entry(
+    const pdf::Document& document, const pdf::Dictionary& dictionary, std::string_view key) {
     const pdf::Object* value = dict_entry(document, dictionary, key);
     if (value == nullptr) {
         return nullptr;
@@ -97,7 +97,8 @@ dict_array_entry(const pdf::Document& document, const pdf::Dictionary& dictionar
     return array ? *array : nullptr;
 }
 
-std::optional<std::string> decode_font_stream(const pdf::Document& document, const pdf::Stream& stream) {
+std::optional<std::string>
+decode_font_stream(const pdf::Document& document, const pdf::Stream& stream) {
     auto decoded = pdf::decode_stream(document, stream, font_stream_cap);
     if (!decoded) {
         return std::nullopt;

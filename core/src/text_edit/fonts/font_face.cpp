@@ -58,9 +58,12 @@ std::shared_ptr<FontFace> FontFace::open(std::string bytes, std::uint32_t face_i
     face->hmtx_ = has_table(f, TTAG_hmtx) || !face->sfnt_;
     face->cmap_ = has_table(f, TTAG_cmap);
     FT_Bool internally_cid = 0;
-    face->cid_keyed_ = FT_Get_CID_Is_Internally_CID_Keyed(f, &internally_cid) == 0 && internally_cid != 0;
-    face->ascender_ = static_cast<float>(f->ascender) * 1000.0f / static_cast<float>(face->units_per_em_);
-    face->descender_ = static_cast<float>(f->descender) * 1000.0f / static_cast<float>(face->units_per_em_);
+    face->cid_keyed_ =
+        FT_Get_CID_Is_Internally_CID_Keyed(f, &internally_cid) == 0 && internally_cid != 0;
+    face->ascender_ =
+        static_cast<float>(f->ascender) * 1000.0f / static_cast<float>(face->units_per_em_);
+    face->descender_ =
+        static_cast<float>(f->descender) * 1000.0f / static_cast<float>(face->units_per_em_);
     for (int i = 0; i < f->num_charmaps; ++i) {
         FT_CharMap map = f->charmaps[i];
         CharmapInfo info;
@@ -90,7 +93,8 @@ std::uint32_t FontFace::charmap_glyph(std::size_t index, std::uint32_t code) con
     return FT_Get_Char_Index(f, code);
 }
 
-std::vector<std::pair<std::uint32_t, std::uint32_t>> FontFace::charmap_entries(std::size_t index) const {
+std::vector<std::pair<std::uint32_t, std::uint32_t>>
+FontFace::charmap_entries(std::size_t index) const {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
     const std::lock_guard lock(state_->mutex);
     FT_Face f = state_->face;

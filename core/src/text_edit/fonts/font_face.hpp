@@ -24,7 +24,8 @@ struct CharmapInfo {
 class FontFace {
 public:
     // Nothing when FreeType cannot open face `face_index` of the bytes.
-    [[nodiscard]] static std::shared_ptr<FontFace> open(std::string bytes, std::uint32_t face_index = 0);
+    [[nodiscard]] static std::shared_ptr<FontFace>
+    open(std::string bytes, std::uint32_t face_index = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -43,7 +44,8 @@ public:
     // Glyph of `code` in charmap `index`; 0 when unmapped.
     [[nodiscard]] std::uint32_t charmap_glyph(std::size_t index, std::uint32_t code) const;
     // Every (code, glyph) of charmap `index`, glyph 0 left out.
-    [[nodiscard]] std::vector<std::pair<std::uint32_t, std::uint32_t>> charmap_entries(std::size_t index) const;
+    [[nodiscard]] std::vector<std::pair<std::uint32_t, std::uint32_t>>
+    charmap_entries(std::size_t index) const;
     // Glyph of a name in 'post' or the CFF charset.
     [[nodiscard]] std::optional<std::uint32_t> glyph_by_name(std::string_view name) const;
     [[nodiscard]] std::optional<std::string> glyph_name(std::uint32_t glyph) const;

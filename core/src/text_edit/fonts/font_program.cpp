@@ -1,49 +1,28 @@
 #include "core/src/text_edit/fonts/font_program.hpp"
 
+#include "core/src/pdf/syntax.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <deque>
-#include <fmt/format.h>
 
 namespace quorvane::core::text_edit::fonts {
 
 namespace {
 
 bool is_white(char c) {
-    return c == '\0' || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+    return pdf::is_pdf_whitespace(c);
 }
 
 bool ends_token(char c) {
-    switch (c) {
-    case '%':
-    case '(':
-    case ')':
-    case '/':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-        return true;
-    default:
-        return is_white(c);
-    }
+    return pdf::is_pdf_delimiter(c) || pdf::is_pdf_whitespace(c);
 }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return pdf::hex_digit_value(c);
 }
 
 // An unsigned decimal number, a leading "+" allowed.
@@ -70,10 +49,11 @@ std::string join_pfb_segments(std::string_view data) {
         if (type == 3) {
             break;
         }
-        const std::uint32_t length = static_cast<unsigned char>(data[pos + 2]) |
-                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 3])) << 8U) |
-                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 4])) << 16U) |
-                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 5])) << 24U);
+        const std::uint32_t length =
+            static_cast<unsigned char>(data[pos + 2]) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 3])) << 8U) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 4])) << 16U) |
+            (static_cast<std::uint32_t>(static_cast<unsigned char>(data[pos + 5])) << 24U);
         pos += 6;
         const std::size_t take = std::min<std::size_t>(length, data.size() - pos);
         joined.append(data.substr(pos, take));
@@ -106,7 +86,8 @@ std::optional<std::map<std::uint8_t, std::string>> read_type1_encoding(std::stri
                 const auto code = unsigned_number(window[n - 2]);
                 const std::string_view name = window[n - 1];
                 if (code && *code <= 255 && name.starts_with("/")) {
-                    encoding.insert_or_assign(static_cast<std::uint8_t>(*code), std::string(name.substr(1)));
+                    encoding.insert_or_assign(
+                        static_cast<std::uint8_t>(*code), std::string(name.substr(1)));
                 }
             }
             window.clear();
@@ -141,8 +122,9 @@ std::string encrypted_part(std::string_view data, std::size_t after_eexec) {
         ++pos;
     }
     const std::string_view rest = data.substr(pos);
-    const bool hexadecimal = rest.size() >= 4 && hex_value(rest[0]) >= 0 && hex_value(rest[1]) >= 0 &&
-                             hex_value(rest[2]) >= 0 && hex_value(rest[3]) >= 0;
+    const bool hexadecimal = rest.size() >= 4 && hex_value(rest[0]) >= 0 &&
+                             hex_value(rest[1]) >= 0 && hex_value(rest[2]) >= 0 &&
+                             hex_value(rest[3]) >= 0;
     if (!hexadecimal) {
         return std::string(rest);
     }
@@ -171,8 +153,8 @@ bool begins_as_sfnt(std::string_view data) {
         return false;
     }
     const std::string_view tag = data.substr(0, 4);
-    return tag == std::string_view("\x00\x01\x00\x00", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf" ||
-           tag == "typ1";
+    return tag == std::string_view("\x00\x01\x00\x00", 4) || tag == "OTTO" || tag == "true" ||
+           tag == "ttcf" || tag == "typ1";
 }
 
 } // namespace
@@ -209,7 +191,8 @@ std::optional<std::string_view> next_type1_token(Type1Cursor& cursor) {
         return std::nullopt;
     }
     const char c = data[pos];
-    if (c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}') {
+    if (c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
+        c == '}') {
         return data.substr(pos++, 1);
     }
     const std::size_t start = pos++;
@@ -253,7 +236,9 @@ std::set<std::string> type1_charstring_names(std::string_view program) {
             break;
         }
         const std::uint64_t skip = *length + 1;
-        cursor.pos = skip > program.size() - cursor.pos ? program.size() : cursor.pos + static_cast<std::size_t>(skip);
+        cursor.pos = skip > program.size() - cursor.pos
+                         ? program.size()
+                         : cursor.pos + static_cast<std::size_t>(skip);
         names.insert(support::utf8_lossy(token->substr(1)));
     }
     return names;
@@ -268,7 +253,8 @@ std::optional<Type1Program> read_type1_program(std::string_view raw) {
     }
     const std::size_t eexec = data.find("eexec");
     const std::string_view clear = data.substr(0, eexec);
-    if (clear.find("FontType") == std::string_view::npos && clear.find("%!") == std::string_view::npos) {
+    if (clear.find("FontType") == std::string_view::npos &&
+        clear.find("%!") == std::string_view::npos) {
         return std::nullopt;
     }
     Type1Program program;
@@ -314,7 +300,8 @@ std::optional<FontProgram> load_embedded_font_program(
     } else if ((stream = dict_stream_entry(document, descriptor, "FontFile2")) != nullptr) {
         kind = FontProgramKind::TrueType;
     } else if ((stream = dict_stream_entry(document, descriptor, "FontFile3")) != nullptr) {
-        kind = dict_name_entry(document, stream->dict, "Subtype") == std::optional<std::string_view>("OpenType")
+        kind = dict_name_entry(document, stream->dict, "Subtype") ==
+                       std::optional<std::string_view>("OpenType")
                    ? FontProgramKind::OpenType
                    : FontProgramKind::Cff;
     } else {
@@ -326,13 +313,16 @@ std::optional<FontProgram> load_embedded_font_program(
     }
     if (!program) {
         loaded.program_unreadable = true;
-        loaded.problems.push_back(fmt::format("programme de police {} illisible", font_program_kind_name(kind)));
+        loaded.problems.push_back(
+            fmt::format("programme de police {} illisible", font_program_kind_name(kind)));
         return std::nullopt;
     }
     loaded.program_format = static_cast<std::uint8_t>(kind);
     return program;
 }
 
-std::shared_ptr<const FontFace> font_program_face(const FontProgram& program) { return program.face; }
+std::shared_ptr<const FontFace> font_program_face(const FontProgram& program) {
+    return program.face;
+}
 
 } // namespace quorvane::core::text_edit::fonts

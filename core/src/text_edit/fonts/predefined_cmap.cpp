@@ -1,7 +1,7 @@
 #include "core/src/text_edit/fonts/predefined_cmap.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
 
@@ -14,18 +14,65 @@ namespace quorvane::core::text_edit::fonts {
 namespace {
 
 constexpr std::array<std::string_view, predefined_cmap_count> table_names = {
-    "GB-EUC-H",       "GB-EUC-V",       "GBpc-EUC-H",     "GBpc-EUC-V",       "GBK-EUC-H",
-    "GBK-EUC-V",      "GBKp-EUC-H",     "GBKp-EUC-V",     "GBK2K-H",          "GBK2K-V",
-    "UniGB-UCS2-H",   "UniGB-UCS2-V",   "UniGB-UTF16-H",  "UniGB-UTF16-V",    "B5pc-H",
-    "B5pc-V",         "HKscs-B5-H",     "HKscs-B5-V",     "ETen-B5-H",        "ETen-B5-V",
-    "ETenms-B5-H",    "ETenms-B5-V",    "CNS-EUC-H",      "CNS-EUC-V",        "UniCNS-UCS2-H",
-    "UniCNS-UCS2-V",  "UniCNS-UTF16-H", "UniCNS-UTF16-V", "83pv-RKSJ-H",      "90ms-RKSJ-H",
-    "90ms-RKSJ-V",    "90msp-RKSJ-H",   "90msp-RKSJ-V",   "90pv-RKSJ-H",      "Add-RKSJ-H",
-    "Add-RKSJ-V",     "EUC-H",          "EUC-V",          "Ext-RKSJ-H",       "Ext-RKSJ-V",
-    "H",              "V",              "UniJIS-UCS2-H",  "UniJIS-UCS2-V",    "UniJIS-UCS2-HW-H",
-    "UniJIS-UCS2-HW-V", "UniJIS-UTF16-H", "UniJIS-UTF16-V", "KSC-EUC-H",      "KSC-EUC-V",
-    "KSCms-UHC-H",    "KSCms-UHC-V",    "KSCms-UHC-HW-H", "KSCms-UHC-HW-V",   "KSCpc-EUC-H",
-    "UniKS-UCS2-H",   "UniKS-UCS2-V",   "UniKS-UTF16-H",  "UniKS-UTF16-V"};
+    "GB-EUC-H",
+    "GB-EUC-V",
+    "GBpc-EUC-H",
+    "GBpc-EUC-V",
+    "GBK-EUC-H",
+    "GBK-EUC-V",
+    "GBKp-EUC-H",
+    "GBKp-EUC-V",
+    "GBK2K-H",
+    "GBK2K-V",
+    "UniGB-UCS2-H",
+    "UniGB-UCS2-V",
+    "UniGB-UTF16-H",
+    "UniGB-UTF16-V",
+    "B5pc-H",
+    "B5pc-V",
+    "HKscs-B5-H",
+    "HKscs-B5-V",
+    "ETen-B5-H",
+    "ETen-B5-V",
+    "ETenms-B5-H",
+    "ETenms-B5-V",
+    "CNS-EUC-H",
+    "CNS-EUC-V",
+    "UniCNS-UCS2-H",
+    "UniCNS-UCS2-V",
+    "UniCNS-UTF16-H",
+    "UniCNS-UTF16-V",
+    "83pv-RKSJ-H",
+    "90ms-RKSJ-H",
+    "90ms-RKSJ-V",
+    "90msp-RKSJ-H",
+    "90msp-RKSJ-V",
+    "90pv-RKSJ-H",
+    "Add-RKSJ-H",
+    "Add-RKSJ-V",
+    "EUC-H",
+    "EUC-V",
+    "Ext-RKSJ-H",
+    "Ext-RKSJ-V",
+    "H",
+    "V",
+    "UniJIS-UCS2-H",
+    "UniJIS-UCS2-V",
+    "UniJIS-UCS2-HW-H",
+    "UniJIS-UCS2-HW-V",
+    "UniJIS-UTF16-H",
+    "UniJIS-UTF16-V",
+    "KSC-EUC-H",
+    "KSC-EUC-V",
+    "KSCms-UHC-H",
+    "KSCms-UHC-V",
+    "KSCms-UHC-HW-H",
+    "KSCms-UHC-HW-V",
+    "KSCpc-EUC-H",
+    "UniKS-UCS2-H",
+    "UniKS-UCS2-V",
+    "UniKS-UTF16-H",
+    "UniKS-UTF16-V"};
 
 struct RowSlot {
     std::once_flag once{};
@@ -41,7 +88,8 @@ PredefinedCMapRow build_row(std::size_t index) {
     PredefinedCMapRow row;
     row.name = table_names[index];
     const auto bytes = font_mapping::embedded_font_data("cmap/" + std::string(row.name));
-    const CMap parsed = parse_cmap_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    const CMap parsed =
+        parse_cmap_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (parsed.use_cmap) {
         row.parent = predefined_cmap_index(*parsed.use_cmap);
     }
@@ -64,10 +112,12 @@ PredefinedCMapRow build_row(std::size_t index) {
     return row;
 }
 
-std::optional<std::uint32_t> find_in(const std::vector<PredefinedRange>& ranges, std::uint32_t code) {
-    auto it = std::upper_bound(ranges.begin(), ranges.end(), code, [](std::uint32_t c, const PredefinedRange& r) {
-        return c < r.low;
-    });
+std::optional<std::uint32_t>
+find_in(const std::vector<PredefinedRange>& ranges, std::uint32_t code) {
+    auto it = std::upper_bound(
+        ranges.begin(), ranges.end(), code, [](std::uint32_t c, const PredefinedRange& r) {
+            return c < r.low;
+        });
     // Ranges are disjoint in the published data; look back a few in case of overlap.
     for (int steps = 0; it != ranges.begin() && steps < 4; ++steps) {
         --it;
@@ -94,27 +144,35 @@ std::optional<std::vector<CodespaceRange>> codespace_for_stem(std::string_view s
     };
     const std::string b00 = bytes_of({0x00}), b80 = bytes_of({0x80});
     if (stem.find("RKSJ") != std::string_view::npos) {
-        return pairs({{b00, b80}, {bytes_of({0xA0}), bytes_of({0xDF})}, {bytes_of({0xFD}), bytes_of({0xFF})},
-                      {bytes_of({0x81, 0x40}), bytes_of({0x9F, 0xFC})},
-                      {bytes_of({0xE0, 0x40}), bytes_of({0xFC, 0xFC})}});
+        return pairs(
+            {{b00, b80},
+             {bytes_of({0xA0}), bytes_of({0xDF})},
+             {bytes_of({0xFD}), bytes_of({0xFF})},
+             {bytes_of({0x81, 0x40}), bytes_of({0x9F, 0xFC})},
+             {bytes_of({0xE0, 0x40}), bytes_of({0xFC, 0xFC})}});
     }
-    if ((stem.size() >= 3 && stem.starts_with("GBK")) || stem.find("B5") != std::string_view::npos) {
+    if ((stem.size() >= 3 && stem.starts_with("GBK")) ||
+        stem.find("B5") != std::string_view::npos) {
         return pairs({{b00, b80}, {bytes_of({0x81, 0x40}), bytes_of({0xFE, 0xFE})}});
     }
     if (stem == "CNS-EUC") {
-        return pairs({{b00, b80}, {bytes_of({0xA1, 0xA1}), bytes_of({0xFE, 0xFE})},
-                      {bytes_of({0x8E, 0xA1, 0xA1, 0xA1}), bytes_of({0x8E, 0xA2, 0xFE, 0xFE})}});
+        return pairs(
+            {{b00, b80},
+             {bytes_of({0xA1, 0xA1}), bytes_of({0xFE, 0xFE})},
+             {bytes_of({0x8E, 0xA1, 0xA1, 0xA1}), bytes_of({0x8E, 0xA2, 0xFE, 0xFE})}});
     }
     if (stem == "KSCms-UHC" || stem == "KSCms-UHC-HW") {
         return pairs({{b00, b80}, {bytes_of({0x81, 0x41}), bytes_of({0xFE, 0xFE})}});
     }
     if (stem.find("EUC") != std::string_view::npos) {
-        return pairs({{b00, b80}, {bytes_of({0x8E, 0xA0}), bytes_of({0x8E, 0xDF})},
-                      {bytes_of({0xA1, 0xA1}), bytes_of({0xFE, 0xFE})},
-                      {bytes_of({0x8F, 0xA1, 0xA1}), bytes_of({0x8F, 0xFE, 0xFE})}});
+        return pairs(
+            {{b00, b80},
+             {bytes_of({0x8E, 0xA0}), bytes_of({0x8E, 0xDF})},
+             {bytes_of({0xA1, 0xA1}), bytes_of({0xFE, 0xFE})},
+             {bytes_of({0x8F, 0xA1, 0xA1}), bytes_of({0x8F, 0xFE, 0xFE})}});
     }
-    if (stem.empty() || stem == "GB" || stem == "KSC" || stem == "CNS1" || stem == "CNS2" || stem == "Hojo" ||
-        stem == "Hanyang") {
+    if (stem.empty() || stem == "GB" || stem == "KSC" || stem == "CNS1" || stem == "CNS2" ||
+        stem == "Hojo" || stem == "Hanyang") {
         return pairs({{bytes_of({0x21, 0x21}), bytes_of({0x7E, 0x7E})}});
     }
     return std::nullopt;
@@ -142,7 +200,8 @@ void merge_base(CMap& cmap, const CMap& base) {
         }
     }
     cmap.cid_ranges.insert(cmap.cid_ranges.end(), base.cid_ranges.begin(), base.cid_ranges.end());
-    cmap.notdef_ranges.insert(cmap.notdef_ranges.end(), base.notdef_ranges.begin(), base.notdef_ranges.end());
+    cmap.notdef_ranges.insert(
+        cmap.notdef_ranges.end(), base.notdef_ranges.begin(), base.notdef_ranges.end());
     cmap.bf_ranges.insert(cmap.bf_ranges.end(), base.bf_ranges.begin(), base.bf_ranges.end());
     if (!cmap.predefined) {
         cmap.predefined = base.predefined;
@@ -211,7 +270,8 @@ std::optional<PredefinedCMap> predefined_cmap(std::string_view name) {
     } else {
         return std::nullopt;
     }
-    const std::string_view before = name.size() >= 2 ? name.substr(0, name.size() - 2) : std::string_view();
+    const std::string_view before =
+        name.size() >= 2 ? name.substr(0, name.size() - 2) : std::string_view();
     if (name.size() >= 5 && name.starts_with("Uni")) {
         Pairs pairs;
         if (before.ends_with("UCS2") || (name.size() > 8 && before.ends_with("UCS2-HW"))) {
@@ -219,15 +279,17 @@ std::optional<PredefinedCMap> predefined_cmap(std::string_view name) {
             pairs = {{bytes_of({0, 0}), bytes_of({0xFF, 0xFF})}};
         } else if (before.ends_with("UTF16")) {
             result.unicode_form = UnicodeForm::Utf16;
-            pairs = {{bytes_of({0, 0}), bytes_of({0xD7, 0xFF})},
-                     {bytes_of({0xE0, 0}), bytes_of({0xFF, 0xFF})},
-                     {bytes_of({0xD8, 0, 0xDC, 0}), bytes_of({0xDB, 0xFF, 0xDF, 0xFF})}};
+            pairs = {
+                {bytes_of({0, 0}), bytes_of({0xD7, 0xFF})},
+                {bytes_of({0xE0, 0}), bytes_of({0xFF, 0xFF})},
+                {bytes_of({0xD8, 0, 0xDC, 0}), bytes_of({0xDB, 0xFF, 0xDF, 0xFF})}};
         } else if (before.ends_with("UTF8")) {
             result.unicode_form = UnicodeForm::Utf8;
-            pairs = {{bytes_of({0}), bytes_of({0x7F})},
-                     {bytes_of({0xC0, 0x80}), bytes_of({0xDF, 0xBF})},
-                     {bytes_of({0xE0, 0x80, 0x80}), bytes_of({0xEF, 0xBF, 0xBF})},
-                     {bytes_of({0xF0, 0x80, 0x80, 0x80}), bytes_of({0xF7, 0xBF, 0xBF, 0xBF})}};
+            pairs = {
+                {bytes_of({0}), bytes_of({0x7F})},
+                {bytes_of({0xC0, 0x80}), bytes_of({0xDF, 0xBF})},
+                {bytes_of({0xE0, 0x80, 0x80}), bytes_of({0xEF, 0xBF, 0xBF})},
+                {bytes_of({0xF0, 0x80, 0x80, 0x80}), bytes_of({0xF7, 0xBF, 0xBF, 0xBF})}};
         } else if (before.ends_with("UTF32")) {
             result.unicode_form = UnicodeForm::Utf32;
             pairs = {{bytes_of({0, 0, 0, 0}), bytes_of({0, 0x10, 0xFF, 0xFF})}};
@@ -261,7 +323,10 @@ load_encoding_cmap(const pdf::Document& document, const pdf::Object* value, unsi
             return std::nullopt;
         }
         return EncodingCMap{
-            std::move(predefined->cmap), predefined->has_cid_mapping, predefined->unicode_form, label};
+            std::move(predefined->cmap),
+            predefined->has_cid_mapping,
+            predefined->unicode_form,
+            label};
     }
     const auto stream = value->as_stream();
     if (!stream || depth > 8) {

@@ -51,7 +51,8 @@ inline constexpr std::size_t predefined_cmap_count = 59;
 [[nodiscard]] const PredefinedCMapRow& predefined_cmap_row(std::size_t index);
 
 [[nodiscard]] std::optional<PredefinedCMap> predefined_cmap(std::string_view name);
-[[nodiscard]] std::optional<std::uint32_t> predefined_code_to_cid(std::size_t row, std::uint32_t code);
+[[nodiscard]] std::optional<std::uint32_t>
+predefined_code_to_cid(std::size_t row, std::uint32_t code);
 
 // `value` already dereferenced (null when the entry is missing).
 [[nodiscard]] std::optional<EncodingCMap>

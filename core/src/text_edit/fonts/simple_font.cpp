@@ -2,8 +2,8 @@
 
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/encodings.hpp"
-#include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
+#include "core/src/text_edit/fonts/font_loaders.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/fonts/substitute_widths.hpp"
 
@@ -23,7 +23,8 @@ std::string ascii_lower(std::string_view s) {
     return out;
 }
 
-std::optional<float> standard14_width(const SimpleFontFacts& facts, const SimpleFontText& text, std::size_t code) {
+std::optional<float>
+standard14_width(const SimpleFontFacts& facts, const SimpleFontText& text, std::size_t code) {
     if (!facts.standard14 || !text.glyph_names[code]) {
         return std::nullopt;
     }
@@ -35,7 +36,8 @@ std::optional<float> standard14_width(const SimpleFontFacts& facts, const Simple
     return found->second;
 }
 
-std::optional<float> program_width(const SimpleFontFacts& facts, const SimpleFontText& text, std::size_t code) {
+std::optional<float>
+program_width(const SimpleFontFacts& facts, const SimpleFontText& text, std::size_t code) {
     if (const auto width = standard14_width(facts, text, code)) {
         return width;
     }
@@ -76,16 +78,18 @@ std::array<float, 256> read_widths(
     const SimpleFontText& text) {
     std::array<float, 256> widths{};
     const std::optional<float> missing_width =
-        descriptor != nullptr ? dict_entry_deref_checked(document, *descriptor, "MissingWidth") : std::nullopt;
+        descriptor != nullptr ? dict_entry_deref_checked(document, *descriptor, "MissingWidth")
+                              : std::nullopt;
     const pdf::Array* array = dict_array_entry(document, font, "Widths");
     if (array != nullptr) {
-        const float fallback = missing_width.value_or(facts.standard14 && *facts.standard14 <= 3 ? 600.0f : 0.0f);
+        const float fallback =
+            missing_width.value_or(facts.standard14 && *facts.standard14 <= 3 ? 600.0f : 0.0f);
         widths.fill(fallback);
-        const std::int64_t first =
-            saturating_integer(dict_entry_deref_checked(document, font, "FirstChar").value_or(0.0f));
+        const std::int64_t first = saturating_integer(
+            dict_entry_deref_checked(document, font, "FirstChar").value_or(0.0f));
         if (first >= 0 && first <= 255 && !array->items.empty()) {
-            const std::int64_t last_char =
-                saturating_integer(dict_entry_deref_checked(document, font, "LastChar").value_or(0.0f));
+            const std::int64_t last_char = saturating_integer(
+                dict_entry_deref_checked(document, font, "LastChar").value_or(0.0f));
             std::int64_t last = first + static_cast<std::int64_t>(array->items.size()) - 1;
             if (last_char != 0 && last_char < last) {
                 last = last_char;
@@ -95,7 +99,8 @@ std::array<float, 256> read_widths(
                 const auto index = static_cast<std::size_t>(code - first);
                 float width = 0;
                 if (index < array->items.size()) {
-                    width = finite_number(resolve_font_object(document, &array->items[index])).value_or(0.0f);
+                    width = finite_number(resolve_font_object(document, &array->items[index]))
+                                .value_or(0.0f);
                 }
                 widths[static_cast<std::size_t>(code)] = width;
             }
@@ -115,7 +120,9 @@ std::array<float, 256> read_widths(
     return widths;
 }
 
-float round_half_away(float value) { return std::round(value); }
+float round_half_away(float value) {
+    return std::round(value);
+}
 
 // The width a Type 3 glyph procedure declares with d0 or d1.
 std::optional<float> charproc_width(const pdf::Document& document, const pdf::Stream& stream) {
@@ -165,14 +172,16 @@ void apply_type3_widths(
     const SimpleFontText& text,
     std::array<float, 256>& widths) {
     float scale = 0.001f;
-    if (const pdf::Array* matrix = dict_array_entry(document, font, "FontMatrix"); matrix && !matrix->items.empty()) {
+    if (const pdf::Array* matrix = dict_array_entry(document, font, "FontMatrix");
+        matrix && !matrix->items.empty()) {
         scale = finite_number(resolve_font_object(document, &matrix->items[0])).value_or(0.001f);
     }
     const pdf::Dictionary* procs = dict_or_stream_dict_entry(document, font, "CharProcs");
     for (std::size_t code = 0; code < 256; ++code) {
         float w = round_half_away(widths[code] * scale * 1000.0f);
         if (w == 0 && text.glyph_names[code] && procs != nullptr) {
-            if (const pdf::Stream* proc = dict_stream_entry(document, *procs, *text.glyph_names[code])) {
+            if (const pdf::Stream* proc =
+                    dict_stream_entry(document, *procs, *text.glyph_names[code])) {
                 if (const auto wx = charproc_width(document, *proc)) {
                     w = round_half_away(*wx * scale * 1000.0f);
                 }
@@ -213,15 +222,16 @@ std::vector<DecodedGlyph> SimpleFont::decode(std::string_view bytes) const {
     return glyphs;
 }
 
-FontInfo
-font_info_from_descriptor(const pdf::Document& document, std::string_view name, const pdf::Dictionary& descriptor) {
+FontInfo font_info_from_descriptor(
+    const pdf::Document& document, std::string_view name, const pdf::Dictionary& descriptor) {
     FontInfo info = font_style_from_name(name);
     const std::int64_t flags =
         saturating_integer(dict_entry_deref_checked(document, descriptor, "Flags").value_or(0.0f));
     if ((flags & 1) != 0) {
         info.fixed_pitch = true;
     }
-    if ((flags & 2) != 0 && ascii_lower(strip_font_subset_tag(name)).find("sans") == std::string::npos) {
+    if ((flags & 2) != 0 &&
+        ascii_lower(strip_font_subset_tag(name)).find("sans") == std::string::npos) {
         info.serif = true;
     }
     if ((flags & 64) != 0) {
@@ -234,10 +244,12 @@ font_info_from_descriptor(const pdf::Document& document, std::string_view name, 
     if (weight && *weight >= 600) {
         info.bold = true;
     }
-    if (const auto angle = dict_entry_deref_checked(document, descriptor, "ItalicAngle"); angle && std::fabs(*angle) >= 1) {
+    if (const auto angle = dict_entry_deref_checked(document, descriptor, "ItalicAngle");
+        angle && std::fabs(*angle) >= 1) {
         info.italic = true;
     }
-    if (const auto stem = dict_entry_deref_checked(document, descriptor, "StemV"); stem && *stem >= 140 && !weight) {
+    if (const auto stem = dict_entry_deref_checked(document, descriptor, "StemV");
+        stem && *stem >= 140 && !weight) {
         info.bold = true;
     }
     if (const auto v = dict_entry_deref_checked(document, descriptor, "CapHeight"); v && *v != 0) {
@@ -264,7 +276,8 @@ LoadedFont load_simple_font(const pdf::Document& document, const pdf::Dictionary
     }
     const std::string name = name_bytes ? support::utf8_lossy(*name_bytes) : std::string();
     const std::string_view base_name = strip_font_subset_tag(name);
-    const pdf::Dictionary* descriptor = dict_or_stream_dict_entry(document, dictionary, "FontDescriptor");
+    const pdf::Dictionary* descriptor =
+        dict_or_stream_dict_entry(document, dictionary, "FontDescriptor");
 
     LoadedFont loaded;
     loaded.kind = subtype ? support::utf8_lossy(*subtype) : std::string();
@@ -278,7 +291,9 @@ LoadedFont load_simple_font(const pdf::Document& document, const pdf::Dictionary
         facts.standard14 = standard14_font_for_name(base_name);
     }
     loaded.is_standard14 = facts.standard14.has_value();
-    const auto flags = descriptor != nullptr ? dict_entry_deref_checked(document, *descriptor, "Flags") : std::nullopt;
+    const auto flags = descriptor != nullptr
+                           ? dict_entry_deref_checked(document, *descriptor, "Flags")
+                           : std::nullopt;
     if (flags) {
         const std::int64_t bits = saturating_integer(*flags);
         facts.symbolic = (bits & 4) != 0 && (bits & 32) == 0;
@@ -292,10 +307,12 @@ LoadedFont load_simple_font(const pdf::Document& document, const pdf::Dictionary
     if (facts.type3) {
         apply_type3_widths(document, dictionary, text, widths);
     }
-    const std::array<bool, 256> missing = simple_font_glyph_missing(document, dictionary, facts, text, loaded);
+    const std::array<bool, 256> missing =
+        simple_font_glyph_missing(document, dictionary, facts, text, loaded);
     FontInfo info = descriptor != nullptr ? font_info_from_descriptor(document, name, *descriptor)
                                           : font_style_from_name(name);
-    if (!facts.type3 && !facts.standard14 && !program && dict_array_entry(document, dictionary, "Widths") == nullptr) {
+    if (!facts.type3 && !facts.standard14 && !program &&
+        dict_array_entry(document, dictionary, "Widths") == nullptr) {
         if (const auto face = substitute_face_for(document, dictionary, info)) {
             apply_substitute_widths(*face, text.texts, widths);
         }

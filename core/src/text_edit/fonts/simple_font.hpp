@@ -44,12 +44,14 @@ public:
     [[nodiscard]] std::string_view name() const override { return name_; }
     [[nodiscard]] const FontInfo& info() const override { return info_; }
     [[nodiscard]] std::vector<DecodedGlyph> decode(std::string_view bytes) const override;
-    [[nodiscard]] std::expected<std::string, EncodeError> encode(std::string_view text) const override;
+    [[nodiscard]] std::expected<std::string, EncodeError>
+    encode(std::string_view text) const override;
     [[nodiscard]] std::optional<std::string> problem() const override { return problem_; }
     [[nodiscard]] bool is_type3() const override { return type3_; }
 
     [[nodiscard]] const std::array<CodeEntry, 256>& codes() const { return codes_; }
-    [[nodiscard]] const std::unordered_map<std::string, std::vector<std::uint8_t>>& code_index() const {
+    [[nodiscard]] const std::unordered_map<std::string, std::vector<std::uint8_t>>&
+    code_index() const {
         return code_index_;
     }
 
@@ -62,8 +64,8 @@ private:
     bool type3_;
 };
 
-[[nodiscard]] FontInfo
-font_info_from_descriptor(const pdf::Document& document, std::string_view name, const pdf::Dictionary& descriptor);
+[[nodiscard]] FontInfo font_info_from_descriptor(
+    const pdf::Document& document, std::string_view name, const pdf::Dictionary& descriptor);
 
 // What the encoding and text steps need of the font being loaded.
 struct SimpleFontFacts {
@@ -85,7 +87,10 @@ struct SimpleFontText {
 // Glyph names (built-in, /Encoding, /Differences), the encoding label, the
 // per-code glyphs of an sfnt program, the texts and has_to_unicode.
 [[nodiscard]] SimpleFontText simple_font_text(
-    const pdf::Document& document, const pdf::Dictionary& font, const SimpleFontFacts& facts, LoadedFont& loaded);
+    const pdf::Document& document,
+    const pdf::Dictionary& font,
+    const SimpleFontFacts& facts,
+    LoadedFont& loaded);
 
 [[nodiscard]] std::array<bool, 256> simple_font_glyph_missing(
     const pdf::Document& document,

@@ -1,7 +1,7 @@
 // The glyph names, texts, glyph presence and character index of simple fonts,
 // and their encode operation.
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/cmap.hpp"
 #include "core/src/text_edit/fonts/encodings.hpp"
 #include "core/src/text_edit/fonts/font_dict.hpp"
@@ -62,7 +62,8 @@ void apply_differences(const pdf::Document& document, const pdf::Array& differen
         if (element == nullptr) {
             continue;
         }
-        if (const auto integer = element->as_integer(); integer && element->kind() == pdf::Kind::Integer) {
+        if (const auto integer = element->as_integer();
+            integer && element->kind() == pdf::Kind::Integer) {
             code = *integer;
             valid = code >= 0;
         } else if (const auto name = element->as_name()) {
@@ -101,8 +102,8 @@ void guess_texts(const SimpleFontFacts& facts, SimpleFontText& text) {
         }
         text.guessed[c] = true;
         std::string guess;
-        if (face != nullptr && !latin1 && cmap_subtable_glyph(*face, 1, 0, static_cast<std::uint32_t>(c)) &&
-            mac[c]) {
+        if (face != nullptr && !latin1 &&
+            cmap_subtable_glyph(*face, 1, 0, static_cast<std::uint32_t>(c)) && mac[c]) {
             guess = font_mapping::glyph_name_to_unicode(*mac[c], false).value_or(std::string());
         }
         if (guess.empty()) {
@@ -115,7 +116,10 @@ void guess_texts(const SimpleFontFacts& facts, SimpleFontText& text) {
 } // namespace
 
 SimpleFontText simple_font_text(
-    const pdf::Document& document, const pdf::Dictionary& font, const SimpleFontFacts& facts, LoadedFont& loaded) {
+    const pdf::Document& document,
+    const pdf::Dictionary& font,
+    const SimpleFontFacts& facts,
+    LoadedFont& loaded) {
     SimpleFontText text;
     const Names builtin = builtin_names(facts);
 
@@ -142,12 +146,14 @@ SimpleFontText simple_font_text(
     if (!encoding_name) {
         loaded.encoding_label = differences != nullptr ? "Differences" : "interne";
     } else {
-        loaded.encoding_label = support::utf8_lossy(*encoding_name) + (differences != nullptr ? "+Differences" : "");
+        loaded.encoding_label =
+            support::utf8_lossy(*encoding_name) + (differences != nullptr ? "+Differences" : "");
     }
 
     const FontFace* face = sfnt_program(facts) ? facts.program->face.get() : nullptr;
     if (face != nullptr) {
-        text.program_glyphs = resolve_simple_code_glyphs(*face, text.glyph_names, facts.truetype, facts.symbolic);
+        text.program_glyphs =
+            resolve_simple_code_glyphs(*face, text.glyph_names, facts.truetype, facts.symbolic);
     }
 
     std::optional<CMap> to_unicode;
@@ -170,7 +176,8 @@ SimpleFontText simple_font_text(
             }
         }
         if (text.glyph_names[c]) {
-            if (auto mapped = font_mapping::glyph_name_to_unicode(*text.glyph_names[c], facts.dingbats)) {
+            if (auto mapped =
+                    font_mapping::glyph_name_to_unicode(*text.glyph_names[c], facts.dingbats)) {
                 text.texts[c] = std::move(*mapped);
                 continue;
             }
@@ -178,7 +185,8 @@ SimpleFontText simple_font_text(
         if (face != nullptr && text.program_glyphs[c]) {
             const std::uint16_t glyph = *text.program_glyphs[c];
             if (const auto name = post_or_charset_name(*face, glyph)) {
-                if (auto mapped = font_mapping::glyph_name_to_unicode(*name, false); mapped && !mapped->empty()) {
+                if (auto mapped = font_mapping::glyph_name_to_unicode(*name, false);
+                    mapped && !mapped->empty()) {
                     text.texts[c] = std::move(*mapped);
                     continue;
                 }
@@ -205,7 +213,8 @@ std::array<bool, 256> simple_font_glyph_missing(
     if (facts.type3) {
         const pdf::Dictionary* procs = dict_or_stream_dict_entry(document, font, "CharProcs");
         for (std::size_t c = 0; c < 256; ++c) {
-            missing[c] = !(procs != nullptr && text.glyph_names[c] && procs->has(*text.glyph_names[c]));
+            missing[c] =
+                !(procs != nullptr && text.glyph_names[c] && procs->has(*text.glyph_names[c]));
         }
         return missing;
     }
@@ -221,17 +230,20 @@ std::array<bool, 256> simple_font_glyph_missing(
         const bool white = is_white_space_text(text.texts[c]);
         switch (facts.program->shape) {
         case FontProgramShape::Type1:
-            missing[c] = !(name && *name != ".notdef" && facts.program->type1.glyph_names.contains(*name));
+            missing[c] =
+                !(name && *name != ".notdef" && facts.program->type1.glyph_names.contains(*name));
             break;
         case FontProgramShape::Cff: {
             const FontFace& face = *facts.program->face;
-            const auto glyph = name ? face.glyph_by_name(*name) : cff_code_glyph(face, static_cast<std::uint8_t>(c));
+            const auto glyph = name ? face.glyph_by_name(*name)
+                                    : cff_code_glyph(face, static_cast<std::uint8_t>(c));
             if (!glyph) {
                 missing[c] = true;
             } else if (white) {
                 missing[c] = false;
             } else {
-                missing[c] = *glyph == 0 || *glyph >= face.glyph_count() || !face.has_outline(*glyph);
+                missing[c] =
+                    *glyph == 0 || *glyph >= face.glyph_count() || !face.has_outline(*glyph);
             }
             break;
         }
@@ -250,7 +262,8 @@ std::array<bool, 256> simple_font_glyph_missing(
     return missing;
 }
 
-std::unordered_map<std::string, std::vector<std::uint8_t>> build_code_index(const std::array<CodeEntry, 256>& codes) {
+std::unordered_map<std::string, std::vector<std::uint8_t>>
+build_code_index(const std::array<CodeEntry, 256>& codes) {
     std::unordered_map<std::string, std::vector<std::uint8_t>> index;
     for (std::size_t c = 0; c < 256; ++c) {
         if (codes[c].text_guessed || utf8_characters(codes[c].text).size() != 1) {
@@ -265,7 +278,8 @@ std::unordered_map<std::string, std::vector<std::uint8_t>> build_code_index(cons
         const char32_t ch = utf8_characters(key).front();
         std::ranges::stable_sort(list, [&](std::uint8_t a, std::uint8_t b) {
             const auto rank = [&](std::uint8_t code) {
-                return std::tuple(codes[code].glyph_missing, static_cast<char32_t>(code) != ch, code);
+                return std::tuple(
+                    codes[code].glyph_missing, static_cast<char32_t>(code) != ch, code);
             };
             return rank(a) < rank(b);
         });
@@ -282,9 +296,8 @@ std::expected<std::string, EncodeError> SimpleFont::encode(std::string_view text
         if (found == code_index_.end()) {
             return std::unexpected(EncodeError{ch, false});
         }
-        const auto usable = std::ranges::find_if(found->second, [&](std::uint8_t code) {
-            return !codes_[code].glyph_missing;
-        });
+        const auto usable = std::ranges::find_if(
+            found->second, [&](std::uint8_t code) { return !codes_[code].glyph_missing; });
         if (usable == found->second.end()) {
             return std::unexpected(EncodeError{ch, true});
         }

@@ -11,11 +11,20 @@ namespace quorvane::core::text_edit::fonts {
 namespace {
 
 constexpr std::array<std::string_view, 14> standard14_files = {
-    "afm/Courier",        "afm/Courier-Bold",      "afm/Courier-Oblique",
-    "afm/Courier-BoldOblique", "afm/Helvetica",    "afm/Helvetica-Bold",
-    "afm/Helvetica-Oblique", "afm/Helvetica-BoldOblique", "afm/Times-Roman",
-    "afm/Times-Bold",     "afm/Times-Italic",      "afm/Times-BoldItalic",
-    "afm/Symbol",         "afm/ZapfDingbats"};
+    "afm/Courier",
+    "afm/Courier-Bold",
+    "afm/Courier-Oblique",
+    "afm/Courier-BoldOblique",
+    "afm/Helvetica",
+    "afm/Helvetica-Bold",
+    "afm/Helvetica-Oblique",
+    "afm/Helvetica-BoldOblique",
+    "afm/Times-Roman",
+    "afm/Times-Bold",
+    "afm/Times-Italic",
+    "afm/Times-BoldItalic",
+    "afm/Symbol",
+    "afm/ZapfDingbats"};
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
@@ -61,7 +70,8 @@ void read_char_metrics(Standard14Metrics& metrics, std::string_view value) {
         } else {
             const std::size_t space = item.find(' ');
             key = item.substr(0, space);
-            arg = space == std::string_view::npos ? std::string_view() : trim(item.substr(space + 1));
+            arg =
+                space == std::string_view::npos ? std::string_view() : trim(item.substr(space + 1));
         }
         if (key == "C") {
             int parsed = 0;
@@ -96,9 +106,8 @@ std::string ascii_lower(std::string_view s) {
 }
 
 bool contains_any(std::string_view haystack, std::initializer_list<std::string_view> words) {
-    return std::ranges::any_of(words, [&](std::string_view w) {
-        return haystack.find(w) != std::string_view::npos;
-    });
+    return std::ranges::any_of(
+        words, [&](std::string_view w) { return haystack.find(w) != std::string_view::npos; });
 }
 
 } // namespace
@@ -192,8 +201,9 @@ std::optional<std::uint8_t> standard14_font_for_name(std::string_view name) {
     }
     const std::size_t split = compact.find_first_of(",-");
     std::string family = ascii_lower(std::string_view(compact).substr(0, split));
-    std::string style =
-        split == std::string::npos ? std::string() : ascii_lower(std::string_view(compact).substr(split + 1));
+    std::string style = split == std::string::npos
+                            ? std::string()
+                            : ascii_lower(std::string_view(compact).substr(split + 1));
     for (const std::string_view word : {"bolditalic", "boldoblique", "bold", "italic", "oblique"}) {
         if (family.ends_with(word)) {
             family.resize(family.size() - word.size());
@@ -238,14 +248,14 @@ FontInfo font_style_from_name(std::string_view name) {
     info.bold = contains_any(lower, {"bold", "black", "heavy", "demi", "semibold", "extrabold"});
     info.italic = contains_any(lower, {"italic", "oblique", "slanted", "kursiv"}) ||
                   (lower.size() >= 3 && (lower.ends_with("-it") || lower.ends_with(",it")));
-    info.serif =
-        lower.find("sans") == std::string::npos &&
-        contains_any(lower, {"times",    "serif",     "georgia",  "garamond", "cambria",  "caladea",
-                             "palatino", "bookman",   "century",  "minion",   "baskerville",
-                             "bodoni",   "caslon",    "utopia",   "charter",  "constantia",
-                             "antiqua",  "goudy",     "cheltenham", "didot",  "sabon",
-                             "mincho",   "batang",    "song",     "ming"});
-    info.fixed_pitch = contains_any(lower, {"courier", "mono", "consol", "typewriter", "fixed", "code"});
+    info.serif = lower.find("sans") == std::string::npos &&
+                 contains_any(lower, {"times",       "serif",    "georgia", "garamond",   "cambria",
+                                      "caladea",     "palatino", "bookman", "century",    "minion",
+                                      "baskerville", "bodoni",   "caslon",  "utopia",     "charter",
+                                      "constantia",  "antiqua",  "goudy",   "cheltenham", "didot",
+                                      "sabon",       "mincho",   "batang",  "song",       "ming"});
+    info.fixed_pitch =
+        contains_any(lower, {"courier", "mono", "consol", "typewriter", "fixed", "code"});
     if (const auto index = standard14_font_for_name(name)) {
         const Standard14Metrics& m = standard14_metrics()[*index];
         info.fixed_pitch = info.fixed_pitch || m.fixed_pitch;

@@ -18,10 +18,12 @@ std::shared_ptr<const FontFace> builtin(std::uint8_t family, bool bold, bool ita
     if (face.bytes.empty()) {
         return nullptr;
     }
-    return FontFace::open(std::string(reinterpret_cast<const char*>(face.bytes.data()), face.bytes.size()));
+    return FontFace::open(
+        std::string(reinterpret_cast<const char*>(face.bytes.data()), face.bytes.size()));
 }
 
-std::shared_ptr<const FontFace> file_face(const std::filesystem::path& path, std::uint32_t face_index) {
+std::shared_ptr<const FontFace>
+file_face(const std::filesystem::path& path, std::uint32_t face_index) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return nullptr;
@@ -39,7 +41,8 @@ std::shared_ptr<const FontFace> face_of_file(const font_mapping::SubstituteFile&
     }
     if (const auto* built = std::get_if<font_mapping::substitute::BuiltIn>(&file)) {
         return builtin(
-            static_cast<std::uint8_t>(built->face_code >> 16U), (built->face_code & 1U) != 0,
+            static_cast<std::uint8_t>(built->face_code >> 16U),
+            (built->face_code & 1U) != 0,
             ((built->face_code >> 8U) & 1U) != 0);
     }
     return nullptr;
@@ -47,8 +50,8 @@ std::shared_ptr<const FontFace> face_of_file(const font_mapping::SubstituteFile&
 
 } // namespace
 
-std::shared_ptr<const FontFace>
-substitute_face_for(const pdf::Document& document, const pdf::Dictionary& font, const FontInfo& info) {
+std::shared_ptr<const FontFace> substitute_face_for(
+    const pdf::Document& document, const pdf::Dictionary& font, const FontInfo& info) {
     auto fallback = [&] { return builtin(substitute_font_class(info), info.bold, info.italic); };
     const auto choice = font_mapping::map_font_to_substitute(document, font);
     if (!choice) {
@@ -66,7 +69,8 @@ substitute_face_for(const pdf::Document& document, const pdf::Dictionary& font, 
         if (request == nullptr) {
             break;
         }
-        if (auto face = face_of_file(font_mapping::resolve_substitute_font_file(request->request, sources))) {
+        if (auto face = face_of_file(
+                font_mapping::resolve_substitute_font_file(request->request, sources))) {
             return face;
         }
         candidate = request->fallback.get();
@@ -83,7 +87,9 @@ std::optional<float> face_char_advance(const FontFace& face, char32_t ch) {
 }
 
 void apply_substitute_widths(
-    const FontFace& face, const std::array<std::string, 256>& texts, std::array<float, 256>& widths) {
+    const FontFace& face,
+    const std::array<std::string, 256>& texts,
+    std::array<float, 256>& widths) {
     std::optional<float> default_width;
     if (!texts[32].empty()) {
         default_width = face_char_advance(face, utf8_characters(texts[32]).front());

@@ -17,8 +17,8 @@ namespace quorvane::core::text_edit::fonts {
 // The face for the font: the substitute chain of its dictionary resolved
 // against the installed fonts and font packs, else the built-in face of the
 // font's class and style.
-[[nodiscard]] std::shared_ptr<const FontFace>
-substitute_face_for(const pdf::Document& document, const pdf::Dictionary& font, const FontInfo& info);
+[[nodiscard]] std::shared_ptr<const FontFace> substitute_face_for(
+    const pdf::Document& document, const pdf::Dictionary& font, const FontInfo& info);
 
 // Advance of a character through the face's Unicode cmap, in thousandths of
 // the em.
@@ -29,6 +29,8 @@ substitute_face_for(const pdf::Document& document, const pdf::Dictionary& font, 
 // other codes keep a positive width or get the default width (that of code
 // 32's text, else of U+0020, else 0).
 void apply_substitute_widths(
-    const FontFace& face, const std::array<std::string, 256>& texts, std::array<float, 256>& widths);
+    const FontFace& face,
+    const std::array<std::string, 256>& texts,
+    std::array<float, 256>& widths);
 
 } // namespace quorvane::core::text_edit::fonts

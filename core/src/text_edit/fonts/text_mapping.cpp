@@ -72,7 +72,9 @@ std::vector<char32_t> utf8_characters(std::string_view text) {
     return {characters.begin(), characters.end()};
 }
 
-bool is_white_space_char(char32_t ch) { return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_WHITE_SPACE); }
+bool is_white_space_char(char32_t ch) {
+    return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_WHITE_SPACE);
+}
 
 bool is_white_space_text(std::string_view text) {
     if (text.empty()) {
@@ -110,12 +112,13 @@ std::unordered_map<std::uint16_t, char32_t> glyph_unicode_map(const FontFace& fa
     return map;
 }
 
-std::optional<std::uint16_t>
-cmap_subtable_glyph(const FontFace& face, std::uint16_t platform, std::uint16_t encoding, std::uint32_t code) {
+std::optional<std::uint16_t> cmap_subtable_glyph(
+    const FontFace& face, std::uint16_t platform, std::uint16_t encoding, std::uint32_t code) {
     const auto& charmaps = face.charmaps();
     for (std::size_t i = 0; i < charmaps.size(); ++i) {
         const CharmapInfo& info = charmaps[i];
-        if (info.platform != platform || info.encoding != encoding || info.format == 8 || info.format == 14) {
+        if (info.platform != platform || info.encoding != encoding || info.format == 8 ||
+            info.format == 14) {
             continue;
         }
         if (const auto glyph = nonzero(face.charmap_glyph(i, code))) {
@@ -131,7 +134,8 @@ std::optional<std::uint16_t> unicode_cmap_glyph(const FontFace& face, char32_t c
         if (!kept_for_unicode(charmaps[i])) {
             continue;
         }
-        if (const auto glyph = nonzero(face.charmap_glyph(i, static_cast<std::uint32_t>(code_point)))) {
+        if (const auto glyph =
+                nonzero(face.charmap_glyph(i, static_cast<std::uint32_t>(code_point)))) {
             return glyph;
         }
     }
@@ -139,14 +143,18 @@ std::optional<std::uint16_t> unicode_cmap_glyph(const FontFace& face, char32_t c
 }
 
 std::optional<std::uint16_t> truetype_glyph_for_code(
-    const FontFace& face, std::uint8_t code, std::optional<std::string_view> glyph_name, bool symbolic) {
+    const FontFace& face,
+    std::uint8_t code,
+    std::optional<std::string_view> glyph_name,
+    bool symbolic) {
     std::optional<char32_t> code_point;
     if (glyph_name) {
         code_point = single_code_point(font_mapping::glyph_name_to_unicode(*glyph_name, false));
     }
     if (has_subtable(face, 3, 1) && !symbolic) {
         if (code_point) {
-            if (const auto glyph = cmap_subtable_glyph(face, 3, 1, static_cast<std::uint32_t>(*code_point))) {
+            if (const auto glyph =
+                    cmap_subtable_glyph(face, 3, 1, static_cast<std::uint32_t>(*code_point))) {
                 return glyph;
             }
         }
@@ -154,7 +162,8 @@ std::optional<std::uint16_t> truetype_glyph_for_code(
             const auto& mac = base_encoding_tables()[1];
             for (std::size_t c = 0; c < mac.size(); ++c) {
                 if (mac[c] && *mac[c] == *glyph_name) {
-                    if (const auto glyph = cmap_subtable_glyph(face, 1, 0, static_cast<std::uint32_t>(c))) {
+                    if (const auto glyph =
+                            cmap_subtable_glyph(face, 1, 0, static_cast<std::uint32_t>(c))) {
                         return glyph;
                     }
                     break;

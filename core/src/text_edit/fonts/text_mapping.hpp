@@ -18,11 +18,15 @@ namespace quorvane::core::text_edit::fonts {
 // character that NFKC, then NFC, leave unchanged, then the lowest, wins).
 [[nodiscard]] std::unordered_map<std::uint16_t, char32_t> glyph_unicode_map(const FontFace& face);
 
+[[nodiscard]] std::optional<std::uint16_t> cmap_subtable_glyph(
+    const FontFace& face, std::uint16_t platform, std::uint16_t encoding, std::uint32_t code);
 [[nodiscard]] std::optional<std::uint16_t>
-cmap_subtable_glyph(const FontFace& face, std::uint16_t platform, std::uint16_t encoding, std::uint32_t code);
-[[nodiscard]] std::optional<std::uint16_t> unicode_cmap_glyph(const FontFace& face, char32_t code_point);
+unicode_cmap_glyph(const FontFace& face, char32_t code_point);
 [[nodiscard]] std::optional<std::uint16_t> truetype_glyph_for_code(
-    const FontFace& face, std::uint8_t code, std::optional<std::string_view> glyph_name, bool symbolic);
+    const FontFace& face,
+    std::uint8_t code,
+    std::optional<std::string_view> glyph_name,
+    bool symbolic);
 
 // The 256-entry glyph table of a simple font with an sfnt program.
 [[nodiscard]] std::array<std::optional<std::uint16_t>, 256> resolve_simple_code_glyphs(

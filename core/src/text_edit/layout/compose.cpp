@@ -1,7 +1,7 @@
 #include "core/src/text_edit/layout/compose.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <unicode/brkiter.h>
@@ -67,10 +67,16 @@ std::vector<Range> split_glyphs_into_paragraphs(const std::vector<LayoutGlyph>& 
     return ranges;
 }
 
-bool is_white(char32_t c) { return (c >= 9 && c <= 13) || c == U' ' || fonts::is_white_space_char(c); }
-bool trimmable(char32_t c) { return is_white(c) && c != U'\u00A0' && c != U'\u2007' && c != U'\u202F'; }
+bool is_white(char32_t c) {
+    return (c >= 9 && c <= 13) || c == U' ' || fonts::is_white_space_char(c);
+}
+bool trimmable(char32_t c) {
+    return is_white(c) && c != U'\u00A0' && c != U'\u2007' && c != U'\u202F';
+}
 
-bool is_mark(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0; }
+bool is_mark(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
 
 bool extends_cluster(char32_t c) {
     return is_mark(c) || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF) ||
@@ -84,14 +90,26 @@ std::pair<float, float> strict_factors(const TextStyle& style) {
         ascent = style.font->info().ascent;
         descent = style.font->info().descent;
     }
-    return {ascent >= 300 && ascent <= 2000 ? ascent / 1000.0f : 0.75f,
-            descent >= -1000 && descent <= -50 ? descent / 1000.0f : -0.25f};
+    return {
+        ascent >= 300 && ascent <= 2000 ? ascent / 1000.0f : 0.75f,
+        descent >= -1000 && descent <= -50 ? descent / 1000.0f : -0.25f};
 }
 
 std::string roman(std::uint32_t n) {
     constexpr std::pair<std::uint32_t, const char*> table[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        {1000, "m"},
+        {900, "cm"},
+        {500, "d"},
+        {400, "cd"},
+        {100, "c"},
+        {90, "xc"},
+        {50, "l"},
+        {40, "xl"},
+        {10, "x"},
+        {9, "ix"},
+        {5, "v"},
+        {4, "iv"},
+        {1, "i"}};
     std::string out;
     for (const auto& [value, text] : table) {
         while (n >= value) {
@@ -113,7 +131,8 @@ std::string letters(std::uint32_t n) {
     return out;
 }
 
-std::vector<std::optional<std::string>> list_labels(const std::vector<ParagraphFormat>& paragraphs) {
+std::vector<std::optional<std::string>>
+list_labels(const std::vector<ParagraphFormat>& paragraphs) {
     std::array<std::uint32_t, 9> counters{};
     std::array<std::uint8_t, 9> kinds{};
     kinds.fill(2);
@@ -136,7 +155,8 @@ std::vector<std::optional<std::string>> list_labels(const std::vector<ParagraphF
         } else if (counters[level] < std::numeric_limits<std::uint32_t>::max()) {
             ++counters[level];
         }
-        labels.emplace_back(list_label(format.list_kind, static_cast<std::uint8_t>(level), counters[level]));
+        labels.emplace_back(
+            list_label(format.list_kind, static_cast<std::uint8_t>(level), counters[level]));
     }
     return labels;
 }
@@ -165,7 +185,8 @@ std::vector<Opportunity> break_opportunities(const std::vector<char32_t>& chars)
     }
     char_at_unit.push_back(chars.size());
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> lines(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> lines(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
     if (U_SUCCESS(status) && lines) {
         lines->setText(text);
         for (int32_t at = lines->next(); at != icu::BreakIterator::DONE; at = lines->next()) {
@@ -247,7 +268,8 @@ struct Composer {
             ParagraphGeometry g;
             g.right_edge = frame.width - format.right_indent;
             if (labels[i]) {
-                const Range range = i < ranges.size() ? ranges[i] : Range{model.glyphs.size(), model.glyphs.size()};
+                const Range range =
+                    i < ranges.size() ? ranges[i] : Range{model.glyphs.size(), model.glyphs.size()};
                 if (format.label_style && *format.label_style < model.styles.size()) {
                     g.label_style = *format.label_style;
                 } else if (range.start < range.end) {
@@ -259,7 +281,8 @@ struct Composer {
                 const float e = style_metrics(style).effective_size;
                 const float step = 1.5f * e;
                 g.label = labels[i];
-                g.label_x = format.left_indent + step * static_cast<float>(std::min<std::uint8_t>(format.list_level, 8));
+                g.label_x = format.left_indent +
+                            step * static_cast<float>(std::min<std::uint8_t>(format.list_level, 8));
                 for (const char32_t c : fonts::utf8_characters(*g.label)) {
                     g.label_advances.push_back(measure_char_advance(style, c).advance);
                     g.label_width += g.label_advances.back();
@@ -268,7 +291,8 @@ struct Composer {
                 const float after_label = g.label_x + g.label_width + 0.35f * e;
                 g.first_x = after_label > g.label_x + step ? after_label : g.label_x + step;
             } else {
-                g.first_x = format.left_indent + format.first_line_indent.value_or(frame.first_line_indent);
+                g.first_x =
+                    format.left_indent + format.first_line_indent.value_or(frame.first_line_indent);
                 g.other_x = format.left_indent;
             }
             geometry.push_back(std::move(g));
@@ -276,7 +300,10 @@ struct Composer {
     }
 
     std::size_t emergency_end(
-        const std::vector<char32_t>& chars, const std::vector<float>& prefix, std::size_t cur, float available) {
+        const std::vector<char32_t>& chars,
+        const std::vector<float>& prefix,
+        std::size_t cur,
+        float available) {
         auto cluster_end = [&](std::size_t from) {
             std::size_t i = from + 1;
             while (i < chars.size() && (extends_cluster(chars[i]) || chars[i - 1] == 0x200D)) {
@@ -371,10 +398,13 @@ struct Composer {
                     last_fit = opportunities[o].index;
                 }
                 if (!line_end) {
-                    line_end = overflowed && last_fit ? *last_fit : emergency_end(chars, prefix, cur, available);
+                    line_end = overflowed && last_fit
+                                   ? *last_fit
+                                   : emergency_end(chars, prefix, cur, available);
                 }
             }
-            spans.push_back({s + cur, s + *line_end, k, first, *line_end >= n, forced, from_source});
+            spans.push_back(
+                {s + cur, s + *line_end, k, first, *line_end >= n, forced, from_source});
             cur = *line_end;
             first = false;
         }
@@ -394,8 +424,9 @@ struct Composer {
     }
 
     std::array<float, 2> to_page(float x, float y) const {
-        return {frame.origin[0] + x * frame.x_axis[0] + y * frame.y_axis[0],
-                frame.origin[1] + x * frame.x_axis[1] + y * frame.y_axis[1]};
+        return {
+            frame.origin[0] + x * frame.x_axis[0] + y * frame.y_axis[0],
+            frame.origin[1] + x * frame.x_axis[1] + y * frame.y_axis[1]};
     }
 
     LayoutToPage mapping() const { return LayoutToPage{frame.origin, frame.x_axis, frame.y_axis}; }
@@ -419,8 +450,13 @@ struct Composer {
         return hint.has_leading_factor ? std::optional<float>(hint.leading_factor) : std::nullopt;
     }
 
-    void place_runs(ComposedLine& line, const LineSpan& span, std::size_t visible, float extra, bool justified,
-                    Bounds& bounds) {
+    void place_runs(
+        ComposedLine& line,
+        const LineSpan& span,
+        std::size_t visible,
+        float extra,
+        bool justified,
+        Bounds& bounds) {
         float x = line.x;
         std::vector<std::vector<Measurement>> run_measures;
         for (std::size_t i = span.first; i < span.end; ++i) {
@@ -435,8 +471,10 @@ struct Composer {
             }
             std::string text;
             support::append_utf8(
-                text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
-            if (!line.runs.empty() && line.runs.back().style == glyph.style && line.runs.back().end_glyph == i) {
+                text,
+                font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
+            if (!line.runs.empty() && line.runs.back().style == glyph.style &&
+                line.runs.back().end_glyph == i) {
                 ComposedRun& run = line.runs.back();
                 run.text += text;
                 run.advances.push_back(advance);
@@ -464,8 +502,9 @@ struct Composer {
             const float f = run_measures[r].front().horizontal_factor;
             const bool any_word_space = std::ranges::any_of(
                 run_measures[r], [](const Measurement& m) { return m.takes_word_spacing; });
-            run.word_spacing = justified && std::fabs(f) > 1e-6f && any_word_space ? style.word_spacing + extra / f
-                                                                                   : style.word_spacing;
+            run.word_spacing = justified && std::fabs(f) > 1e-6f && any_word_space
+                                   ? style.word_spacing + extra / f
+                                   : style.word_spacing;
             if (justified && extra != 0) {
                 std::size_t position = 0;
                 for (std::size_t i = run.first_glyph; i < run.end_glyph; ++i) {
@@ -476,13 +515,14 @@ struct Composer {
                     const Measurement& m = run_measures[r][position];
                     ++position;
                     const float scale = m.horizontal_factor * style.font_size;
-                    if (glyph.code_point == U' ' && i - span.first < visible && !m.takes_word_spacing &&
-                        std::fabs(scale) >= 1e-6f) {
+                    if (glyph.code_point == U' ' && i - span.first < visible &&
+                        !m.takes_word_spacing && std::fabs(scale) >= 1e-6f) {
                         run.adjustments.emplace_back(position, -1000.0f * extra / scale);
                     }
                 }
             }
-            extend_bounds_with_span(bounds, mapping(), style, run.x, run.x + run.width, line.baseline);
+            extend_bounds_with_span(
+                bounds, mapping(), style, run.x, run.x + run.width, line.baseline);
         }
     }
 
@@ -511,11 +551,15 @@ struct Composer {
             const LineSpan& span = spans[k];
             LineMetrics own = metrics[k];
             if (!(own.size > 0)) {
-                const TextStyle& style = model.styles.empty() ? TextStyle{} : model.styles[style_near(model, span.first)];
+                const TextStyle& style = model.styles.empty()
+                                             ? TextStyle{}
+                                             : model.styles[style_near(model, span.first)];
                 const StyleMetrics sm = style_metrics(style);
                 const auto [af, df] = strict_factors(style);
-                own = {sm.effective_size, sm.rise_offset + sm.effective_size * af,
-                       sm.rise_offset + sm.effective_size * df};
+                own = {
+                    sm.effective_size,
+                    sm.rise_offset + sm.effective_size * af,
+                    sm.rise_offset + sm.effective_size * df};
             }
             if (k == 0) {
                 block.top = own.ascent;
@@ -523,8 +567,10 @@ struct Composer {
                 const ParagraphFormat& format = model.paragraphs[span.paragraph];
                 if (span.first_of_paragraph) {
                     const std::size_t previous = spans[k - 1].paragraph;
-                    y -= (previous < model.paragraphs.size() ? model.paragraphs[previous].space_after : 0) +
-                         format.space_before;
+                    y -=
+                        (previous < model.paragraphs.size() ? model.paragraphs[previous].space_after
+                                                            : 0) +
+                        format.space_before;
                 }
                 float advance = delta;
                 if (format.line_spacing_kind == 1) {
@@ -539,7 +585,8 @@ struct Composer {
                         }
                     }
                     const auto factor = hint_leading(span);
-                    if (factor && advance == delta && !span.first_of_paragraph && span.from_source) {
+                    if (factor && advance == delta && !span.first_of_paragraph &&
+                        span.from_source) {
                         advance = *factor * delta;
                     }
                 }
@@ -559,7 +606,8 @@ struct Composer {
         return block;
     }
 
-    ComposedLine line_content(const LineSpan& span, const LineMetrics&, float baseline, Bounds& bounds) {
+    ComposedLine
+    line_content(const LineSpan& span, const LineMetrics&, float baseline, Bounds& bounds) {
         const ParagraphGeometry& g = geometry[span.paragraph];
         ComposedLine line;
         line.first_glyph = span.first;
@@ -598,7 +646,8 @@ struct Composer {
         }
         const float x0 = span.first_of_paragraph ? g.first_x : g.other_x;
         const float available = g.right_edge - x0;
-        const bool justified = frame.alignment == 3 && !span.last_of_paragraph && spaces > 0 && !span.forced;
+        const bool justified =
+            frame.alignment == 3 && !span.last_of_paragraph && spaces > 0 && !span.forced;
         float extra = 0;
         if (justified) {
             extra = (available - content - h) / static_cast<float>(spaces);
@@ -613,7 +662,7 @@ struct Composer {
         }
         line.width = content + h;
         line.justify_extra = extra;
-        const float offset = frame.alignment == 1 ? (available - line.width) * 0.5f
+        const float offset = frame.alignment == 1   ? (available - line.width) * 0.5f
                              : frame.alignment == 2 ? available - line.width
                                                     : 0.0f;
         line.x = x0 + offset;
@@ -621,7 +670,8 @@ struct Composer {
         place_runs(line, span, visible, extra, justified, bounds);
         if (span.first_of_paragraph && g.label) {
             const TextStyle& style = model.styles[g.label_style];
-            extend_bounds_with_span(bounds, mapping(), style, g.label_x, g.label_x + g.label_width, baseline);
+            extend_bounds_with_span(
+                bounds, mapping(), style, g.label_x, g.label_x + g.label_width, baseline);
             ComposedRun label;
             label.text = *g.label;
             label.advances = g.label_advances;
@@ -650,7 +700,9 @@ struct Composer {
         }
         if (line.runs.empty() && !line.label) {
             const std::uint64_t s =
-                model.glyphs.empty() ? 0 : model.glyphs[std::min(span.first, model.glyphs.size() - 1)].style;
+                model.glyphs.empty()
+                    ? 0
+                    : model.glyphs[std::min(span.first, model.glyphs.size() - 1)].style;
             const TextStyle fallback{};
             const TextStyle& style = s < model.styles.size() ? model.styles[s] : fallback;
             extend_bounds_with_span(bounds, mapping(), style, line.x, line.x, baseline);
@@ -664,8 +716,8 @@ struct Composer {
 std::string list_label(std::uint8_t list_kind, std::uint8_t level, std::uint32_t counter) {
     const std::size_t l = std::min<std::size_t>(level, 8) % 3;
     if (list_kind == 1) {
-        std::string text = l == 0 ? std::to_string(counter)
-                           : l == 1 ? letters(counter)
+        std::string text = l == 0           ? std::to_string(counter)
+                           : l == 1         ? letters(counter)
                            : counter < 4000 ? roman(counter)
                                             : std::to_string(counter);
         return text + ".";
@@ -678,7 +730,9 @@ ComposedBlock compose_paragraph_lines(const LayoutModel& model, const BlockFrame
     return composer.compose();
 }
 
-TextStyle clone_text_style(const TextStyle& style) { return style; }
+TextStyle clone_text_style(const TextStyle& style) {
+    return style;
+}
 
 StyleTable clone_text_styles(const StyleTable& styles) {
     StyleTable out;
@@ -693,7 +747,8 @@ LayoutModel clone_layout_model(const LayoutModel& model) {
     return LayoutModel{model.glyphs, clone_text_styles(model.styles), model.paragraphs};
 }
 
-std::pair<ComposedBlock, LayoutModel> compose_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale) {
+std::pair<ComposedBlock, LayoutModel>
+compose_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale) {
     LayoutModel copy = clone_layout_model(model);
     for (TextStyle& style : copy.styles) {
         for (float& m : style.matrix) {

@@ -74,9 +74,11 @@ struct ComposedBlock {
 };
 
 // The label text of a list paragraph at `level` with counter `counter`.
-[[nodiscard]] std::string list_label(std::uint8_t list_kind, std::uint8_t level, std::uint32_t counter);
+[[nodiscard]] std::string
+list_label(std::uint8_t list_kind, std::uint8_t level, std::uint32_t counter);
 
-[[nodiscard]] ComposedBlock compose_paragraph_lines(const LayoutModel& model, const BlockFrame& frame);
+[[nodiscard]] ComposedBlock
+compose_paragraph_lines(const LayoutModel& model, const BlockFrame& frame);
 [[nodiscard]] std::pair<ComposedBlock, LayoutModel>
 compose_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale);
 [[nodiscard]] bool fits_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale);

@@ -1,7 +1,7 @@
 #include "core/src/text_edit/layout/layout_model.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <algorithm>
@@ -31,7 +31,8 @@ bool exactly_equal(const std::optional<float>& a, const std::optional<float>& b)
 
 std::size_t breaks_in(const std::vector<LayoutGlyph>& glyphs, std::size_t from, std::size_t to) {
     return static_cast<std::size_t>(std::count_if(
-        glyphs.begin() + static_cast<std::ptrdiff_t>(from), glyphs.begin() + static_cast<std::ptrdiff_t>(to),
+        glyphs.begin() + static_cast<std::ptrdiff_t>(from),
+        glyphs.begin() + static_cast<std::ptrdiff_t>(to),
         [](const LayoutGlyph& g) { return g.code_point == 10; }));
 }
 
@@ -49,27 +50,32 @@ bool text_styles_equal(const TextStyle& a, const TextStyle& b) {
     if (!same_font(a, b) || a.font_name != b.font_name) {
         return false;
     }
-    if (a.font_ref.has_value() != b.font_ref.has_value() || (a.font_ref && !(*a.font_ref == *b.font_ref))) {
+    if (a.font_ref.has_value() != b.font_ref.has_value() ||
+        (a.font_ref && !(*a.font_ref == *b.font_ref))) {
         return false;
     }
     if (!floats_close(a.font_size, b.font_size) || !floats_close(a.char_spacing, b.char_spacing) ||
-        !floats_close(a.word_spacing, b.word_spacing) || !floats_close(a.horizontal_scale, b.horizontal_scale) ||
+        !floats_close(a.word_spacing, b.word_spacing) ||
+        !floats_close(a.horizontal_scale, b.horizontal_scale) ||
         !floats_close(a.leading, b.leading) || !floats_close(a.rise, b.rise)) {
         return false;
     }
-    if (a.render_mode != b.render_mode || !(a.fill_color == b.fill_color) || !(a.stroke_color == b.stroke_color)) {
+    if (a.render_mode != b.render_mode || !(a.fill_color == b.fill_color) ||
+        !(a.stroke_color == b.stroke_color)) {
         return false;
     }
-    if (!floats_close(a.fill_opacity, b.fill_opacity) || !floats_close(a.line_width, b.line_width)) {
+    if (!floats_close(a.fill_opacity, b.fill_opacity) ||
+        !floats_close(a.line_width, b.line_width)) {
         return false;
     }
     if (a.marked_bold != b.marked_bold || a.marked_italic != b.marked_italic) {
         return false;
     }
-    if (a.underline != b.underline || a.strike_out != b.strike_out || a.synthetic_bold != b.synthetic_bold ||
-        a.synthetic_italic != b.synthetic_italic || !(a.space_extra == b.space_extra) ||
-        a.substitute_font != b.substitute_font || !optional_colors_equal(a.highlight, b.highlight) ||
-        a.script != b.script || !exactly_equal(a.outline_thickness, b.outline_thickness)) {
+    if (a.underline != b.underline || a.strike_out != b.strike_out ||
+        a.synthetic_bold != b.synthetic_bold || a.synthetic_italic != b.synthetic_italic ||
+        !(a.space_extra == b.space_extra) || a.substitute_font != b.substitute_font ||
+        !optional_colors_equal(a.highlight, b.highlight) || a.script != b.script ||
+        !exactly_equal(a.outline_thickness, b.outline_thickness)) {
         return false;
     }
     for (std::size_t i = 0; i < 4; ++i) {
@@ -135,7 +141,8 @@ std::string glyphs_to_string(std::span<const LayoutGlyph> glyphs) {
     std::string text;
     text.reserve(glyphs.size());
     for (const LayoutGlyph& glyph : glyphs) {
-        support::append_utf8(text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
+        support::append_utf8(
+            text, font_mapping::is_scalar_value(glyph.code_point) ? glyph.code_point : U'\uFFFD');
     }
     return text;
 }
@@ -146,7 +153,8 @@ void remove_glyph_range(LayoutModel& model, std::size_t start, std::size_t end) 
     const std::size_t p = breaks_in(model.glyphs, 0, start);
     const std::size_t k = breaks_in(model.glyphs, start, end);
     model.glyphs.erase(
-        model.glyphs.begin() + static_cast<std::ptrdiff_t>(start), model.glyphs.begin() + static_cast<std::ptrdiff_t>(end));
+        model.glyphs.begin() + static_cast<std::ptrdiff_t>(start),
+        model.glyphs.begin() + static_cast<std::ptrdiff_t>(end));
     const std::size_t first = std::min(p + 1, model.paragraphs.size());
     const std::size_t last = std::min(p + 1 + k, model.paragraphs.size());
     model.paragraphs.erase(
@@ -172,9 +180,11 @@ void insert_paragraph_copies(LayoutModel& model, std::size_t index, std::size_t 
     if (count == 0) {
         return;
     }
-    const ParagraphFormat copy = index < model.paragraphs.size() ? model.paragraphs[index] : ParagraphFormat{};
+    const ParagraphFormat copy =
+        index < model.paragraphs.size() ? model.paragraphs[index] : ParagraphFormat{};
     const std::size_t at = std::min(index + 1, model.paragraphs.size());
-    model.paragraphs.insert(model.paragraphs.begin() + static_cast<std::ptrdiff_t>(at), count, copy);
+    model.paragraphs.insert(
+        model.paragraphs.begin() + static_cast<std::ptrdiff_t>(at), count, copy);
 }
 
 bool font_word_spacing_applies(const std::shared_ptr<const fonts::PdfFont>& font) {
@@ -189,7 +199,9 @@ bool font_word_spacing_applies(const std::shared_ptr<const fonts::PdfFont>& font
     return glyphs.size() == 1 && glyphs.front().is_word_space;
 }
 
-bool text_is_blank(std::string_view text) { return fonts::is_white_space_text(text); }
+bool text_is_blank(std::string_view text) {
+    return fonts::is_white_space_text(text);
+}
 
 std::vector<std::pair<TextStyle, float>>
 styles_with_counts(const StyleTable& table, const std::map<std::uint64_t, float>& values) {

@@ -1,7 +1,7 @@
 #include "core/src/text_edit/layout/measure.hpp"
 
-#include "core/src/support/utf8.hpp"
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <unicode/uchar.h>
@@ -12,7 +12,9 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-bool is_white(char32_t ch) { return (ch >= 9 && ch <= 13) || ch == U' ' || fonts::is_white_space_char(ch); }
+bool is_white(char32_t ch) {
+    return (ch >= 9 && ch <= 13) || ch == U' ' || fonts::is_white_space_char(ch);
+}
 
 void merge(Bounds& bounds, float x, float y) {
     if (!std::isnan(x)) {
@@ -35,12 +37,15 @@ StyleMetrics style_metrics(const TextStyle& style) {
     const auto [a, b, c, d] = style.matrix;
     const float r = std::sqrt(a * a + b * b);
     const float v = (a * d - b * c) / r;
-    const bool degenerate = !std::isfinite(r) || r < 1e-6f || !std::isfinite(v) || std::fabs(v) < 1e-6f;
+    const bool degenerate =
+        !std::isfinite(r) || r < 1e-6f || !std::isfinite(v) || std::fabs(v) < 1e-6f;
     if (degenerate) {
         return StyleMetrics{std::fabs(style.font_size), 0, style.horizontal_scale};
     }
     return StyleMetrics{
-        std::max(std::fabs(style.font_size * v), 0.1f), std::fabs(v) * style.rise, r * style.horizontal_scale};
+        std::max(std::fabs(style.font_size * v), 0.1f),
+        std::fabs(v) * style.rise,
+        r * style.horizontal_scale};
 }
 
 Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
@@ -53,7 +58,8 @@ Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
     bool word_space = false;
     if (style.font) {
         std::string text;
-        support::append_utf8(text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
+        support::append_utf8(
+            text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
         if (const auto bytes = style.font->encode(text)) {
             const auto glyphs = style.font->decode(*bytes);
             width = 0;
@@ -100,7 +106,12 @@ Measurement measure_glyph_cached(const MeasureContext& context, std::size_t inde
 }
 
 void extend_bounds_with_span(
-    Bounds& bounds, const LayoutToPage& mapping, const TextStyle& style, float x0, float x1, float baseline_y) {
+    Bounds& bounds,
+    const LayoutToPage& mapping,
+    const TextStyle& style,
+    float x0,
+    float x1,
+    float baseline_y) {
     const StyleMetrics metrics = style_metrics(style);
     float ascent = 0;
     float descent = 0;
@@ -114,8 +125,10 @@ void extend_bounds_with_span(
     const float high = baseline_y + metrics.rise_offset + metrics.effective_size * ascent_factor;
     for (const float x : {x0, x1}) {
         for (const float y : {low, high}) {
-            merge(bounds, mapping.origin[0] + x * mapping.x_axis[0] + y * mapping.y_axis[0],
-                  mapping.origin[1] + x * mapping.x_axis[1] + y * mapping.y_axis[1]);
+            merge(
+                bounds,
+                mapping.origin[0] + x * mapping.x_axis[0] + y * mapping.y_axis[0],
+                mapping.origin[1] + x * mapping.x_axis[1] + y * mapping.y_axis[1]);
         }
     }
 }

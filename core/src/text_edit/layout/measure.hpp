@@ -32,10 +32,12 @@ struct StyleMetrics {
 
 struct MeasureKeyHash {
     std::size_t operator()(const std::pair<std::uint64_t, char32_t>& key) const noexcept {
-        return std::hash<std::uint64_t>{}((key.first << 21U) ^ static_cast<std::uint64_t>(key.second));
+        return std::hash<std::uint64_t>{}(
+            (key.first << 21U) ^ static_cast<std::uint64_t>(key.second));
     }
 };
-using MeasurementCache = std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash>;
+using MeasurementCache =
+    std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash>;
 
 struct MeasureContext {
     std::span<const LayoutGlyph> glyphs{};
@@ -56,6 +58,11 @@ struct LayoutToPage {
     std::array<float, 2> y_axis{0, 1};
 };
 void extend_bounds_with_span(
-    Bounds& bounds, const LayoutToPage& mapping, const TextStyle& style, float x0, float x1, float baseline_y);
+    Bounds& bounds,
+    const LayoutToPage& mapping,
+    const TextStyle& style,
+    float x0,
+    float x1,
+    float baseline_y);
 
 } // namespace quorvane::core::text_edit::layout

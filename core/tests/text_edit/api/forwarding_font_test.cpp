@@ -12,7 +12,9 @@ namespace {
 std::shared_ptr<const fonts::PdfFont> font_with_widths(const std::string& widths) {
     const pdf::Document document;
     auto parsed = pdf::parse_direct_object(
-        "<< /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /FirstChar 65 /Widths " + widths + " >>");
+        "<< /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /FirstChar 65 "
+        "/Widths " +
+        widths + " >>");
     return fonts::load_pdf_font_guarded(document, **parsed->as_dict()).font;
 }
 

@@ -1,4 +1,5 @@
 #include "core/src/text_edit/content/font_loading.hpp"
+
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/src/text_edit/fonts/cmap.hpp"
+
 #include "core/src/text_edit/fonts/predefined_cmap.hpp"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,9 @@ TEST(ParseCMapStream, WModeAndUseCMap) {
 }
 
 TEST(ParseCMapStream, CidRangesAndChars) {
-    const CMap cmap = parse_cmap_stream(
-        "3 begincidrange <00> <FF> 10 <50> <40> 1 <0000> <0001> -1 endcidrange\n"
-        "3 begincidchar <0041> 4294967296 <0042> 7.9 <0043> 5 endcidchar");
+    const CMap cmap =
+        parse_cmap_stream("3 begincidrange <00> <FF> 10 <50> <40> 1 <0000> <0001> -1 endcidrange\n"
+                          "3 begincidchar <0041> 4294967296 <0042> 7.9 <0043> 5 endcidchar");
     ASSERT_EQ(cmap.cid_ranges.size(), 1u);
     EXPECT_EQ(cmap.cid_ranges[0].first_cid + (0x41 - cmap.cid_ranges[0].low), 75u);
     EXPECT_EQ(cmap.cid_chars.size(), 2u);
@@ -44,8 +45,11 @@ TEST(ParseCMapStream, BfCharsAndRanges) {
 }
 
 TEST(ParseCMapStream, CodespaceNeedsPairsOfEqualLength) {
-    EXPECT_EQ(parse_cmap_stream("begincodespacerange <00> <FF> <00> endcodespacerange").codespace.size(), 1u);
-    EXPECT_TRUE(parse_cmap_stream("begincodespacerange <00> <FFFF> endcodespacerange").codespace.empty());
+    EXPECT_EQ(
+        parse_cmap_stream("begincodespacerange <00> <FF> <00> endcodespacerange").codespace.size(),
+        1u);
+    EXPECT_TRUE(
+        parse_cmap_stream("begincodespacerange <00> <FFFF> endcodespacerange").codespace.empty());
 }
 
 TEST(CMapTextForCode, LengthsAndRanges) {
@@ -53,7 +57,8 @@ TEST(CMapTextForCode, LengthsAndRanges) {
     EXPECT_EQ(cmap_text_for_code(two, 0x41, 1), "X");
     const CMap both = parse_cmap_stream("2 beginbfchar <41> <0059> <0041> <0058> endbfchar");
     EXPECT_EQ(cmap_text_for_code(both, 0x42, 1), std::nullopt);
-    const CMap one = parse_cmap_stream("1 beginbfchar <42> <0059> endbfchar 1 beginbfchar <0041> <0058> endbfchar");
+    const CMap one = parse_cmap_stream(
+        "1 beginbfchar <42> <0059> endbfchar 1 beginbfchar <0041> <0058> endbfchar");
     EXPECT_EQ(cmap_text_for_code(one, 0x41, 1), std::nullopt);
     const CMap range = parse_cmap_stream("1 beginbfrange <20> <7E> <0020> endbfrange");
     EXPECT_EQ(cmap_text_for_code(range, 0x41, 1), "A");
@@ -64,7 +69,10 @@ TEST(CMapTextForCode, LengthsAndRanges) {
 TEST(Utf16beToText, SurrogatesAndSingleBytes) {
     EXPECT_EQ(utf16be_to_text("\xE9"), "\xC3\xA9");
     EXPECT_EQ(utf16be_to_text("\xD8\x3D\xDE\x00"s), "\xF0\x9F\x98\x80");
-    EXPECT_EQ(utf16be_to_text("\xD8\x3D\x00\x41"s), "\xEF\xBF\xBD" "A");
+    EXPECT_EQ(
+        utf16be_to_text("\xD8\x3D\x00\x41"s),
+        "\xEF\xBF\xBD"
+        "A");
     EXPECT_EQ(utf16be_to_text("\x00\x41\x42"s), "A\xE4\x88\x80");
 }
 
@@ -94,7 +102,7 @@ TEST(PredefinedCMap, TableMapsCodesToCids) {
     EXPECT_EQ(predefined_code_to_cid(*index, 0x3042), 843u);
     const auto vertical = predefined_cmap_index("UniJIS-UCS2-V");
     ASSERT_TRUE(vertical);
-    EXPECT_EQ(predefined_code_to_cid(*vertical, 0x3042), 843u); // through its parent
+    EXPECT_EQ(predefined_code_to_cid(*vertical, 0x3042), 843u);  // through its parent
     EXPECT_EQ(predefined_code_to_cid(*vertical, 0x3041), 7918u); // its own vertical form
 }
 
@@ -103,7 +111,9 @@ TEST(LoadEncodingCMap, EmbeddedWithPredefinedBase) {
     pdf::Dictionary dict;
     dict.set("UseCMap", pdf::Object{pdf::Name{"UniGB-UCS2-H"}});
     const pdf::Object stream{pdf::Stream::with_content(
-        dict, "1 begincidchar <4E00> 5 endcidchar 1 begincodespacerange <0000> <FFFF> endcodespacerange")};
+        dict,
+        "1 begincidchar <4E00> 5 endcidchar 1 begincodespacerange <0000> <FFFF> "
+        "endcodespacerange")};
     const auto loaded = load_encoding_cmap(document, &stream, 0);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->unicode_form, UnicodeForm::Ucs2);
@@ -120,9 +130,11 @@ TEST(LoadEncodingCMap, ChainDepthIsBounded) {
         if (i < 10) {
             dict.set("UseCMap", pdf::Object{pdf::ObjectId{i + 1, 0}});
         }
-        const std::string body = "1 begincidchar <" + std::string(1, static_cast<char>('0' + i % 10)) + "0> " +
+        const std::string body = "1 begincidchar <" +
+                                 std::string(1, static_cast<char>('0' + i % 10)) + "0> " +
                                  std::to_string(i) + " endcidchar";
-        document.set_object(pdf::ObjectId{i, 0}, pdf::Object{pdf::Stream::with_content(dict, body)});
+        document.set_object(
+            pdf::ObjectId{i, 0}, pdf::Object{pdf::Stream::with_content(dict, body)});
     }
     const auto loaded = load_encoding_cmap(document, document.find(pdf::ObjectId{1, 0}), 0);
     ASSERT_TRUE(loaded);

@@ -1,4 +1,5 @@
 #include "core/src/text_edit/fonts/composite_font.hpp"
+
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
@@ -25,7 +26,8 @@ Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
     std::vector<TestObject> objects{{"<< /Type /Catalog >>"}, {font}};
     objects.insert(objects.end(), extra.begin(), extra.end());
     Loaded out{parse_test_pdf(build_pdf(objects)), {}};
-    out.font = load_pdf_font_guarded(out.document, **out.document.get_dictionary(pdf::ObjectId{2, 0}));
+    out.font =
+        load_pdf_font_guarded(out.document, **out.document.get_dictionary(pdf::ObjectId{2, 0}));
     return out;
 }
 
@@ -35,12 +37,13 @@ const CompositeFont& composite(const LoadedFont& loaded) {
 
 std::string type0(const std::string& encoding, const std::string& descendant_entries) {
     return "<< /Type /Font /Subtype /Type0 /BaseFont /F /Encoding " + encoding +
-           " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Desc " + descendant_entries +
-           " >>] >>";
+           " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Desc " +
+           descendant_entries + " >>] >>";
 }
 
 TEST(CompositeFontWidths, ListAndRangeForms) {
-    const Loaded l = load(type0("/Identity-H", "/W [1 [500 600] 1 3 700 5 [null 300] 10 5 300 20 2000000 9]"));
+    const Loaded l =
+        load(type0("/Identity-H", "/W [1 [500 600] 1 3 700 5 [null 300] 10 5 300 20 2000000 9]"));
     const CompositeFont& font = composite(l.font);
     EXPECT_EQ(font.cid_width(1), 500);
     EXPECT_EQ(font.cid_width(2), 600);
@@ -72,7 +75,8 @@ TEST(CompositeFontDecode, CodeLengthsAndWordSpaces) {
     EXPECT_EQ(glyphs[1].code_len, 1u);
     EXPECT_EQ(l.font.problem, "ni /ToUnicode ni table cmap : texte des glyphes inconnu");
 
-    const std::string cmap = "1 begincodespacerange <00> <FF> endcodespacerange 1 begincidrange <00> <FF> 0 endcidrange";
+    const std::string cmap =
+        "1 begincodespacerange <00> <FF> endcodespacerange 1 begincidrange <00> <FF> 0 endcidrange";
     const Loaded one = load(type0("3 0 R", ""), {{"<< >>", cmap}});
     const auto single = one.font.font->decode(" ");
     ASSERT_EQ(single.size(), 1u);
@@ -84,11 +88,14 @@ TEST(CompositeFontLoad, ProblemsOfTheEncodingAndDescendant) {
     const Loaded unknown = load(type0("/Nope-H", ""));
     EXPECT_EQ(unknown.font.problem, "CMap inconnue Nope-H");
     EXPECT_EQ(unknown.font.encoding_label, "CMap inconnue Nope-H");
-    const Loaded absent = load("<< /Type /Font /Subtype /Type0 /BaseFont /F /DescendantFonts [] >>");
+    const Loaded absent =
+        load("<< /Type /Font /Subtype /Type0 /BaseFont /F /DescendantFonts [] >>");
     EXPECT_EQ(absent.font.problem, "police descendante absente");
     EXPECT_EQ(absent.font.kind, "Type0/");
     EXPECT_EQ(absent.font.font->encode("a"), std::unexpected(EncodeError{U'a', false}));
-    EXPECT_EQ(absent.font.problems, (std::vector<std::string>{"CMap absente", "police descendante absente"}));
+    EXPECT_EQ(
+        absent.font.problems,
+        (std::vector<std::string>{"CMap absente", "police descendante absente"}));
     const Loaded gb = load(type0("/GB-H", ""));
     EXPECT_EQ(gb.font.problem, "CMap GB-H : table des CID non livrée");
     const Loaded vertical = load(type0("/UniJIS-UCS2-V", ""));
@@ -100,10 +107,12 @@ TEST(CompositeFontLoad, ProblemsOfTheEncodingAndDescendant) {
 TEST(CompositeFontEncode, PrefersShortThenSmallCodes) {
     const std::string map = "2 beginbfchar <0041> <0058> <41> <0058> endbfchar "
                             "3 beginbfchar <0040> <0058> <4301> <005A> <4201> <005A> endbfchar";
-    const std::string cmap = "2 begincodespacerange <00> <3F> <4000> <FFFF> endcodespacerange "
-                             "1 begincidrange <00> <FF> 0 endcidrange 1 begincidrange <0000> <FFFF> 0 endcidrange";
+    const std::string cmap =
+        "2 begincodespacerange <00> <3F> <4000> <FFFF> endcodespacerange "
+        "1 begincidrange <00> <FF> 0 endcidrange 1 begincidrange <0000> <FFFF> 0 endcidrange";
     const Loaded l = load(
-        "<< /Type /Font /Subtype /Type0 /BaseFont /F /Encoding 3 0 R /ToUnicode 4 0 R /DescendantFonts "
+        "<< /Type /Font /Subtype /Type0 /BaseFont /F /Encoding 3 0 R /ToUnicode 4 0 R "
+        "/DescendantFonts "
         "[<< /Type /Font /Subtype /CIDFontType0 /BaseFont /F >>] >>",
         {{"<< >>", cmap}, {"<< >>", map}});
     EXPECT_EQ(l.font.font->encode("X"), "\x41"s);
@@ -116,8 +125,9 @@ TEST(CompositeFontEncode, IdentityWithTrueTypeProgram) {
     if (ttf.empty()) {
         GTEST_SKIP() << "fonts-dejavu-core missing";
     }
-    const Loaded l = load(type0("/Identity-H", "/FontDescriptor 3 0 R"),
-                          {{"<< /Type /FontDescriptor /FontFile2 4 0 R >>"}, {"<< >>", ttf}});
+    const Loaded l = load(
+        type0("/Identity-H", "/FontDescriptor 3 0 R"),
+        {{"<< /Type /FontDescriptor /FontFile2 4 0 R >>"}, {"<< >>", ttf}});
     ASSERT_FALSE(l.font.problem) << *l.font.problem;
     EXPECT_EQ(l.font.program_format, 1);
     const auto face = FontFace::open(ttf);

@@ -48,8 +48,9 @@ std::vector<std::string> words_of(const std::string& text) {
 }
 
 std::string run_pdftotext(const std::string& pdf) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quorvane_fonts_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()) + ".pdf");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("quorvane_fonts_" + std::to_string(::getpid()) +
+                                                  "_" + std::to_string(std::rand()) + ".pdf");
     {
         std::ofstream out(path, std::ios::binary);
         out << pdf;
@@ -83,8 +84,8 @@ std::string length1_entries(const std::string& t1) {
             ++count;
         }
     }
-    return " /Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(trailer - clear) + " /Length3 " +
-           std::to_string(t1.size() - trailer);
+    return " /Length1 " + std::to_string(clear) + " /Length2 " + std::to_string(trailer - clear) +
+           " /Length3 " + std::to_string(t1.size() - trailer);
 }
 
 std::string two_byte_gids(const std::string& ttf, std::u32string text) {
@@ -105,72 +106,118 @@ std::vector<FontCase> font_cases() {
     const std::string cff = testing::cff_table_of(read_file(nimbus_otf));
     const std::string simple = "<< /Type /Font /Subtype /Type1 /BaseFont /";
 
-    cases.push_back({"winansi", simple + "Helvetica /Encoding /WinAnsiEncoding >>", {}, "Hello World caf\xE9 \x80"});
+    cases.push_back(
+        {"winansi",
+         simple + "Helvetica /Encoding /WinAnsiEncoding >>",
+         {},
+         "Hello World caf\xE9 \x80"});
     cases.push_back({"standard", simple + "Times-Roman >>", {}, "Plain text, standard"});
-    cases.push_back({"macroman", simple + "Helvetica /Encoding /MacRomanEncoding >>", {}, "caf\x8E na\x95ve"});
-    cases.push_back({"differences", simple + "Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding /Differences "
-                                           "[1 /H /i /exclam 200 /eacute] >> >>",
-                     {}, "\x01\x02\x03 caf\xC8"});
+    cases.push_back(
+        {"macroman", simple + "Helvetica /Encoding /MacRomanEncoding >>", {}, "caf\x8E na\x95ve"});
+    cases.push_back(
+        {"differences",
+         simple + "Helvetica /Encoding << /BaseEncoding /WinAnsiEncoding /Differences "
+                  "[1 /H /i /exclam 200 /eacute] >> >>",
+         {},
+         "\x01\x02\x03 caf\xC8"});
     cases.push_back({"symbol", simple + "Symbol >>", {}, "abg"});
     cases.push_back({"dingbats", simple + "ZapfDingbats >>", {}, "34"});
-    cases.push_back({"truetype", "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding "
-                                 "/FontDescriptor 6 0 R >>",
-                     {{"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontFile2 7 0 R >>"}, {"<< >>", ttf}},
-                     "Gr\xFC\xDF" "e aus TrueType"});
-    cases.push_back({"truetype-symbolic", "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
-                                          "/FontDescriptor 6 0 R >>",
-                     {{"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontFile2 7 0 R >>"}, {"<< >>", ttf}},
-                     "Symbolic words"});
-    cases.push_back({"type1", simple + "NimbusSans-Regular /FontDescriptor 6 0 R >>",
-                     {{"<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontFile 7 0 R >>"},
-                      {"<<" + length1_entries(t1) + " >>", t1}},
-                     "Type one program"});
-    cases.push_back({"cff", simple + "NimbusSans-Regular /FontDescriptor 6 0 R >>",
-                     {{"<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontFile3 7 0 R >>"},
-                      {"<< /Subtype /Type1C >>", cff}},
-                     "Bare CFF program"});
+    cases.push_back(
+        {"truetype",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /Encoding /WinAnsiEncoding "
+         "/FontDescriptor 6 0 R >>",
+         {{"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontFile2 7 0 R >>"},
+          {"<< >>", ttf}},
+         "Gr\xFC\xDF"
+         "e aus TrueType"});
+    cases.push_back(
+        {"truetype-symbolic",
+         "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
+         "/FontDescriptor 6 0 R >>",
+         {{"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 4 /FontFile2 7 0 R >>"},
+          {"<< >>", ttf}},
+         "Symbolic words"});
+    cases.push_back(
+        {"type1",
+         simple + "NimbusSans-Regular /FontDescriptor 6 0 R >>",
+         {{"<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontFile 7 0 R >>"},
+          {"<<" + length1_entries(t1) + " >>", t1}},
+         "Type one program"});
+    cases.push_back(
+        {"cff",
+         simple + "NimbusSans-Regular /FontDescriptor 6 0 R >>",
+         {{"<< /Type /FontDescriptor /FontName /NimbusSans-Regular /Flags 32 /FontFile3 7 0 R >>"},
+          {"<< /Subtype /Type1C >>", cff}},
+         "Bare CFF program"});
     std::string type3_widths;
     for (int code = 32; code <= 98; ++code) {
         type3_widths += "500 ";
     }
-    cases.push_back({"type3", "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-                              "/FirstChar 32 /LastChar 98 /Widths [" + type3_widths + "] /Encoding << /Differences "
-                              "[32 /space 97 /a /b] >> /CharProcs << /space 6 0 R /a 6 0 R /b 6 0 R >> >>",
-                     {{"<< >>", "500 0 0 0 400 400 d1 0 0 400 400 re f"}},
-                     "ab ba"});
-    const std::string cid_font = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
-                                 "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R >>";
-    const TestObject descriptor{"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontFile2 8 0 R >>"};
-    cases.push_back({"identity-h", "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
-                                   "/DescendantFonts [6 0 R] >>",
-                     {{cid_font}, descriptor, {"<< >>", ttf}},
-                     two_byte_gids(ttf, U"\u00DCnicode \u0436\u0438\u0437\u043D\u044C"),
-                     // Without /ToUnicode poppler reads an Identity font's CIDs as
-                     // Unicode values; the text is the one the program's cmap gives.
-                     "\u00DCnicode \u0436\u0438\u0437\u043D\u044C"});
-    cases.push_back({"identity-h-tounicode", "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
-                                             "/DescendantFonts [6 0 R] /ToUnicode 9 0 R >>",
-                     {{cid_font}, descriptor, {"<< >>", ttf},
-                      {"<< >>", "1 beginbfrange <0000> <FFFF> <0041> endbfrange"}},
-                     std::string("\x00\x01\x00\x02\x00\x03", 6)});
-    const std::string broken = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 6 0 R >>";
-    cases.push_back({"tounicode-broken", broken, {{"<< /Filter /FlateDecode >>", "not deflate data"}}, "Still readable"});
-    cases.push_back({"cjk-predefined", "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /UniJIS-UCS2-H "
-                                       "/DescendantFonts [6 0 R] >>",
-                     {{"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << /Registry "
-                       "(Adobe) /Ordering (Japan1) /Supplement 2 >> /FontDescriptor 7 0 R >>"},
-                      {"<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 0 1000 1000] "
-                       "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>"}},
-                     std::string("\x30\x42\x30\x44\x30\x46\x00\x20\x65\xE5\x67\x2C", 12)});
-    cases.push_back({"embedded-cmap", "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding 9 0 R "
-                                      "/DescendantFonts [6 0 R] /ToUnicode 10 0 R >>",
-                     {{cid_font}, descriptor, {"<< >>", ttf},
-                      {"<< /Type /CMap /CMapName /Test-H /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                       "/Supplement 0 >> >>",
-                       "/CMapName /Test-H def 1 begincodespacerange <00> <FF> endcodespacerange "
-                       "1 begincidrange <00> <FF> 0 endcidrange"},
-                      {"<< >>", "1 beginbfrange <41> <5A> <0061> endbfrange 1 beginbfchar <20> <0020> endbfchar"}},
-                     "ABC XYZ"});
+    cases.push_back(
+        {"type3",
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 "
+         "0] "
+         "/FirstChar 32 /LastChar 98 /Widths [" +
+             type3_widths +
+             "] /Encoding << /Differences "
+             "[32 /space 97 /a /b] >> /CharProcs << /space 6 0 R /a 6 0 R /b 6 0 R >> >>",
+         {{"<< >>", "500 0 0 0 400 400 d1 0 0 400 400 re f"}},
+         "ab ba"});
+    const std::string cid_font =
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /DejaVuSans /CIDSystemInfo "
+        "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 0 R >>";
+    const TestObject descriptor{
+        "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontFile2 8 0 R >>"};
+    cases.push_back(
+        {"identity-h",
+         "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
+         "/DescendantFonts [6 0 R] >>",
+         {{cid_font}, descriptor, {"<< >>", ttf}},
+         two_byte_gids(ttf, U"\u00DCnicode \u0436\u0438\u0437\u043D\u044C"),
+         // Without /ToUnicode poppler reads an Identity font's CIDs as
+         // Unicode values; the text is the one the program's cmap gives.
+         "\u00DCnicode \u0436\u0438\u0437\u043D\u044C"});
+    cases.push_back(
+        {"identity-h-tounicode",
+         "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-H "
+         "/DescendantFonts [6 0 R] /ToUnicode 9 0 R >>",
+         {{cid_font},
+          descriptor,
+          {"<< >>", ttf},
+          {"<< >>", "1 beginbfrange <0000> <FFFF> <0041> endbfrange"}},
+         std::string("\x00\x01\x00\x02\x00\x03", 6)});
+    const std::string broken =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 6 0 R >>";
+    cases.push_back(
+        {"tounicode-broken",
+         broken,
+         {{"<< /Filter /FlateDecode >>", "not deflate data"}},
+         "Still readable"});
+    cases.push_back(
+        {"cjk-predefined",
+         "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /UniJIS-UCS2-H "
+         "/DescendantFonts [6 0 R] >>",
+         {{"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light /CIDSystemInfo << "
+           "/Registry "
+           "(Adobe) /Ordering (Japan1) /Supplement 2 >> /FontDescriptor 7 0 R >>"},
+          {"<< /Type /FontDescriptor /FontName /Ryumin-Light /Flags 4 /FontBBox [0 0 1000 1000] "
+           "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>"}},
+         std::string("\x30\x42\x30\x44\x30\x46\x00\x20\x65\xE5\x67\x2C", 12)});
+    cases.push_back(
+        {"embedded-cmap",
+         "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding 9 0 R "
+         "/DescendantFonts [6 0 R] /ToUnicode 10 0 R >>",
+         {{cid_font},
+          descriptor,
+          {"<< >>", ttf},
+          {"<< /Type /CMap /CMapName /Test-H /CIDSystemInfo << /Registry (Adobe) /Ordering "
+           "(Identity) "
+           "/Supplement 0 >> >>",
+           "/CMapName /Test-H def 1 begincodespacerange <00> <FF> endcodespacerange "
+           "1 begincidrange <00> <FF> 0 endcidrange"},
+          {"<< >>",
+           "1 beginbfrange <41> <5A> <0061> endbfrange 1 beginbfchar <20> <0020> endbfchar"}},
+         "ABC XYZ"});
     return cases;
 }
 
@@ -185,7 +232,8 @@ TEST(FontAgreement, DecodedTextEqualsPdftotextWords) {
         std::vector<TestObject> objects{
             {"<< /Type /Catalog /Pages 2 0 R >>"},
             {"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-            {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 5 0 R >> >> "
+            {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 5 0 "
+             "R >> >> "
              "/Contents 4 0 R >>"},
             {"<< >>", content},
             {c.font}};
@@ -202,7 +250,8 @@ TEST(FontAgreement, DecodedTextEqualsPdftotextWords) {
         }
         const auto expected = words_of(c.intended ? *c.intended : run_pdftotext(pdf));
         EXPECT_FALSE(expected.empty()) << c.name;
-        EXPECT_EQ(words_of(ours), expected) << c.name << " (problem: " << loaded.problem.value_or("") << ")";
+        EXPECT_EQ(words_of(ours), expected)
+            << c.name << " (problem: " << loaded.problem.value_or("") << ")";
     }
 }
 

@@ -62,7 +62,10 @@ TEST(LoadPdfFontGuarded, SubtypeChoosesTheLoader) {
     const LoadedFont composite =
         load_pdf_font_guarded(document, font_dictionary("Type0", "Noto", "Identity-H"));
     EXPECT_EQ(composite.kind, "Type0/") << "no descendant font";
-    const auto glyphs = composite.font->decode(std::string("\x00\x41\x00\x20" "A", 5));
+    const auto glyphs = composite.font->decode(std::string(
+        "\x00\x41\x00\x20"
+        "A",
+        5));
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[0].code, 0x41u);
     EXPECT_EQ(glyphs[1].code, 0x20u);

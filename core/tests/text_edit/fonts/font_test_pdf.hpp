@@ -43,14 +43,14 @@ inline std::string build_pdf(const std::vector<TestObject>& objects) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 
 inline pdf::Document parse_test_pdf(const std::string& bytes) {
-    auto parsed = pdf::parse_document(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    auto parsed = pdf::parse_document(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     if (!parsed) {
         return {};
     }
@@ -76,7 +76,8 @@ inline std::string hex_string(std::string_view bytes) {
 // The 'CFF ' table of an OpenType font file (empty when there is none).
 inline std::string cff_table_of(const std::string& otf) {
     auto u16 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>((static_cast<unsigned char>(otf[at]) << 8U) | static_cast<unsigned char>(otf[at + 1]));
+        return static_cast<std::uint32_t>(
+            (static_cast<unsigned char>(otf[at]) << 8U) | static_cast<unsigned char>(otf[at + 1]));
     };
     auto u32 = [&](std::size_t at) { return (u16(at) << 16U) | u16(at + 2); };
     if (otf.size() < 12) {

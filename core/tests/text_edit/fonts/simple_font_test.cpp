@@ -1,5 +1,6 @@
-#include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/simple_font.hpp"
+
+#include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
     return out;
 }
 
-const SimpleFont& simple(const LoadedFont& loaded) { return dynamic_cast<const SimpleFont&>(*loaded.font); }
+const SimpleFont& simple(const LoadedFont& loaded) {
+    return dynamic_cast<const SimpleFont&>(*loaded.font);
+}
 
 TEST(SimpleFontWidths, WidthsArrayRules) {
     struct Case {
@@ -50,21 +53,25 @@ TEST(SimpleFontWidths, WidthsArrayRules) {
     };
     for (const Case& c : cases) {
         const Loaded l = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo " + c.entries + " >>");
-        EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].width, c.width) << c.entries;
+        EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].width, c.width)
+            << c.entries;
     }
 }
 
 TEST(SimpleFontWidths, StandardFontsUseTheirMetrics) {
-    const Loaded courier = load("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /FirstChar 65 /Widths [1] >>");
+    const Loaded courier =
+        load("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /FirstChar 65 /Widths [1] >>");
     EXPECT_EQ(simple(courier.font).codes()[66].width, 600);
     EXPECT_TRUE(courier.font.is_standard14);
     const Loaded helvetica = load("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     EXPECT_EQ(simple(helvetica.font).codes()['A'].width, 667);
-    EXPECT_EQ(simple(helvetica.font).codes()[1].width, 278); // no glyph name: the width of the space
+    EXPECT_EQ(
+        simple(helvetica.font).codes()[1].width, 278); // no glyph name: the width of the space
 }
 
 TEST(SimpleFontWidths, Type3ScalesAndReadsGlyphProcedures) {
-    const std::string base = "<< /Type /Font /Subtype /Type3 /Name /T3 /FirstChar 65 /Encoding << /Differences [65 /g] >> "
+    const std::string base = "<< /Type /Font /Subtype /Type3 /Name /T3 /FirstChar 65 /Encoding << "
+                             "/Differences [65 /g] >> "
                              "/CharProcs << /g 3 0 R >> ";
     const auto width_of = [&](const std::string& entries, const std::string& proc) {
         const Loaded l = load(base + entries + " >>", {{"<< >>", proc}});
@@ -81,7 +88,8 @@ TEST(SimpleFontWidths, Type3ScalesAndReadsGlyphProcedures) {
 }
 
 TEST(SimpleFontText, EncodingsAndDifferences) {
-    const Loaded win = load("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const Loaded win =
+        load("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const auto& codes = simple(win.font).codes();
     EXPECT_EQ(codes[128].text, "\xE2\x82\xAC");
     EXPECT_EQ(codes[160].text, " ");
@@ -113,22 +121,28 @@ TEST(SimpleFontText, EncodingsAndDifferences) {
         {"[65.7 /x]", 65, "x"},
     };
     for (const Case& c : cases) {
-        const Loaded l = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /Encoding << /Differences " +
-                              c.differences + " >> /FontDescriptor << /Flags 4 >> >>");
-        EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].text, c.text) << c.differences;
+        const Loaded l = load(
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /Encoding << /Differences " +
+            c.differences + " >> /FontDescriptor << /Flags 4 >> >>");
+        EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].text, c.text)
+            << c.differences;
     }
 }
 
 TEST(SimpleFontText, ToUnicodeAndCodeIndex) {
-    const std::string map = "2 beginbfchar <41> <0041> <61> <0041> endbfchar 1 beginbfchar <42> <00660069> endbfchar";
-    const Loaded l = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode 3 0 R >>", {{"<< >>", map}});
+    const std::string map =
+        "2 beginbfchar <41> <0041> <61> <0041> endbfchar 1 beginbfchar <42> <00660069> endbfchar";
+    const Loaded l =
+        load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode 3 0 R >>", {{"<< >>", map}});
     const SimpleFont& font = simple(l.font);
     EXPECT_TRUE(l.font.has_to_unicode);
     EXPECT_EQ(font.code_index().at("A"), (std::vector<std::uint8_t>{65, 97}));
     EXPECT_FALSE(font.code_index().contains("fi"));
     EXPECT_EQ(font.encode("A"), "A");
     EXPECT_EQ(font.encode(""), "");
-    EXPECT_EQ(font.encode("\xE2\x82\xAC"), std::unexpected(EncodeError{U'\u20AC', false})); // not in StandardEncoding
+    EXPECT_EQ(
+        font.encode("\xE2\x82\xAC"),
+        std::unexpected(EncodeError{U'\u20AC', false})); // not in StandardEncoding
 }
 
 TEST(SimpleFontText, Type3GuessesAreNotEncodable) {
@@ -142,22 +156,27 @@ TEST(SimpleFontText, Type3GuessesAreNotEncodable) {
 }
 
 TEST(SimpleFontText, NoTextAtAllIsTheProblem) {
-    const Loaded l = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FontDescriptor << /Flags 4 >> >>");
+    const Loaded l =
+        load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FontDescriptor << /Flags 4 >> >>");
     EXPECT_EQ(l.font.problem, "texte des glyphes inconnu (ni /ToUnicode ni noms de glyphes)");
     EXPECT_EQ(l.font.font->problem(), l.font.problem);
 }
 
 TEST(FontInfoFromDescriptor, FlagsWeightsAndMetrics) {
-    const Loaded sans = load("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FontDescriptor << /Flags 2 >> >>");
+    const Loaded sans = load("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
+                             "/FontDescriptor << /Flags 2 >> >>");
     EXPECT_FALSE(sans.font.font->info().serif);
-    const Loaded times = load("<< /Type /Font /Subtype /TrueType /BaseFont /Times-Roman /FontDescriptor << /Flags 2 "
-                              "/Ascent 900 /Descent 0 >> >>");
+    const Loaded times =
+        load("<< /Type /Font /Subtype /TrueType /BaseFont /Times-Roman /FontDescriptor << /Flags 2 "
+             "/Ascent 900 /Descent 0 >> >>");
     EXPECT_TRUE(times.font.font->info().serif);
     EXPECT_EQ(times.font.font->info().ascent, 900);
     EXPECT_EQ(times.font.font->info().descent, -217); // 0 keeps the standard font's value
-    const Loaded light = load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /FontWeight 400 /StemV 150 >> >>");
+    const Loaded light = load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << "
+                              "/FontWeight 400 /StemV 150 >> >>");
     EXPECT_FALSE(light.font.font->info().bold);
-    const Loaded stem = load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /StemV 150 >> >>");
+    const Loaded stem =
+        load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /StemV 150 >> >>");
     EXPECT_TRUE(stem.font.font->info().bold);
 }
 

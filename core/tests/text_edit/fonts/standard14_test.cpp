@@ -1,5 +1,6 @@
-#include "core/src/text_edit/fonts/encodings.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
+
+#include "core/src/text_edit/fonts/encodings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,9 @@ TEST(Standard14Metrics, ComeFromThePublishedMetrics) {
 }
 
 TEST(ParseAfmMetrics, SkipsLinesWithoutName) {
-    const auto m = parse_afm_metrics("FontName X\nAscender 700\nC 65 ; WX 500 ; N A ; B 0 0 1 1 ;\nC 66 ; WX 9\n"
-                                     "C -1 ; WX 300 ; N B\nC x ; WX y ; N C\n");
+    const auto m = parse_afm_metrics(
+        "FontName X\nAscender 700\nC 65 ; WX 500 ; N A ; B 0 0 1 1 ;\nC 66 ; WX 9\n"
+        "C -1 ; WX 300 ; N B\nC x ; WX y ; N C\n");
     EXPECT_EQ(m.widths.size(), 3u);
     EXPECT_EQ(m.widths.at("A"), 500);
     EXPECT_EQ(m.widths.at("B"), 300);
@@ -89,7 +91,8 @@ TEST(StandardEncodingGlyphNames, TablesWithTheirNotes) {
     EXPECT_EQ((*win)[129], "bullet");
     EXPECT_FALSE(standard_encoding_glyph_names("winansiencoding"));
     auto count = [](const GlyphNames& names) {
-        return std::count_if(names.begin(), names.end(), [](const auto& n) { return n.has_value(); });
+        return std::count_if(
+            names.begin(), names.end(), [](const auto& n) { return n.has_value(); });
     };
     EXPECT_EQ(count(*standard_encoding_glyph_names("StandardEncoding")), 149);
     EXPECT_EQ(count(*standard_encoding_glyph_names("MacRomanEncoding")), 223);

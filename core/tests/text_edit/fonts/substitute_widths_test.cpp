@@ -1,7 +1,8 @@
+#include "core/src/text_edit/fonts/substitute_widths.hpp"
+
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/simple_font.hpp"
-#include "core/src/text_edit/fonts/substitute_widths.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
@@ -18,10 +19,17 @@ TEST(SubstituteFontClass, NamesAndFlags) {
         std::uint8_t expected;
     };
     const Case cases[] = {
-        {"Calibri-Bold", false, false, 3}, {"Cambria", true, false, 4},     {"CourierNew", false, false, 2},
-        {"Anything", false, true, 2},      {"ArialMT", true, false, 0},     {"TimesNewRoman", false, false, 1},
-        {"Palatino", false, false, 1},     {"GoudySans", false, false, 0},   {"NotoSerif", false, false, 5},
-        {"Verdana", false, false, 0},      {"Georgia", true, false, 1},
+        {"Calibri-Bold", false, false, 3},
+        {"Cambria", true, false, 4},
+        {"CourierNew", false, false, 2},
+        {"Anything", false, true, 2},
+        {"ArialMT", true, false, 0},
+        {"TimesNewRoman", false, false, 1},
+        {"Palatino", false, false, 1},
+        {"GoudySans", false, false, 0},
+        {"NotoSerif", false, false, 5},
+        {"Verdana", false, false, 0},
+        {"Georgia", true, false, 1},
     };
     for (const Case& c : cases) {
         FontInfo info;
@@ -33,17 +41,20 @@ TEST(SubstituteFontClass, NamesAndFlags) {
 }
 
 TEST(SubstituteWidths, NonEmbeddedFontWithoutWidthsIsMeasuredWithTheStandInFace) {
-    const std::string file = testing::read_file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+    const std::string file =
+        testing::read_file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
     if (file.empty()) {
         GTEST_SKIP() << "fonts-liberation2 missing";
     }
     const auto reference = FontFace::open(file);
     const pdf::Document document = testing::parse_test_pdf(testing::build_pdf({
         {"<< /Type /Catalog >>"},
-        {"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana /Encoding << /BaseEncoding /WinAnsiEncoding "
+        {"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana /Encoding << /BaseEncoding "
+         "/WinAnsiEncoding "
          "/Differences [1 /fi 2 /f_i] >> >>"},
     }));
-    const LoadedFont loaded = load_pdf_font_guarded(document, **document.get_dictionary(pdf::ObjectId{2, 0}));
+    const LoadedFont loaded =
+        load_pdf_font_guarded(document, **document.get_dictionary(pdf::ObjectId{2, 0}));
     const auto& codes = dynamic_cast<const SimpleFont&>(*loaded.font).codes();
     EXPECT_FLOAT_EQ(codes['A'].width, *face_char_advance(*reference, U'A'));
     EXPECT_FLOAT_EQ(codes['i'].width, *face_char_advance(*reference, U'i'));
@@ -58,7 +69,8 @@ TEST(SubstituteWidths, FontsThatSayTheirWidthsKeepThem) {
         {"<< /Type /Catalog >>"},
         {"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana /FirstChar 65 /Widths [123] >>"},
     }));
-    const LoadedFont loaded = load_pdf_font_guarded(document, **document.get_dictionary(pdf::ObjectId{2, 0}));
+    const LoadedFont loaded =
+        load_pdf_font_guarded(document, **document.get_dictionary(pdf::ObjectId{2, 0}));
     const auto& codes = dynamic_cast<const SimpleFont&>(*loaded.font).codes();
     EXPECT_EQ(codes['A'].width, 123);
     EXPECT_EQ(codes['B'].width, 0);

@@ -1,7 +1,7 @@
 #include "core/src/text_edit/layout/layout_model.hpp"
 
-#include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/pdf/object.hpp"
+#include "core/src/text_edit/fonts/font_cache.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/src/text_edit/layout/measure.hpp"
 
-#include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/pdf/object.hpp"
+#include "core/src/text_edit/fonts/font_cache.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +65,13 @@ TEST(MeasureGlyphCached, SourceAdvanceWinsExceptForSpaces) {
     const MeasureContext context{glyphs, styles, &cache};
     EXPECT_EQ(measure_glyph_cached(context, 0).advance, 42);
     EXPECT_NE(measure_glyph_cached(context, 1).advance, 42);
-    EXPECT_FLOAT_EQ(measure_glyph_cached(context, 2).advance, measure_char_advance(styles[0], U'B').advance);
-    EXPECT_FLOAT_EQ(measure_glyph_cached(context, 3).advance, measure_char_advance(styles[0], U'A').advance);
+    EXPECT_FLOAT_EQ(
+        measure_glyph_cached(context, 2).advance, measure_char_advance(styles[0], U'B').advance);
+    EXPECT_FLOAT_EQ(
+        measure_glyph_cached(context, 3).advance, measure_char_advance(styles[0], U'A').advance);
     EXPECT_EQ(cache.size(), 3u);
-    EXPECT_TRUE(measure_glyph_cached(context, 99).takes_word_spacing); // past the end: a space of style 0
+    EXPECT_TRUE(
+        measure_glyph_cached(context, 99).takes_word_spacing); // past the end: a space of style 0
 }
 
 TEST(ExtendBoundsWithSpan, DefaultsForFontsWithoutMetrics) {

@@ -4,6 +4,7 @@
 // always makes progress, operations come in content order without
 // overlapping, an operation's range covers its inline data, and the visitor
 // loop sees exactly the operations the parser collects.
+#include "core/src/image_edit/sharing.hpp"
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 
@@ -77,7 +78,8 @@ void lex_tokens(std::string_view data) {
 }
 
 void parse_operations(std::string_view data) {
-    const std::vector<ContentOperation> operations = parse_content_operations(data);
+    const std::vector<ContentOperation> operations =
+        parse_content_operations(data, quorvane::core::image_edit::content_operation_appender());
     std::size_t previous_end = 0;
     for (const ContentOperation& operation : operations) {
         check(operation.start >= previous_end);

@@ -3,6 +3,7 @@
 #include "core/src/document/field_values.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/form_write/field_appearances.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/support/utf8.hpp"
 
@@ -121,7 +122,7 @@ std::expected<AppearancePassResult, error::CoreError> run_appearance_pass(
     const bool needs_more = form_needs_more_than_winansi(tree, shown);
 
     AppearancePassResult result;
-    form_write::AppearanceWriterContext context;
+    form_write::AppearanceWriterContext context{.fonts = {}, .read_field_value = &read_field_value};
     bool written = false;
     for (std::size_t i = 0; i < tree.fields.size(); ++i) {
         const forms::AcroField& field = tree.fields[i];
@@ -164,7 +165,8 @@ std::expected<AppearancePassResult, error::CoreError> run_appearance_pass(
     if (!rewritten) {
         return std::unexpected(std::move(rewritten.error()));
     }
-    auto reloaded = engine::load_document_into_engine(engine, std::move(*rewritten), password);
+    auto reloaded = engine::load_document_into_engine(
+        engine, std::move(*rewritten), password, object_io::engine_load_steps());
     if (!reloaded) {
         return std::unexpected(std::move(reloaded.error()));
     }

@@ -3,6 +3,7 @@
 #include "core/src/document/appearance_pass.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/pdf/syntax.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -64,7 +65,8 @@ std::expected<OpenDocument, error::CoreError> open_document_with_engine(
     const std::uint64_t input_length = bytes.size();
 
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto loaded = engine::load_document_into_engine(engine, std::move(bytes), password);
+    auto loaded = engine::load_document_into_engine(
+        engine, std::move(bytes), password, object_io::engine_load_steps());
     if (!loaded) {
         return std::unexpected(std::move(loaded.error()));
     }

@@ -1,7 +1,9 @@
 #include "core/src/document/open_document.hpp"
 
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/export/single_page.hpp"
 #include "core/src/object_io/object_io.hpp"
+#include "core/src/object_io/object_level_pages.hpp"
 
 #include <string_view>
 #include <utility>
@@ -12,6 +14,15 @@ namespace {
 
 // Handles are told apart for the whole life of the process; 0 is never issued.
 std::atomic<std::uint64_t> next_serial{1};
+
+// What the engine's page queries call in the modules between the engine and
+// this one.
+constexpr engine::DocumentServices document_services{
+    .form_rendering_enabled = &forms::form_rendering_enabled,
+    .render_single_page_image = &export_::render_single_page_image,
+    .save_to_bytes = &object_io::save_pdfium_document_to_bytes,
+    .read_pages = &object_io::read_object_level_pages,
+};
 
 } // namespace
 
@@ -41,6 +52,7 @@ OpenDocument new_open_document(
     handle.layer_cache = std::make_unique<LayerCache>();
     handle.page_tree_checked = page_tree_checked;
     handle.may_use_user_unit = may_use_user_unit;
+    handle.services = &document_services;
     return handle;
 }
 

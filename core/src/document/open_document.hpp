@@ -11,11 +11,11 @@
 #pragma once
 
 #include "core/src/advanced/layers.hpp"
-#include "core/src/document/once_cell.hpp"
 #include "core/src/document/page_text_cache.hpp"
 #include "core/src/document/permissions.hpp"
 #include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_document.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/pdf_date_time.hpp"
 #include "core/src/forms/form_caches.hpp"
@@ -30,6 +30,9 @@
 #include <vector>
 
 namespace quorvane::core::document {
+
+using support::MovableCounter;
+using support::OnceCell;
 
 // Makes this tab show an optional-content group differently from the file.
 struct LayerViewOverride {
@@ -57,9 +60,7 @@ struct AppearanceRecord {
     friend bool operator==(const AppearanceRecord&, const AppearanceRecord&) = default;
 };
 
-// The cached object-level view and the change generation it was built for
-// (kept in the view).
-using ObjectCache = support::Guarded<std::optional<object_io::ObjectLevelView>>;
+using engine::ObjectCache;
 
 // The document's optional-content groups as the file declares them (no
 // override of the tab applied) and the change generation they were read for.
@@ -71,7 +72,10 @@ struct CachedLayers {
 // again, and never while the object cache's is held.
 using LayerCache = support::Guarded<std::optional<CachedLayers>>;
 
-class OpenDocument {
+// The engine-level part (engine, engine document, password, the caches the
+// modules below this one fill, the change generation) is the base; the rest
+// is what only this module and those above it read.
+class OpenDocument : public engine::OpenDocumentCore {
 public:
     OpenDocument(OpenDocument&&) noexcept = default;
     OpenDocument& operator=(OpenDocument&&) noexcept = default;
@@ -88,13 +92,8 @@ public:
     std::vector<LayerViewOverride> layer_view_overrides{};
     std::vector<AuxEntry> aux_entries{};
     std::vector<AppearanceRecord> appearances_created{};
-    // Exactly as the caller gave it; an empty password is a present one.
-    // Every reload of the document uses it.
-    std::optional<std::string> password{};
     std::optional<std::string> file_path{};
     std::optional<std::string> display_name{};
-    engine::PdfEngine engine{};
-    engine::EngineDocumentPtr engine_document{}; // never null
     PageTextCachePtr page_text_cache{};
     // Whether the catalog has /StructTreeRoot; replaced by a new cell when a
     // rewritten document is installed.
@@ -104,28 +103,12 @@ public:
     // The pages that carry a redaction annotation, in page order.
     std::shared_ptr<OnceCell<std::vector<std::uint64_t>>> redaction_pages{};
     std::shared_ptr<OnceCell<std::uint32_t>> shared_flag_c{};
-    // forms::FormLayerState as a byte; shared with the render thread.
-    std::shared_ptr<std::atomic<std::uint8_t>> form_layer_state{};
-    std::uint64_t edit_counter = 0; // only the owning thread touches it
-    // The /UserUnit of each page; computed on first use when
-    // may_use_user_unit is set, reset when a rewritten document is installed.
-    std::unique_ptr<OnceCell<std::vector<float>>> page_user_units{};
-    // Mutex-guarded; never held together with object_cache.
-    std::shared_ptr<support::Guarded<forms::FormCaches>> form_state{};
-    // Raised by every change after the rest of it is in place; other threads
-    // compare it with the value they saw.
-    MovableCounter change_generation{};
-    std::unique_ptr<ObjectCache> object_cache{};
     std::unique_ptr<LayerCache> layer_cache{};
     std::uint64_t serial = 0; // unique in the process, from 1
     std::optional<error::PdfDateTime> saved_stamp{};
-    bool modified = false;
     // The page tree needs no check before edits (checked, rebuilt, or
     // written by the program itself).
     bool page_tree_checked = false;
-    // The file bytes name /UserUnit or /ObjStm; otherwise page sizes are
-    // taken as the engine reports them.
-    bool may_use_user_unit = false;
     DocumentPermissions permissions{};
 
 private:

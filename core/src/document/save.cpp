@@ -1,6 +1,7 @@
 #include "core/src/document/save.hpp"
 
 #include "core/src/atomic_write/atomic_write.hpp"
+#include "core/src/document/signatures/incremental_save.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_listing.hpp"
@@ -63,6 +64,7 @@ image_edit::purge::DocumentSaveRequest document_save_request(const OpenDocument&
         .metadata_update =
             image_edit::purge::MetadataUpdate{
                 .reopen_password = document.password, .modification_date = std::nullopt},
+        .incremental_save = &signatures::save_engine_document_incrementally,
     };
 }
 

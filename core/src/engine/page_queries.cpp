@@ -1,10 +1,6 @@
 #include "core/src/engine/page_queries.hpp"
 
 #include "core/src/engine/engine_lock.hpp"
-#include "core/src/export/single_page.hpp"
-#include "core/src/forms/form_caches.hpp"
-#include "core/src/object_io/object_io.hpp"
-#include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -12,7 +8,6 @@
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 namespace quorvane::core::engine {
 
@@ -47,7 +42,7 @@ float user_unit_of(const pdf::Document& document, pdf::ObjectId page) {
 
 } // namespace
 
-std::uint64_t document_page_count(const document::OpenDocument& document) {
+std::uint64_t document_page_count(const OpenDocumentCore& document) {
     EngineLockGuard lock = acquire_engine_lock();
     const int count = document.engine_document->document().page_count();
     release_engine_lock(std::move(lock));
@@ -55,7 +50,7 @@ std::uint64_t document_page_count(const document::OpenDocument& document) {
 }
 
 std::expected<PageSize, error::CoreError>
-page_size_points(const document::OpenDocument& document, std::uint64_t page_index) {
+page_size_points(const OpenDocumentCore& document, std::uint64_t page_index) {
     EngineLockGuard lock = acquire_engine_lock();
     const std::uint64_t count = document_page_count(document);
     if (page_index >= count) {
@@ -79,20 +74,21 @@ page_size_points(const document::OpenDocument& document, std::uint64_t page_inde
     return PageSize{std::fabs(size.width) * unit, std::fabs(size.height) * unit};
 }
 
-std::vector<float> page_user_units_table(const document::OpenDocument& document) {
+std::vector<float> page_user_units_table(const OpenDocumentCore& document) {
     const std::size_t n = document_page_count(document);
     const std::vector<float> plain(n, 1.0F);
     // A document not changed since it was opened is read from the bytes the
     // engine loaded: the objects a save would write, without writing them.
-    std::expected<std::vector<std::uint8_t>, error::EngineError> saved;
+    std::optional<std::vector<std::uint8_t>> saved;
     std::span<const std::uint8_t> bytes;
     if (!document.modified && document.edit_counter == 0) {
         bytes = document.engine_document->document().bytes();
     } else {
-        saved = object_io::save_pdfium_document_to_bytes(document.engine_document->document());
-        if (!saved) {
+        auto written = document.services->save_to_bytes(document.engine_document->document());
+        if (!written) {
             return plain;
         }
+        saved = std::move(*written);
         bytes = *saved;
     }
     // Saved bytes hold every object in the clear; the loaded ones may hide
@@ -104,23 +100,24 @@ std::vector<float> page_user_units_table(const document::OpenDocument& document)
     if (document.password) {
         password = *document.password;
     }
-    auto loaded = object_io::load_object_document(bytes, password);
+    auto loaded = document.services->read_pages(bytes, password);
     if (!loaded) {
         support::logger("quorvane_core::document")
             ->warn("/UserUnit illisible, unité par défaut : {}", error::to_string(loaded.error()));
         return plain;
     }
-    const object_io::PageTreeReading reading = object_io::page_tree_page_ids(loaded->document);
-    return page_user_units_from_tree(reading.pages, loaded->document, n);
+    return page_user_units_from_tree(loaded->pages, loaded->document, n);
 }
 
 std::vector<float> page_user_units_from_tree(
-    std::span<const object_io::PageEntry> pages, const pdf::Document& document, std::size_t n) {
+    std::span<const std::optional<pdf::ObjectId>> pages,
+    const pdf::Document& document,
+    std::size_t n) {
     std::vector<float> units(n, 1.0F);
     const std::size_t known = std::min(n, pages.size());
     for (std::size_t i = 0; i < known; ++i) {
-        if (const auto* page = std::get_if<object_io::PageRecord>(&pages[i])) {
-            units[i] = user_unit_of(document, page->id);
+        if (pages[i]) {
+            units[i] = user_unit_of(document, *pages[i]);
         }
     }
     return units;
@@ -138,13 +135,13 @@ bool engine_accepts_document(const LoadedPdfiumDocument& document) {
     return true;
 }
 
-std::expected<page_tone::RenderedRegion, error::CoreError> render_page_bitmap(
-    const document::OpenDocument& document, std::uint64_t page_index, std::uint32_t width) {
+std::expected<RenderedRegion, error::CoreError> render_page_bitmap(
+    const OpenDocumentCore& document, std::uint64_t page_index, std::uint32_t width) {
     // Asked before the engine lock: answering may itself take the lock and
     // parse the document.
-    const bool draw_forms = forms::form_rendering_enabled(document);
+    const bool draw_forms = document.services->form_rendering_enabled(document);
     EngineLockGuard lock = acquire_engine_lock();
-    auto image = export_::render_single_page_image(
+    auto image = document.services->render_single_page_image(
         *document.engine.bindings,
         document.engine_document->document(),
         page_index,

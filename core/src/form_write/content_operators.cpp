@@ -1,6 +1,5 @@
 #include "core/src/form_write/content_operators.hpp"
 
-#include "core/src/document/field_values.hpp"
 #include "core/src/pdf/serialize.hpp"
 #include "core/src/support/utf8.hpp"
 
@@ -148,10 +147,10 @@ void push_background_and_border(const WidgetAppearanceTraits& traits, std::strin
     }
 }
 
-std::string encode_winansi_text(std::string_view utf8) {
+std::string encode_winansi_text(std::string_view utf8, WinAnsiByte winansi_byte) {
     std::string out;
     for (const char32_t c : support::decode_utf8(utf8)) {
-        out.push_back(static_cast<char>(document::winansi_byte_for_char(c).value_or('?')));
+        out.push_back(static_cast<char>(winansi_byte(c).value_or('?')));
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include "core/src/form_write/appearance_records.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +48,12 @@ void push_bevel_polygon(std::string& out, float grey, BevelSide side, float b, f
 // without a painting operator.
 void push_circle_path(std::string& out, float cx, float cy, float r);
 
-// One WinAnsiEncoding byte per character; "?" for a character without one.
-std::string encode_winansi_text(std::string_view utf8);
+// The WinAnsiEncoding byte of a character, or none (the open-document
+// module's document::winansi_byte_for_char, handed down by the caller).
+using WinAnsiByte = std::optional<std::uint8_t> (*)(char32_t c);
+
+// One WinAnsiEncoding byte per character as `winansi_byte` gives it; "?" for
+// a character without one.
+std::string encode_winansi_text(std::string_view utf8, WinAnsiByte winansi_byte);
 
 } // namespace quorvane::core::form_write

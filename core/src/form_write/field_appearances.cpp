@@ -1,6 +1,5 @@
 #include "core/src/form_write/field_appearances.hpp"
 
-#include "core/src/document/field_values.hpp"
 #include "core/src/form_write/appearance_objects.hpp"
 #include "core/src/form_write/appearance_records.hpp"
 #include "core/src/form_write/button_state.hpp"
@@ -245,15 +244,20 @@ std::expected<std::vector<char32_t>, error::CoreError> write_field_values_with_a
     const forms::AcroField& field,
     std::string_view /*text*/,
     std::uint8_t /*flags*/,
-    AppearanceWriterContext& /*context*/) {
+    AppearanceWriterContext& context) {
     const std::optional<WidgetAppearanceKind> kind =
         classify_widget_kind(field.field_type, field.flags);
     if (!kind) {
         return std::vector<char32_t>{};
     }
-    const forms::FormFieldValue value = document::read_field_value(document, field);
     const bool button =
         *kind == WidgetAppearanceKind::CheckBox || *kind == WidgetAppearanceKind::Radio;
+    if (button && context.read_field_value == nullptr) {
+        return std::unexpected(
+            error::CoreError{error::InvalidParameter{"lecteur de valeur de champ absent"}});
+    }
+    const forms::FormFieldValue value =
+        button ? context.read_field_value(document, field) : forms::FormFieldValue{};
     for (const forms::AcroWidget& widget_ref : field.widgets) {
         auto fetched = document.get_dictionary(widget_ref.id);
         if (!fetched) {

@@ -6,6 +6,7 @@
 
 #include "core/src/error/core_error.hpp"
 #include "core/src/forms/field_tree.hpp"
+#include "core/src/forms/field_value.hpp"
 #include "core/src/pdf/document.hpp"
 
 #include <cstdint>
@@ -18,10 +19,15 @@
 namespace quorvane::core::form_write {
 
 // The resources shared by every field of one run (a font is added to the
-// document once per run). The caller creates it empty and passes it to every
-// call of the run.
+// document once per run). The caller creates it with no fonts and passes it
+// to every call of the run.
 struct AppearanceWriterContext {
     std::map<std::string, pdf::Object> fonts{};
+    // A field's current value as the open-document module reads it
+    // (document::read_field_value); that module stands above this one, so it
+    // hands its reader down. Required for check boxes and radio buttons.
+    forms::FormFieldValue (*read_field_value)(
+        const pdf::Document& document, const forms::AcroField& field) = nullptr;
 };
 
 // Gives every widget of `field` a new normal appearance showing `text` (the

@@ -1,7 +1,7 @@
 #include "core/src/forms/form_caches.hpp"
 
-#include "core/src/document/open_document.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
@@ -73,7 +73,7 @@ struct CostWalk {
     }
 };
 
-std::uint8_t store(const document::OpenDocument& document, FormLayerState state) {
+std::uint8_t store(const engine::OpenDocumentCore& document, FormLayerState state) {
     const auto value = static_cast<std::uint8_t>(state);
     document.form_layer_state->store(value, std::memory_order_release);
     return value;
@@ -119,7 +119,7 @@ bool form_tree_too_costly(const pdf::Document& document) {
     return false;
 }
 
-void invalidate_form_caches(document::OpenDocument& document) {
+void invalidate_form_caches(engine::OpenDocumentCore& document) {
     auto caches = document.form_state->lock();
     caches->constraints_index.reset();
     caches->page_has_widgets.reset();
@@ -128,7 +128,7 @@ void invalidate_form_caches(document::OpenDocument& document) {
     caches->form_model.reset();
 }
 
-bool form_rendering_enabled(const document::OpenDocument& document) {
+bool form_rendering_enabled(const engine::OpenDocumentCore& document) {
     const std::uint8_t known = document.form_layer_state->load(std::memory_order_acquire);
     if (known == static_cast<std::uint8_t>(FormLayerState::NotDrawn)) {
         return false;

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-namespace quorvane::core::document {
-class OpenDocument;
+namespace quorvane::core::engine {
+struct OpenDocumentCore;
 }
 
 namespace quorvane::core::form_script {
@@ -56,7 +56,7 @@ inline constexpr std::uint32_t max_form_tree_cost_depth = 32;
 // Drops the field list, the constraints index, the form model and the two
 // per-page lists (each becomes absent), under the form state's mutex. The
 // script state and the form-layer decision stay. Never fails.
-void invalidate_form_caches(document::OpenDocument& document);
+void invalidate_form_caches(engine::OpenDocumentCore& document);
 
 // Whether the interactive form layer is drawn with the pages. The cached
 // answer is used when known; otherwise, under the engine lock, a document
@@ -66,7 +66,7 @@ void invalidate_form_caches(document::OpenDocument& document);
 // no, with the warning "arbre des champs du formulaire trop coûteux à
 // charger : formulaire non dessiné" (target quorvane_core::document); every
 // other outcome, failures included, answers yes. The answer is cached.
-bool form_rendering_enabled(const document::OpenDocument& document);
+bool form_rendering_enabled(const engine::OpenDocumentCore& document);
 
 // The form tree cost test: true when walking /AcroForm /Fields meets more
 // than max_form_tree_dictionaries field dictionaries at depths up to

@@ -1,29 +1,11 @@
 #include "core/src/image_edit/extract.hpp"
 
-#include <array>
+#include "core/src/text_edit/content/lexer.hpp"
 
 namespace quorvane::core::image_edit {
 
 std::string expand_filter_abbreviation(std::string_view name) {
-    struct Abbreviation {
-        std::string_view short_name;
-        std::string_view full_name;
-    };
-    static constexpr std::array<Abbreviation, 7> abbreviations = {{
-        {"A85", "ASCII85Decode"},
-        {"AHx", "ASCIIHexDecode"},
-        {"CCF", "CCITTFaxDecode"},
-        {"DCT", "DCTDecode"},
-        {"LZW", "LZWDecode"},
-        {"RL", "RunLengthDecode"},
-        {"Fl", "FlateDecode"},
-    }};
-    for (const Abbreviation& abbreviation : abbreviations) {
-        if (name == abbreviation.short_name) {
-            return std::string(abbreviation.full_name);
-        }
-    }
-    return std::string(name);
+    return std::string(text_edit::content::full_filter_name(name));
 }
 
 } // namespace quorvane::core::image_edit

@@ -32,6 +32,21 @@ void push_content_operation(
     list.push_back(std::move(operation));
 }
 
+text_edit::content::ContentOperationAppender content_operation_appender() {
+    using text_edit::content::ContentOperation;
+    using text_edit::content::ContentToken;
+    return text_edit::content::ContentOperationAppender{
+        .push_operator = static_cast<void (*)(
+            std::vector<ContentOperation>&,
+            std::string_view,
+            std::vector<ContentToken>&,
+            std::size_t,
+            std::size_t)>(&push_content_operation),
+        .push_image = static_cast<void (*)(std::vector<ContentOperation>&, ContentOperation)>(
+            &push_content_operation),
+    };
+}
+
 namespace {
 
 constexpr std::size_t max_reach_visits = 10'000;

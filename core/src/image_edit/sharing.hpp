@@ -5,6 +5,7 @@
 #include "core/src/image_edit/reference_index.hpp"
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/object_id.hpp"
+#include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 
 #include <cstddef>
@@ -29,6 +30,9 @@ void push_content_operation(
 void push_content_operation(
     std::vector<text_edit::content::ContentOperation>& list,
     text_edit::content::ContentOperation operation);
+
+// The two push_content_operation, for text_edit::content::parse_content_operations.
+[[nodiscard]] text_edit::content::ContentOperationAppender content_operation_appender();
 
 // Whether following the references to `xobject` upwards (page `page` passed
 // over) reaches a page or a page-tree node; more than 10,000 objects visited

@@ -3,7 +3,7 @@
 namespace quorvane::core::object_io {
 
 std::expected<ObjectLevelView, error::CoreError>
-object_level_view(const document::OpenDocument& document, std::uint64_t generation) {
+object_level_view(const engine::OpenDocumentCore& document, std::uint64_t generation) {
     return object_level_view(*document.engine_document, document.password, generation);
 }
 

@@ -6,7 +6,7 @@
 // (taken inside object_level_view while the engine writes the document out).
 #pragma once
 
-#include "core/src/document/open_document.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/object_io/view.hpp"
 
@@ -21,7 +21,7 @@ namespace quorvane::core::object_io {
 // the document was opened with, stamped with `generation`. Takes the engine
 // lock itself, only while the engine writes the document out.
 [[nodiscard]] std::expected<ObjectLevelView, error::CoreError>
-object_level_view(const document::OpenDocument& document, std::uint64_t generation);
+object_level_view(const engine::OpenDocumentCore& document, std::uint64_t generation);
 
 // For readers that change the document through the view: a view with a
 // problem is DamagedStructure carrying the problem text.
@@ -32,7 +32,7 @@ object_level_view(const document::OpenDocument& document, std::uint64_t generati
 // built for another change generation. A failed build leaves the cache as it
 // was and is returned. `use` gets an ObjectLevelView& and may fill its slots.
 template <class F>
-auto with_object_level_view(const document::OpenDocument& document, F&& use)
+auto with_object_level_view(const engine::OpenDocumentCore& document, F&& use)
     -> std::expected<std::invoke_result_t<F, ObjectLevelView&>, error::CoreError> {
     const std::uint64_t generation = document.change_generation.load();
     auto cache = document.object_cache->lock();

@@ -8,6 +8,7 @@
 
 #include "core/src/engine/engine_document.hpp"
 #include "core/src/engine/pdfium_bindings.hpp"
+#include "core/src/engine/rendered_region.hpp"
 #include "core/src/error/core_error.hpp"
 
 #include <cstdint>
@@ -31,11 +32,8 @@ struct RenderRegion {
 // "RenderRegion { x: 0, y: 0, width: 512, height: 512 }".
 std::string region_text(const RenderRegion& region);
 
-struct RenderedRegion {
-    std::vector<std::uint8_t> pixels{}; // width × height × 4 bytes
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-};
+// Pixels of one region; the engine's page queries hand the same type out.
+using engine::RenderedRegion;
 
 // The reading tones of the page view.
 enum class PageTone : std::uint8_t { Inverted = 0, Sepia = 1, SoftDark = 2 };

@@ -9,6 +9,7 @@
 #include "core/src/image_edit/purge/saved_bytes.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_listing.hpp"
+#include "core/src/page_tone/page_tone.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/damaged_pdfs.hpp"
 

@@ -7,6 +7,7 @@
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "tests/support/qpdf_peer.hpp"
 
@@ -58,7 +59,8 @@ handle_over(const std::string& bytes, std::optional<std::string> password = std:
 inline core::document::OpenDocument
 handle_loaded(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
     core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
-    auto loaded = core::engine::load_document_into_engine(test_engine(), to_bytes(bytes), password);
+    auto loaded = core::engine::load_document_into_engine(
+        test_engine(), to_bytes(bytes), password, core::object_io::engine_load_steps());
     if (!loaded) {
         ADD_FAILURE() << core::error::to_string(loaded.error());
     }

@@ -2,6 +2,7 @@
 
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_tree.hpp"
 #include "core/tests/document/document_test_support.hpp"
@@ -42,6 +43,18 @@ std::string missing_kid_pdf() {
     return b.build("<< /Root 1 0 R >>");
 }
 
+// Three pages; the second kid names object 9, which is listed but which no
+// reader can parse: a page the engine counts and cannot open.
+std::string unreadable_kid_pdf() {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R 4 0 R] /Count 3 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
+    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 600] >>");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] (never closed");
+    return b.build("<< /Root 1 0 R >>");
+}
+
 // ---- against the real engine ----------------------------------------------
 
 class LoadRealEngine : public ::testing::Test {
@@ -52,7 +65,10 @@ protected:
     load(const std::string& bytes, std::optional<std::string> password = std::nullopt) {
         EngineLockGuard lock = acquire_engine_lock();
         return load_document_into_engine(
-            quorvane::testing::test_engine(), to_bytes(bytes), password);
+            quorvane::testing::test_engine(),
+            to_bytes(bytes),
+            password,
+            object_io::engine_load_steps());
     }
     static FS_SIZEF size_of(const LoadedPdfiumDocument& doc, int index) {
         EngineLockGuard lock = acquire_engine_lock();
@@ -88,9 +104,22 @@ TEST_F(LoadRealEngine, EmptyDocumentIsNotProbed) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(LoadRealEngine, MissingKidBecomesBlankLetterPage) {
+TEST_F(LoadRealEngine, MissingKidIsNoPage) {
+    // Every reader (the engine, the object layer, qpdf) reads the two pages
+    // that exist; nothing needs rebuilding.
     const LogCapture log("quorvane_core::engine");
-    auto loaded = load(missing_kid_pdf());
+    const std::string file = missing_kid_pdf();
+    auto loaded = load(file);
+    ASSERT_TRUE(loaded) << error::to_string(loaded.error());
+    EXPECT_FALSE(log.contains(rebuilt_line));
+    EngineLockGuard lock = acquire_engine_lock();
+    EXPECT_EQ((*loaded)->page_count(), 2);
+    EXPECT_TRUE(engine_accepts_document(**loaded));
+}
+
+TEST_F(LoadRealEngine, UnreadableKidBecomesBlankLetterPage) {
+    const LogCapture log("quorvane_core::engine");
+    auto loaded = load(unreadable_kid_pdf());
     ASSERT_TRUE(loaded) << error::to_string(loaded.error());
     EXPECT_TRUE(log.contains(rebuilt_line));
     {
@@ -123,6 +152,7 @@ TEST_F(LoadRealEngine, SignedDocumentIsNotRebuilt) {
     b.add(
         5, "<< /FT /Sig /T (s) /V 6 0 R /Type /Annot /Subtype /Widget /Rect [0 0 0 0] /P 3 0 R >>");
     b.add(6, "<< /Type /Sig /Contents <0102> /ByteRange [0 10 20 30] >>");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] (never closed");
     const std::string file = b.build("<< /Root 1 0 R >>");
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file);
@@ -144,14 +174,14 @@ TEST_F(LoadRealEngine, WrongPasswordFailsBeforeAnyRepair) {
     EXPECT_FALSE(log.contains(rebuilt_line));
 }
 
-TEST_F(LoadRealEngine, EncryptedDocumentIsRebuiltEncrypted) {
+TEST_F(LoadRealEngine, EncryptedDocumentWithAMissingKidKeepsItsEncryption) {
     const std::string file = quorvane::testing::qpdf_encrypt(missing_kid_pdf(), "user", "owner");
     const LogCapture log("quorvane_core::engine");
     auto loaded = load(file, std::string("user"));
     ASSERT_TRUE(loaded) << error::to_string(loaded.error());
-    EXPECT_TRUE(log.contains(rebuilt_line));
+    EXPECT_FALSE(log.contains(rebuilt_line));
     EngineLockGuard lock = acquire_engine_lock();
-    EXPECT_EQ((*loaded)->page_count(), 3);
+    EXPECT_EQ((*loaded)->page_count(), 2);
     EXPECT_NE(
         (*loaded)->bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
             (*loaded)->handle()),
@@ -183,7 +213,7 @@ TEST(MendCatalog, XrefDictionaryWrittenOverTheCatalogGetsItsTypeBack) {
     catalog.set("Pages", pdf::ObjectId{2, 0});
     doc.set_object({1, 0}, pdf::Stream::with_content(std::move(catalog), "xref data"));
     doc.trailer.set("Root", pdf::ObjectId{1, 0});
-    mend_catalog_object(doc);
+    object_io::mend_catalog_object(doc);
     auto mended = doc.get_dictionary({1, 0});
     ASSERT_TRUE(mended);
     EXPECT_EQ(*(*mended)->get("Type")->as_name(), "Catalog");
@@ -198,7 +228,7 @@ TEST(MendCatalog, CatalogThatIsNotAReferenceIsLeftAlone) {
     pdf::Dictionary direct;
     direct.set("Type", pdf::Name{"XRef"});
     doc.trailer.set("Root", std::move(direct));
-    mend_catalog_object(doc);
+    object_io::mend_catalog_object(doc);
     EXPECT_EQ(*doc.trailer.get("Root")->as_dict().value()->get("Type")->as_name(), "XRef");
 }
 
@@ -221,7 +251,7 @@ TEST(DemoteStreamPageNodes, StreamNodesBecomeDictionariesKidsKept) {
     // A content stream elsewhere is not touched.
     doc.set_object({4, 0}, pdf::Stream::with_content(pdf::Dictionary{}, "z"));
     doc.trailer.set("Root", pdf::ObjectId{1, 0});
-    demote_stream_page_nodes(doc);
+    object_io::demote_stream_page_nodes(doc);
     EXPECT_TRUE(doc.find({2, 0})->as_dict());
     EXPECT_TRUE((*doc.find({2, 0})->as_dict())->has("Kids"));
     ASSERT_TRUE(doc.find({3, 0})->as_dict());
@@ -241,7 +271,7 @@ TEST(DemoteStreamPageNodes, DeepChainStopsAtDepth1023) {
         node.set("Kids", pdf::Array{{pdf::Object{pdf::ObjectId{10 + depth + 1, 0}}}});
         doc.set_object({10 + depth, 0}, pdf::Stream::with_content(std::move(node), ""));
     }
-    demote_stream_page_nodes(doc);
+    object_io::demote_stream_page_nodes(doc);
     EXPECT_TRUE(doc.find({10 + 1023, 0})->as_dict());   // depth 1023 is visited
     EXPECT_TRUE(doc.find({10 + 1024, 0})->as_stream()); // deeper is not
 }
@@ -320,7 +350,8 @@ protected:
             return bytes == original ? first : rebuilt();
         };
         EngineLockGuard lock = acquire_engine_lock();
-        return load_document_into_engine(engine_, to_bytes(original), std::nullopt);
+        return load_document_into_engine(
+            engine_, to_bytes(original), std::nullopt, object_io::engine_load_steps());
     }
 
     FakeEngine fake_;
@@ -375,7 +406,8 @@ TEST_F(LoadStandIn, TreeWithoutPagesIsNotRebuilt) {
     fake_.decide = [](std::string_view) { return FakeDocument{.pages = 1, .unreadable = {0}}; };
     const LogCapture log("quorvane_core::engine");
     EngineLockGuard lock = acquire_engine_lock();
-    auto loaded = load_document_into_engine(engine_, to_bytes(original), std::nullopt);
+    auto loaded = load_document_into_engine(
+        engine_, to_bytes(original), std::nullopt, object_io::engine_load_steps());
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(log.contains(
         std::string(kept_prefix) +

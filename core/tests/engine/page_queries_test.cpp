@@ -4,6 +4,8 @@
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/forms/form_caches.hpp"
 #include "core/src/page_tone/page_tone.hpp"
+#include "core/src/pdf/parser.hpp"
+#include "core/src/pdf/writer_compact.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/engine/log_capture.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -34,7 +36,7 @@ open(const std::string& bytes, std::optional<std::string> password = std::nullop
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-Rgba pixel(const page_tone::RenderedRegion& image, std::uint32_t x, std::uint32_t y) {
+Rgba pixel(const RenderedRegion& image, std::uint32_t x, std::uint32_t y) {
     const std::size_t at = (std::size_t{y} * image.width + x) * 4;
     return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
 }
@@ -141,6 +143,31 @@ TEST_F(PageQueries, ObjectStreamWithoutUserUnitGivesOnes) {
     EXPECT_EQ(doc.page_user_units->get(), (std::vector<float>{1.0F, 1.0F}));
 }
 
+TEST_F(PageQueries, UserUnitInACompressedObjectStreamOfAnUnchangedFileCounts) {
+    // An unchanged document is read from the bytes the engine loaded. Here the
+    // page dictionaries sit in Flate-compressed object streams, so the file
+    // shows "/ObjStm" but never "/UserUnit": the table must still be read.
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /UserUnit 2 >>");
+    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] >>");
+    auto parsed = pdf::parse_document(quorvane::testing::to_bytes(b.build("<< /Root 1 0 R >>")));
+    ASSERT_TRUE(parsed);
+    auto compact = pdf::write_compact_document(std::move(*parsed), nullptr);
+    ASSERT_TRUE(compact);
+    const std::string bytes(compact->begin(), compact->end());
+    ASSERT_EQ(bytes.find("/UserUnit"), std::string::npos);
+    ASSERT_NE(bytes.find("/ObjStm"), std::string::npos);
+
+    const document::OpenDocument doc = open(bytes);
+    ASSERT_FALSE(doc.modified);
+    ASSERT_EQ(doc.edit_counter, 0U);
+    EXPECT_EQ(page_size_points(doc, 0).value(), (PageSize{200, 100}));
+    EXPECT_EQ(page_size_points(doc, 1).value(), (PageSize{100, 50}));
+    EXPECT_EQ(doc.page_user_units->get(), (std::vector<float>{2.0F, 1.0F}));
+}
+
 TEST_F(PageQueries, UserUnitsFromTreeFillsEveryPosition) {
     pdf::Document doc;
     pdf::Dictionary page;
@@ -149,10 +176,8 @@ TEST_F(PageQueries, UserUnitsFromTreeFillsEveryPosition) {
     pdf::Dictionary infinite;
     infinite.set("UserUnit", std::numeric_limits<float>::infinity());
     doc.set_object({4, 0}, infinite);
-    const std::vector<object_io::PageEntry> pages{
-        object_io::PageRecord{{3, 0}, {}},
-        object_io::MissingPage{},
-        object_io::PageRecord{{4, 0}, {}}};
+    const std::vector<std::optional<pdf::ObjectId>> pages{
+        pdf::ObjectId{3, 0}, std::nullopt, pdf::ObjectId{4, 0}};
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 5), (std::vector<float>{2.5F, 1, 1, 1, 1}));
     EXPECT_EQ(page_user_units_from_tree(pages, doc, 1), (std::vector<float>{2.5F}));
 }
@@ -267,7 +292,7 @@ TEST_F(PageQueries, SeveralThreadsRenderAtOnce) {
     // the engine lock serialises them and every image matches the one
     // rendered alone.
     const document::OpenDocument shared = open(red_box_pdf());
-    const page_tone::RenderedRegion alone = render_page_bitmap(shared, 0, 300).value();
+    const RenderedRegion alone = render_page_bitmap(shared, 0, 300).value();
     constexpr int threads = 6;
     constexpr int rounds = 8;
     std::vector<document::OpenDocument> own;
@@ -275,7 +300,7 @@ TEST_F(PageQueries, SeveralThreadsRenderAtOnce) {
         own.push_back(open(quorvane::testing::one_page_pdf(
             "0 0 1 rg 10 10 40 30 re f", "[0 0 200 100]", "/Rotate 180")));
     }
-    const page_tone::RenderedRegion turned = render_page_bitmap(own[0], 0, 300).value();
+    const RenderedRegion turned = render_page_bitmap(own[0], 0, 300).value();
     std::latch start(threads);
     std::vector<int> mismatches(threads, 0);
     std::vector<std::thread> workers;

@@ -1,5 +1,6 @@
 #include "core/src/form_write/content_operators.hpp"
 
+#include "core/src/document/field_values.hpp"
 #include "core/src/form_write/widget_content.hpp"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,13 @@ TEST(BackgroundAndBorder, ZeroWidthBorderIsNotDrawnBackgroundIs) {
 }
 
 TEST(EncodeWinAnsiText, OneBytePerCharacter) {
-    EXPECT_EQ(encode_winansi_text("a(b)"), "a(b)");
-    EXPECT_EQ(encode_winansi_text("\xC3\xA9"), "\xE9");     // é
-    EXPECT_EQ(encode_winansi_text("\xCE\xA9x"), "?x");      // Ω
-    EXPECT_EQ(encode_winansi_text("\xE2\x82\xAC"), "\x80"); // €
-    EXPECT_EQ(encode_winansi_text("\xFF"), "?");            // invalid UTF-8
-    EXPECT_EQ(encode_winansi_text(""), "");
+    const WinAnsiByte winansi = &document::winansi_byte_for_char;
+    EXPECT_EQ(encode_winansi_text("a(b)", winansi), "a(b)");
+    EXPECT_EQ(encode_winansi_text("\xC3\xA9", winansi), "\xE9");     // é
+    EXPECT_EQ(encode_winansi_text("\xCE\xA9x", winansi), "?x");      // Ω
+    EXPECT_EQ(encode_winansi_text("\xE2\x82\xAC", winansi), "\x80"); // €
+    EXPECT_EQ(encode_winansi_text("\xFF", winansi), "?");            // invalid UTF-8
+    EXPECT_EQ(encode_winansi_text("", winansi), "");
 }
 
 TEST(CheckMarkContent, OffIsBoxOnly) {

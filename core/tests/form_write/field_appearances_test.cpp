@@ -1,5 +1,6 @@
 #include "core/src/form_write/field_appearances.hpp"
 
+#include "core/src/document/field_values.hpp"
 #include "core/src/form_write/appearance_objects.hpp"
 #include "core/src/form_write/appearance_records.hpp"
 #include "core/src/form_write/button_state.hpp"
@@ -135,15 +136,20 @@ const pdf::Dictionary& widget(const pdf::Document& doc, std::uint32_t number) {
     return **doc.get_dictionary({number, 0});
 }
 
-TEST(WriteFieldAppearances, CheckedCheckBoxKeepsItsState) {
-    pdf::Document doc = form_document(
+// A checked check box whose widget has only a down appearance.
+pdf::Document checked_box_document() {
+    return form_document(
         "10 0 R",
         {{10,
           "<< /FT /Btn /T (box) /V /Yes /AS /Yes /Type /Annot /Subtype /Widget /Rect [0 0 20 20] "
           "/AP << /D << /Yes 99 0 R >> >> >>"}});
+}
+
+TEST(WriteFieldAppearances, CheckedCheckBoxKeepsItsState) {
+    pdf::Document doc = checked_box_document();
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
     ASSERT_EQ(tree.fields.size(), 1U);
-    AppearanceWriterContext context;
+    AppearanceWriterContext context{.fonts = {}, .read_field_value = &document::read_field_value};
     auto result = write_field_values_with_appearances(doc, tree, tree.fields[0], "", 0, context);
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->empty());
@@ -161,12 +167,28 @@ TEST(WriteFieldAppearances, CheckedCheckBoxKeepsItsState) {
     EXPECT_EQ(off.content, "q\nQ\n");
 }
 
+TEST(WriteFieldAppearances, ButtonWithoutValueReaderIsRefusedAndLeftAlone) {
+    // The value reader belongs to the open-document module and is handed down
+    // in the context; without it a button's state cannot be known.
+    pdf::Document doc = checked_box_document();
+    const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
+    ASSERT_EQ(tree.fields.size(), 1U);
+    const pdf::Dictionary before = widget(doc, 10);
+    AppearanceWriterContext context;
+    auto result = write_field_values_with_appearances(doc, tree, tree.fields[0], "", 0, context);
+    ASSERT_FALSE(result);
+    const auto* invalid = result.error().get_if<error::InvalidParameter>();
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->text, "lecteur de valeur de champ absent");
+    EXPECT_EQ(widget(doc, 10), before);
+}
+
 TEST(WriteFieldAppearances, CheckedFieldWithoutWidgetStateIsWrittenOff) {
     pdf::Document doc = form_document(
         "10 0 R",
         {{10, "<< /FT /Btn /T (box) /V /Yes /Type /Annot /Subtype /Widget /Rect [0 0 20 20] >>"}});
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
-    AppearanceWriterContext context;
+    AppearanceWriterContext context{.fonts = {}, .read_field_value = &document::read_field_value};
     ASSERT_TRUE(write_field_values_with_appearances(doc, tree, tree.fields[0], "", 0, context));
     EXPECT_EQ(*widget(doc, 10).get("AS")->as_name(), "Off");
 }
@@ -187,7 +209,7 @@ TEST(WriteFieldAppearances, RadioTurnsOnTheChosenWidgetsOnly) {
         });
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
     ASSERT_EQ(tree.fields.size(), 1U);
-    AppearanceWriterContext context;
+    AppearanceWriterContext context{.fonts = {}, .read_field_value = &document::read_field_value};
     ASSERT_TRUE(write_field_values_with_appearances(doc, tree, tree.fields[0], "", 0, context));
     EXPECT_EQ(*widget(doc, 11).get("AS")->as_name(), "Off");
     EXPECT_EQ(*widget(doc, 12).get("AS")->as_name(), "2");
@@ -208,7 +230,7 @@ TEST(WriteFieldAppearances, TextKindsNeedTheAppearanceFonts) {
             {11, "<< /FT /Xx /T (odd) /Type /Annot /Subtype /Widget /Rect [0 0 100 20] >>"},
         });
     const forms::AcroFieldTree tree = forms::load_form_field_tree(doc);
-    AppearanceWriterContext context;
+    AppearanceWriterContext context{.fonts = {}, .read_field_value = &document::read_field_value};
     auto text = write_field_values_with_appearances(doc, tree, tree.fields[0], "x", 0, context);
     ASSERT_FALSE(text);
     EXPECT_EQ(

@@ -1,5 +1,6 @@
 #include "core/src/image_edit/scan_operands.hpp"
 
+#include "core/src/image_edit/sharing.hpp"
 #include "core/src/text_edit/content/content.hpp"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@ namespace quorvane::core::image_edit {
 namespace {
 
 std::vector<text_edit::content::ContentToken> operands_of(std::string_view content) {
-    return text_edit::content::parse_content_operations(content).at(0).operands;
+    return text_edit::content::parse_content_operations(content, content_operation_appender())
+        .at(0)
+        .operands;
 }
 
 TEST(RectFromOperands, LastFourFiniteNumbers) {

@@ -1,5 +1,6 @@
 #include "core/src/object_io/cached_view.hpp"
 
+#include "core/src/document/open_document.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/tests/object_io/qpdf_support.hpp"

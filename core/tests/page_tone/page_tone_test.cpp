@@ -251,6 +251,8 @@ TEST(ApplyPageTone, PageTheEngineCannotLoadIsAnEngineFailure) {
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+    // Listed but impossible to parse: a page the engine counts and cannot load.
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] (never closed");
     // Loaded as it is, without the repair that opening would make.
     auto loaded = quorvane::testing::load_plain(b.build("<< /Root 1 0 R >>"));
     ASSERT_NE(loaded, nullptr);

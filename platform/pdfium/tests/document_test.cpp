@@ -228,15 +228,18 @@ TEST(PageGeometry, IndexOutsideTheDocumentFails) {
     EXPECT_EQ(api().FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_PAGE));
 }
 
-TEST(PageGeometry, PageWithoutAnObjectHasNoSize) {
+TEST(PageGeometry, PageWithoutAReadableObjectHasNoSize) {
     PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
+    // 9 is listed but cannot be parsed; 8 does not exist at all.
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R 8 0 R] /Count 3 >>");
     b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>");
+    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] (never closed");
     Document doc(b.build("<< /Root 1 0 R >>"));
     ASSERT_NE(doc.get(), nullptr);
     FS_SIZEF size{};
-    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 2); // as the tree claims
+    // A kid naming nothing is no page; one naming an unreadable object is.
+    ASSERT_EQ(api().FPDF_GetPageCount(doc.get()), 2);
     EXPECT_TRUE(api().FPDF_GetPageSizeByIndexF(doc.get(), 0, &size));
     EXPECT_FALSE(api().FPDF_GetPageSizeByIndexF(doc.get(), 1, &size));
     EXPECT_EQ(api().FPDF_LoadPage(doc.get(), 1), nullptr);

@@ -5,6 +5,7 @@
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/image_edit/structure_tree.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
@@ -191,7 +192,7 @@ std::expected<void, error::CoreError> verify_page_tree_before_edit(OpenDocument&
         return std::unexpected(std::move(rewritten.error()));
     }
     auto rebuilt = engine::load_document_into_engine(
-        document.engine, std::move(*rewritten), document.password);
+        document.engine, std::move(*rewritten), document.password, object_io::engine_load_steps());
     if (!rebuilt) {
         return std::unexpected(std::move(rebuilt.error()));
     }

@@ -4,6 +4,7 @@
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/forms/form_caches.hpp"
+#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_error.hpp"
 
 #include <utility>
@@ -25,8 +26,8 @@ std::expected<void, error::CoreError> reload_engine_document_checked(
     std::uint64_t expected_pages,
     bool incremental) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto loaded =
-        engine::load_document_into_engine(document.engine, std::move(bytes), document.password);
+    auto loaded = engine::load_document_into_engine(
+        document.engine, std::move(bytes), document.password, object_io::engine_load_steps());
     if (!loaded) {
         return std::unexpected(std::move(loaded.error()));
     }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "core/src/engine/engine_document.hpp"
-
-#include <cstdint>
+#include "core/src/engine/open_document_core.hpp"
 
 namespace quorvane::core::document {
 class OpenDocument;
@@ -13,17 +12,10 @@ class OpenDocument;
 
 namespace quorvane::core::document::signatures {
 
-enum class SignatureTag : std::uint64_t {
-    Unsigned = 0, // no signature with contents
-    Signed = 1,   // signed; signed_length is the file's length as opened
-    Lost = 2,     // signed, but a full rewrite was installed or announced
-};
-
-struct SignatureState {
-    SignatureTag tag = SignatureTag::Unsigned;
-    std::uint64_t signed_length = 0; // meaningful for Signed and Lost
-    friend bool operator==(const SignatureState&, const SignatureState&) = default;
-};
+// The types live with the engine-level part of the handle, so that the save's
+// byte production below this module can carry them.
+using engine::SignatureState;
+using engine::SignatureTag;
 
 // Signed when the engine lists a signature whose contents are not empty
 // (FPDF_GetSignatureCount, FPDF_GetSignatureObject,

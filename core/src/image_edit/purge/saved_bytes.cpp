@@ -1,6 +1,5 @@
 #include "core/src/image_edit/purge/saved_bytes.hpp"
 
-#include "core/src/document/signatures/incremental_save.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/image_edit/purge/save_stages.hpp"
 #include "core/src/object_io/view.hpp"
@@ -79,9 +78,14 @@ error::CoreError unreadable_section(const std::string& why) {
 
 std::expected<std::vector<std::uint8_t>, error::CoreError>
 save_incrementally_checked(const SavedBytesRequest& request) {
+    if (request.incremental_save == nullptr) {
+        // A request made without the document module's save: a caller's
+        // mistake, told apart from the engine's refusal.
+        return std::unexpected(
+            error::core_error_damaged_structure("enregistrement incrémental non fourni"));
+    }
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto saved = document::signatures::save_engine_document_incrementally(
-        *request.bindings, *request.engine_document);
+    auto saved = request.incremental_save(*request.bindings, *request.engine_document);
     if (!saved) {
         return std::unexpected(std::move(saved.error()));
     }
@@ -184,13 +188,13 @@ build_document_save_bytes(const DocumentSaveRequest& request) {
         .loaded_length = 0,
         .password = request.password,
         .metadata_update = request.metadata_update,
+        .incremental_save = request.incremental_save,
     };
     {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
         bytes_request.loaded_length = request.engine_document->document().bytes().size();
     }
-    const bool signed_revision =
-        request.signature_state.tag == document::signatures::SignatureTag::Signed;
+    const bool signed_revision = request.signature_state.tag == engine::SignatureTag::Signed;
     auto incremental = build_saved_document_bytes(bytes_request);
     if (incremental && !signed_revision &&
         count_startxref(incremental->bytes) > max_startxref_count) {

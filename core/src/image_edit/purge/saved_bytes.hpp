@@ -4,8 +4,8 @@
 // or as a full rewrite, and the save chooses between the two.
 #pragma once
 
-#include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_document.hpp"
+#include "core/src/engine/open_document_core.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/error/pdf_date_time.hpp"
@@ -27,6 +27,13 @@ inline constexpr std::string_view log_target = "quorvane_core::document::signatu
 // (unless it is signed): each section costs every later reader a hop.
 inline constexpr std::size_t max_startxref_count = 24;
 
+// The engine's incremental save with its repair of the appended section
+// (document::signatures::save_engine_document_incrementally, which the
+// document module hands down: it stands above this one). Takes the engine
+// lock itself.
+using IncrementalSave = std::expected<std::vector<std::uint8_t>, error::CoreError> (*)(
+    const engine::PdfiumBindings& bindings, const engine::EngineDocument& document);
+
 // What a save writes into the document's metadata: the modification date
 // (the current UTC time when none is given), and the password to read the
 // file with when the date must be written by rewriting it whole.
@@ -45,6 +52,7 @@ struct SavedBytesRequest {
     std::optional<std::string> password{};
     // None: no date is written and none is returned.
     std::optional<MetadataUpdate> metadata_update{};
+    IncrementalSave incremental_save = nullptr; // needed when incremental is 1
 };
 
 struct SavedBytes {
@@ -74,8 +82,9 @@ struct DocumentSaveRequest {
     engine::PdfEngine engine{};
     engine::EngineDocumentPtr engine_document{};
     std::optional<std::string> password{};
-    document::signatures::SignatureState signature_state{};
+    engine::SignatureState signature_state{};
     std::optional<MetadataUpdate> metadata_update{};
+    IncrementalSave incremental_save = nullptr;
 };
 
 // What a save wrote; handed back to the application unchanged.

@@ -1,6 +1,5 @@
 #include "core/src/text_edit/content/content.hpp"
 
-#include "core/src/image_edit/sharing.hpp"
 #include "core/src/pdf/filters.hpp"
 #include "core/src/reduce/page_attributes.hpp"
 #include "core/src/support/logging.hpp"
@@ -141,7 +140,8 @@ PageContents read_page_contents(const pdf::Document& document, const pdf::Dictio
     return contents;
 }
 
-std::vector<ContentOperation> parse_content_operations(std::string_view bytes) {
+std::vector<ContentOperation>
+parse_content_operations(std::string_view bytes, const ContentOperationAppender& append) {
     std::vector<ContentOperation> operations;
     detail::run_content_operation_loop(
         bytes,
@@ -149,11 +149,9 @@ std::vector<ContentOperation> parse_content_operations(std::string_view bytes) {
             std::vector<ContentToken>& operands,
             std::size_t start,
             std::size_t end) {
-            image_edit::push_content_operation(operations, operator_bytes, operands, start, end);
+            append.push_operator(operations, operator_bytes, operands, start, end);
         },
-        [&](ContentOperation image) {
-            image_edit::push_content_operation(operations, std::move(image));
-        });
+        [&](ContentOperation image) { append.push_image(operations, std::move(image)); });
     return operations;
 }
 

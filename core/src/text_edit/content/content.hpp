@@ -68,10 +68,27 @@ read_page_contents(const pdf::Document& document, const pdf::Dictionary& page);
 [[nodiscard]] std::optional<std::string>
 decode_content_stream_bounded(const pdf::Document& document, const pdf::Stream& stream);
 
-// The operations of content bytes, in content order. Operands without an
-// operator are dropped; operands before "BI" are dropped and the inline image
-// is one operation.
-[[nodiscard]] std::vector<ContentOperation> parse_content_operations(std::string_view bytes);
+// How parse_content_operations adds each operation to its list: the
+// image-editing module's push_content_operation, which stands on this module
+// and is handed down (image_edit::content_operation_appender()).
+struct ContentOperationAppender {
+    // An ordinary operation: the operator's bytes copied, the pending
+    // operands moved out (the list is left empty), the offsets kept.
+    void (*push_operator)(
+        std::vector<ContentOperation>& list,
+        std::string_view operator_bytes,
+        std::vector<ContentToken>& pending_operands,
+        std::size_t start,
+        std::size_t end) = nullptr;
+    // An operation that owns its data (an inline image).
+    void (*push_image)(std::vector<ContentOperation>& list, ContentOperation operation) = nullptr;
+};
+
+// The operations of content bytes, in content order, each added with
+// `append`. Operands without an operator are dropped; operands before "BI"
+// are dropped and the inline image is one operation.
+[[nodiscard]] std::vector<ContentOperation>
+parse_content_operations(std::string_view bytes, const ContentOperationAppender& append);
 
 // One operation handed to a visitor: an ordinary operator with borrowed
 // operands, or an inline image (then `inline_image` is set, and the operator

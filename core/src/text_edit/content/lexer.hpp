@@ -12,6 +12,7 @@
 // lexer's data, so that rewriting code can splice replacements into it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,34 @@
 #include <vector>
 
 namespace quorvane::core::text_edit::content {
+
+// The filter abbreviations that inline images may use (ISO 32000-2, Table 92)
+// and their full names. The lexer needs them to find where a filtered image's
+// data ends; image_edit::expand_filter_abbreviation, which stands on the
+// lexer, expands names with the same table.
+struct FilterAbbreviation {
+    std::string_view short_name;
+    std::string_view full_name;
+};
+inline constexpr std::array<FilterAbbreviation, 7> inline_filter_abbreviations = {{
+    {"A85", "ASCII85Decode"},
+    {"AHx", "ASCIIHexDecode"},
+    {"CCF", "CCITTFaxDecode"},
+    {"DCT", "DCTDecode"},
+    {"LZW", "LZWDecode"},
+    {"RL", "RunLengthDecode"},
+    {"Fl", "FlateDecode"},
+}};
+
+// The full name of an abbreviated filter; any other name as it is.
+constexpr std::string_view full_filter_name(std::string_view name) {
+    for (const FilterAbbreviation& abbreviation : inline_filter_abbreviations) {
+        if (name == abbreviation.short_name) {
+            return abbreviation.full_name;
+        }
+    }
+    return name;
+}
 
 struct ContentToken;
 struct ContentDictEntry;

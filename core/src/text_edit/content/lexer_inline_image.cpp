@@ -1,4 +1,3 @@
-#include "core/src/image_edit/extract.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 #include "core/src/text_edit/content/lexer_internal.hpp"
 
@@ -19,7 +18,7 @@ namespace {
 // when it is a Name. `present` tells whether there was a Filter entry at all.
 struct InlineFilter {
     bool present = false;
-    std::optional<std::string> name{};
+    std::optional<std::string_view> name{}; // the full name
 };
 
 InlineFilter inline_filter(const ContentDictionary& dictionary) {
@@ -35,7 +34,7 @@ InlineFilter inline_filter(const ContentDictionary& dictionary) {
         }
     }
     if (name != nullptr) {
-        filter.name = image_edit::expand_filter_abbreviation(name->bytes);
+        filter.name = full_filter_name(name->bytes);
     }
     return filter;
 }

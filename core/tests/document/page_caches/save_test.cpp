@@ -219,6 +219,23 @@ TEST_F(SaveDocument, ManySectionsAreFoldedIntoAFullRewrite) {
     EXPECT_EQ(qpdf_view(kept->bytes).rotations, (std::vector<int>{90}));
 }
 
+TEST_F(SaveDocument, WithoutTheIncrementalSaveTheBytesAreAFullRewrite) {
+    // The incremental save belongs to the document module and travels in the
+    // request; a request made without it still saves, in full.
+    const std::string source = sized_pages_pdf(2);
+    OpenDocument doc = handle_over(source);
+    ASSERT_TRUE(page_caches::rotate_pages(doc, 0, 1));
+    image_edit::purge::DocumentSaveRequest request = document_save_request(doc);
+    ASSERT_NE(request.incremental_save, nullptr);
+    request.incremental_save = nullptr;
+    auto built = image_edit::purge::build_document_save_bytes(request);
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(built->summary.incremental);
+    EXPECT_FALSE(starts_with(built->bytes, source));
+    EXPECT_EQ(image_edit::purge::count_startxref(built->bytes), 1U);
+    EXPECT_EQ(qpdf_view(built->bytes).rotations, (std::vector<int>{90, 0}));
+}
+
 TEST_F(SaveDocument, AReadOnlyDestinationIsRefusedAndLeftAsItWas) {
     const std::string source = sized_pages_pdf(1);
     const fs::path path = dir_ / "locked.pdf";

@@ -1,5 +1,6 @@
 #include "core/src/text_edit/content/content.hpp"
 
+#include "core/src/image_edit/sharing.hpp"
 #include "core/src/pdf/filters.hpp"
 
 #include <gtest/gtest.h>
@@ -226,19 +227,21 @@ TEST(DecodeContentStreamBounded, SkipsStreamsDecodingPastTheCap) {
 }
 
 TEST(ParseContentOperations, OperandsOperatorAndRange) {
-    const auto operations = parse_content_operations("1 0 0 1 5 5 cm");
+    const auto operations =
+        parse_content_operations("1 0 0 1 5 5 cm", image_edit::content_operation_appender());
     ASSERT_EQ(operations.size(), 1u);
     EXPECT_EQ(operations[0].operator_bytes, "cm");
     EXPECT_EQ(operations[0].operands.size(), 6u);
     EXPECT_EQ(operations[0].start, 0u);
     EXPECT_EQ(operations[0].end, 14u);
     EXPECT_FALSE(operations[0].inline_data.has_value());
-    EXPECT_TRUE(parse_content_operations("5 5").empty());
+    EXPECT_TRUE(parse_content_operations("5 5", image_edit::content_operation_appender()).empty());
 }
 
 TEST(ParseContentOperations, StrayDelimitersAndInlineImages) {
     const std::string_view content = "q ) 7 BI /W 1 /H 1 /CS /G /BPC 8 ID x EI ] Q";
-    const auto operations = parse_content_operations(content);
+    const auto operations =
+        parse_content_operations(content, image_edit::content_operation_appender());
     ASSERT_EQ(operations.size(), 3u);
     EXPECT_EQ(operations[0].operator_bytes, "q");
     EXPECT_EQ(operations[0].end, 1u);
@@ -258,7 +261,8 @@ TEST(ParseContentOperations, StrayDelimitersAndInlineImages) {
 
 TEST(ParseContentOperations, VisitorSeesTheSameOperations) {
     const std::string_view content = "q 1 0 0 1 2 3 cm BI ID EI /X Do Q (x) Tj";
-    const auto operations = parse_content_operations(content);
+    const auto operations =
+        parse_content_operations(content, image_edit::content_operation_appender());
     std::vector<std::string> seen;
     for_each_content_operation(content, [&](const ContentOperationView& view) {
         seen.push_back(
@@ -271,7 +275,9 @@ TEST(ParseContentOperations, VisitorSeesTheSameOperations) {
 
 TEST(LastSixOperandsAsMatrix, NeedsSixFiniteNumbers) {
     const auto ops = [](std::string_view text) {
-        return parse_content_operations(text).at(0).operands;
+        return parse_content_operations(text, image_edit::content_operation_appender())
+            .at(0)
+            .operands;
     };
     EXPECT_EQ(last_six_operands_as_matrix(ops("9 1 2 3 4 5 6 cm")), (Matrix{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(last_six_operands_as_matrix(ops("1 2 3 4 5 cm")).has_value());

@@ -1,5 +1,7 @@
 #include "core/src/text_edit/content/interpreter.hpp"
 
+#include "core/src/image_edit/sharing.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,8 +90,8 @@ TEST(InterpretContentStream, FormOperationsRunFromTheirList) {
     ContentInterpreter interpreter = new_content_interpreter(document, {});
     GraphicsState state = initial_page_graphics_state();
     GraphicsStateStack stack;
-    const std::vector<ContentOperation> operations =
-        parse_content_operations("q 0.5 g 3 0 0 3 0 0 cm");
+    const std::vector<ContentOperation> operations = parse_content_operations(
+        "q 0.5 g 3 0 0 3 0 0 cm", image_edit::content_operation_appender());
     interpret_content_stream(
         interpreter,
         InterpreterInput{std::span<const ContentOperation>(operations)},

@@ -1,5 +1,5 @@
-// Small shared-state helpers of the open-document handle: a cell filled at
-// most once, and an atomic counter that can move with the handle.
+// Small shared-state helpers: a cell filled at most once, and an atomic
+// counter that can move with the object holding it.
 #pragma once
 
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-namespace quorvane::core::document {
+namespace quorvane::core::support {
 
 // A value computed at most once. Concurrent fillers wait for the first: the
 // filling function runs while the cell's own mutex is held, so it must not
@@ -82,4 +82,4 @@ private:
     std::atomic<std::uint64_t> value_{0};
 };
 
-} // namespace quorvane::core::document
+} // namespace quorvane::core::support

@@ -2,6 +2,7 @@
 
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_loaders.hpp"
+#include "core/src/text_edit/fonts/standard14.hpp"
 
 #include <exception>
 #include <utility>
@@ -37,8 +38,7 @@ std::string direct_name_entry(const pdf::Dictionary& dictionary, std::string_vie
 
 LoadedFont unreadable_loaded_font(const pdf::Dictionary& dictionary, std::string message) {
     std::string name = direct_name_entry(dictionary, "BaseFont");
-    FontInfo info;
-    info.name = name;
+    FontInfo info = font_style_from_name(name);
     LoadedFont loaded;
     loaded.kind = direct_name_entry(dictionary, "Subtype");
     loaded.problems = {message};

@@ -1,8 +1,6 @@
-// The loaders behind load_pdf_font_guarded. They read what the content
-// interpreter relies on: the font's names and its code lengths. Simple fonts
-// decode one code per byte; composite fonts with an Identity encoding decode
-// two-byte codes. Widths, ToUnicode maps, embedded programs and other CMaps
-// are not read yet: glyphs come with empty text and width 0.
+// The two loaders behind load_pdf_font_guarded. Neither fails: a damaged
+// dictionary falls back entry by entry and says what it could not use in the
+// font's problem.
 #pragma once
 
 #include "core/src/pdf/document.hpp"
@@ -15,8 +13,7 @@ namespace quorvane::core::text_edit::fonts {
 [[nodiscard]] LoadedFont
 load_simple_font(const pdf::Document& document, const pdf::Dictionary& dictionary);
 
-// Type0 fonts: /Encoding /Identity-H or /Identity-V; any other encoding gives
-// an unreadable font naming it.
+// Type0 fonts.
 [[nodiscard]] LoadedFont
 load_composite_font(const pdf::Document& document, const pdf::Dictionary& dictionary);
 

@@ -4,6 +4,27 @@
 
 namespace quorvane::core::text_edit::fonts {
 
+namespace {
+
+class MissingFont final : public PdfFont {
+public:
+    [[nodiscard]] std::string_view name() const override { return {}; }
+    [[nodiscard]] const FontInfo& info() const override { return info_; }
+    [[nodiscard]] std::optional<std::string> problem() const override {
+        return std::string("police absente des ressources");
+    }
+
+private:
+    FontInfo info_{};
+};
+
+} // namespace
+
+std::shared_ptr<const PdfFont> missing_font() {
+    static const std::shared_ptr<const PdfFont> font = std::make_shared<const MissingFont>();
+    return font;
+}
+
 std::vector<DecodedGlyph> decode_codes_per_byte(std::string_view bytes) {
     std::vector<DecodedGlyph> glyphs;
     glyphs.reserve(bytes.size());

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ public:
     }
     [[nodiscard]] virtual bool is_type3() const { return false; }
 };
+
+// The one process-wide font the content interpreter uses for a font name
+// absent from the page resources: empty name and metrics, the interface's
+// default operations, problem "police absente des ressources".
+[[nodiscard]] std::shared_ptr<const PdfFont> missing_font();
 
 // The first character of a UTF-8 text (U+FFFD for an invalid sequence), or
 // nothing for an empty text.

@@ -61,8 +61,11 @@ TEST(LoadPdfFontGuarded, SubtypeChoosesTheLoader) {
     // Type0 with an Identity encoding: two-byte codes.
     const LoadedFont composite =
         load_pdf_font_guarded(document, font_dictionary("Type0", "Noto", "Identity-H"));
-    EXPECT_EQ(composite.kind, "Type0");
-    const auto glyphs = composite.font->decode(std::string("\x00\x41\x00\x20" "A", 5));
+    EXPECT_EQ(composite.kind, "Type0/") << "no descendant font";
+    const auto glyphs = composite.font->decode(std::string(
+        "\x00\x41\x00\x20"
+        "A",
+        5));
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[0].code, 0x41u);
     EXPECT_EQ(glyphs[1].code, 0x20u);
@@ -100,13 +103,18 @@ TEST(LoadPdfFontGuarded, CompositeKindNamesItsDescendant) {
     EXPECT_EQ(loaded.encoding_label, "Identity-H");
 }
 
-TEST(LoadPdfFontGuarded, CompositeWithAnotherCMapIsUnreadable) {
+TEST(LoadPdfFontGuarded, CompositeWithAPredefinedCMapSplitsItsCodes) {
     const pdf::Document document;
     const LoadedFont font =
         load_pdf_font_guarded(document, font_dictionary("Type0", "Mincho", "90ms-RKSJ-H"));
-    ASSERT_TRUE(font.problem.has_value());
-    EXPECT_NE(font.problem->find("90ms-RKSJ-H"), std::string::npos);
+    EXPECT_EQ(font.encoding_label, "90ms-RKSJ-H");
+    EXPECT_EQ(font.problem, "police descendante absente");
     EXPECT_EQ(font.font->problem(), font.problem);
+    // Shift-JIS: ASCII bytes are one-byte codes, 0x82A0 a two-byte one.
+    const auto glyphs = font.font->decode("A\x82\xA0 ");
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[1].code, 0x82A0u);
+    EXPECT_TRUE(glyphs[2].is_word_space);
 }
 
 TEST(CachedPdfFont, SharesFontsStoredUnderAnId) {
@@ -124,6 +132,21 @@ TEST(CachedPdfFont, SharesFontsStoredUnderAnId) {
     const auto direct_b = cached_pdf_font(cache, document, std::nullopt, helvetica);
     EXPECT_NE(direct_a, direct_b) << "a direct dictionary is loaded on every call";
     EXPECT_EQ(cache.fonts.size(), 2u);
+}
+
+} // namespace
+} // namespace quorvane::core::text_edit::fonts
+
+namespace quorvane::core::text_edit::fonts {
+namespace {
+
+TEST(MissingFont, OneSharedPlaceholder) {
+    const auto font = missing_font();
+    EXPECT_EQ(font.get(), missing_font().get());
+    EXPECT_TRUE(font->name().empty());
+    EXPECT_EQ(font->problem(), "police absente des ressources");
+    EXPECT_EQ(font->decode("a ").size(), 2u);
+    EXPECT_FALSE(font->encode("a").has_value());
 }
 
 } // namespace

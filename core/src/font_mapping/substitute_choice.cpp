@@ -11,7 +11,7 @@ namespace quorvane::core::font_mapping {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> standard_names = {
+constexpr std::array<std::string_view, 14> standard14_names = {
     "Courier",
     "Courier-Bold",
     "Courier-BoldOblique",
@@ -267,7 +267,7 @@ std::vector<std::string_view> split_commas(std::string_view text) {
 } // namespace
 
 std::string_view substitute_standard14_name(std::uint8_t index) {
-    return index < standard_names.size() ? standard_names[index] : std::string_view();
+    return index < standard14_names.size() ? standard14_names[index] : std::string_view();
 }
 
 std::optional<StyleWord> parse_style_word(std::string_view text, bool at_end) {
@@ -562,7 +562,7 @@ SubstituteChoice lookup_known_font_family(
         name.erase(0, 7);
     }
     if (const auto index = known_index(name)) {
-        name = std::string(standard_names[*index]);
+        name = std::string(standard14_names[*index]);
     }
     if (name == "Symbol" && !is_truetype) {
         return {choice::Symbol{}};
@@ -579,14 +579,14 @@ SubstituteChoice lookup_known_font_family(
         base = name.substr(0, comma);
         style_part = name.substr(comma + 1);
         if (const auto index = known_index(base)) {
-            base = std::string(standard_names[*index]);
+            base = std::string(standard14_names[*index]);
         }
     }
     std::optional<std::uint8_t> standard;
     StyleFlags style;
     std::int32_t pitch_family = 0;
     for (std::uint8_t i = 0; i < 12; ++i) {
-        if (base == standard_names[i]) {
+        if (base == standard14_names[i]) {
             standard = i;
             style.bold = i == 1 || i == 2 || i == 5 || i == 6 || i == 9 || i == 10;
             style.italic = i == 2 || i == 3 || i == 6 || i == 7 || i == 10 || i == 11;
@@ -631,7 +631,7 @@ SubstituteChoice lookup_known_font_family(
                          : style.bold               ? 1
                                                     : 3));
         }
-        request.request.face_name = std::string(standard_names[index]);
+        request.request.face_name = std::string(standard14_names[index]);
         request.request.italic = style.italic;
         request.fallback =
             std::make_shared<const SubstituteChoice>(SubstituteChoice{choice::Standard14{index}});

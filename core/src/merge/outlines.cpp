@@ -10,7 +10,7 @@ namespace quorvane::core::merge {
 
 namespace {
 
-std::unexpected<error::CoreError> object_error(const pdf::ObjectError& error) {
+std::unexpected<error::CoreError> outline_object_error(const pdf::ObjectError& error) {
     return std::unexpected(object_io::core_error_from_object_error(error));
 }
 
@@ -18,7 +18,7 @@ std::unexpected<error::CoreError> object_error(const pdf::ObjectError& error) {
 std::expected<pdf::ObjectId, error::CoreError> outline_root(pdf::Document& target) {
     auto catalog = target.catalog();
     if (!catalog) {
-        return object_error(catalog.error());
+        return outline_object_error(catalog.error());
     }
     std::optional<pdf::Dictionary> moved;
     if (const pdf::Object* entry = (*catalog)->get("Outlines")) {
@@ -37,7 +37,7 @@ std::expected<pdf::ObjectId, error::CoreError> outline_root(pdf::Document& targe
     const pdf::ObjectId id = target.add_object(std::move(*moved));
     auto catalog_mut = target.catalog_mut();
     if (!catalog_mut) {
-        return object_error(catalog_mut.error());
+        return outline_object_error(catalog_mut.error());
     }
     (*catalog_mut)->set("Outlines", id);
     return id;
@@ -47,7 +47,7 @@ std::expected<pdf::Dictionary*, error::CoreError>
 item_for_change(pdf::Document& target, pdf::ObjectId id) {
     auto item = target.get_dictionary_mut(id);
     if (!item) {
-        return object_error(item.error());
+        return outline_object_error(item.error());
     }
     return *item;
 }
@@ -97,7 +97,7 @@ merge_outlines(pdf::Document& target, std::span<const pdf::ObjectId> items) {
     }
     auto root = target.get_dictionary(*root_id);
     if (!root) {
-        return object_error(root.error());
+        return outline_object_error(root.error());
     }
     const std::vector<pdf::ObjectId> existing = outline_top_level_items(target, **root);
 

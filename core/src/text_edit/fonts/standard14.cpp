@@ -95,7 +95,7 @@ void read_char_metrics(Standard14Metrics& metrics, std::string_view value) {
     }
 }
 
-std::string ascii_lower(std::string_view s) {
+std::string ascii_lower_name(std::string_view s) {
     std::string out(s);
     for (char& c : out) {
         if (c >= 'A' && c <= 'Z') {
@@ -200,10 +200,10 @@ std::optional<std::uint8_t> standard14_font_for_name(std::string_view name) {
         }
     }
     const std::size_t split = compact.find_first_of(",-");
-    std::string family = ascii_lower(std::string_view(compact).substr(0, split));
+    std::string family = ascii_lower_name(std::string_view(compact).substr(0, split));
     std::string style = split == std::string::npos
                             ? std::string()
-                            : ascii_lower(std::string_view(compact).substr(split + 1));
+                            : ascii_lower_name(std::string_view(compact).substr(split + 1));
     for (const std::string_view word : {"bolditalic", "boldoblique", "bold", "italic", "oblique"}) {
         if (family.ends_with(word)) {
             family.resize(family.size() - word.size());
@@ -244,7 +244,7 @@ FontInfo font_style_from_name(std::string_view name) {
     FontInfo info;
     const std::string_view base = strip_font_subset_tag(name);
     info.name = std::string(base);
-    const std::string lower = ascii_lower(base);
+    const std::string lower = ascii_lower_name(base);
     info.bold = contains_any(lower, {"bold", "black", "heavy", "demi", "semibold", "extrabold"});
     info.italic = contains_any(lower, {"italic", "oblique", "slanted", "kursiv"}) ||
                   (lower.size() >= 3 && (lower.ends_with("-it") || lower.ends_with(",it")));

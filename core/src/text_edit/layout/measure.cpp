@@ -12,7 +12,7 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-bool is_white(char32_t ch) {
+bool is_layout_white(char32_t ch) {
     return (ch >= 9 && ch <= 13) || ch == U' ' || fonts::is_white_space_char(ch);
 }
 
@@ -98,7 +98,7 @@ Measurement measure_glyph_cached(const MeasureContext& context, std::size_t inde
     }
     if (exists) {
         const auto& source = context.glyphs[index].source_advance;
-        if (source && std::isfinite(*source) && !is_white(c) && !is_default_ignorable_char(c)) {
+        if (source && std::isfinite(*source) && !is_layout_white(c) && !is_default_ignorable_char(c)) {
             measurement.advance = *source;
         }
     }

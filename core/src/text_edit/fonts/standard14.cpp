@@ -105,7 +105,7 @@ std::string ascii_lower_name(std::string_view s) {
     return out;
 }
 
-bool contains_any(std::string_view haystack, std::initializer_list<std::string_view> words) {
+bool name_contains_any(std::string_view haystack, std::initializer_list<std::string_view> words) {
     return std::ranges::any_of(
         words, [&](std::string_view w) { return haystack.find(w) != std::string_view::npos; });
 }
@@ -206,7 +206,7 @@ std::optional<std::uint8_t> standard14_font_for_name(std::string_view name) {
                             : ascii_lower_name(std::string_view(compact).substr(split + 1));
     for (const std::string_view word : {"bolditalic", "boldoblique", "bold", "italic", "oblique"}) {
         if (family.ends_with(word)) {
-            family.resize(family.size() - word.size());
+            family.erase(family.size() - word.size());
             style = std::string(word) + style;
             break;
         }
@@ -217,8 +217,8 @@ std::optional<std::uint8_t> standard14_font_for_name(std::string_view name) {
     if (family.ends_with("ps")) {
         family.resize(family.size() - 2);
     }
-    const int bold = contains_any(style, {"bold", "black", "heavy"}) ? 1 : 0;
-    const int italic = contains_any(style, {"italic", "oblique"}) ? 1 : 0;
+    const int bold = name_contains_any(style, {"bold", "black", "heavy"}) ? 1 : 0;
+    const int italic = name_contains_any(style, {"italic", "oblique"}) ? 1 : 0;
     auto in = [&](std::initializer_list<std::string_view> names) {
         return std::ranges::find(names, family) != names.end();
     };
@@ -245,17 +245,17 @@ FontInfo font_style_from_name(std::string_view name) {
     const std::string_view base = strip_font_subset_tag(name);
     info.name = std::string(base);
     const std::string lower = ascii_lower_name(base);
-    info.bold = contains_any(lower, {"bold", "black", "heavy", "demi", "semibold", "extrabold"});
-    info.italic = contains_any(lower, {"italic", "oblique", "slanted", "kursiv"}) ||
+    info.bold = name_contains_any(lower, {"bold", "black", "heavy", "demi", "semibold", "extrabold"});
+    info.italic = name_contains_any(lower, {"italic", "oblique", "slanted", "kursiv"}) ||
                   (lower.size() >= 3 && (lower.ends_with("-it") || lower.ends_with(",it")));
     info.serif = lower.find("sans") == std::string::npos &&
-                 contains_any(lower, {"times",       "serif",    "georgia", "garamond",   "cambria",
+                 name_contains_any(lower, {"times",       "serif",    "georgia", "garamond",   "cambria",
                                       "caladea",     "palatino", "bookman", "century",    "minion",
                                       "baskerville", "bodoni",   "caslon",  "utopia",     "charter",
                                       "constantia",  "antiqua",  "goudy",   "cheltenham", "didot",
                                       "sabon",       "mincho",   "batang",  "song",       "ming"});
     info.fixed_pitch =
-        contains_any(lower, {"courier", "mono", "consol", "typewriter", "fixed", "code"});
+        name_contains_any(lower, {"courier", "mono", "consol", "typewriter", "fixed", "code"});
     if (const auto index = standard14_font_for_name(name)) {
         const Standard14Metrics& m = standard14_metrics()[*index];
         info.fixed_pitch = info.fixed_pitch || m.fixed_pitch;

@@ -463,7 +463,7 @@ struct StyleFlags {
     bool italic = false;
 };
 
-// Steps 9 of the lookup: the comma-separated style words after the base.
+// The last stage of the lookup: the comma-separated style words after the base.
 // Returns false when reading stops (the face is then the whole name).
 bool read_style_pieces(std::string_view style_part, StyleFlags& flags, std::int32_t& weight) {
     bool any_bold_word = false;

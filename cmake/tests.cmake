@@ -32,8 +32,18 @@ function(quorvane_add_test_folders layer)
         endforeach()
         quorvane_use_executable_pch(${target} test)
         quorvane_unity_batches(${target})
+        # Tests that start their own X server and a program window on the
+        # software renderer run one at a time: side by side with each other
+        # they starve the window they wait for.
+        set(locks "")
+        foreach(source IN LISTS sources)
+            file(STRINGS ${source} uses_xvfb REGEX "support/xvfb\\.hpp" LIMIT_COUNT 1)
+            if(uses_xvfb)
+                set(locks RESOURCE_LOCK x_server)
+            endif()
+        endforeach()
         gtest_discover_tests(${target}
-            PROPERTIES LABELS ${layer}
+            PROPERTIES LABELS ${layer} ${locks}
             DISCOVERY_TIMEOUT 60)
     endforeach()
 endfunction()

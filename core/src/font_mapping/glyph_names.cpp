@@ -1,6 +1,7 @@
 #include "core/src/font_mapping/glyph_names.hpp"
 
 #include "core/src/support/utf8.hpp"
+#include "core/src/support/text_lines.hpp"
 
 #include <charconv>
 #include <vector>
@@ -118,15 +119,7 @@ std::unordered_map<std::string, std::string> parse_glyph_list(std::string_view t
     std::unordered_map<std::string, std::string> list;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = support::take_text_line(text, pos);
         if (line.empty() || line.front() == '#') {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "core/src/text_edit/fonts/standard14.hpp"
 
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/support/text_lines.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -124,15 +125,7 @@ Standard14Metrics parse_afm_metrics(std::string_view text) {
     Standard14Metrics metrics;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = support::take_text_line(text, pos);
         const std::size_t space = line.find(' ');
         const std::string_view key = line.substr(0, space);
         const std::string_view value =

@@ -15,17 +15,6 @@ namespace {
 
 namespace damaged = quorvane::testing::damaged;
 
-std::vector<int> widths(FPDF_DOCUMENT doc) {
-    std::vector<int> out;
-    const int count = api().FPDF_GetPageCount(doc);
-    for (int i = 0; i < count; ++i) {
-        FS_SIZEF size{};
-        out.push_back(
-            api().FPDF_GetPageSizeByIndexF(doc, i, &size) ? static_cast<int>(size.width) : -1);
-    }
-    return out;
-}
-
 TEST(RepairedRc4File, FullSaveKeepsTheEncryptionAndBothPasswords) {
     for (const auto revision : {damaged::Rc4Revision::R2, damaged::Rc4Revision::R3}) {
         for (const auto damage :
@@ -43,7 +32,7 @@ TEST(RepairedRc4File, FullSaveKeepsTheEncryptionAndBothPasswords) {
             for (const char* password : {damaged::user_password, damaged::owner_password}) {
                 Document reopened(*full, password);
                 ASSERT_NE(reopened.get(), nullptr) << password;
-                EXPECT_EQ(widths(reopened.get()), (std::vector<int>{200, 300, 400}));
+                EXPECT_EQ(page_widths(reopened.get()), (std::vector<int>{200, 300, 400}));
                 EXPECT_EQ(
                     api().FPDF_GetSecurityHandlerRevision(reopened.get()),
                     api().FPDF_GetSecurityHandlerRevision(doc.get()));
@@ -66,14 +55,14 @@ TEST(PageTreeReading, AgreesWithTheDocumentCore) {
         SCOPED_TRACE(cases[i].name);
         Document doc(cases[i].pdf);
         ASSERT_NE(doc.get(), nullptr);
-        EXPECT_EQ(widths(doc.get()), expected[i]);
+        EXPECT_EQ(page_widths(doc.get()), expected[i]);
         // The saved file reads the same, whether appended to or rewritten.
         for (const FPDF_DWORD flags : {FPDF_DWORD{FPDF_INCREMENTAL}, FPDF_DWORD{0}}) {
             const auto saved = save(doc.get(), flags);
             ASSERT_TRUE(saved) << flags;
             Document reopened(*saved);
             ASSERT_NE(reopened.get(), nullptr);
-            EXPECT_EQ(widths(reopened.get()), expected[i]) << flags;
+            EXPECT_EQ(page_widths(reopened.get()), expected[i]) << flags;
         }
     }
 }

@@ -33,18 +33,6 @@ std::string numbered_pages(int count, int first_width = 100) {
     return b.build("<< /Root 1 0 R >>");
 }
 
-// The widths of every page, in order.
-std::vector<int> widths(FPDF_DOCUMENT doc) {
-    std::vector<int> out;
-    const int count = api().FPDF_GetPageCount(doc);
-    for (int i = 0; i < count; ++i) {
-        FS_SIZEF size{};
-        out.push_back(
-            api().FPDF_GetPageSizeByIndexF(doc, i, &size) ? static_cast<int>(size.width) : -1);
-    }
-    return out;
-}
-
 struct MoveCase {
     const char* name;
     std::vector<int> indices;
@@ -66,16 +54,16 @@ TEST_P(MovePages, ListedPagesStartAtTheDestinationInTheGivenOrder) {
         doc.get(), c.indices.data(), static_cast<unsigned long>(c.indices.size()), c.dest);
     if (c.expected.empty()) {
         EXPECT_FALSE(ok);
-        EXPECT_EQ(widths(doc.get()), (std::vector<int>{100, 200, 300, 400}));
+        EXPECT_EQ(page_widths(doc.get()), (std::vector<int>{100, 200, 300, 400}));
         return;
     }
     ASSERT_TRUE(ok);
-    EXPECT_EQ(widths(doc.get()), c.expected);
+    EXPECT_EQ(page_widths(doc.get()), c.expected);
     const std::optional<std::string> saved = save(doc.get(), 0);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(qpdf_problems(*saved), "");
     Document reopened(*saved);
-    EXPECT_EQ(widths(reopened.get()), c.expected);
+    EXPECT_EQ(page_widths(reopened.get()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,7 +156,7 @@ TEST(NewPage, IsBlankWithTheGivenSizeAtTheIndex) {
         EXPECT_FLOAT_EQ(api().FPDF_GetPageHeightF(page), 777);
         EXPECT_EQ(api().FPDFPage_GetRotation(page), 0);
         api().FPDF_ClosePage(page);
-        EXPECT_EQ(widths(doc.get()), c.expected);
+        EXPECT_EQ(page_widths(doc.get()), c.expected);
         const std::optional<std::string> saved = save(doc.get(), 0);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(qpdf_problems(*saved), "");
@@ -198,10 +186,10 @@ TEST(DeletePage, RemovesOnlyAValidIndex) {
     Document doc(numbered_pages(4));
     api().FPDFPage_Delete(doc.get(), 3);
     api().FPDFPage_Delete(doc.get(), 1);
-    EXPECT_EQ(widths(doc.get()), (std::vector<int>{100, 300}));
+    EXPECT_EQ(page_widths(doc.get()), (std::vector<int>{100, 300}));
     api().FPDFPage_Delete(doc.get(), 2);
     api().FPDFPage_Delete(doc.get(), -1);
-    EXPECT_EQ(widths(doc.get()), (std::vector<int>{100, 300}));
+    EXPECT_EQ(page_widths(doc.get()), (std::vector<int>{100, 300}));
     const std::optional<std::string> saved = save(doc.get(), FPDF_INCREMENTAL);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(qpdf_problems(*saved), "");
@@ -215,12 +203,12 @@ TEST(ImportPages, CopiesTheListedPagesAtTheIndex) {
     Document src(numbered_pages(3, 1000));
     const int all[] = {0, 1, 2};
     ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), all, 3, 1));
-    EXPECT_EQ(widths(dest.get()), (std::vector<int>{100, 1000, 2000, 3000, 200}));
+    EXPECT_EQ(page_widths(dest.get()), (std::vector<int>{100, 1000, 2000, 3000, 200}));
     EXPECT_EQ(api().FPDF_GetPageCount(src.get()), 3) << "the source is not changed";
 
     const int some[] = {2, 0};
     ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), some, 2, 5));
-    EXPECT_EQ(widths(dest.get()), (std::vector<int>{100, 1000, 2000, 3000, 200, 3000, 1000}));
+    EXPECT_EQ(page_widths(dest.get()), (std::vector<int>{100, 1000, 2000, 3000, 200, 3000, 1000}));
     const std::optional<std::string> saved = save(dest.get(), 0);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(qpdf_problems(*saved), "");
@@ -230,7 +218,7 @@ TEST(ImportPages, NullListMeansEveryPage) {
     Document dest(numbered_pages(1));
     Document src(numbered_pages(2, 1000));
     ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), nullptr, 0, 0));
-    EXPECT_EQ(widths(dest.get()), (std::vector<int>{1000, 2000, 100}));
+    EXPECT_EQ(page_widths(dest.get()), (std::vector<int>{1000, 2000, 100}));
 }
 
 TEST(ImportPages, AnInvalidIndexImportsNothing) {
@@ -238,7 +226,7 @@ TEST(ImportPages, AnInvalidIndexImportsNothing) {
     Document src(numbered_pages(2, 1000));
     const int bad[] = {0, 2};
     EXPECT_FALSE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), bad, 2, 0));
-    EXPECT_EQ(widths(dest.get()), (std::vector<int>{100, 200}));
+    EXPECT_EQ(page_widths(dest.get()), (std::vector<int>{100, 200}));
     EXPECT_FALSE(api().FPDF_ImportPagesByIndex(dest.get(), dest.get(), nullptr, 0, 0));
     EXPECT_FALSE(api().FPDF_ImportPagesByIndex(dest.get(), nullptr, nullptr, 0, 0));
 }

@@ -148,4 +148,17 @@ inline std::string utf16le_to_utf8(const std::vector<std::uint8_t>& bytes) {
     return core::support::utf16_to_utf8(units);
 }
 
+// The width of every page of `doc` in points, in order (-1 for a page
+// without a size).
+inline std::vector<int> page_widths(FPDF_DOCUMENT doc) {
+    std::vector<int> out;
+    const int count = api().FPDF_GetPageCount(doc);
+    for (int i = 0; i < count; ++i) {
+        FS_SIZEF size{};
+        out.push_back(
+            api().FPDF_GetPageSizeByIndexF(doc, i, &size) ? static_cast<int>(size.width) : -1);
+    }
+    return out;
+}
+
 } // namespace quorvane::platform::pdfium::testing

@@ -17,18 +17,10 @@ using testing::build_pdf;
 using testing::parse_test_pdf;
 using testing::TestObject;
 
-struct Loaded {
-    pdf::Document document;
-    LoadedFont font;
-};
+using Loaded = testing::LoadedFontFile;
 
 Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
-    std::vector<TestObject> objects{{"<< /Type /Catalog >>"}, {font}};
-    objects.insert(objects.end(), extra.begin(), extra.end());
-    Loaded out{parse_test_pdf(build_pdf(objects)), {}};
-    out.font =
-        load_pdf_font_guarded(out.document, **out.document.get_dictionary(pdf::ObjectId{2, 0}));
-    return out;
+    return testing::load_font_object(font, std::move(extra));
 }
 
 const CompositeFont& composite(const LoadedFont& loaded) {

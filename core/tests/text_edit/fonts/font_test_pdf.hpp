@@ -5,6 +5,7 @@
 
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/parser.hpp"
+#include "core/src/text_edit/fonts/font_cache.hpp"
 
 #include <cstdint>
 #include <fstream>
@@ -98,6 +99,22 @@ inline std::string cff_table_of(const std::string& otf) {
         }
     }
     return {};
+}
+
+// A file whose object 2 is `font` and whose further objects are `extra`
+// (numbered from 3), with object 2 loaded as a font.
+struct LoadedFontFile {
+    pdf::Document document;
+    LoadedFont font;
+};
+
+inline LoadedFontFile load_font_object(const std::string& font, std::vector<TestObject> extra = {}) {
+    std::vector<TestObject> objects{{"<< /Type /Catalog >>"}, {font}};
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    LoadedFontFile out{parse_test_pdf(build_pdf(objects)), {}};
+    const pdf::Dictionary* dict = *out.document.get_dictionary(pdf::ObjectId{2, 0});
+    out.font = load_pdf_font_guarded(out.document, *dict);
+    return out;
 }
 
 } // namespace quorvane::core::text_edit::fonts::testing

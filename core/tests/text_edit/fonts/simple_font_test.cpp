@@ -14,20 +14,10 @@ using testing::build_pdf;
 using testing::parse_test_pdf;
 using testing::TestObject;
 
-// Loads object 2 of a file whose object 2 is `font` and whose further
-// objects are `extra` (numbered from 3).
-struct Loaded {
-    pdf::Document document;
-    LoadedFont font;
-};
+using Loaded = testing::LoadedFontFile;
 
 Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
-    std::vector<TestObject> objects{{"<< /Type /Catalog >>"}, {font}};
-    objects.insert(objects.end(), extra.begin(), extra.end());
-    Loaded out{parse_test_pdf(build_pdf(objects)), {}};
-    const pdf::Dictionary* dict = *out.document.get_dictionary(pdf::ObjectId{2, 0});
-    out.font = load_pdf_font_guarded(out.document, *dict);
-    return out;
+    return testing::load_font_object(font, std::move(extra));
 }
 
 const SimpleFont& simple(const LoadedFont& loaded) {

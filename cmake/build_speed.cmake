@@ -35,7 +35,9 @@ set(QUORVANE_PCH_PRODUCT
     <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <thread>
     <unordered_map> <unordered_set> <utility> <variant> <vector>
     <fmt/format.h> <spdlog/spdlog.h>)
-set(QUORVANE_PCH_TESTS ${QUORVANE_PCH_PRODUCT} <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleMock stays out: no test uses it yet, and a precompiled header costs
+# every batch that loads it about as much as parsing what it holds.
+set(QUORVANE_PCH_TESTS ${QUORVANE_PCH_PRODUCT} <gtest/gtest.h>)
 
 if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
     # (CMake adds -Winvalid-pch: a header the compiler cannot use warns.)

@@ -79,7 +79,13 @@ struct FontObject {
 
 // Read back from the program's own marked content by the marked-content reader.
 struct BlockLayout;
-struct ActualTextSpan;
+
+// The /ActualText of an open marked-content sequence: its text (UTF-8) and the
+// sequence's number, shared by every glyph shown inside it.
+struct ActualTextSpan {
+    std::string text{};
+    std::uint64_t sequence = 0;
+};
 
 struct ShownGlyph {
     std::optional<std::uint64_t> reversed{}; // innermost open ReversedChars sequence
@@ -256,6 +262,14 @@ struct FontCacheKey {
     friend auto operator<=>(const FontCacheKey&, const FontCacheKey&) = default;
 };
 
+// A BDC or BMC not yet closed by its EMC: its tag, its number and its
+// /ActualText when it has one.
+struct OpenMarkedContent {
+    std::string tag{};
+    std::uint64_t sequence = 0;
+    std::shared_ptr<const ActualTextSpan> actual_text{};
+};
+
 // One per page: the content being built, the document (read only, held under
 // the engine lock by the caller), the font loader, the forms being interpreted
 // and the caches that live as long as the page's interpretation.
@@ -275,6 +289,7 @@ struct ContentInterpreter {
     std::map<FontCacheKey, FontSelection> fonts{};
     std::unordered_map<pdf::ObjectId, bool, pdf::ObjectIdHash> form_shows_text{};
     std::uint64_t marked_content_sequence = 0; // every BDC and BMC takes the next number
+    std::vector<OpenMarkedContent> marked_content{}; // innermost last
 };
 
 // An interpreter for one page with the form depth limit 16.
@@ -366,6 +381,17 @@ void interpret_content_operator(
     std::span<const ContentToken> operands,
     std::size_t start,
     std::size_t end);
+
+// Runs one text operator (BT ET Tf Td TD Tm T* Tj TJ ' "), a marked-content
+// operator (BMC BDC EMC) or Do. Returns whether the operator is one of these.
+bool interpret_text_operator(
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    GraphicsState& state,
+    GraphicsStateStack& stack,
+    const LocatedOperation& located,
+    std::string_view operator_bytes,
+    std::span<const ContentToken> operands);
 
 // Hands an operator with its operands (or an inline image's operation) to
 // interpret_content_operator.

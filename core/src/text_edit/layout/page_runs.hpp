@@ -1,0 +1,32 @@
+// A page's content interpreted for text editing: every shown text becomes an
+// InterpretedRun with its style, glyph positions and locks.
+#pragma once
+
+#include "core/src/pdf/document.hpp"
+#include "core/src/pdf/object.hpp"
+#include "core/src/text_edit/fonts/font_cache.hpp"
+#include "core/src/text_edit/layout/interpreted_run.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace quorvane::core::text_edit::layout {
+
+struct InterpretedPageText {
+    std::vector<InterpretedRun> runs{}; // in content order
+};
+
+// Interprets `content` (the page's joined content bytes) with `resources`
+// (none: no resources), loading fonts through `cache`. A run inside a form
+// XObject the page draws two or more times that has no lock text yet gets
+// "XObject de formulaire dessiné plusieurs fois sur la page". Never fails.
+// Reduced: decoration candidates (painted underlines, strike-throughs and
+// backgrounds) are not collected; layer (optional content) visibility is not
+// consulted; the program's saved block layouts are not decoded from its marks.
+[[nodiscard]] InterpretedPageText interpret_page_text_runs(
+    const pdf::Document& document,
+    std::string_view content,
+    const pdf::Dictionary* resources,
+    fonts::FontCache& cache);
+
+} // namespace quorvane::core::text_edit::layout

@@ -104,6 +104,7 @@ InterpretedPageText interpret_page_text_runs(
         stack);
     content::note_texts_of_repeated_forms(interpreter);
     InterpretedPageText result;
+    result.form_draw_counts = std::move(interpreter.form_draw_counts);
     result.runs.reserve(interpreter.content.shown_texts.size());
     for (content::ShownText& text : interpreter.content.shown_texts) {
         result.runs.push_back(run_of_shown_text(std::move(text)));

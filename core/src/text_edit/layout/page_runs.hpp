@@ -7,13 +7,17 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/layout/interpreted_run.hpp"
 
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvane::core::text_edit::layout {
 
 struct InterpretedPageText {
     std::vector<InterpretedRun> runs{}; // in content order
+    // How many times the page's content draws each form XObject.
+    std::unordered_map<pdf::ObjectId, std::uint64_t, pdf::ObjectIdHash> form_draw_counts{};
 };
 
 // Interprets `content` (the page's joined content bytes) with `resources`

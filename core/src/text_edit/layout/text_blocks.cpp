@@ -547,4 +547,18 @@ std::vector<TextBlock> build_text_blocks(std::span<const InterpretedRun> runs) {
     return blocks;
 }
 
+std::optional<BlockLockReason> form_xobject_verdict(
+    const ReachableFromOtherPage& reachable,
+    std::uint64_t draw_count,
+    pdf::ObjectId form,
+    pdf::ObjectId page) {
+    if (reachable && reachable(form, page)) {
+        return BlockLockReason{BlockLockKind::Shared};
+    }
+    if (draw_count >= 2) {
+        return BlockLockReason{BlockLockKind::Repeated};
+    }
+    return std::nullopt;
+}
+
 } // namespace quorvane::core::text_edit::layout

@@ -4,10 +4,14 @@
 // bounds and reading direction.
 #pragma once
 
+#include "core/src/pdf/object_id.hpp"
+#include "core/src/text_edit/layout/block_lock.hpp"
 #include "core/src/text_edit/layout/interpreted_run.hpp"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -49,5 +53,16 @@ struct TextBlock {
 
 // The page's blocks in the order they were opened; none for no lines.
 [[nodiscard]] std::vector<TextBlock> build_text_blocks(std::span<const InterpretedRun> runs);
+
+// Whether a form XObject can be reached from a page other than `page`.
+using ReachableFromOtherPage = std::function<bool(pdf::ObjectId form, pdf::ObjectId page)>;
+
+// Shared when the form can also be reached from another page, else Repeated
+// when this page draws it two or more times (`draw_count`), else none.
+[[nodiscard]] std::optional<BlockLockReason> form_xobject_verdict(
+    const ReachableFromOtherPage& reachable,
+    std::uint64_t draw_count,
+    pdf::ObjectId form,
+    pdf::ObjectId page);
 
 } // namespace quorvane::core::text_edit::layout

@@ -43,3 +43,32 @@ page_rect_to_view(const ViewPlacement& placement, const std::array<float, 4>& re
 }
 
 } // namespace quorvane::core::text_edit::layout
+
+namespace quorvane::core::text_edit::layout {
+
+std::array<float, 4> frame_rect_to_view_bounds(
+    const ViewPlacement& placement,
+    std::array<float, 2> origin,
+    std::array<float, 2> x_axis,
+    std::array<float, 2> y_axis,
+    const std::array<float, 4>& rect) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    std::array<float, 4> out{inf, inf, -inf, -inf};
+    for (const float u : {rect[0], rect[2]}) {
+        for (const float v : {rect[1], rect[3]}) {
+            const auto view = page_to_view(
+                placement,
+                {origin[0] + u * x_axis[0] + v * y_axis[0], origin[1] + u * x_axis[1] + v * y_axis[1]});
+            if (std::isnan(view[0]) || std::isnan(view[1])) {
+                continue;
+            }
+            out[0] = std::min(out[0], view[0]);
+            out[1] = std::min(out[1], view[1]);
+            out[2] = std::max(out[2], view[0]);
+            out[3] = std::max(out[3], view[1]);
+        }
+    }
+    return out;
+}
+
+} // namespace quorvane::core::text_edit::layout

@@ -22,3 +22,17 @@ struct ViewPlacement {
 page_rect_to_view(const ViewPlacement& placement, const std::array<float, 4>& rect);
 
 } // namespace quorvane::core::text_edit::layout
+
+namespace quorvane::core::text_edit::layout {
+
+// The view bounds (min x, min y, max x, max y) of the rectangle [x0, x1] ×
+// [y0, y1] of a frame whose point (u, v) is origin + u·x_axis + v·y_axis on
+// the page.
+[[nodiscard]] std::array<float, 4> frame_rect_to_view_bounds(
+    const ViewPlacement& placement,
+    std::array<float, 2> origin,
+    std::array<float, 2> x_axis,
+    std::array<float, 2> y_axis,
+    const std::array<float, 4>& rect);
+
+} // namespace quorvane::core::text_edit::layout

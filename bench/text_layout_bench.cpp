@@ -1,15 +1,11 @@
 // Text layout of every page of a generated 200-page text document (two-column
 // pages of justified Times paragraphs with Helvetica headings, TJ kerning and
 // word spacing, running footers), beside poppler's pdftotext of the same file
-// in the same run. Both sides are whole processes started the same way: this
-// program runs itself with --layout FILE (parse the file, list its pages,
-// build every page's text layout), and pdftotext writes the text to
-// /dev/null. Prints the median time of each side and the ratio.
+// in the same run. Both sides are whole processes started the same way:
+// text_layout_driver FILE (parse the file, list its pages, build every page's
+// text layout) and pdftotext writing the text to /dev/null. Prints the median time of each side and the ratio.
 //   build/<dir>/bin/text_layout_bench [--benchmark_repetitions=N]
-#include "core/src/object_io/object_io.hpp"
-#include "core/src/object_io/page_listing.hpp"
-#include "core/src/text_edit/api/cache.hpp"
-
+//   build/<dir>/bin/text_layout_bench --write FILE   (only writes the document)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -27,7 +23,6 @@
 
 namespace {
 
-namespace core = quorvane::core;
 constexpr int page_count = 200;
 
 const char* const words[] = {
@@ -117,42 +112,14 @@ std::string generate_document() {
     return out;
 }
 
-// The program's side: every page's text layout, as the editor builds it.
-int run_layout(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes(
-        (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto loaded = core::object_io::load_object_document(bytes, std::nullopt);
-    if (!loaded) {
-        return 1;
-    }
-    const core::pdf::Document& document = loaded->document;
-    const auto pages = core::object_io::collect_page_tree_object_ids(document);
-    if (!pages) {
-        return 1;
-    }
-    core::text_edit::fonts::FontCache cache;
-    std::size_t blocks = 0;
-    for (std::size_t i = 0; i < pages->size(); ++i) {
-        const auto layout = core::text_edit::api::build_page_text_layout(
-            document, cache, i, (*pages)[i], 1.0F, 0, {{0, 0, 612, 792}, 1, 0}, {});
-        if (!layout) {
-            return 1;
-        }
-        blocks += layout->blocks.size();
-    }
-    std::printf("%zu blocks\n", blocks);
-    return 0;
-}
-
 struct Fixture {
     std::filesystem::path path;
-    std::string self;
+    std::string driver;
     Fixture() {
         path = std::filesystem::temp_directory_path() /
                fmt::format("quorvane-text-layout-{}.pdf", ::getpid());
         std::ofstream(path, std::ios::binary) << generate_document();
-        self = std::filesystem::read_symlink("/proc/self/exe").string();
+        driver = (std::filesystem::path(QUORVANE_BIN_DIR) / "text_layout_driver").string();
     }
     ~Fixture() { std::filesystem::remove(path); }
 };
@@ -175,7 +142,7 @@ void run_command(benchmark::State& state, const std::string& command) {
 
 void BM_OursLayoutEveryPage(benchmark::State& state) {
     const Fixture& f = fixture();
-    run_command(state, "'" + f.self + "' --layout '" + f.path.string() + "' > /dev/null");
+    run_command(state, "'" + f.driver + "' '" + f.path.string() + "' > /dev/null");
 }
 
 void BM_PdftotextEveryPage(benchmark::State& state) {
@@ -216,8 +183,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--layout") == 0) {
-        return run_layout(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        std::ofstream(argv[2], std::ios::binary) << generate_document();
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -48,7 +48,7 @@ void count_glyphs(GlyphCounts& counts, const layout::InterpretedRun& run, std::u
         if (text.empty()) {
             ++counts.counted;
             ++counts.unreadable;
-        } else if (!fonts::is_white_space_text(text)) {
+        } else if (!layout::text_is_blank(text)) {
             ++counts.counted;
             if (text.find("\xEF\xBF\xBD") != std::string::npos) {
                 ++counts.unreadable;

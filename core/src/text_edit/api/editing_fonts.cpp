@@ -4,6 +4,7 @@
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace quorvane::core::text_edit::api {
@@ -23,16 +24,19 @@ bool has_control_character(std::string_view text) {
 
 // Length of the text without leading and trailing white space, in characters.
 std::size_t trimmed_length(std::string_view text) {
-    const std::vector<char32_t> chars = fonts::utf8_characters(text);
-    std::size_t begin = 0;
-    std::size_t end = chars.size();
-    while (begin < end && fonts::is_white_space_char(chars[begin])) {
-        ++begin;
+    std::size_t count = 0;
+    std::size_t through_last_visible = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t ch = support::next_code_point(text, pos);
+        if (!fonts::is_white_space_char(ch)) {
+            through_last_visible = count + 1;
+        } else if (through_last_visible == 0) {
+            continue; // leading white space is not counted
+        }
+        ++count;
     }
-    while (end > begin && fonts::is_white_space_char(chars[end - 1])) {
-        --end;
-    }
-    return end - begin;
+    return through_last_visible;
 }
 
 } // namespace
@@ -40,18 +44,27 @@ std::size_t trimmed_length(std::string_view text) {
 std::unordered_map<FontIdentity, CodeByText>
 build_code_by_text_tables(std::span<const layout::InterpretedRun> runs) {
     std::unordered_map<FontIdentity, CodeByText> tables;
+    // One-byte codes already entered, per font: most glyphs repeat one.
+    std::unordered_map<FontIdentity, std::bitset<256>> seen_single_bytes;
     for (const layout::InterpretedRun& run : runs) {
         if (!run.style.font) {
             continue;
         }
         CodeByText& table = tables[run.style.font.get()];
+        std::bitset<256>& seen = seen_single_bytes[run.style.font.get()];
         for (const layout::InterpretedGlyph& glyph : run.glyphs) {
+            std::size_t n = glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
+            n = std::min<std::size_t>(n, 4);
+            if (n == 1 && seen.test(glyph.code & 0xFFU)) {
+                continue;
+            }
             if (glyph.text.empty() || has_control_character(glyph.text) ||
                 table.contains(glyph.text)) {
                 continue;
             }
-            std::size_t n = glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
-            n = std::min<std::size_t>(n, 4);
+            if (n == 1) {
+                seen.set(glyph.code & 0xFFU);
+            }
             std::string bytes;
             for (std::size_t i = n; i > 0; --i) {
                 bytes.push_back(static_cast<char>((glyph.code >> (8 * (i - 1))) & 0xFFU));

@@ -226,6 +226,13 @@ void show_text(
     ShownText text = begin_shown_text(interpreter, stream, state, located);
     const std::shared_ptr<const ActualTextSpan> actual = marked_context(interpreter).actual_text;
     std::size_t offset = 0;
+    std::size_t total_bytes = 0;
+    for (const ContentToken& element : elements) {
+        if (const ContentString* string = element.string()) {
+            total_bytes += string->bytes.size();
+        }
+    }
+    text.glyphs.reserve(total_bytes); // at most one glyph per byte
     for (const ContentToken& element : elements) {
         if (const ContentString* string = element.string()) {
             show_string(stream, text, string->bytes, offset, actual);

@@ -136,9 +136,8 @@ void write_justified_hints(
     const Lines& lines,
     const TextBlock& block,
     std::span<const InterpretedRun> runs,
-    const RunAxes& axes) {
-    MeasurementCache cache;
-    const MeasureContext context{model.glyphs, model.styles, &cache};
+    const RunAxes& axes,
+    std::span<const float> measured) {
     for (std::size_t i = 0; i < lines.starts.size(); ++i) {
         const std::size_t start = lines.start(i);
         const std::size_t v = visible_end(model, start, lines.end(i));
@@ -165,7 +164,7 @@ void write_justified_hints(
             sum += dot({there->position[0] - here->position[0],
                         there->position[1] - here->position[1]},
                        axes.x) -
-                   measure_glyph_cached(context, j).advance;
+                   measured[j];
             ++count;
         }
         if (count > 0) {
@@ -178,22 +177,23 @@ void write_justified_hints(
     }
 }
 
-float advances(const MeasureContext& context, std::size_t start, std::size_t end) {
+float advances(std::span<const float> measured, std::size_t start, std::size_t end) {
     float sum = 0;
     for (std::size_t i = start; i < end; ++i) {
-        sum += measure_glyph_cached(context, i).advance;
+        sum += measured[i];
     }
     return sum;
 }
 
-float first_word_advance(const LayoutModel& model, const MeasureContext& context, std::size_t start, std::size_t end) {
+float first_word_advance(
+    const LayoutModel& model, std::span<const float> measured, std::size_t start, std::size_t end) {
     float sum = 0;
     for (std::size_t i = start; i < end; ++i) {
         const char32_t ch = model.glyphs[i].code_point;
         if ((ch >= 9 && ch <= 13) || ch == U' ' || is_breakable_white(ch)) {
             break;
         }
-        sum += measure_glyph_cached(context, i).advance;
+        sum += measured[i];
         if (i + 1 < end && convert::line_break_allowed_between(ch, model.glyphs[i + 1].code_point)) {
             break;
         }
@@ -204,7 +204,12 @@ float first_word_advance(const LayoutModel& model, const MeasureContext& context
 // Step: a short line whose next line's first word would have fitted on it
 // ended by force: its end becomes a line break.
 void mark_forced_line_ends(
-    LayoutModel& model, const Lines& lines, const TextBlock& block, float width, float t) {
+    LayoutModel& model,
+    const Lines& lines,
+    const TextBlock& block,
+    float width,
+    float t,
+    std::span<const float> measured) {
     struct Forced {
         std::size_t v = 0;
         std::size_t next_start = 0;
@@ -212,8 +217,6 @@ void mark_forced_line_ends(
     };
     std::vector<Forced> forced;
     {
-        MeasurementCache cache;
-        const MeasureContext context{model.glyphs, model.styles, &cache};
         for (std::size_t i = 0; i + 1 < lines.starts.size() && i + 1 < block.lines.size(); ++i) {
             const float avail = width - (i == 0 ? block.first_line_indent : 0.0F) - t;
             const float extent = block.lines[i].extent;
@@ -223,10 +226,10 @@ void mark_forced_line_ends(
             const std::size_t start = lines.start(i);
             const std::size_t end = lines.end(i);
             const std::size_t v = visible_end(model, start, end);
-            const float w = std::max(extent, advances(context, start, v));
+            const float w = std::max(extent, advances(measured, start, v));
             const bool separator = v < end;
-            const float g = separator ? measure_glyph_cached(context, v).advance : 0.0F;
-            const float f = first_word_advance(model, context, lines.start(i + 1), lines.end(i + 1));
+            const float g = separator ? measured[v] : 0.0F;
+            const float f = first_word_advance(model, measured, lines.start(i + 1), lines.end(i + 1));
             if (w + g + f <= avail) {
                 forced.push_back(Forced{v, lines.start(i + 1), separator});
             }
@@ -252,8 +255,17 @@ std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<
         correct_space_widths(model, block, runs, *axes);
     }
     Lines lines{built->line_starts, model.glyphs.size()};
+    // Styles are settled from here on: every glyph is measured once.
+    std::vector<float> measured(model.glyphs.size());
+    {
+        MeasurementCache cache;
+        const MeasureContext context{model.glyphs, model.styles, &cache};
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            measured[i] = measure_glyph_cached(context, i).advance;
+        }
+    }
     if (block.alignment == 3 && axes) {
-        write_justified_hints(model, lines, block, runs, *axes);
+        write_justified_hints(model, lines, block, runs, *axes, measured);
     }
     std::optional<BlockFrame> frame = compute_block_frame(block, runs);
     if (!frame) {
@@ -266,20 +278,18 @@ std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<
     const float t = model.styles.empty() ? 0.5F : std::max(0.2F * largest, 0.5F);
     float width = frame->width;
     if (block.alignment != 3) {
-        MeasurementCache cache;
-        const MeasureContext context{model.glyphs, model.styles, &cache};
         const float u = 0.002F * std::fabs(frame->width) + 0.05F;
         for (std::size_t i = 0; i < lines.starts.size(); ++i) {
             const std::size_t v = visible_end(model, lines.start(i), lines.end(i));
             const float w =
-                advances(context, lines.start(i), v) + (i == 0 ? frame->first_line_indent : 0.0F);
+                advances(measured, lines.start(i), v) + (i == 0 ? frame->first_line_indent : 0.0F);
             if (w > width + u) {
                 width = w;
             }
         }
     }
     if (lines.starts.size() >= 2) {
-        mark_forced_line_ends(model, lines, block, width, t);
+        mark_forced_line_ends(model, lines, block, width, t, measured);
     }
     frame->width = width;
     frame->restored = 0;

@@ -211,6 +211,13 @@ void read_line(Builder& b, std::size_t line_index) {
         const float k = axes->k;
         const float e = run_effective_size(run, *axes);
         const bool font_bold = run.style.font && run.style.font->info().bold;
+        const TextStyle base = plain_style(run);
+        struct SegmentStyle {
+            float rise = 0;
+            bool bold = false;
+            std::uint64_t index = 0;
+        };
+        std::optional<SegmentStyle> last_style;
         for (std::uint64_t g = segment.first_glyph; g < segment.end_glyph; ++g, ++at) {
             if (g >= run.glyphs.size()) {
                 continue;
@@ -223,10 +230,9 @@ void read_line(Builder& b, std::size_t line_index) {
                 }
             }
             const std::string_view text = glyph_text(glyph);
-            TextStyle style = plain_style(run);
             const float lift = dot(glyph.position, b.axes.y) - baseline;
-            style.rise = std::fabs(lift) >= 0.001F ? lift / std::fabs(k) : 0.0F;
-            style.synthetic_bold =
+            const float rise = std::fabs(lift) >= 0.001F ? lift / std::fabs(k) : 0.0F;
+            const bool synthetic_bold =
                 !font_bold && std::any_of(
                                   line.overprint_segments.begin(),
                                   line.overprint_segments.end(),
@@ -234,7 +240,15 @@ void read_line(Builder& b, std::size_t line_index) {
                                       return overprint.repeated_run == segment.run &&
                                              overprint.first_glyph <= g && g < overprint.end_glyph;
                                   });
-            const std::uint64_t style_index = intern_text_style(model.styles, std::move(style));
+            // The glyphs of a segment nearly always share one style: intern
+            // it again only when the rise or the overprint changes.
+            if (!last_style || last_style->rise != rise || last_style->bold != synthetic_bold) {
+                TextStyle style = base;
+                style.rise = rise;
+                style.synthetic_bold = synthetic_bold;
+                last_style = SegmentStyle{rise, synthetic_bold, intern_text_style(model.styles, std::move(style))};
+            }
+            const std::uint64_t style_index = last_style->index;
             const float p = dot(glyph.position, b.axes.x);
             const float advance =
                 replaced ? source_advance_replacement(b, sequence, glyph.replacement->sequence, e)
@@ -349,6 +363,14 @@ std::optional<GlyphModel> build_glyph_model(
     Builder b{lines, runs, restore, *axes, {}, {}};
     LayoutModel& model = b.out.model;
     model.paragraphs.push_back(ParagraphFormat{});
+    std::size_t expected = 0; // glyphs plus a joining space per line, ligatures aside
+    for (const BlockLine& line : lines) {
+        for (const BlockSegment& segment : line.segments) {
+            expected += segment.end_glyph > segment.first_glyph ? segment.end_glyph - segment.first_glyph : 0;
+        }
+        ++expected;
+    }
+    model.glyphs.reserve(expected + expected / 8);
     std::uint64_t current = 0;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const BlockLine& line = lines[l];

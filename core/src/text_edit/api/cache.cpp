@@ -7,6 +7,7 @@
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "core/src/text_edit/layout/edit.hpp"
 #include "core/src/text_edit/layout/page_runs.hpp"
 
 #include <fmt/format.h>
@@ -248,7 +249,17 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     for (std::size_t b = 0; b < result.blocks.size(); ++b) {
         const layout::TextBlock& block = result.blocks[b];
         std::optional<layout::BlockLayout> block_layout = layout::build_block_layout(block, runs);
-        result.decoration_sources.emplace_back();
+        std::vector<layout::DecorationSource> decorations;
+        if (block_layout) {
+            if (block_layout->frame.restored == 0 && !block.lines.empty()) {
+                layout::keep_source_line_breaks(*block_layout, block.lines.size());
+            }
+            layout::normalise_block_styles(block_layout->model);
+            layout::fold_tj_word_spacing(block_layout->model, runs);
+            decorations = layout::match_decorations(
+                block_layout->model, block, runs, interpreted.decorations);
+        }
+        result.decoration_sources.push_back(std::move(decorations));
 
         BlockInfo info;
         info.page_index = page_index;

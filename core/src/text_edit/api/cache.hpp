@@ -10,6 +10,7 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/layout/block_layout.hpp"
 #include "core/src/text_edit/layout/block_lock.hpp"
+#include "core/src/text_edit/layout/decorate.hpp"
 #include "core/src/text_edit/layout/interpreted_run.hpp"
 #include "core/src/text_edit/layout/text_blocks.hpp"
 #include "core/src/text_edit/layout/view_placement.hpp"
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace quorvane::core::text_edit::api {
-
-// Where a decoration recognised under a block's line was drawn.
-struct DecorationSource {
-    std::uint64_t line = 0;
-};
 
 struct BlockInfo {
     std::vector<std::array<float, 4>> line_rects{}; // view coordinates, one per line
@@ -47,17 +43,13 @@ struct PageTextLayout {
     std::vector<layout::TextBlock> blocks{};
     std::vector<std::optional<layout::BlockLayout>> layouts{};
     std::vector<BlockInfo> block_infos{};
-    std::vector<std::vector<DecorationSource>> decoration_sources{};
+    std::vector<std::vector<layout::DecorationSource>> decoration_sources{};
     pdf::ObjectId page_object{};
     layout::ViewPlacement placement{};
     float user_unit = 1;
 };
 
 // The only error: the page dictionary cannot be read ("page (n, g) illisible : …").
-// Reduced: styles are not recognised (synthetic bold and italic from the
-// program's marks, super- and subscripts, TJ word spacing, decorations), so
-// decoration_sources holds an empty list per block and source line breaks are
-// not kept by style recognition.
 [[nodiscard]] std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     const pdf::Document& document,
     fonts::FontCache& font_cache,

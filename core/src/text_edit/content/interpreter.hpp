@@ -290,6 +290,9 @@ struct ContentInterpreter {
     std::unordered_map<pdf::ObjectId, bool, pdf::ObjectIdHash> form_shows_text{};
     std::uint64_t marked_content_sequence = 0; // every BDC and BMC takes the next number
     std::vector<OpenMarkedContent> marked_content{}; // innermost last
+    // The path being built, while it is made of rectangles only (page space).
+    std::vector<std::array<Point, 4>> pending_rectangles{};
+    bool pending_path_has_other = false;
 };
 
 // An interpreter for one page with the form depth limit 16.
@@ -383,7 +386,9 @@ void interpret_content_operator(
     std::size_t end);
 
 // Runs one text operator (BT ET Tf Td TD Tm T* Tj TJ ' "), a marked-content
-// operator (BMC BDC EMC) or Do. Returns whether the operator is one of these.
+// operator (BMC BDC EMC), Do, or a path operator: rectangles (re) filled with
+// f, F or f* become shape marks, of the kind the program's own decoration
+// tags give them. Returns whether the operator is one of these.
 bool interpret_text_operator(
     ContentInterpreter& interpreter,
     StreamState& stream,

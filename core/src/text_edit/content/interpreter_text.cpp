@@ -331,6 +331,76 @@ void draw_form(
     state = saved;
 }
 
+ShapeMarkKind shape_kind(const ContentInterpreter& interpreter) {
+    for (auto it = interpreter.marked_content.rbegin(); it != interpreter.marked_content.rend(); ++it) {
+        if (it->tag == "TavikUnderline") {
+            return ShapeMarkKind::Underline;
+        }
+        if (it->tag == "TavikStrike") {
+            return ShapeMarkKind::Strike;
+        }
+        if (it->tag == "TavikBackground") {
+            return ShapeMarkKind::Background;
+        }
+    }
+    return ShapeMarkKind::Painted;
+}
+
+// Path operators: returns whether `op` is one.
+bool interpret_path_operator(
+    ContentInterpreter& interpreter,
+    const GraphicsState& state,
+    const LocatedOperation& located,
+    std::string_view op,
+    std::span<const ContentToken> operands) {
+    if (op == "re") {
+        std::array<float, 4> numbers{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto value = number_at(operands, operands.size() - 4 + i);
+            if (operands.size() < 4 || !value) {
+                interpreter.pending_path_has_other = true;
+                return true;
+            }
+            numbers[i] = *value;
+        }
+        const auto& [x, y, w, h] = numbers;
+        const Matrix& m = state.ctm;
+        const auto map = [&m](float px, float py) {
+            return Point{px * m[0] + py * m[2] + m[4], px * m[1] + py * m[3] + m[5]};
+        };
+        interpreter.pending_rectangles.push_back(
+            {map(x, y), map(x + w, y), map(x + w, y + h), map(x, y + h)});
+        return true;
+    }
+    if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
+        interpreter.pending_path_has_other = true;
+        return true;
+    }
+    const bool fills = op == "f" || op == "F" || op == "f*";
+    const bool ends = fills || op == "n" || op == "S" || op == "s" || op == "B" || op == "B*" ||
+                      op == "b" || op == "b*";
+    if (!ends) {
+        return false;
+    }
+    if (fills && !interpreter.pending_path_has_other) {
+        for (const auto& corners : interpreter.pending_rectangles) {
+            interpreter.content.shape_marks.push_back(ShapeMark{
+                .origin = located.location.origin,
+                .range_start = located.location.range_start,
+                .range_end = located.location.range_end,
+                .operation_index = located.location.operation_index,
+                .colour = state.fill_color,
+                .corners = corners,
+                .fill_alpha = state.fill_alpha,
+                .kind = shape_kind(interpreter),
+            });
+        }
+    }
+    interpreter.pending_rectangles.clear();
+    interpreter.pending_path_has_other = false;
+    return true;
+}
+
 } // namespace
 
 bool interpret_text_operator(
@@ -410,7 +480,7 @@ bool interpret_text_operator(
     } else if (op == "Do") {
         draw_form(interpreter, stream, state, stack, operands);
     } else {
-        return false;
+        return interpret_path_operator(interpreter, state, located, op, operands);
     }
     return true;
 }

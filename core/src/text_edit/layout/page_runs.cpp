@@ -82,6 +82,40 @@ InterpretedRun run_of_shown_text(content::ShownText&& text) {
     return run;
 }
 
+DecorationCandidate candidate_of_shape(const content::ShapeMark& mark) {
+    DecorationCandidate candidate;
+    if (const auto* form = std::get_if<content::FormOrigin>(&mark.origin)) {
+        candidate.location.form = form->id;
+        candidate.location.form_name = form->path.empty() ? std::string() : form->path.back();
+    } else {
+        candidate.location.piece = std::get<content::PageOrigin>(mark.origin).piece;
+    }
+    candidate.location.range_start = mark.range_start;
+    candidate.location.range_end = mark.range_end;
+    candidate.location.operation_index = mark.operation_index;
+    candidate.colour = mark.colour;
+    for (std::size_t i = 0; i < 4; ++i) {
+        candidate.corners[i] = {mark.corners[i].x, mark.corners[i].y};
+    }
+    switch (mark.kind) {
+    case content::ShapeMarkKind::Underline:
+        candidate.infer_kind = false;
+        candidate.kind = 0;
+        break;
+    case content::ShapeMarkKind::Strike:
+        candidate.infer_kind = false;
+        candidate.kind = 1;
+        break;
+    case content::ShapeMarkKind::Background:
+        candidate.infer_kind = false;
+        candidate.kind = 2;
+        break;
+    case content::ShapeMarkKind::Painted:
+        break;
+    }
+    return candidate;
+}
+
 } // namespace
 
 InterpretedPageText interpret_page_text_runs(
@@ -105,6 +139,9 @@ InterpretedPageText interpret_page_text_runs(
     content::note_texts_of_repeated_forms(interpreter);
     InterpretedPageText result;
     result.form_draw_counts = std::move(interpreter.form_draw_counts);
+    for (const content::ShapeMark& mark : interpreter.content.shape_marks) {
+        result.decorations.push_back(candidate_of_shape(mark));
+    }
     result.runs.reserve(interpreter.content.shown_texts.size());
     for (content::ShownText& text : interpreter.content.shown_texts) {
         result.runs.push_back(run_of_shown_text(std::move(text)));

@@ -5,6 +5,7 @@
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/object.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
+#include "core/src/text_edit/layout/decorate.hpp"
 #include "core/src/text_edit/layout/interpreted_run.hpp"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace quorvane::core::text_edit::layout {
 
 struct InterpretedPageText {
     std::vector<InterpretedRun> runs{}; // in content order
+    std::vector<DecorationCandidate> decorations{}; // filled rectangles, in content order
     // How many times the page's content draws each form XObject.
     std::unordered_map<pdf::ObjectId, std::uint64_t, pdf::ObjectIdHash> form_draw_counts{};
 };
@@ -24,9 +26,10 @@ struct InterpretedPageText {
 // (none: no resources), loading fonts through `cache`. A run inside a form
 // XObject the page draws two or more times that has no lock text yet gets
 // "XObject de formulaire dessiné plusieurs fois sur la page". Never fails.
-// Reduced: decoration candidates (painted underlines, strike-throughs and
-// backgrounds) are not collected; layer (optional content) visibility is not
-// consulted; the program's saved block layouts are not decoded from its marks.
+// Reduced: only filled rectangles are offered as decoration candidates (not
+// stroked lines); layer (optional content) visibility is not consulted; the
+// program's saved block layouts and paragraph indices are not decoded from
+// its marks.
 [[nodiscard]] InterpretedPageText interpret_page_text_runs(
     const pdf::Document& document,
     std::string_view content,

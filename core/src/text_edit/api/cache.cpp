@@ -244,6 +244,7 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     }
 
     const std::span<const layout::InterpretedRun> runs = result.runs;
+    const std::vector<bool> emulating = layout::runs_emulating_word_spacing(runs);
     result.layouts.reserve(result.blocks.size());
     result.block_infos.reserve(result.blocks.size());
     for (std::size_t b = 0; b < result.blocks.size(); ++b) {
@@ -255,7 +256,7 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
                 layout::keep_source_line_breaks(*block_layout, block.lines.size());
             }
             layout::normalise_block_styles(block_layout->model);
-            layout::fold_tj_word_spacing(block_layout->model, runs);
+            layout::fold_tj_word_spacing(block_layout->model, emulating);
             decorations = layout::match_decorations(
                 block_layout->model, block, runs, interpreted.decorations);
         }

@@ -19,6 +19,7 @@
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 #include "core/src/text_edit/fonts/pdf_font.hpp"
+#include "core/src/text_edit/layout/interpreted_run.hpp"
 #include "core/src/text_edit/layout/text_color.hpp"
 
 #include <array>
@@ -80,25 +81,11 @@ struct FontObject {
 // Read back from the program's own marked content by the marked-content reader.
 struct BlockLayout;
 
-// The /ActualText of an open marked-content sequence: its text (UTF-8) and the
-// sequence's number, shared by every glyph shown inside it.
-struct ActualTextSpan {
-    std::string text{};
-    std::uint64_t sequence = 0;
-};
-
-struct ShownGlyph {
-    std::optional<std::uint64_t> reversed{}; // innermost open ReversedChars sequence
-    std::string text{};
-    std::size_t byte_start = 0; // in the concatenation of the operator's strings
-    std::size_t byte_end = 0;
-    float origin_x = 0; // page space
-    float origin_y = 0;
-    std::shared_ptr<const ActualTextSpan> actual_text{};
-    std::uint32_t code = 0;
-    float advance = 0; // page space
-    bool single_byte_space = false;
-};
+// The /ActualText of an open marked-content sequence (its text and number),
+// and one decoded glyph of a shown text: the records text layout reads, so
+// that a page's glyphs are made once.
+using ActualTextSpan = layout::ReplacementText;
+using ShownGlyph = layout::InterpretedGlyph;
 
 // A number of a TJ array: the glyphs shown before it, and the number as written.
 struct TextAdjustment {

@@ -190,10 +190,10 @@ void show_string(
         glyph.byte_end = byte_offset + decoded.code_len;
         byte_offset = glyph.byte_end;
         glyph.code = decoded.code;
-        glyph.single_byte_space = decoded.is_word_space;
-        glyph.actual_text = actual_text;
-        glyph.origin_x = text.rise * rendering[2] + rendering[4];
-        glyph.origin_y = text.rise * rendering[3] + rendering[5];
+        glyph.is_word_space = decoded.is_word_space;
+        glyph.replacement = actual_text;
+        glyph.position = {
+            text.rise * rendering[2] + rendering[4], text.rise * rendering[3] + rendering[5]};
         const float tx = (decoded.width / 1000.0F * size + text.char_spacing +
                           (decoded.is_word_space ? text.word_spacing : 0.0F)) *
                          scale;

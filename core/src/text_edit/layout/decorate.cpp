@@ -120,19 +120,21 @@ void normalise_block_styles(LayoutModel& model) {
     restyle(model, [](std::size_t) { return true; }, normalise_style);
 }
 
-void fold_tj_word_spacing(LayoutModel& model, std::span<const InterpretedRun> runs) {
+std::vector<bool> runs_emulating_word_spacing(std::span<const InterpretedRun> runs) {
     std::vector<bool> marked(runs.size(), false);
-    bool any = false;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         marked[r] = run_emulates_word_spacing(runs[r]);
-        any = any || marked[r];
     }
-    if (!any) {
+    return marked;
+}
+
+void fold_tj_word_spacing(LayoutModel& model, std::span<const bool> marked) {
+    if (std::find(marked.begin(), marked.end(), true) == marked.end()) {
         return;
     }
     std::vector<bool> folded(model.styles.size(), false);
     for (const LayoutGlyph& glyph : model.glyphs) {
-        if (glyph.source_line && glyph.source_run < runs.size() && marked[glyph.source_run] &&
+        if (glyph.source_line && glyph.source_run < marked.size() && marked[glyph.source_run] &&
             glyph.style < folded.size()) {
             folded[glyph.style] = true;
         }

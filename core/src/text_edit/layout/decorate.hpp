@@ -53,10 +53,14 @@ struct DecorationSource {
 // distinct style.
 void normalise_block_styles(LayoutModel& model);
 
-// Moves Tw into space_extra for the styles of runs whose every space is
-// followed by the TJ adjustment that emulates Tw in a font whose space Tw does
-// not reach.
-void fold_tj_word_spacing(LayoutModel& model, std::span<const InterpretedRun> runs);
+// Per run: whether every space of the run is followed by the TJ adjustment
+// that emulates its Tw, in a font whose space Tw does not reach. A function of
+// the page's runs alone, computed once per page.
+[[nodiscard]] std::vector<bool> runs_emulating_word_spacing(std::span<const InterpretedRun> runs);
+
+// Moves Tw into space_extra for the styles of the glyphs read from runs that
+// `emulating` marks.
+void fold_tj_word_spacing(LayoutModel& model, std::span<const bool> emulating);
 
 // Matches each candidate to the nearest fitting line of the block and restyles
 // the glyphs it covers; returns where each matched decoration was drawn.

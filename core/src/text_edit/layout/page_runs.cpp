@@ -50,22 +50,7 @@ InterpretedRun run_of_shown_text(content::ShownText&& text) {
     style.marked_italic = text.italic;
     style.render_mode = text.render_mode;
     style.matrix = run.matrix;
-    run.glyphs.reserve(text.glyphs.size());
-    for (content::ShownGlyph& shown : text.glyphs) {
-        InterpretedGlyph glyph;
-        glyph.text = std::move(shown.text);
-        glyph.byte_start = shown.byte_start;
-        glyph.byte_end = shown.byte_end;
-        glyph.code = shown.code;
-        glyph.position = {shown.origin_x, shown.origin_y};
-        glyph.advance = shown.advance;
-        glyph.is_word_space = shown.single_byte_space;
-        if (shown.actual_text) {
-            glyph.replacement = std::make_shared<const ReplacementText>(
-                ReplacementText{shown.actual_text->text, shown.actual_text->sequence});
-        }
-        run.glyphs.push_back(std::move(glyph));
-    }
+    run.glyphs = std::move(text.glyphs);
     for (const content::TextAdjustment& adjustment : text.adjustments) {
         run.adjustments.emplace_back(adjustment.glyph_index, adjustment.value);
     }

@@ -128,7 +128,7 @@ std::vector<bool> runs_emulating_word_spacing(std::span<const InterpretedRun> ru
     return marked;
 }
 
-void fold_tj_word_spacing(LayoutModel& model, std::span<const bool> marked) {
+void fold_tj_word_spacing(LayoutModel& model, const std::vector<bool>& marked) {
     if (std::find(marked.begin(), marked.end(), true) == marked.end()) {
         return;
     }

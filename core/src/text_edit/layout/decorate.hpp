@@ -60,7 +60,7 @@ void normalise_block_styles(LayoutModel& model);
 
 // Moves Tw into space_extra for the styles of the glyphs read from runs that
 // `emulating` marks.
-void fold_tj_word_spacing(LayoutModel& model, std::span<const bool> emulating);
+void fold_tj_word_spacing(LayoutModel& model, const std::vector<bool>& emulating);
 
 // Matches each candidate to the nearest fitting line of the block and restyles
 // the glyphs it covers; returns where each matched decoration was drawn.

@@ -200,6 +200,33 @@ TEST(PageTextLayout, FormDrawnTwiceIsRepeatedAndSharedWhenOnAnotherPage) {
     EXPECT_EQ(once->layout->block_infos[0].key_text, "Form text");
 }
 
+TEST(PageTextLayout, PaintedUnderlineAndProgramMarksBecomeStyles) {
+    const std::string content =
+        text_line("F1", 10, 72, 700, "Underlined words") + "0 0 1 rg 72 698.6 80 0.8 re f\n" +
+        "/TavikBold BMC " + text_line("F1", 10, 72, 686, "Bold by mark") + "EMC\n";
+    const auto built = build(content);
+    ASSERT_TRUE(built->layout.has_value());
+    const PageTextLayout& page = *built->layout;
+    ASSERT_EQ(key_texts(page), std::vector<std::string>{"Underlined words Bold by mark"});
+    ASSERT_EQ(page.decoration_sources[0].size(), 1U);
+    EXPECT_EQ(page.decoration_sources[0][0].line, 0U);
+    const layout::LayoutModel& model = page.layouts[0]->model;
+    std::string underlined;
+    std::string bold;
+    for (const layout::LayoutGlyph& glyph : model.glyphs) {
+        const layout::TextStyle& style = model.styles[glyph.style];
+        if (style.underline) {
+            underlined.push_back(static_cast<char>(glyph.code_point));
+        }
+        if (style.synthetic_bold) {
+            bold.push_back(static_cast<char>(glyph.code_point));
+        }
+        EXPECT_FALSE(style.marked_bold);
+    }
+    EXPECT_EQ(underlined, "Underlined words");
+    EXPECT_EQ(bold, "Bold by mark");
+}
+
 TEST(PageTextLayout, UnreadablePageIsTheOnlyError) {
     const auto built = build(text_line("F1", 12, 72, 700, "x"), "", {}, "4 0 R",
                              {{0, 0, 612, 792}, 1, 0}, pdf::ObjectId{99, 0});

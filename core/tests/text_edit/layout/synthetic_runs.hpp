@@ -14,19 +14,22 @@ namespace quorvane::core::text_edit::layout::testing {
 
 class TestFont final : public fonts::PdfFont {
 public:
-    explicit TestFont(std::string name, bool bold = false)
-        : name_(std::move(name)) {
+    explicit TestFont(std::string name, bool bold = false, bool italic = false, bool word_space = true)
+        : name_(std::move(name))
+        , word_space_(word_space) {
         info_.name = name_;
         info_.ascent = 700;
         info_.descent = -200;
         info_.bold = bold;
+        info_.italic = italic;
     }
     [[nodiscard]] std::string_view name() const override { return name_; }
     [[nodiscard]] const fonts::FontInfo& info() const override { return info_; }
     [[nodiscard]] std::vector<fonts::DecodedGlyph> decode(std::string_view bytes) const override {
         std::vector<fonts::DecodedGlyph> out;
         for (const char c : bytes) {
-            out.push_back(fonts::DecodedGlyph{std::string(1, c), 1, static_cast<unsigned char>(c), 500, c == ' '});
+            out.push_back(fonts::DecodedGlyph{
+                std::string(1, c), 1, static_cast<unsigned char>(c), 500, word_space_ && c == ' '});
         }
         return out;
     }
@@ -38,11 +41,13 @@ public:
 
 private:
     std::string name_;
+    bool word_space_ = true;
     fonts::FontInfo info_;
 };
 
-inline std::shared_ptr<const fonts::PdfFont> test_font(std::string name = "Sans", bool bold = false) {
-    return std::make_shared<const TestFont>(std::move(name), bold);
+inline std::shared_ptr<const fonts::PdfFont> test_font(
+    std::string name = "Sans", bool bold = false, bool italic = false, bool word_space = true) {
+    return std::make_shared<const TestFont>(std::move(name), bold, italic, word_space);
 }
 
 // `text` from (x, y), each character `width` wide (half the size when 0);

@@ -1,6 +1,7 @@
 #include "core/src/font_mapping/cjk_packs.hpp"
 
 #include "core/src/font_mapping/font_mapping.hpp"
+#include "core/src/font_mapping/name_words.hpp"
 
 #include <sys/stat.h>
 
@@ -12,19 +13,6 @@
 namespace quorvane::core::font_mapping {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return out;
-}
-
-bool contains_any(const std::string& text, std::initializer_list<std::string_view> words) {
-    return std::any_of(
-        words.begin(), words.end(), [&](std::string_view w) { return text.contains(w); });
-}
 
 bool non_empty_file(const std::filesystem::path& path) {
     struct stat status{};
@@ -86,8 +74,8 @@ std::vector<std::uint8_t> lookup_cjk_font_pack(const std::filesystem::path& pack
 }
 
 bool cjk_name_is_serif(const SubstituteRequest& request) {
-    const std::string name = ascii_lower(request.face_name);
-    if (contains_any(
+    const std::string name = ascii_lowercase(request.face_name);
+    if (contains_any_word(
             name,
             {"mincho",
              "heiseimin",
@@ -102,11 +90,11 @@ bool cjk_name_is_serif(const SubstituteRequest& request) {
              "gungsuh"})) {
         return true;
     }
-    if (contains_any(
+    if (contains_any_word(
             name, {"gothic", "hei", "gulim", "dotum", "sans", "kaku", "maru", "yuan", "goth"})) {
         return false;
     }
-    if (contains_any(name, {"mincho",   "ming",         "song",        "sung",    "batang",
+    if (contains_any_word(name, {"mincho",   "ming",         "song",        "sung",    "batang",
                             "myeongjo", "myungjo",      "serif",       "kai",     "fangsong",
                             "kozmin",   "ryumin",       "heiseimin",   "simsun",  "nsimsun",
                             "stsong",   "adobemyungjo", "hysmyeongjo", "gungsuh", "min-"})) {
@@ -119,8 +107,8 @@ bool cjk_request_is_bold(const SubstituteRequest& request) {
     if (request.weight > 599) {
         return true;
     }
-    return contains_any(
-        ascii_lower(request.face_name), {"bold", "heavy", "black", "-w6", "-w7", "-w8", "-w9"});
+    return contains_any_word(
+        ascii_lowercase(request.face_name), {"bold", "heavy", "black", "-w6", "-w7", "-w8", "-w9"});
 }
 
 const InstalledFace*

@@ -72,7 +72,7 @@ std::optional<std::string> read_text_file(const fs::path& path) {
 
 bool same_directories(const std::vector<ScannedDirectory>& a, const std::vector<ScannedDirectory>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.modified == y.modified && x.path.compare(y.path) == 0;
+        return x.modified == y.modified && compare_path_components(x.path, y.path) == 0;
     });
 }
 
@@ -104,7 +104,7 @@ std::vector<fs::path> installed_font_folders(const EnvironmentReader& env) {
     std::vector<fs::path> folders;
     auto add = [&](const fs::path& folder) {
         const bool seen = std::any_of(folders.begin(), folders.end(), [&](const fs::path& f) {
-            return f.compare(folder) == 0;
+            return compare_path_components(f, folder) == 0;
         });
         if (!seen) {
             folders.push_back(folder);
@@ -154,7 +154,7 @@ FontWalk walk_font_folders(const std::vector<fs::path>& folders) {
         }
         const bool recorded =
             std::any_of(walk.directories.begin(), walk.directories.end(), [&](const auto& d) {
-                return d.path.compare(folder) == 0;
+                return compare_path_components(d.path, folder) == 0;
             });
         if (recorded) {
             continue;
@@ -182,13 +182,13 @@ FontWalk walk_font_folders(const std::vector<fs::path>& folders) {
         }
     }
     std::stable_sort(walk.files.begin(), walk.files.end(), [](const auto& a, const auto& b) {
-        return a.path.compare(b.path) < 0;
+        return compare_path_components(a.path, b.path) < 0;
     });
     walk.files.erase(
         std::unique(
             walk.files.begin(),
             walk.files.end(),
-            [](const auto& a, const auto& b) { return a.path.compare(b.path) == 0; }),
+            [](const auto& a, const auto& b) { return compare_path_components(a.path, b.path) == 0; }),
         walk.files.end());
     return walk;
 }

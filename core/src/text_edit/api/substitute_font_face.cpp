@@ -1,5 +1,6 @@
 #include "core/src/text_edit/api/substitute_font_face.hpp"
 
+#include "core/src/font_mapping/installed_font_scan.hpp"
 #include "core/src/font_mapping/sfnt_tables.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/fonts/font_face.hpp"
@@ -96,7 +97,8 @@ bool operator==(const FaceKey& a, const FaceKey& b) {
     const auto* ib = std::get_if<InstalledFaceKey>(&b.value);
     if (ia != nullptr || ib != nullptr) {
         return ia != nullptr && ib != nullptr && ia->face_index == ib->face_index &&
-               (ia->path.native() == ib->path.native() || ia->path.compare(ib->path) == 0);
+               (ia->path.native() == ib->path.native() ||
+                fm::compare_path_components(ia->path, ib->path) == 0);
     }
     const auto& ba = std::get<BuiltinFaceKey>(a.value);
     const auto& bb = std::get<BuiltinFaceKey>(b.value);
@@ -106,7 +108,7 @@ bool operator==(const FaceKey& a, const FaceKey& b) {
 std::size_t FaceKeyHash::operator()(const FaceKey& key) const noexcept {
     if (const auto* installed = std::get_if<InstalledFaceKey>(&key.value)) {
         // hash_value agrees with component-wise equality of paths.
-        return std::filesystem::hash_value(installed->path) ^
+        return std::filesystem::hash_value(fm::without_trailing_separators(installed->path)) ^
                (std::hash<std::uint32_t>{}(installed->face_index) * 31U);
     }
     const auto& builtin = std::get<BuiltinFaceKey>(key.value);

@@ -98,7 +98,58 @@ void write_index_file(const fs::path& index_file, const std::string& text) {
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// The components of a path in order: "/" for a leading separator, then the
+// names between separators, empty ones skipped.
+struct ComponentCursor {
+    std::string_view text;
+    std::size_t pos = 0;
+    bool first = true;
+
+    std::optional<std::string_view> next() {
+        if (first) {
+            first = false;
+            if (!text.empty() && text[0] == '/') {
+                return std::string_view("/");
+            }
+        }
+        while (pos < text.size() && text[pos] == '/') {
+            ++pos;
+        }
+        if (pos >= text.size()) {
+            return std::nullopt;
+        }
+        const std::size_t end = std::min(text.find('/', pos), text.size());
+        const std::string_view component = text.substr(pos, end - pos);
+        pos = end;
+        return component;
+    }
+};
+
 } // namespace
+
+int compare_path_components(const fs::path& a, const fs::path& b) {
+    ComponentCursor x{a.native()};
+    ComponentCursor y{b.native()};
+    while (true) {
+        const auto p = x.next();
+        const auto q = y.next();
+        if (!p || !q) {
+            return p ? 1 : q ? -1 : 0;
+        }
+        if (const int c = p->compare(*q); c != 0) {
+            return c < 0 ? -1 : 1;
+        }
+    }
+}
+
+std::size_t hash_path_components(const fs::path& path) {
+    std::size_t hash = 0;
+    ComponentCursor cursor{path.native()};
+    while (const auto component = cursor.next()) {
+        hash = hash * 31U + std::hash<std::string_view>{}(*component);
+    }
+    return hash;
+}
 
 std::vector<fs::path> installed_font_folders(const EnvironmentReader& env) {
     std::vector<fs::path> folders;

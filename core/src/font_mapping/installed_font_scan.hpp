@@ -36,21 +36,12 @@ struct CachedFontFile {
     std::vector<InstalledFace> faces{};
 };
 
-// `path` without trailing separators, so that comparing and hashing it goes
-// by its components only ("/a//b/" and "/a/b" are the same folder).
-[[nodiscard]] inline std::filesystem::path without_trailing_separators(const std::filesystem::path& path) {
-    const std::string& text = path.native();
-    const auto end = text.find_last_not_of('/');
-    if (end == std::string::npos || end + 1 == text.size()) {
-        return path;
-    }
-    return std::filesystem::path(text.substr(0, end + 1));
-}
+// Paths compared component by component, each component by its bytes: a
+// doubled or trailing separator makes no difference. Nothing is allocated.
+[[nodiscard]] int compare_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Paths compared component by component, each component by its bytes.
-[[nodiscard]] inline int compare_path_components(const std::filesystem::path& a, const std::filesystem::path& b) {
-    return without_trailing_separators(a).compare(without_trailing_separators(b));
-}
+// A hash that agrees with compare_path_components.
+[[nodiscard]] std::size_t hash_path_components(const std::filesystem::path& path);
 
 struct PathComponentLess {
     bool operator()(const std::filesystem::path& a, const std::filesystem::path& b) const {

@@ -108,7 +108,7 @@ bool operator==(const FaceKey& a, const FaceKey& b) {
 std::size_t FaceKeyHash::operator()(const FaceKey& key) const noexcept {
     if (const auto* installed = std::get_if<InstalledFaceKey>(&key.value)) {
         // hash_value agrees with component-wise equality of paths.
-        return std::filesystem::hash_value(fm::without_trailing_separators(installed->path)) ^
+        return fm::hash_path_components(installed->path) ^
                (std::hash<std::uint32_t>{}(installed->face_index) * 31U);
     }
     const auto& builtin = std::get<BuiltinFaceKey>(key.value);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto content =
             parse_index_file_text(std::string_view(reinterpret_cast<const char*>(data), size))) {
         // What was read must be written back and read again to the same records.
-        const auto again = parse_index_file_text(compose_index_file_text(content->directories, content->files));
+        const auto again =
+            parse_index_file_text(compose_index_file_text(content->directories, content->files));
         if (!again || again->files.size() > content->files.size()) {
             std::abort();
         }

@@ -28,6 +28,7 @@ struct BuiltinFace {
 
 // The full name (name ID 4) of a built-in face from its first Unicode or
 // Windows (encoding 0 or 1) record that decodes; none without one.
-[[nodiscard]] std::optional<std::string> builtin_face_full_name(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<std::string>
+builtin_face_full_name(std::span<const std::uint8_t> bytes);
 
 } // namespace quorvane::core::font_mapping

@@ -95,9 +95,9 @@ bool cjk_name_is_serif(const SubstituteRequest& request) {
         return false;
     }
     if (contains_any_word(name, {"mincho",   "ming",         "song",        "sung",    "batang",
-                            "myeongjo", "myungjo",      "serif",       "kai",     "fangsong",
-                            "kozmin",   "ryumin",       "heiseimin",   "simsun",  "nsimsun",
-                            "stsong",   "adobemyungjo", "hysmyeongjo", "gungsuh", "min-"})) {
+                                 "myeongjo", "myungjo",      "serif",       "kai",     "fangsong",
+                                 "kozmin",   "ryumin",       "heiseimin",   "simsun",  "nsimsun",
+                                 "stsong",   "adobemyungjo", "hysmyeongjo", "gungsuh", "min-"})) {
         return true;
     }
     return (request.pitch_family & 16) != 0;

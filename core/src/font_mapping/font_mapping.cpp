@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <string_view>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::core::font_mapping {
@@ -208,10 +208,11 @@ SubstituteFile resolve_builtin(const SubstituteRequest& request) {
     const bool fixed_pitch = (request.pitch_family & 0x01) != 0;
     const std::uint8_t family = builtin_face_class(request.face_name, serif, fixed_pitch);
     const BuiltinFace face = builtin_face(family, bold, request.italic);
-    std::string name = builtin_face_full_name(face.bytes).value_or(std::string(
-        face.file_name.substr(face.file_name.rfind('/') + 1)));
-    const std::uint32_t code = std::uint32_t{family} * 65536U + (request.italic ? 256U : 0U) +
-                               (bold ? 1U : 0U);
+    std::string name =
+        builtin_face_full_name(face.bytes)
+            .value_or(std::string(face.file_name.substr(face.file_name.rfind('/') + 1)));
+    const std::uint32_t code =
+        std::uint32_t{family} * 65536U + (request.italic ? 256U : 0U) + (bold ? 1U : 0U);
     return substitute::BuiltIn{std::move(name), code};
 }
 
@@ -220,7 +221,8 @@ bool is_cjk_charset(std::int32_t charset) {
 }
 
 void drop_cjk_answers(EngineFontCaches& caches) {
-    std::erase_if(caches.answers, [](const auto& entry) { return is_cjk_charset(entry.first.charset); });
+    std::erase_if(
+        caches.answers, [](const auto& entry) { return is_cjk_charset(entry.first.charset); });
 }
 
 struct FontFileCache {

@@ -16,7 +16,6 @@ namespace quorvane::core::font_mapping {
 
 namespace {
 
-
 // Closes the descriptor when dropped.
 struct FileDescriptor {
     int fd = -1;
@@ -32,16 +31,17 @@ struct FileDescriptor {
 };
 
 ByteRangeReader file_range_reader(int fd, std::uint64_t file_size) {
-    return [fd, file_size](std::uint64_t offset, std::uint64_t length)
-               -> std::optional<std::vector<std::uint8_t>> {
+    return [fd, file_size](
+               std::uint64_t offset,
+               std::uint64_t length) -> std::optional<std::vector<std::uint8_t>> {
         if (length > max_sfnt_read || offset > file_size || length > file_size - offset) {
             return std::nullopt;
         }
         std::vector<std::uint8_t> buffer(length, 0);
         std::uint64_t done = 0;
         while (done < length) {
-            const ssize_t got = ::pread(
-                fd, buffer.data() + done, length - done, static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(fd, buffer.data() + done, length - done, static_cast<off_t>(offset + done));
             if (got <= 0) {
                 return std::nullopt;
             }

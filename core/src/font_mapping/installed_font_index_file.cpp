@@ -1,7 +1,6 @@
 // The index file "polices.tsv": tab-separated records of the scanned folders,
 // the font files and their faces, so that the next start can reuse them.
 #include "core/src/font_mapping/installed_font_scan.hpp"
-
 #include "core/src/support/utf8.hpp"
 
 #include <array>
@@ -59,8 +58,10 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
 }
 
 std::optional<InstalledFace> parse_face(const std::vector<std::string_view>& f) {
-    const auto index = parse_unsigned<std::uint32_t>(f[1], std::numeric_limits<std::uint32_t>::max());
-    const auto weight = parse_unsigned<std::uint16_t>(f[6], std::numeric_limits<std::uint16_t>::max());
+    const auto index =
+        parse_unsigned<std::uint32_t>(f[1], std::numeric_limits<std::uint32_t>::max());
+    const auto weight =
+        parse_unsigned<std::uint16_t>(f[6], std::numeric_limits<std::uint16_t>::max());
     const std::string_view flags = f[7];
     if (!index || !weight || flags.size() != 6) {
         return std::nullopt;
@@ -138,7 +139,8 @@ std::optional<IndexFileContent> parse_index_file_text(std::string_view text) {
             }
             content.directories.push_back({std::filesystem::path(f[2]), *modified});
         } else if (f[0] == "F" && f.size() == 4) {
-            const auto size = parse_unsigned<std::uint64_t>(f[1], std::numeric_limits<std::uint64_t>::max());
+            const auto size =
+                parse_unsigned<std::uint64_t>(f[1], std::numeric_limits<std::uint64_t>::max());
             const auto modified = parse_unsigned<ModifiedTime>(f[2], max_time);
             if (!size || !modified) {
                 return std::nullopt;

@@ -70,7 +70,8 @@ std::optional<std::string> read_text_file(const fs::path& path) {
     return text;
 }
 
-bool same_directories(const std::vector<ScannedDirectory>& a, const std::vector<ScannedDirectory>& b) {
+bool same_directories(
+    const std::vector<ScannedDirectory>& a, const std::vector<ScannedDirectory>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.modified == y.modified && compare_path_components(x.path, y.path) == 0;
     });
@@ -94,8 +95,7 @@ void write_index_file(const fs::path& index_file, const std::string& text) {
         }
     }
     (void)atomic_write::replace_file_atomically(
-        index_file,
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        index_file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // The components of a path in order: "/" for a leading separator, then the
@@ -225,8 +225,8 @@ FontWalk walk_font_folders(const std::vector<fs::path>& folders) {
                 if (depth < max_depth) {
                     stack.emplace_back(*it, depth + 1);
                 }
-            } else if (is_font_file_name(it->filename().native()) &&
-                       walk.files.size() < max_font_files) {
+            } else if (
+                is_font_file_name(it->filename().native()) && walk.files.size() < max_font_files) {
                 walk.files.push_back(
                     {*it, modified_time(entry), static_cast<std::uint64_t>(entry.st_size)});
             }
@@ -239,7 +239,9 @@ FontWalk walk_font_folders(const std::vector<fs::path>& folders) {
         std::unique(
             walk.files.begin(),
             walk.files.end(),
-            [](const auto& a, const auto& b) { return compare_path_components(a.path, b.path) == 0; }),
+            [](const auto& a, const auto& b) {
+                return compare_path_components(a.path, b.path) == 0;
+            }),
         walk.files.end());
     return walk;
 }

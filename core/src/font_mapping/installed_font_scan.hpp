@@ -38,7 +38,8 @@ struct CachedFontFile {
 
 // Paths compared component by component, each component by its bytes: a
 // doubled or trailing separator makes no difference. Nothing is allocated.
-[[nodiscard]] int compare_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
+[[nodiscard]] int
+compare_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // A hash that agrees with compare_path_components.
 [[nodiscard]] std::size_t hash_path_components(const std::filesystem::path& path);
@@ -57,7 +58,8 @@ using EnvironmentReader = std::function<std::optional<std::string>(const char* n
 // The "fonts" folders of XDG_DATA_DIRS (default /usr/local/share:/usr/share),
 // of XDG_DATA_HOME (else HOME/.local/share), then HOME/.fonts; a folder equal
 // to an earlier one is dropped.
-[[nodiscard]] std::vector<std::filesystem::path> installed_font_folders(const EnvironmentReader& env);
+[[nodiscard]] std::vector<std::filesystem::path>
+installed_font_folders(const EnvironmentReader& env);
 
 // The index of the fonts in the machine's font folders. Never fails.
 [[nodiscard]] InstalledFontIndex
@@ -79,7 +81,8 @@ struct FontWalk {
 [[nodiscard]] FontWalk walk_font_folders(const std::vector<std::filesystem::path>& folders);
 
 // The faces of one font file, read by positioned reads of the tables needed.
-[[nodiscard]] std::vector<InstalledFace> read_installed_font_faces(const std::filesystem::path& path);
+[[nodiscard]] std::vector<InstalledFace>
+read_installed_font_faces(const std::filesystem::path& path);
 
 // The index file: header "quorvane-polices 1", D, F and f records.
 struct IndexFileContent {

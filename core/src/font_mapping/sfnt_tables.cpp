@@ -22,8 +22,9 @@ bool is_white_space(std::uint32_t c) {
 } // namespace
 
 ByteRangeReader memory_range_reader(std::span<const std::uint8_t> bytes) {
-    return [bytes](std::uint64_t offset, std::uint64_t length)
-               -> std::optional<std::vector<std::uint8_t>> {
+    return [bytes](
+               std::uint64_t offset,
+               std::uint64_t length) -> std::optional<std::vector<std::uint8_t>> {
         if (length > max_sfnt_read || offset > bytes.size() || length > bytes.size() - offset) {
             return std::nullopt;
         }

@@ -20,8 +20,8 @@ namespace quorvane::core::font_mapping {
 inline constexpr std::uint64_t max_sfnt_read = 16U * 1024U * 1024U;
 
 // Exactly `length` bytes at `offset`, or none when the range cannot be read.
-using ByteRangeReader =
-    std::function<std::optional<std::vector<std::uint8_t>>(std::uint64_t offset, std::uint64_t length)>;
+using ByteRangeReader = std::function<std::optional<std::vector<std::uint8_t>>(
+    std::uint64_t offset, std::uint64_t length)>;
 
 // A reader over bytes held in memory.
 [[nodiscard]] ByteRangeReader memory_range_reader(std::span<const std::uint8_t> bytes);
@@ -54,7 +54,7 @@ struct NameRecord {
     std::uint16_t encoding = 0;
     std::uint16_t language = 0;
     std::uint16_t name_id = 0;
-    bool in_storage = false;       // the string lies within the table
+    bool in_storage = false;                // the string lies within the table
     std::span<const std::uint8_t> string{}; // empty when not in storage
 };
 

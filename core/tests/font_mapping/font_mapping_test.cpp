@@ -217,8 +217,12 @@ TEST(ResolveBuiltIn, OtherRequestsAnswerABuiltInFace) {
         std::uint32_t code;
     } cases[] = {
         {{.face_name = "Calibri", .weight = 700}, "Carlito Bold", 3 * 65536 + 1},
-        {{.face_name = "Unknown", .italic = true, .pitch_family = 0x10}, "Liberation Serif Italic", 65536 + 256},
-        {{.face_name = "Unknown", .weight = 599, .pitch_family = 0x01}, "Liberation Mono", 2 * 65536},
+        {{.face_name = "Unknown", .italic = true, .pitch_family = 0x10},
+         "Liberation Serif Italic",
+         65536 + 256},
+        {{.face_name = "Unknown", .weight = 599, .pitch_family = 0x01},
+         "Liberation Mono",
+         2 * 65536},
         {{.face_name = "NotoSans-Bold", .weight = 600}, "Noto Sans Bold", 5 * 65536 + 1},
         {{.face_name = "Verdana"}, "Liberation Sans", 0},
     };
@@ -237,7 +241,8 @@ TEST(FontFileCache, ReadOncePerPathAndKeptUnchanged) {
     EXPECT_EQ(cached_font_file_lookup(path), nullptr);
     const auto missing = cached_font_file_bytes(path);
     ASSERT_FALSE(missing);
-    EXPECT_TRUE(to_string(missing.error()).starts_with("impossible d'accéder à « " + path.string() + " » : "));
+    EXPECT_TRUE(to_string(missing.error())
+                    .starts_with("impossible d'accéder à « " + path.string() + " » : "));
     EXPECT_EQ(cached_font_file_lookup(path), nullptr); // nothing kept after a failure
     std::ofstream(path) << "first";
     const auto first = cached_font_file_bytes(path);

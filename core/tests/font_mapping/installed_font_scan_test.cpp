@@ -3,10 +3,9 @@
 #include "core/tests/font_mapping/test_font_files.hpp"
 #include "tests/support/temp_folder.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -43,17 +42,19 @@ TEST(InstalledFontFolders, FromTheEnvironment) {
         {{{"XDG_DATA_DIRS", "/x\xFF"}}, {"/usr/local/share/fonts", "/usr/share/fonts"}},
     };
     for (const auto& c : cases) {
-        const auto folders = installed_font_folders([&](const char* name) -> std::optional<std::string> {
-            const auto it = c.env.find(name);
-            return it != c.env.end() ? std::optional(it->second) : std::nullopt;
-        });
+        const auto folders =
+            installed_font_folders([&](const char* name) -> std::optional<std::string> {
+                const auto it = c.env.find(name);
+                return it != c.env.end() ? std::optional(it->second) : std::nullopt;
+            });
         EXPECT_EQ(strings(folders), c.folders);
     }
 }
 
 TEST(WalkFontFolders, FontFilesFoldersOnceAndDepth) {
     const TempFolder temp("walk");
-    for (const char* name : {"Font.TTF", "font.Otc", ".ttf", "font.ttf2", "font.woff", "b/x.otf", "a/y.ttc"}) {
+    for (const char* name :
+         {"Font.TTF", "font.Otc", ".ttf", "font.ttf2", "font.woff", "b/x.otf", "a/y.ttc"}) {
         fs::create_directories((temp / name).parent_path());
         write_file_bytes(temp / name, "x");
     }
@@ -84,9 +85,8 @@ TEST(WalkFontFolders, AtMost20000FontFilesStillSorted) {
     }
     const FontWalk walk = walk_font_folders({temp.path()});
     ASSERT_EQ(walk.files.size(), 20'000U);
-    EXPECT_TRUE(std::is_sorted(walk.files.begin(), walk.files.end(), [](auto& a, auto& b) {
-        return a.path < b.path;
-    }));
+    EXPECT_TRUE(std::is_sorted(
+        walk.files.begin(), walk.files.end(), [](auto& a, auto& b) { return a.path < b.path; }));
     // Entries are visited from the last name to the first: the 20,001st found is the first name.
     EXPECT_EQ(walk.files.front().path, temp / "00002.ttf");
 }
@@ -102,7 +102,8 @@ InstalledFace read_one(const std::string& bytes) {
 TEST(ReadInstalledFontFaces, NamesAndStyleFromTheTables) {
     Face plain;
     plain.names = {{1, "Fam"}, {16, " Typo Fam "}, {2, "Bold"}};
-    plain.os2 = Os2{.weight = 700, .fs_type = 0x0104}; // version 4: 4 is preview and print; bit 8 no subsetting
+    plain.os2 = Os2{
+        .weight = 700, .fs_type = 0x0104}; // version 4: 4 is preview and print; bit 8 no subsetting
     const InstalledFace a = read_one(face_file(plain));
     EXPECT_EQ(a.family, "Typo Fam");
     EXPECT_EQ(a.subfamily, "Bold");
@@ -115,7 +116,8 @@ TEST(ReadInstalledFontFaces, NamesAndStyleFromTheTables) {
 
     // Windows US English first, then any record that decodes; Mac records never.
     Face languages = named("Other");
-    languages.names = {{1, "Mac", 1, 0, 0}, {1, "French", 3, 1, 0x040C}, {1, "English", 3, 1, 0x0409}};
+    languages.names = {
+        {1, "Mac", 1, 0, 0}, {1, "French", 3, 1, 0x040C}, {1, "English", 3, 1, 0x0409}};
     EXPECT_EQ(read_one(face_file(languages)).family, "English");
 
     struct Case {
@@ -141,7 +143,8 @@ TEST(ReadInstalledFontFaces, NamesAndStyleFromTheTables) {
     Face name_serif = named("Source Serif Sans");
     Face name_serif2 = named("Noto Serif");
     Face panose = named("Noto Serif");
-    panose.os2 = Os2{.family_class = 1, .panose_family = 2, .panose_serif = 11}; // PANOSE decides first
+    panose.os2 =
+        Os2{.family_class = 1, .panose_family = 2, .panose_serif = 11}; // PANOSE decides first
     Face family_class = named("X");
     family_class.os2 = Os2{.family_class = 7};
     Face mono_cff = named("X");
@@ -154,8 +157,20 @@ TEST(ReadInstalledFontFaces, NamesAndStyleFromTheTables) {
         {"usWeightClass 0", weight_zero, 400, false, false, false, OutlineKind::TrueType},
         {"usWeightClass 1001", weight_1001, 700, true, false, false, OutlineKind::TrueType},
         {"Oblique subfamily", oblique, 400, true, false, false, OutlineKind::TrueType},
-        {"oblique bit before version 4", oblique_bit_v3, 400, false, false, false, OutlineKind::TrueType},
-        {"oblique bit of version 4", oblique_bit_v4, 400, true, false, false, OutlineKind::TrueType},
+        {"oblique bit before version 4",
+         oblique_bit_v3,
+         400,
+         false,
+         false,
+         false,
+         OutlineKind::TrueType},
+        {"oblique bit of version 4",
+         oblique_bit_v4,
+         400,
+         true,
+         false,
+         false,
+         OutlineKind::TrueType},
         {"Source Serif Sans", name_serif, 400, false, false, false, OutlineKind::TrueType},
         {"Noto Serif by name", name_serif2, 400, false, true, false, OutlineKind::TrueType},
         {"PANOSE sans", panose, 400, false, false, false, OutlineKind::TrueType},
@@ -203,7 +218,8 @@ TEST(ReadInstalledFontFaces, CollectionsAndRejectedFaces) {
     bad.version = {'w', 'O', 'F', 'F'};
     Face mac_only;
     mac_only.names = {{1, "Mac", 1, 0, 0}};
-    write_file_bytes(temp / "c.ttc", collection({named("One"), bad, mac_only, named("Four")}, 1000));
+    write_file_bytes(
+        temp / "c.ttc", collection({named("One"), bad, mac_only, named("Four")}, 1000));
     const auto faces = read_installed_font_faces(temp / "c.ttc");
     // 1,000 announced: 256 read; the unknown version and the Mac-only names are
     // rejected but still count for the indexes after them.
@@ -257,7 +273,8 @@ TEST(IndexFile, ComposeAndParseAgree) {
 }
 
 TEST(IndexFile, OneBadLineMakesItUnusable) {
-    const std::string good = "quorvane-polices 1\r\nD\t+1\t/f\nF\t1\t2\t/f/a.ttf\nF\t3\t4\t/f/a.ttf\n";
+    const std::string good =
+        "quorvane-polices 1\r\nD\t+1\t/f\nF\t1\t2\t/f/a.ttf\nF\t3\t4\t/f/a.ttf\n";
     const auto parsed = parse_index_file_text(good);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->files.at("/f/a.ttf").size, 3U); // the later F record replaces the earlier

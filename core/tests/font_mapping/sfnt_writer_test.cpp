@@ -144,9 +144,8 @@ TEST(SfntWriter, ARebuiltFontLoadsInFreeTypeAndFontconfig) {
     EXPECT_EQ(sfnt_checksum(file->data(), file->size()), 0xB1B0AFBAU);
     const auto rebuilt = sfnt_table_directory(memory_range_reader(*file), 0);
     ASSERT_TRUE(rebuilt);
-    EXPECT_TRUE(std::is_sorted(rebuilt->begin(), rebuilt->end(), [](auto& a, auto& b) {
-        return a.tag < b.tag;
-    }));
+    EXPECT_TRUE(std::is_sorted(
+        rebuilt->begin(), rebuilt->end(), [](auto& a, auto& b) { return a.tag < b.tag; }));
 
     const auto as_text = [](std::span<const std::uint8_t> b) {
         return std::string(reinterpret_cast<const char*>(b.data()), b.size());
@@ -170,8 +169,9 @@ TEST(SfntWriter, ARebuiltFontLoadsInFreeTypeAndFontconfig) {
         GTEST_SKIP() << "fc-scan missing";
     }
     EXPECT_EQ(
-        run_capture("fc-scan --format '%{family}|%{style}|%{fontformat}' " +
-                    (temp / "rebuilt.ttf").string()),
+        run_capture(
+            "fc-scan --format '%{family}|%{style}|%{fontformat}' " +
+            (temp / "rebuilt.ttf").string()),
         "Liberation Serif|Bold|TrueType");
 }
 

@@ -108,7 +108,8 @@ struct Face {
 
 inline std::vector<SfntTable> face_tables(const Face& face) {
     auto tag = [](std::string_view t) {
-        return SfntTag{std::uint8_t(t[0]), std::uint8_t(t[1]), std::uint8_t(t[2]), std::uint8_t(t[3])};
+        return SfntTag{
+            std::uint8_t(t[0]), std::uint8_t(t[1]), std::uint8_t(t[2]), std::uint8_t(t[3])};
     };
     std::vector<SfntTable> tables;
     tables.push_back({tag("name"), name_table(face.names)});
@@ -162,7 +163,8 @@ inline std::string collection(const std::vector<Face>& faces, std::uint32_t anno
         const std::size_t count = (std::size_t{s[4]} << 8) | s[5];
         for (std::size_t r = 0; r < count; ++r) {
             const std::size_t field = 12 + 16 * r + 8;
-            std::uint32_t value = (std::uint32_t{s[field]} << 24) | (std::uint32_t{s[field + 1]} << 16) |
+            std::uint32_t value = (std::uint32_t{s[field]} << 24) |
+                                  (std::uint32_t{s[field + 1]} << 16) |
                                   (std::uint32_t{s[field + 2]} << 8) | s[field + 3];
             value += offsets[i];
             s[field] = std::uint8_t(value >> 24);

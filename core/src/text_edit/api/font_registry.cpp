@@ -90,7 +90,8 @@ std::shared_ptr<const SubstituteFontFace> embedded_fallback_font(const FaceKey& 
     }
     const std::uint8_t slot = family_slot(builtin->family);
     const fm::BuiltinFace entry = fm::builtin_face(slot, builtin->bold, builtin->italic);
-    const auto style = static_cast<std::uint8_t>((builtin->bold ? 1 : 0) + (builtin->italic ? 2 : 0));
+    const auto style =
+        static_cast<std::uint8_t>((builtin->bold ? 1 : 0) + (builtin->italic ? 2 : 0));
     auto face = build_face(key, entry.bytes, embedded_face_name(slot, style), nullptr);
     if (!face) {
         return nullptr;

@@ -44,7 +44,9 @@ decorations_of(const FaceTables& tables, float units_per_em) {
     if (!tables.post) {
         return std::nullopt;
     }
-    const auto scaled = [&](int value) { return std::round(float(value) * 1000.0f / units_per_em); };
+    const auto scaled = [&](int value) {
+        return std::round(float(value) * 1000.0f / units_per_em);
+    };
     fonts::DecorationMetrics m;
     m.underline_thickness = std::max(1.0f, scaled(signed16(*tables.post, 10)));
     m.underline_position = scaled(signed16(*tables.post, 8)) - m.underline_thickness / 2;
@@ -86,7 +88,8 @@ void set_style_flags(
     info.bold = (selection & 0x20U) != 0;
     info.italic = (selection & 1U) != 0 ||
                   (tables.post && tables.post->size() >= 8 && fm::be32_at(*tables.post, 4) != 0);
-    info.fixed_pitch = tables.post && tables.post->size() >= 16 && fm::be32_at(*tables.post, 12) != 0;
+    info.fixed_pitch =
+        tables.post && tables.post->size() >= 16 && fm::be32_at(*tables.post, 12) != 0;
     info.serif = false;
 }
 
@@ -112,7 +115,8 @@ std::size_t FaceKeyHash::operator()(const FaceKey& key) const noexcept {
                (std::hash<std::uint32_t>{}(installed->face_index) * 31U);
     }
     const auto& builtin = std::get<BuiltinFaceKey>(key.value);
-    return 0x9e3779b9U + builtin.family * 4U + (builtin.bold ? 1U : 0U) + (builtin.italic ? 2U : 0U);
+    return 0x9e3779b9U + builtin.family * 4U + (builtin.bold ? 1U : 0U) +
+           (builtin.italic ? 2U : 0U);
 }
 
 std::vector<fonts::DecodedGlyph> SubstituteFontFace::decode(std::string_view bytes) const {

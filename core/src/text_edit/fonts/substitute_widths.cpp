@@ -6,7 +6,6 @@
 #include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
-
 namespace quorvane::core::text_edit::fonts {
 
 namespace {

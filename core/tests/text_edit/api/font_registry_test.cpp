@@ -112,8 +112,8 @@ TEST(InstalledSubstituteFont, ReadOnceRegisteredAndStyledFromTheRecord) {
     fs::remove(temp / "m.ttf"); // the bytes were kept: a second request needs no file
     EXPECT_EQ(installed_substitute_font(faces[0]).get(), face.get());
     // Without a record the flags come from the font's own tables.
-    const std::string bytes = quorvane::testing::read_file_bytes(
-        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+    const std::string bytes =
+        quorvane::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
     const auto serif = build_face(
         FaceKey{InstalledFaceKey{"/x.ttf", 0}},
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),

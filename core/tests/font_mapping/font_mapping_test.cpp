@@ -116,6 +116,16 @@ protected:
     const fs::path& dir_ = folder_.path();
 };
 
+TEST(PackTable, SourcePathsEndWithTheStoredNames) {
+    for (const CjkFontPack& pack : cjk_font_packs()) {
+        for (std::size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(pack.source_paths[i]);
+            EXPECT_TRUE(pack.source_paths[i].ends_with("/" + std::string(pack.file_names[i])));
+            EXPECT_TRUE(pack.source_paths[i].starts_with(i < 2 || i == 4 ? "Sans/" : "Serif/"));
+        }
+    }
+}
+
 TEST_F(Packs, InstalledPacksNeedAllFiveNonEmptyFiles) {
     install(3);
     install(0, "NotoSansJP-Bold.otf");

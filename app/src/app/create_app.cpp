@@ -2,6 +2,7 @@
 
 #include "app/src/app/document_list.hpp"
 #include "app/src/app/startup_probe.hpp"
+#include "core/src/font_mapping/font_mapping.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -56,6 +57,9 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
         }
     }
     register_first_frame_record(creation.ctx, hand_over.start_instant);
+    core::font_mapping::set_cjk_pack_folder(
+        hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices-cjk")
+                              : std::nullopt);
     auto engine = join_engine_loader(hand_over.engine);
     if (!engine) {
         core::support::logger("quorvane")->error("{}", engine.error());

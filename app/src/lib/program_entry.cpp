@@ -12,6 +12,7 @@
 #include "app/src/ui/platform/message_box.hpp"
 #include "app/src/ui/runner.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/font_mapping/font_mapping.hpp"
 #include "core/src/support/logging.hpp"
 #include "core/src/support/thread.hpp"
 
@@ -138,6 +139,9 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     i18n::set_report_language(language);
     auto log = core::support::logger("quorvane");
     log->info("lancement de {} {}", display_name, QUORVANE_VERSION);
+
+    // Substitute fonts: the installed-font index file and the CJK packs folder.
+    core::font_mapping::set_font_data_locations(data_folder);
 
     app::StartupHandOver hand_over;
     hand_over.start_instant = start_instant;

@@ -60,7 +60,15 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     if (!engine) {
         core::support::logger("quorvane")->error("{}", engine.error());
     }
-    return std::make_unique<DocumentListApp>(std::move(hand_over.queue), std::move(engine));
+    std::vector<recovery::FoundRecoveryCopy> found;
+    if (hand_over.data_folder) {
+        found = recovery::scan_recovery_folder(*hand_over.data_folder / recovery::recovery_folder_name);
+    }
+    return std::make_unique<DocumentListApp>(
+        std::move(hand_over.queue),
+        std::move(engine),
+        std::move(hand_over.report_slot),
+        std::move(found));
 }
 
 } // namespace quorvane::app::app

@@ -31,11 +31,21 @@ std::string display_name(const fs::path& path) {
 
 DocumentListApp::DocumentListApp(
     std::shared_ptr<open_requests::OpenRequestQueue> queue,
-    std::expected<core::engine::PdfEngine, core::error::CoreError> engine)
+    std::expected<core::engine::PdfEngine, core::error::CoreError> engine,
+    std::shared_ptr<diagnostics::SessionReportSlot> report_slot,
+    std::vector<recovery::FoundRecoveryCopy> found_copies)
     : queue_(std::move(queue))
-    , engine_(std::move(engine)) {}
+    , engine_(std::move(engine))
+    , report_slot_(std::move(report_slot))
+    , found_copies_(std::move(found_copies)) {}
 
 void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
+    if (report_slot_) {
+        if (auto report = diagnostics::take_session_report(*report_slot_, ctx.repaint_handle())) {
+            log()->info("rapport de la session précédente affiché : {}", report->path.string());
+            previous_report_ = std::move(report);
+        }
+    }
     take_requests(ctx);
     for (ShownDocument& document : documents_) {
         if (!document.tried_upload && document.page) {
@@ -60,6 +70,9 @@ void DocumentListApp::take_requests(ui::Context& ctx) {
     }
     if (const auto links = queue_->take_links(); !links.empty()) {
         log()->info("{} lien(s) de signature ignoré(s) : signature en ligne retirée", links.size());
+    }
+    if (first_frame_ && !found_copies_.empty()) {
+        log()->info("copies de récupération proposées : {}", found_copies_.size());
     }
     if (first_frame_ && documents_.empty()) {
         log()->info("message affiché : {}", i18n::tr("window-no-document"));
@@ -123,6 +136,8 @@ void DocumentListApp::show(ui::Context& ctx) {
                     text,
                     {.color = ui::Color32::white(), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
             };
+            show_previous_report(ctx, inner);
+            offer_found_copies(inner);
             if (documents_.empty()) {
                 label(std::string(i18n::tr("window-no-document")));
                 return;
@@ -141,6 +156,51 @@ void DocumentListApp::show(ui::Context& ctx) {
             }
         });
     });
+}
+
+// The notice of a previous run that ended abnormally, with its report to copy.
+void DocumentListApp::show_previous_report(ui::Context& ctx, ui::Ui& ui) {
+    if (!previous_report_) {
+        return;
+    }
+    ui.label(
+        i18n::tr_args("notice-previous-report", {{"file", previous_report_->path.string()}}),
+        {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+    if (ui.button(i18n::tr("notice-copy-report")).clicked()) {
+        ctx.copy_text(previous_report_->text);
+    }
+    if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
+        previous_report_.reset();
+    }
+}
+
+// Recovery copies are offered until restored or dismissed; a restored copy
+// opens as itself, its original file is left as it is.
+void DocumentListApp::offer_found_copies(ui::Ui& ui) {
+    if (found_copies_.empty()) {
+        return;
+    }
+    const std::string text =
+        found_copies_.size() == 1
+            ? i18n::tr_args(
+                  "recovery-found",
+                  {{"name",
+                    found_copies_.front().original_path
+                        ? display_name(*found_copies_.front().original_path)
+                        : std::string(i18n::tr("recovery-untitled"))}})
+            : i18n::tr_args(
+                  "recovery-found-many", {{"count", static_cast<double>(found_copies_.size())}});
+    ui.label(
+        text, {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+    if (ui.button(i18n::tr("recovery-restore")).clicked()) {
+        for (const auto& copy : std::exchange(found_copies_, {})) {
+            log()->info("copie de récupération rouverte : {}", copy.copy_path.string());
+            open(copy.copy_path);
+        }
+    }
+    if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
+        found_copies_.clear();
+    }
 }
 
 } // namespace quorvane::app::app

@@ -2,6 +2,8 @@
 // with page 1 rendered through the engine, or the reason it could not be.
 #pragma once
 
+#include "app/src/app/recovery/recovery_scan.hpp"
+#include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/ui/app.hpp"
 #include "app/src/ui/textures.hpp"
@@ -14,6 +16,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace quorvane::app::ui {
+class Ui;
+}
 
 namespace quorvane::app::app {
 
@@ -29,7 +35,9 @@ class DocumentListApp final : public ui::App {
 public:
     DocumentListApp(
         std::shared_ptr<open_requests::OpenRequestQueue> queue,
-        std::expected<core::engine::PdfEngine, core::error::CoreError> engine);
+        std::expected<core::engine::PdfEngine, core::error::CoreError> engine,
+        std::shared_ptr<diagnostics::SessionReportSlot> report_slot = {},
+        std::vector<recovery::FoundRecoveryCopy> found_copies = {});
 
     void update(ui::Context& ctx, ui::WindowFrame& frame) override;
     [[nodiscard]] std::array<float, 4> clear_color() const override {
@@ -42,9 +50,16 @@ private:
     void open(const std::filesystem::path& path);
     void upload(ui::Context& ctx, ShownDocument& document);
     void show(ui::Context& ctx);
+    void show_previous_report(ui::Context& ctx, ui::Ui& ui);
+    void offer_found_copies(ui::Ui& ui);
 
     std::shared_ptr<open_requests::OpenRequestQueue> queue_;
     std::expected<core::engine::PdfEngine, core::error::CoreError> engine_;
+    std::shared_ptr<diagnostics::SessionReportSlot> report_slot_;
+    // The previous run's crash or stop report, until the user dismisses it.
+    std::optional<diagnostics::SessionReport> previous_report_;
+    // Copies left by a run that ended abnormally, newest first.
+    std::vector<recovery::FoundRecoveryCopy> found_copies_;
     std::vector<ShownDocument> documents_;
     std::string title_;
     bool first_frame_ = true;

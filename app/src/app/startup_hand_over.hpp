@@ -2,6 +2,7 @@
 // to the application's creation, which runs once the window is up.
 #pragma once
 
+#include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/stored_state/stored_state.hpp"
@@ -28,6 +29,8 @@ struct StartupHandOver {
     std::chrono::steady_clock::time_point start_instant{};
     std::shared_ptr<open_requests::OpenRequestQueue> queue{};
     std::optional<std::filesystem::path> data_folder{};
+    // A previous run's crash or stop report reaches the window through it.
+    std::shared_ptr<diagnostics::SessionReportSlot> report_slot{};
     std::optional<stored_state::StoredStateNotice> stored_state_notice{};
     graphics::GraphicsStartup graphics{};
     EngineLoader engine{};

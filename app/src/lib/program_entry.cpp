@@ -1,6 +1,7 @@
 #include "app/src/lib/program_entry.hpp"
 
 #include "app/src/app/create_app.hpp"
+#include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
 #include "app/src/i18n/language_choice.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -134,14 +135,17 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     const i18n::UiLanguage language =
         i18n::choose_ui_language(stored_language_preference(data_folder));
     i18n::set_thread_language(language);
-    core::support::init_logging();
-    i18n::set_report_language(language);
+    auto report_slot = diagnostics::init_logging(
+        data_folder ? std::optional<fs::path>(*data_folder / diagnostics::diagnostic_folder_name)
+                    : std::nullopt,
+        language);
     auto log = core::support::logger("quorvane");
     log->info("lancement de {} {}", display_name, QUORVANE_VERSION);
 
     app::StartupHandOver hand_over;
     hand_over.start_instant = start_instant;
     hand_over.data_folder = data_folder;
+    hand_over.report_slot = report_slot;
     if (data_folder) {
         hand_over.stored_state_notice = stored_state::recover_unreadable_stored_state(data_folder);
     }
@@ -163,9 +167,12 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     if (shared_hand_over->engine.thread.joinable()) {
         shared_hand_over->engine.thread.join();
     }
-    core::engine::wait_for_engine_idle_at_exit();
     if (!result) {
         log->error("fenêtre impossible à ouvrir ou perdue : {}", result.error().text);
+    }
+    core::engine::wait_for_engine_idle_at_exit();
+    diagnostics::finish_session_journal();
+    if (!result) {
         ui::platform::show_error_message_box(display_name, result.error().text);
         return 1;
     }

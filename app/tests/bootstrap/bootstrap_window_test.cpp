@@ -58,6 +58,7 @@ protected:
             {QUORVANE_BIN_DIR "/quorvane", file.string()},
             {"DISPLAY=" + display_,
              "LIBGL_ALWAYS_SOFTWARE=1",
+             "SPDLOG_LEVEL=info",
              "QUORVANE_LANG=fr",
              "XDG_DATA_HOME=" + (dir_ / "data").string(),
              "XDG_RUNTIME_DIR=" + dir_.string()},

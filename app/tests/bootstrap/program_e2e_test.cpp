@@ -47,6 +47,7 @@ protected:
         return {
             "DISPLAY=" + display_,
             "LIBGL_ALWAYS_SOFTWARE=1",
+            "SPDLOG_LEVEL=info",
             "QUORVANE_LANG=" + language,
             "XDG_DATA_HOME=" + (dir_ / "data").string(),
             "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
@@ -188,6 +189,42 @@ TEST_F(Program, AKilledInstanceDoesNotBlockTheNextStart) {
     expect_clean_close(*next);
 }
 
+// A session killed at work has a journal without its last line; the next
+// start writes the stop report of that session and shows it, and its own
+// orderly end closes its journal with the last line.
+TEST_F(Program, AKilledSessionIsReportedAtTheNextStart) {
+    const fs::path diagnostic = dir_ / "data" / "quorvane" / "diagnostic";
+    const fs::path log = dir_ / "killed.log";
+    auto first = start({(dir_ / "absent.pdf").string()}, log);
+    ASSERT_TRUE(wait_for_log(*first, log, "première image")) << read_text_file(log);
+    // The journal thread writes on its own: wait for the first frame's line.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (read_text_file(diagnostic / "journal.txt").find("première image") == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(first->pid(), SIGKILL);
+    first->wait_for(10s);
+    const std::string killed_journal = read_text_file(diagnostic / "journal.txt");
+    ASSERT_TRUE(killed_journal.starts_with("session ")) << killed_journal;
+    EXPECT_NE(killed_journal.find("\nINFO quorvane : lancement de Quorvane "), std::string::npos)
+        << killed_journal;
+    EXPECT_EQ(killed_journal.find("fin normale de la session"), std::string::npos);
+    const std::string session = killed_journal.substr(8, killed_journal.find('\n') - 8);
+
+    const fs::path next_log = dir_ / "next.log";
+    auto next = start({}, next_log, "en");
+    ASSERT_TRUE(wait_for_log(*next, next_log, "rapport de la session précédente affiché"))
+        << read_text_file(next_log);
+    const fs::path report = diagnostic / "rapports" / (session + "-arret.txt");
+    const std::string text = read_text_file(report);
+    EXPECT_TRUE(text.starts_with("Quorvane unexpected stop report\n")) << text;
+    EXPECT_NE(text.find("Session log:\nsession " + session), std::string::npos) << text;
+    EXPECT_EQ(read_text_file(diagnostic / "journal-precedent.txt"), killed_journal);
+    expect_clean_close(*next);
+    EXPECT_TRUE(read_text_file(diagnostic / "journal.txt").ends_with("\nfin normale de la session\n"));
+}
+
 TEST_F(Program, StartsInEachOfTheFiveLanguages) {
     const std::pair<const char*, const char*> languages[] = {
         {"fr", "Fichier introuvable"},
@@ -228,6 +265,7 @@ TEST_F(Program, WithoutADataFolderTheWindowStillOpens) {
     std::vector<std::string> env = {
         "DISPLAY=" + display_,
         "LIBGL_ALWAYS_SOFTWARE=1",
+        "SPDLOG_LEVEL=info",
         "QUORVANE_LANG=en",
         "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
     Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log, {"HOME", "XDG_DATA_HOME"});

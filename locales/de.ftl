@@ -77,3 +77,6 @@ recovery-found = Eine Wiederherstellungskopie von „{ $name }“ wurde gefunden
 recovery-found-many = { $count } Wiederherstellungskopien wurden gefunden.
 recovery-restore = Wiederherstellen
 recovery-untitled = unbenanntes Dokument
+startup-failure-title = Quorvane konnte sein Fenster nicht öffnen
+startup-failure-text = Keine Grafik-Engine dieses Computers konnte das Fenster von Quorvane anzeigen. Aktualisieren Sie den Grafikkartentreiber und starten Sie Quorvane erneut.
+gpu-failure-tried = Versuchte Engines: { $backends }

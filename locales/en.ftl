@@ -78,3 +78,6 @@ recovery-found = A recovery copy of “{ $name }” was found.
 recovery-found-many = { $count } recovery copies were found.
 recovery-restore = Restore
 recovery-untitled = untitled document
+startup-failure-title = Quorvane could not open its window
+startup-failure-text = No graphics engine of this computer could show the Quorvane window. Update the graphics card driver, then start Quorvane again.
+gpu-failure-tried = Engines tried: { $backends }

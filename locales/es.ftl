@@ -77,3 +77,6 @@ recovery-found = Se ha encontrado una copia de recuperación de «{ $name }».
 recovery-found-many = Se han encontrado { $count } copias de recuperación.
 recovery-restore = Restaurar
 recovery-untitled = documento sin título
+startup-failure-title = Quorvane no pudo abrir su ventana
+startup-failure-text = Ningún motor gráfico de este ordenador pudo mostrar la ventana de Quorvane. Actualice el controlador de la tarjeta gráfica y vuelva a iniciar Quorvane.
+gpu-failure-tried = Motores probados: { $backends }

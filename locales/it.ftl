@@ -77,3 +77,6 @@ recovery-found = È stata trovata una copia di recupero di «{ $name }».
 recovery-found-many = Sono state trovate { $count } copie di recupero.
 recovery-restore = Ripristina
 recovery-untitled = documento senza titolo
+startup-failure-title = Quorvane non è riuscito ad aprire la sua finestra
+startup-failure-text = Nessun motore grafico di questo computer è riuscito a mostrare la finestra di Quorvane. Aggiorna il driver della scheda grafica, poi riavvia Quorvane.
+gpu-failure-tried = Motori provati: { $backends }

@@ -1,6 +1,7 @@
 #include "app/src/app/document_list.hpp"
 
 #include "app/src/app/startup_probe.hpp"
+#include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
@@ -39,7 +40,44 @@ DocumentListApp::DocumentListApp(
     , report_slot_(std::move(report_slot))
     , found_copies_(std::move(found_copies)) {}
 
+void DocumentListApp::set_graphics_watch(
+    std::shared_ptr<graphics::GraphicsWatch> watch,
+    std::vector<recovery::ClaimedRelaunchCopy> claimed) {
+    watch_ = std::move(watch);
+    claimed_copies_ = std::move(claimed);
+}
+
+// A lost device closes the window: before the first frame at once, after it
+// with the open documents handed to the relaunched process.
+bool DocumentListApp::close_for_graphics_loss(ui::Context& ctx) {
+    if (!watch_ || relaunch_handed_over_ || !graphics::device_loss_reason(*watch_)) {
+        return false;
+    }
+    relaunch_handed_over_ = true;
+    if (watch_->first_frame_seen.load()) {
+        graphics::RelaunchRequest request;
+        for (std::size_t i = 0; i < documents_.size(); ++i) {
+            request.documents.push_back(graphics::RelaunchDocument{
+                .kind = graphics::RelaunchDocument::Kind::File,
+                .path = documents_[i].path,
+                .original_path = std::nullopt,
+                .number = i + 1});
+        }
+        request.active = request.documents.empty() ? 0 : request.documents.size() - 1;
+        core::support::logger("quorvane_app::app::graphics")
+            ->info("relance de l'application ({} onglet(s) passé(s))", request.documents.size());
+        diagnostics::journal_line("relance du moteur graphique");
+        const std::lock_guard guard(watch_->relaunch_request_mutex);
+        watch_->relaunch_request = std::move(request);
+    }
+    ctx.send_viewport_cmd(ui::ViewportCommand::close());
+    return true;
+}
+
 void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
+    if (close_for_graphics_loss(ctx)) {
+        return;
+    }
     if (report_slot_) {
         if (auto report = diagnostics::take_session_report(*report_slot_, ctx.repaint_handle())) {
             log()->info("rapport de la session précédente affiché : {}", report->path.string());

@@ -4,6 +4,7 @@
 
 #include "app/src/app/recovery/recovery_scan.hpp"
 #include "app/src/diagnostics/session_journal.hpp"
+#include "app/src/graphics/watch.hpp"
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/ui/app.hpp"
 #include "app/src/ui/textures.hpp"
@@ -39,6 +40,12 @@ public:
         std::shared_ptr<diagnostics::SessionReportSlot> report_slot = {},
         std::vector<recovery::FoundRecoveryCopy> found_copies = {});
 
+    // The device watch the frame reads, and the relaunch copies this
+    // process claimed (their locks are held while the window lives).
+    void set_graphics_watch(
+        std::shared_ptr<graphics::GraphicsWatch> watch,
+        std::vector<recovery::ClaimedRelaunchCopy> claimed);
+
     void update(ui::Context& ctx, ui::WindowFrame& frame) override;
     [[nodiscard]] std::array<float, 4> clear_color() const override {
         return {0.35f, 0.35f, 0.37f, 1.0f};
@@ -52,6 +59,7 @@ private:
     void show(ui::Context& ctx);
     void show_previous_report(ui::Context& ctx, ui::Ui& ui);
     void offer_found_copies(ui::Ui& ui);
+    bool close_for_graphics_loss(ui::Context& ctx);
 
     std::shared_ptr<open_requests::OpenRequestQueue> queue_;
     std::expected<core::engine::PdfEngine, core::error::CoreError> engine_;
@@ -60,6 +68,9 @@ private:
     std::optional<diagnostics::SessionReport> previous_report_;
     // Copies left by a run that ended abnormally, newest first.
     std::vector<recovery::FoundRecoveryCopy> found_copies_;
+    std::shared_ptr<graphics::GraphicsWatch> watch_;
+    std::vector<recovery::ClaimedRelaunchCopy> claimed_copies_;
+    bool relaunch_handed_over_ = false;
     std::vector<ShownDocument> documents_;
     std::string title_;
     bool first_frame_ = true;

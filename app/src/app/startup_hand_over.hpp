@@ -4,6 +4,8 @@
 
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
+#include "app/src/graphics/relaunch.hpp"
+#include "app/src/graphics/watch.hpp"
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/stored_state/stored_state.hpp"
 #include "core/src/engine/pdf_engine.hpp"
@@ -33,6 +35,9 @@ struct StartupHandOver {
     std::shared_ptr<diagnostics::SessionReportSlot> report_slot{};
     std::optional<stored_state::StoredStateNotice> stored_state_notice{};
     graphics::GraphicsStartup graphics{};
+    std::shared_ptr<graphics::GraphicsWatch> watch{};
+    // Read from QUORVANE_RELANCE_DOCUMENTS; they replace the command line's.
+    std::optional<graphics::RelaunchDocuments> relaunch_documents{};
     EngineLoader engine{};
 };
 

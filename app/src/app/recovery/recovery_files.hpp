@@ -6,6 +6,8 @@
 // to a running process and nobody else touches it.
 #pragma once
 
+#include "app/src/graphics/path_text.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <expected>
@@ -18,16 +20,13 @@
 
 namespace quorvane::app::app::recovery {
 
+using graphics::decode_native_hex_value;
+using graphics::encode_path_text;
+
 inline constexpr std::string_view recovery_folder_name = "recuperation";
 
 // "recuperation-{pid}-{nanoseconds since 1970}-{counter}"; never a dot.
 std::string new_recovery_file_name();
-
-// The path's bytes when they are UTF-8 without control characters, else
-// "natif:" and two lower-case hex digits per byte.
-std::string encode_path_text(const std::filesystem::path& path);
-// The reverse; none for "natif:" followed by anything but hex pairs.
-std::optional<std::filesystem::path> decode_native_hex_value(std::string_view text);
 
 // A held lock on N".lock": the descriptor closes when the value goes; the
 // file stays unless remove_lock_file is called.

@@ -225,6 +225,78 @@ TEST_F(Program, AKilledSessionIsReportedAtTheNextStart) {
     EXPECT_TRUE(read_text_file(diagnostic / "journal.txt").ends_with("\nfin normale de la session\n"));
 }
 
+// Every back-end fails to start: each process relaunches the next one and
+// the last shows the final message through a message process.
+TEST_F(Program, WhenEveryBackendFailsTheChainEndsWithTheFinalMessage) {
+    const fs::path message = dir_ / "final.txt";
+    auto env = environment("en");
+    env.push_back("QUORVANE_GPU_SIMULATION=auto,gl,logiciel");
+    env.push_back("QUORVANE_MESSAGE_SORTIE=" + message.string());
+    const fs::path log = dir_ / "chain.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log);
+    const auto status = app.wait_for(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "a started relaunch ends the first process with 0";
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!fs::exists(message) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::string text = read_text_file(message);
+    EXPECT_TRUE(text.starts_with("Quorvane could not open its window\n\n")) << text;
+    EXPECT_NE(text.find("Engines tried: Automatic, OpenGL, Software (no graphics card)"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nOpenGL : échec simulé du moteur gl"), std::string::npos) << text;
+    const std::string output = read_text_file(log);
+    EXPECT_NE(output.find("moteur graphique demandé : logiciel (essai 3"), std::string::npos) << output;
+    EXPECT_NE(output.find("aucun moteur graphique n'a pu afficher la fenêtre"), std::string::npos);
+}
+
+// A device lost after the first frame: the same back-end once more, then the
+// next one, each process reopening the document; the back-end that finally
+// worked is remembered for the next start.
+TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
+    const fs::path pdf = dir_ / "kept.pdf";
+    std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("");
+    auto env = environment("en");
+    env.push_back("QUORVANE_GPU_SIMULATION=auto:perte");
+    const fs::path log = dir_ / "loss.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane", pdf.string()}, env, log);
+    ASSERT_TRUE(app.wait_for(60s).has_value());
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    std::smatch m;
+    std::string output;
+    const std::regex last(R"(relance sur le moteur gl \(processus ([0-9]+)\))");
+    while (std::chrono::steady_clock::now() < end) {
+        output = read_text_file(log);
+        if (std::regex_search(output, m, last) &&
+            output.find("moteur graphique retenu : gl") != std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(std::regex_search(output, m, last)) << output;
+    const pid_t final_process = static_cast<pid_t>(std::stol(m[1].str()));
+    ASSERT_NE(output.find("moteur graphique retenu : gl"), std::string::npos) << output;
+    EXPECT_NE(output.find("relance : moteur auto (motif DeviceLost)"), std::string::npos) << output;
+    std::size_t shown = 0;
+    for (std::size_t at = output.find("kept.pdf: 1 page"); at != std::string::npos;
+         at = output.find("kept.pdf: 1 page", at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(shown, 3u) << output;
+    kill(final_process, SIGTERM);
+    const auto gone = std::chrono::steady_clock::now() + 20s;
+    while (kill(final_process, 0) == 0 && std::chrono::steady_clock::now() < gone) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(read_text_file(dir_ / "data" / "quorvane" / "moteur-graphique.txt"), "choix=auto\nretenu=gl\n");
+    for (const auto& entry : fs::directory_iterator(dir_ / "data" / "quorvane")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("relance-")) << "documents file left";
+    }
+}
+
 TEST_F(Program, StartsInEachOfTheFiveLanguages) {
     const std::pair<const char*, const char*> languages[] = {
         {"fr", "Fichier introuvable"},

@@ -6,6 +6,7 @@
 #include "app/src/graphics/graphics_plan.hpp"
 #include "app/src/graphics/relaunch.hpp"
 #include "app/src/i18n/language_choice.hpp"
+#include "app/src/icon/icon.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/lib/arguments.hpp"
 #include "app/src/lib/data_folder.hpp"
@@ -128,6 +129,8 @@ window_options(const std::optional<fs::path>& data_folder, const graphics::Graph
             ui::FileStorage::load(*data_folder / stored_state::stored_state_file_name));
     }
     options.graphics = graphics::backend_request(plan);
+    icon::RgbaImage icon = icon::decode_window_icon();
+    options.icon = ui::ColorImage{icon.width, icon.height, std::move(icon.rgba)};
     return options;
 }
 

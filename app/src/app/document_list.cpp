@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int page_width_pixels = 1200;
+// The page's width in points; rendered at the screen's pixels per point so
+// it stays sharp on a scaled desktop.
+constexpr float page_width_points = 1200.0f;
 
 auto log() {
     return core::support::logger("quorvane_app::app");
@@ -96,6 +98,7 @@ void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
 }
 
 void DocumentListApp::take_requests(ui::Context& ctx) {
+    pixels_per_point_ = ctx.pixels_per_point();
     const ui::RepaintHandle repaint = ctx.repaint_handle();
     queue_->register_repaint_target([repaint] { repaint.request_repaint(); });
     if (queue_->take_raise_requested() && !first_frame_) {
@@ -131,7 +134,8 @@ void DocumentListApp::open(const fs::path& path) {
     if (!engine_) {
         document.text = viewer::open_failure_text(path, viewer::FirstPageError{engine_.error()});
     } else {
-        auto page = viewer::render_first_page(*engine_, path, page_width_pixels);
+        auto page = viewer::render_first_page(
+            *engine_, path, static_cast<int>(page_width_points * std::clamp(pixels_per_point_, 1.0f, 4.0f)));
         if (page) {
             document.page = std::move(page->image);
             document.text = i18n::tr_args(
@@ -185,7 +189,8 @@ void DocumentListApp::show(ui::Context& ctx) {
             for (const ShownDocument& document : documents_) {
                 label(document.text);
                 if (document.texture.is_valid()) {
-                    const ui::Vec2 natural = document.texture.size_vec2();
+                    const ui::Vec2 natural =
+                        document.texture.size_vec2() / std::max(ctx.pixels_per_point(), 1.0f);
                     const float scale = std::min(1.0f, inner.available_width() / natural.x);
                     inner.with_layout(ui::Layout::centered(), [&](ui::Ui& column) {
                         column.image(document.texture.id(), natural * scale);

@@ -71,6 +71,7 @@ private:
     std::shared_ptr<graphics::GraphicsWatch> watch_;
     std::vector<recovery::ClaimedRelaunchCopy> claimed_copies_;
     bool relaunch_handed_over_ = false;
+    float pixels_per_point_ = 1.0f;
     std::vector<ShownDocument> documents_;
     std::string title_;
     bool first_frame_ = true;

@@ -4,6 +4,7 @@
 #include "app/src/ui/context_impl.hpp"
 #include "app/src/ui/gfx/gl_textures.hpp"
 #include "app/src/ui/persistence.hpp"
+#include "app/src/ui/platform/desktop_scale.hpp"
 #include "app/src/ui/platform/native_handle.hpp"
 #include "app/src/ui/platform/sdl_events.hpp"
 #include "app/src/ui/platform/system_close.hpp"
@@ -283,6 +284,9 @@ struct LoopState {
 struct Waiting {
     Uint32 wake_event = 0;
     Uint32 window_id = 0;
+    // Window coordinates per point beyond the zoom: the desktop's scale on
+    // X11, where SDL measures windows in pixels.
+    float desktop_scale = 1.0f;
     platform::SystemCloseWatcher* system_close = nullptr;
     platform::SdlEventTranslator* translator = nullptr;
     Storage* storage = nullptr;
@@ -295,7 +299,7 @@ struct Waiting {
 // again. Fills `raw` with the events; whether a close was asked.
 bool wait_for_frame(Context& ctx, const Waiting& waiting, LoopState& loop, RawInput& raw) {
     bool close_requested = std::exchange(loop.close_next, false);
-    const float zoom = ctx.zoom_factor();
+    const float zoom = ctx.zoom_factor() * waiting.desktop_scale;
     bool run_frame = loop.first_frame || close_requested;
     while (!run_frame) {
         std::optional<Clock::time_point> due = loop.frame_due;
@@ -335,6 +339,7 @@ bool wait_for_frame(Context& ctx, const Waiting& waiting, LoopState& loop, RawIn
 // requests of this frame.
 void describe_window(
     SDL_Window* window,
+    float desktop_scale,
     const Context& ctx,
     Clock::time_point start,
     bool close_requested,
@@ -346,13 +351,13 @@ void describe_window(
     int dh = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    const float zoom = ctx.zoom_factor();
+    const float zoom = ctx.zoom_factor() * desktop_scale;
     const Uint32 flags = SDL_GetWindowFlags(window);
     raw.screen_rect =
         Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
     raw.time = std::chrono::duration<double>(Clock::now() - start).count();
     raw.viewport.native_pixels_per_point =
-        w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+        (w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f) * desktop_scale;
     raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     raw.viewport.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
     raw.viewport.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -458,7 +463,26 @@ struct Window {
     SdlWindowPtr window;
     GlContextPtr gl;
     bool robust = false;
+    float desktop_scale = 1.0f;
 };
+
+// On X11 the window is made in pixels: its sizes grow with the desktop's scale.
+float apply_desktop_scale(SDL_Window* window, const NativeOptions& options) {
+    const float scale = platform::desktop_scale_of(window);
+    if (scale != 1.0f) {
+        SDL_SetWindowMinimumSize(
+            window,
+            static_cast<int>(options.min_inner_size.x * scale),
+            static_cast<int>(options.min_inner_size.y * scale));
+        SDL_SetWindowSize(
+            window,
+            static_cast<int>(options.inner_size.x * scale),
+            static_cast<int>(options.inner_size.y * scale));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    log()->info("échelle du bureau : {}", scale);
+    return scale;
+}
 
 std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -469,7 +493,8 @@ std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     if (!window) {
         return std::unexpected(std::move(window.error()));
     }
-    Window out{std::move(*window), nullptr, false};
+    Window out{std::move(*window), nullptr, false, 1.0f};
+    out.desktop_scale = apply_desktop_scale(out.window.get(), options);
     out.gl = make_gl_context(out.window.get(), out.robust);
     if (!out.gl) {
         return std::unexpected(RunError{fmt::format("OpenGL context: {}", SDL_GetError()), true});
@@ -499,8 +524,9 @@ void run_frames(
         (void)ctx.repaint_signal()->take_deadline_if_due(Clock::now());
         const bool system_asks = waiting.system_close->take_request();
         close_requested = close_requested || system_asks;
-        describe_window(window.window.get(), ctx, start, close_requested, system_asks, raw);
-        const float zoom = ctx.zoom_factor();
+        describe_window(
+            window.window.get(), window.desktop_scale, ctx, start, close_requested, system_asks, raw);
+        const float zoom = ctx.zoom_factor() * window.desktop_scale;
         app.raw_input_hook(raw);
 
         {
@@ -599,6 +625,7 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         Waiting{
             .wake_event = wake_event,
             .window_id = SDL_GetWindowID(window->window.get()),
+            .desktop_scale = window->desktop_scale,
             .system_close = &system_close,
             .translator = &translator,
             .storage = storage,

@@ -297,6 +297,22 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     }
 }
 
+// On a desktop of 192 dpi the window is made twice as large in pixels and
+// draws at two pixels per point.
+TEST_F(Program, TheWindowFollowsTheDesktopScale) {
+    quorvane::testing::Xvfb hidpi({"-dpi", "192"});
+    ASSERT_TRUE(hidpi.display().has_value());
+    auto env = environment("en");
+    env.push_back("DISPLAY=" + *hidpi.display());
+    const fs::path log = dir_ / "hidpi.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log);
+    ASSERT_TRUE(wait_for_log(app, log, "première image")) << read_text_file(log);
+    EXPECT_NE(read_text_file(log).find("échelle du bureau : 2\n"), std::string::npos) << read_text_file(log);
+    const std::string tree = run_capture("DISPLAY=" + *hidpi.display() + " xwininfo -root -tree 2>/dev/null");
+    EXPECT_NE(tree.find("(\"Quorvane\" \"Quorvane\")  2400x1700+"), std::string::npos) << tree;
+    expect_clean_close(app);
+}
+
 TEST_F(Program, StartsInEachOfTheFiveLanguages) {
     const std::pair<const char*, const char*> languages[] = {
         {"fr", "Fichier introuvable"},

@@ -80,3 +80,4 @@ recovery-untitled = unbenanntes Dokument
 startup-failure-title = Quorvane konnte sein Fenster nicht öffnen
 startup-failure-text = Keine Grafik-Engine dieses Computers konnte das Fenster von Quorvane anzeigen. Aktualisieren Sie den Grafikkartentreiber und starten Sie Quorvane erneut.
 gpu-failure-tried = Versuchte Engines: { $backends }
+window-opening = „{ $file }“ wird geöffnet …

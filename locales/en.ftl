@@ -81,3 +81,4 @@ recovery-untitled = untitled document
 startup-failure-title = Quorvane could not open its window
 startup-failure-text = No graphics engine of this computer could show the Quorvane window. Update the graphics card driver, then start Quorvane again.
 gpu-failure-tried = Engines tried: { $backends }
+window-opening = Opening “{ $file }”…

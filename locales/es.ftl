@@ -80,3 +80,4 @@ recovery-untitled = documento sin título
 startup-failure-title = Quorvane no pudo abrir su ventana
 startup-failure-text = Ningún motor gráfico de este ordenador pudo mostrar la ventana de Quorvane. Actualice el controlador de la tarjeta gráfica y vuelva a iniciar Quorvane.
 gpu-failure-tried = Motores probados: { $backends }
+window-opening = Abriendo «{ $file }»…

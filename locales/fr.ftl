@@ -81,3 +81,4 @@ recovery-untitled = document sans nom
 startup-failure-title = Quorvane n'a pas pu ouvrir sa fenêtre
 startup-failure-text = Aucun moteur graphique de cet ordinateur n'a pu afficher la fenêtre de Quorvane. Mettez à jour le pilote de la carte graphique, puis relancez Quorvane.
 gpu-failure-tried = Moteurs essayés : { $backends }
+window-opening = Ouverture de « { $file } »…

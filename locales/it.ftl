@@ -80,3 +80,4 @@ recovery-untitled = documento senza titolo
 startup-failure-title = Quorvane non è riuscito ad aprire la sua finestra
 startup-failure-text = Nessun motore grafico di questo computer è riuscito a mostrare la finestra di Quorvane. Aggiorna il driver della scheda grafica, poi riavvia Quorvane.
 gpu-failure-tried = Motori provati: { $backends }
+window-opening = Apertura di «{ $file }»…

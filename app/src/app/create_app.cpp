@@ -92,6 +92,7 @@ void reopen_relaunch_documents(
 } // namespace
 
 std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationContext& creation) {
+    log_startup_step(hand_over.start_instant, "fenêtre et contexte graphique prêts");
     const graphics::GraphicsStartup& plan = hand_over.graphics;
     const bool loss_simulated =
         std::find(
@@ -124,6 +125,7 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
         watch_graphics(hand_over, creation);
     }
     auto engine = join_engine_loader(hand_over.engine);
+    log_startup_step(hand_over.start_instant, "moteur PDF chargé");
     if (!engine) {
         core::support::logger("quorvane")->error("{}", engine.error());
     }
@@ -141,6 +143,7 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
         std::move(hand_over.report_slot),
         std::move(found));
     app->set_graphics_watch(std::move(hand_over.watch), std::move(claimed));
+    log_startup_step(hand_over.start_instant, "application créée");
     return app;
 }
 

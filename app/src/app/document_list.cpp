@@ -105,9 +105,16 @@ void DocumentListApp::take_requests(ui::Context& ctx) {
         ctx.send_viewport_cmd(ui::ViewportCommand::minimized(false));
         ctx.send_viewport_cmd(ui::ViewportCommand::focus());
     }
-    const auto paths = queue_->take_paths();
-    for (const std::string& path : paths) {
-        open(fs::path(path));
+    // The first frame shows the window at once; documents open from the next.
+    for (std::string& path : queue_->take_paths()) {
+        waiting_paths_.push_back(std::move(path));
+    }
+    if (first_frame_ && !waiting_paths_.empty()) {
+        ctx.request_repaint();
+    } else {
+        for (const std::string& path : std::exchange(waiting_paths_, {})) {
+            open(fs::path(path));
+        }
     }
     if (const auto links = queue_->take_links(); !links.empty()) {
         log()->info("{} lien(s) de signature ignoré(s) : signature en ligne retirée", links.size());
@@ -115,7 +122,7 @@ void DocumentListApp::take_requests(ui::Context& ctx) {
     if (first_frame_ && !found_copies_.empty()) {
         log()->info("copies de récupération proposées : {}", found_copies_.size());
     }
-    if (first_frame_ && documents_.empty()) {
+    if (first_frame_ && documents_.empty() && waiting_paths_.empty()) {
         log()->info("message affiché : {}", i18n::tr("window-no-document"));
     }
     std::string title = "Quorvane";
@@ -180,7 +187,10 @@ void DocumentListApp::show(ui::Context& ctx) {
             };
             show_previous_report(ctx, inner);
             offer_found_copies(inner);
-            if (documents_.empty()) {
+            for (const std::string& path : waiting_paths_) {
+                label(i18n::tr_args("window-opening", {{"file", display_name(fs::path(path))}}));
+            }
+            if (documents_.empty() && waiting_paths_.empty()) {
                 label(std::string(i18n::tr("window-no-document")));
                 return;
             }

@@ -73,6 +73,7 @@ private:
     bool relaunch_handed_over_ = false;
     float pixels_per_point_ = 1.0f;
     std::vector<ShownDocument> documents_;
+    std::vector<std::string> waiting_paths_; // opened from the next frame
     std::string title_;
     bool first_frame_ = true;
 };

@@ -1,6 +1,7 @@
 #include "app/src/lib/program_entry.hpp"
 
 #include "app/src/app/create_app.hpp"
+#include "app/src/app/startup_probe.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
@@ -257,6 +258,7 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
         language);
     auto log = core::support::logger("quorvane");
     log->info("lancement de {} {}", display_name, QUORVANE_VERSION);
+    app::log_startup_step(start_instant, "journal prêt");
 
     app::StartupHandOver hand_over;
     hand_over.start_instant = start_instant;
@@ -283,6 +285,7 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     }
 
     ui::NativeOptions options = window_options(run.data_folder, run.plan);
+    app::log_startup_step(start_instant, "fenêtre demandée");
     auto shared_hand_over = std::make_shared<app::StartupHandOver>(std::move(hand_over));
     graphics::WindowRun window;
     std::exception_ptr fault;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <system_error>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -176,6 +178,7 @@ GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
     GlContextPtr gl(SDL_GL_CreateContext(window));
     robust = gl != nullptr;
     if (!gl) {
+        log()->debug("contexte OpenGL robuste refusé : {}", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
         SDL_GL_SetAttribute(
             SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
@@ -259,9 +262,9 @@ std::optional<std::string> read_clipboard_text() {
     return out;
 }
 
-ContextOptions context_options_for(gfx::GlTextures& textures) {
+ContextOptions context_options_for(gfx::GlTextures* textures) {
     ContextOptions options;
-    options.texture_backend = &textures;
+    options.texture_backend = textures;
     options.on_font_atlas_changed = [] {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -504,6 +507,17 @@ std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     return out;
 }
 
+// A debug record of the window's start-up steps, in milliseconds since
+// run_native began (SPDLOG_LEVEL=quorvane_app::ui=debug).
+void log_window_step(Clock::time_point began, std::string_view step) {
+    if (log()->should_log(spdlog::level::debug)) {
+        log()->debug(
+            "ouverture de la fenêtre : {} à {:.1f} ms",
+            step,
+            std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    }
+}
+
 // Runs frames until the application closes, then the last save point.
 void run_frames(
     Context& ctx,
@@ -533,8 +547,15 @@ void run_frames(
             const detail::ImGuiScope scope(ctx.impl().imgui);
             ImGui_ImplOpenGL3_NewFrame();
         }
+        const bool first = loop.first_frame;
         const FullOutput out = ctx.run(std::move(raw), [&](Context& c) { app.update(c, frame); });
+        if (first) {
+            log_window_step(start, "première passe faite");
+        }
         draw_frame(window.window.get(), ctx, app, health, out, loop);
+        if (first) {
+            log_window_step(start, "première image dessinée");
+        }
         apply_platform_output(out.platform, zoom, cursors, loop);
         const bool cancelled =
             apply_viewport_commands(window.window.get(), out.viewport_commands, loop);
@@ -559,6 +580,7 @@ void run_frames(
 } // namespace
 
 std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
+    const Clock::time_point began = Clock::now();
     const gfx::BackendRequest request = options.graphics.value_or(gfx::BackendRequest{
         gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
     if (auto prepared = prepare_backend(options, request); !prepared) {
@@ -580,10 +602,22 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         }
     };
     platform::SystemCloseWatcher system_close(wake);
+    log_window_step(began, "SDL prêt");
+    // The interface's fonts are built while the driver makes the window and
+    // its graphics context; neither touches the other's state.
+    std::future<std::unique_ptr<Context>> interface_context;
+    try {
+        interface_context = std::async(std::launch::async, [] {
+            return std::make_unique<Context>(context_options_for(nullptr));
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the context is made below, in turn.
+    }
     const auto window = open_gl_window(options);
     if (!window) {
         return std::unexpected(window.error());
     }
+    log_window_step(began, "fenêtre et contexte OpenGL créés");
 
     const gfx::AdapterInfo adapter = gfx::current_adapter();
     if (request.kind == gfx::BackendKind::Logiciel && adapter.device_type != gfx::DeviceType::Cpu) {
@@ -599,12 +633,18 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         adapter.driver_info,
         std::string(gfx::backend_word(request.kind)));
 
-    Context ctx(context_options_for(textures));
+    std::unique_ptr<Context> made_context =
+        interface_context.valid() ? interface_context.get()
+                                  : std::make_unique<Context>(context_options_for(nullptr));
+    Context& ctx = *made_context;
+    ctx.set_texture_backend(&textures);
     ctx.repaint_signal()->set_waker(wake);
+    log_window_step(began, "contexte de l'interface prêt");
     const RendererSession renderer(ctx.impl().imgui);
     if (!renderer.ok()) {
         return std::unexpected(RunError{"OpenGL renderer: shader set-up failed", true});
     }
+    log_window_step(began, "rendu prêt");
     Storage* storage = options.storage.get();
     CreationContext creation{ctx, storage, &render_state};
     std::unique_ptr<App> app = create(creation);

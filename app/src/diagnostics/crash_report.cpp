@@ -82,6 +82,7 @@ void report_uncaught_exception() {
     if (!fault_reported) {
         fault_reported = true;
         write_crash_report(fault);
+        flush_session_journal(std::chrono::milliseconds(500));
     }
     if (previous_terminate) {
         previous_terminate();
@@ -95,6 +96,7 @@ void report_fatal_signal(int signal_number, siginfo_t*, void*) {
         write_crash_report(FaultInfo{
             .message = fmt::format("signal {} ({})", signal_number, strsignal(signal_number)),
             .location = "?"});
+        flush_session_journal(std::chrono::milliseconds(500));
     }
     // The previous handler (the system's default) ends the process.
     for (std::size_t i = 0; i < fatal_signals.size(); ++i) {

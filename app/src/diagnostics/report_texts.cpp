@@ -1,7 +1,9 @@
 #include "app/src/diagnostics/report_texts.hpp"
 
 #include "app/src/i18n/translate.hpp"
+#include "core/src/support/utc_time.hpp"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <array>
@@ -76,22 +78,7 @@ std::string system_text(const std::filesystem::path& os_release) {
 }
 
 std::string utc_date_time_text(std::chrono::system_clock::time_point time) {
-    const auto since_epoch = time.time_since_epoch();
-    const std::time_t seconds = since_epoch.count() < 0
-                                    ? 0
-                                    : static_cast<std::time_t>(
-                                          std::chrono::duration_cast<std::chrono::seconds>(since_epoch)
-                                              .count());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format(
-        "{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC",
-        utc.tm_year + 1900,
-        utc.tm_mon + 1,
-        utc.tm_mday,
-        utc.tm_hour,
-        utc.tm_min,
-        utc.tm_sec);
+    return fmt::format("{:%Y-%m-%d %H:%M:%S} UTC", core::support::utc_calendar(time));
 }
 
 void system_description_text(

@@ -4,7 +4,9 @@
 #include "app/src/i18n/language_choice.hpp"
 #include "core/src/support/logging.hpp"
 #include "core/src/support/thread.hpp"
+#include "core/src/support/utc_time.hpp"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -35,19 +37,7 @@ const DiagnosticsState* diagnostics_state() {
 }
 
 std::string session_id_text(std::chrono::system_clock::time_point time, pid_t pid) {
-    const auto since_epoch = std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch());
-    const std::time_t seconds = since_epoch.count() < 0 ? 0 : static_cast<std::time_t>(since_epoch.count());
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    return fmt::format(
-        "{:04}-{:02}-{:02}-{:02}-{:02}-{:02}-{}",
-        utc.tm_year + 1900,
-        utc.tm_mon + 1,
-        utc.tm_mday,
-        utc.tm_hour,
-        utc.tm_min,
-        utc.tm_sec,
-        pid);
+    return fmt::format("{:%Y-%m-%d-%H-%M-%S}-{}", core::support::utc_calendar(time), pid);
 }
 
 std::string action_entry(std::chrono::steady_clock::duration elapsed, std::string_view text) {
@@ -126,6 +116,25 @@ void journal_line(std::string_view text) {
         state->recent_actions.push_back(entry);
     }
     write_journal_file_line("action : " + entry);
+}
+
+void flush_session_journal(std::chrono::milliseconds limit) {
+    const DiagnosticsState* state = diagnostics_state();
+    if (!state) {
+        return;
+    }
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    {
+        const std::lock_guard guard(state->journal_sender_mutex);
+        if (!state->journal_sender ||
+            !state->journal_sender->send(JournalMessage{JournalMessage::Kind::Flush, {}, written})) {
+            return;
+        }
+    }
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!written->load() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void finish_session_journal() {

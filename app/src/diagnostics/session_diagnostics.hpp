@@ -62,6 +62,10 @@ void write_journal_file_line(std::string text);
 // written as "action : +12.3 s text".
 void journal_line(std::string_view text);
 
+// Waits at most `limit` until every line queued so far is on disk; a fault
+// that ends the process calls it so that its notes are not lost.
+void flush_session_journal(std::chrono::milliseconds limit);
+
 // Ends the journal with "fin normale de la session" and waits for the thread
 // "journal". Later lines are dropped.
 void finish_session_journal();

@@ -270,6 +270,12 @@ void run_session_journal(
             write_journal_text(fd, normal_end_line, 0);
             break;
         }
+        if (message->kind == JournalMessage::Kind::Flush) {
+            if (message->written) {
+                message->written->store(true);
+            }
+            continue;
+        }
         count = write_journal_text(fd, message->text, count);
     }
     ::close(fd);

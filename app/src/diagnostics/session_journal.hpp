@@ -10,6 +10,7 @@
 #include "app/src/ui/repaint.hpp"
 #include "core/src/support/channel.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -53,9 +54,11 @@ void store_session_report(SessionReportSlot& slot, SessionReport report);
 std::optional<SessionReport> take_session_report(SessionReportSlot& slot, const ui::RepaintHandle& context);
 
 struct JournalMessage {
-    enum class Kind : std::uint8_t { Line, End };
+    // Flush: raise `written` once every earlier line is on disk.
+    enum class Kind : std::uint8_t { Line, End, Flush };
     Kind kind = Kind::Line;
     std::string text{};
+    std::shared_ptr<std::atomic<bool>> written{};
 };
 
 // Writes `text` masked and a line feed, straight to `fd`, while `count` is

@@ -1,5 +1,6 @@
 #include "app/src/graphics/path_text.hpp"
 
+#include "core/src/pdf/syntax.hpp"
 #include "core/src/support/utf8.hpp"
 
 #include <fmt/format.h>
@@ -19,19 +20,6 @@ bool has_control_character(std::string_view text) {
         }
     }
     return false;
-}
-
-int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -58,8 +46,8 @@ std::optional<fs::path> decode_native_hex_value(std::string_view text) {
     }
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hex_digit_value(text[i]);
-        const int low = hex_digit_value(text[i + 1]);
+        const int high = core::pdf::hex_digit_value(text[i]);
+        const int low = core::pdf::hex_digit_value(text[i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -84,6 +85,23 @@ TEST(CrashReport, AnUncaughtExceptionInANamedThreadLeavesAReport) {
     EXPECT_NE(read_file_bytes(diagnostic / "journal-precedent.txt").find("session " + session),
               std::string::npos);
     EXPECT_TRUE(read_file_bytes(diagnostic / "journal.txt").ends_with("fin normale de la session\n"));
+}
+
+TEST(CrashReport, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
+    TempFolder dir("crash-signal");
+    const fs::path diagnostic = dir / "diagnostic";
+    const int status = in_child([&] {
+        init_logging(diagnostic, i18n::UiLanguage::English);
+        raise(SIGSEGV);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const auto reports = files_in(diagnostic / "rapports");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string text = read_file_bytes(diagnostic / "rapports" / reports[0]);
+    EXPECT_NE(text.find("\nError: signal 11 ("), std::string::npos) << text;
+    EXPECT_NE(text.find("\nThread: main\n"), std::string::npos) << text;
+    EXPECT_NE(read_file_bytes(diagnostic / "journal.txt").find("panique : rapport "), std::string::npos);
 }
 
 TEST(CrashReport, OnlyTheFirstThreeFaultsOfARunGetAReport) {

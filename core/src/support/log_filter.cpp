@@ -1,5 +1,8 @@
 #include "core/src/support/log_filter.hpp"
 
+#include "core/src/support/utc_time.hpp"
+
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -165,8 +168,6 @@ std::string standard_error_line(
     std::string_view target,
     std::string_view message,
     bool colour) {
-    std::tm utc{};
-    gmtime_r(&utc_seconds, &utc);
     std::string word = fmt::format("{:<5}", log_level_word(level));
     if (colour) {
         const char* code = level == LogLevel::Error  ? "\x1b[31m"
@@ -176,16 +177,8 @@ std::string standard_error_line(
                                                       : "\x1b[36m";
         word = fmt::format("{}{}\x1b[0m", code, word);
     }
-    std::string line = fmt::format(
-        "[{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z {} {}] ",
-        utc.tm_year + 1900,
-        utc.tm_mon + 1,
-        utc.tm_mday,
-        utc.tm_hour,
-        utc.tm_min,
-        utc.tm_sec,
-        word,
-        target);
+    std::string line =
+        fmt::format("[{:%Y-%m-%dT%H:%M:%SZ} {} {}] ", utc_calendar(utc_seconds), word, target);
     for (const char c : message) {
         line += c;
         if (c == '\n') {

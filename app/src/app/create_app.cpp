@@ -1,8 +1,8 @@
 #include "app/src/app/create_app.hpp"
 
 #include "app/src/app/document_list.hpp"
-#include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/app/startup_probe.hpp"
+#include "app/src/graphics/graphics_memory_store.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ void watch_graphics(const StartupHandOver& hand_over, ui::CreationContext& creat
     if (creation.gpu) {
         {
             const std::lock_guard guard(watch->adapter_mutex);
-            watch->adapter = std::pair(
-                adapter_backend(creation.gpu->adapter()), creation.gpu->adapter().name);
+            watch->adapter =
+                std::pair(adapter_backend(creation.gpu->adapter()), creation.gpu->adapter().name);
         }
         creation.gpu->set_device_lost_callback(
             [watch, repaint](ui::gfx::DeviceLostReason reason, std::string message) {
@@ -80,8 +80,9 @@ void reopen_relaunch_documents(
     for (const auto& document : documents.documents) {
         if (document.kind == graphics::RelaunchDocument::Kind::File) {
             paths.push_back(document.path.string());
-        } else if (auto claim =
-                       recovery::claim_relaunch_copy(document.path, document.original_path, found)) {
+        } else if (
+            auto claim =
+                recovery::claim_relaunch_copy(document.path, document.original_path, found)) {
             paths.push_back(document.path.string());
             claimed.push_back(std::move(*claim));
         }
@@ -131,7 +132,8 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     }
     std::vector<recovery::FoundRecoveryCopy> found;
     if (hand_over.data_folder) {
-        found = recovery::scan_recovery_folder(*hand_over.data_folder / recovery::recovery_folder_name);
+        found =
+            recovery::scan_recovery_folder(*hand_over.data_folder / recovery::recovery_folder_name);
     }
     std::vector<recovery::ClaimedRelaunchCopy> claimed;
     if (hand_over.relaunch_documents) {

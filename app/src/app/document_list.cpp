@@ -142,7 +142,9 @@ void DocumentListApp::open(const fs::path& path) {
         document.text = viewer::open_failure_text(path, viewer::FirstPageError{engine_.error()});
     } else {
         auto page = viewer::render_first_page(
-            *engine_, path, static_cast<int>(page_width_points * std::clamp(pixels_per_point_, 1.0f, 4.0f)));
+            *engine_,
+            path,
+            static_cast<int>(page_width_points * std::clamp(pixels_per_point_, 1.0f, 4.0f)));
         if (page) {
             document.page = std::move(page->image);
             document.text = i18n::tr_args(
@@ -244,7 +246,8 @@ void DocumentListApp::offer_found_copies(ui::Ui& ui) {
             : i18n::tr_args(
                   "recovery-found-many", {{"count", static_cast<double>(found_copies_.size())}});
     ui.label(
-        text, {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+        text,
+        {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
     if (ui.button(i18n::tr("recovery-restore")).clicked()) {
         for (const auto& copy : std::exchange(found_copies_, {})) {
             log()->info("copie de récupération rouverte : {}", copy.copy_path.string());

@@ -76,7 +76,8 @@ void log_startup_step(std::chrono::steady_clock::time_point start_instant, std::
         log->debug(
             "démarrage : {} à {:.1f} ms",
             step,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_instant)
+            std::chrono::duration<double, std::milli>(
+                std::chrono::steady_clock::now() - start_instant)
                 .count());
     }
 }

@@ -119,7 +119,10 @@ std::string current_stack_trace() {
     std::string trace;
     for (int i = 0; i < count; ++i) {
         trace += fmt::format(
-            "{:4}: {}\n", i, symbols ? readable_frame(symbols[i]) : fmt::format("{}", frames[static_cast<std::size_t>(i)]));
+            "{:4}: {}\n",
+            i,
+            symbols ? readable_frame(symbols[i])
+                    : fmt::format("{}", frames[static_cast<std::size_t>(i)]));
     }
     std::free(symbols);
     if (!trace.empty()) {
@@ -206,7 +209,7 @@ void write_crash_report(const FaultInfo& fault) {
 void install_crash_hook() {
     previous_terminate = std::set_terminate(&report_uncaught_exception);
     for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-        struct sigaction action {};
+        struct sigaction action{};
         action.sa_sigaction = &report_fatal_signal;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);

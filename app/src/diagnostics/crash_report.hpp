@@ -17,7 +17,7 @@ inline constexpr unsigned reported_faults = 3;
 
 struct FaultInfo {
     std::optional<std::string> message{}; // none when the fault carries no text
-    std::string location{};              // "file:line", or "?" when unknown
+    std::string location{};               // "file:line", or "?" when unknown
 };
 
 // The parts of one report, gathered on the faulting thread.

@@ -50,8 +50,8 @@ std::shared_ptr<SessionReportSlot>
 init_logging(const std::optional<fs::path>& diagnostic_folder, i18n::UiLanguage language) {
     i18n::set_report_language(language);
     auto slot = std::make_shared<SessionReportSlot>();
-    core::support::init_logging(
-        core::support::logging_setup_from_environment(diagnostic_folder.has_value(), &journal_writer));
+    core::support::init_logging(core::support::logging_setup_from_environment(
+        diagnostic_folder.has_value(), &journal_writer));
     if (!diagnostic_folder) {
         return slot;
     }
@@ -126,8 +126,8 @@ void flush_session_journal(std::chrono::milliseconds limit) {
     auto written = std::make_shared<std::atomic<bool>>(false);
     {
         const std::lock_guard guard(state->journal_sender_mutex);
-        if (!state->journal_sender ||
-            !state->journal_sender->send(JournalMessage{JournalMessage::Kind::Flush, {}, written})) {
+        if (!state->journal_sender || !state->journal_sender->send(JournalMessage{
+                                          JournalMessage::Kind::Flush, {}, written})) {
             return;
         }
     }

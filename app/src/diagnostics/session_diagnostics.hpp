@@ -51,8 +51,8 @@ std::string action_entry(std::chrono::steady_clock::duration elapsed, std::strin
 // journal), the crash hook and the thread "journal"; returns the slot through
 // which a previous run's report reaches the interface. A second call changes
 // nothing and returns a new empty slot.
-std::shared_ptr<SessionReportSlot>
-init_logging(const std::optional<std::filesystem::path>& diagnostic_folder, i18n::UiLanguage language);
+std::shared_ptr<SessionReportSlot> init_logging(
+    const std::optional<std::filesystem::path>& diagnostic_folder, i18n::UiLanguage language);
 
 // Queues one finished text for the journal; dropped when there is no
 // journal, or it is finished.

@@ -61,11 +61,15 @@ std::string in_report_language(F&& build) {
     return text;
 }
 
-std::string journal_header(const std::string& session_id, std::chrono::system_clock::time_point start_time) {
+std::string
+journal_header(const std::string& session_id, std::chrono::system_clock::time_point start_time) {
     std::string description = in_report_language([&] {
         std::string out;
         system_description_text(
-            out, i18n::tr_args("report-journal-title", {{"app", std::string("Quorvane")}}), session_id, start_time);
+            out,
+            i18n::tr_args("report-journal-title", {{"app", std::string("Quorvane")}}),
+            session_id,
+            start_time);
         return out;
     });
     while (!description.empty() && std::isspace(static_cast<unsigned char>(description.back()))) {
@@ -118,7 +122,8 @@ void store_session_report(SessionReportSlot& slot, SessionReport report) {
     }
 }
 
-std::optional<SessionReport> take_session_report(SessionReportSlot& slot, const ui::RepaintHandle& context) {
+std::optional<SessionReport>
+take_session_report(SessionReportSlot& slot, const ui::RepaintHandle& context) {
     const std::lock_guard guard(slot.mutex);
     if (!slot.context) {
         slot.context = context;
@@ -176,7 +181,8 @@ std::optional<PreviousJournal> read_previous_journal(std::string_view text) {
     return previous;
 }
 
-std::string stop_report_text(const PreviousJournal& previous, std::chrono::system_clock::time_point now) {
+std::string
+stop_report_text(const PreviousJournal& previous, std::chrono::system_clock::time_point now) {
     std::string text = i18n::tr_args("report-stop-title", {{"app", std::string("Quorvane")}});
     text += '\n';
     text += i18n::tr("report-stop-body");
@@ -203,8 +209,8 @@ void report_abnormal_end(
     if (ec) {
         return;
     }
-    const std::string text = mask_user_paths(
-        in_report_language([&] { return stop_report_text(previous, std::chrono::system_clock::now()); }));
+    const std::string text = mask_user_paths(in_report_language(
+        [&] { return stop_report_text(previous, std::chrono::system_clock::now()); }));
     const fs::path path = reports / (previous.session_id + "-arret.txt");
     const auto written = core::atomic_write::write_file_atomically(
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
@@ -248,7 +254,10 @@ void run_session_journal(
     fs::create_directories(diagnostic_folder, ec);
     if (ec) {
         std::fprintf(
-            stderr, "journal impossible dans %s : %s\n", diagnostic_folder.c_str(), ec.message().c_str());
+            stderr,
+            "journal impossible dans %s : %s\n",
+            diagnostic_folder.c_str(),
+            ec.message().c_str());
         return;
     }
     const fs::path journal = diagnostic_folder / journal_file_name;

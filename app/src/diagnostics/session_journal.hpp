@@ -51,7 +51,8 @@ void store_session_report(SessionReportSlot& slot, SessionReport report);
 
 // For the interface's frame: registers `context` when none is, and takes any
 // report out of the slot.
-std::optional<SessionReport> take_session_report(SessionReportSlot& slot, const ui::RepaintHandle& context);
+std::optional<SessionReport>
+take_session_report(SessionReportSlot& slot, const ui::RepaintHandle& context);
 
 struct JournalMessage {
     // Flush: raise `written` once every earlier line is on disk.
@@ -68,7 +69,7 @@ std::uint64_t write_journal_text(int fd, std::string_view text, std::uint64_t co
 // What the previous journal says.
 struct PreviousJournal {
     std::string session_id{};
-    std::string session_log{};         // its lines joined by line feeds
+    std::string session_log{};          // its lines joined by line feeds
     std::vector<std::string> actions{}; // the last 40 action entries, oldest first
     bool ended_normally = false;
 };
@@ -78,7 +79,8 @@ std::optional<PreviousJournal> read_previous_journal(std::string_view text);
 
 // The stop report of a run that ended abnormally, in the calling thread's
 // language, unmasked.
-std::string stop_report_text(const PreviousJournal& previous, std::chrono::system_clock::time_point now);
+std::string
+stop_report_text(const PreviousJournal& previous, std::chrono::system_clock::time_point now);
 
 // For a run that ended abnormally: its newest crash report, else a stop
 // report written now; stored in `slot`.

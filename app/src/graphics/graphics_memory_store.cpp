@@ -23,16 +23,20 @@ void store_retained_backend(GraphicsChoice choice, fs::path path) {
     }
 }
 
-void start_graphics_store(void (*body)(GraphicsChoice, fs::path), GraphicsChoice choice, fs::path path) {
+void start_graphics_store(
+    void (*body)(GraphicsChoice, fs::path), GraphicsChoice choice, fs::path path) {
     auto thread = core::support::spawn_named(
-        "réglage du moteur graphique", [body, choice, path = std::move(path)] { body(choice, path); });
+        "réglage du moteur graphique",
+        [body, choice, path = std::move(path)] { body(choice, path); });
     if (thread) {
         thread->detach();
     }
 }
 
 std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
-    const GraphicsStartup& startup, std::shared_ptr<GraphicsWatch> watch, ui::RepaintHandle repaint) {
+    const GraphicsStartup& startup,
+    std::shared_ptr<GraphicsWatch> watch,
+    ui::RepaintHandle repaint) {
     return [backend = startup.state.backend,
             choice = startup.memory,
             override_backend = startup.override_backend,
@@ -45,8 +49,9 @@ std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
             repaint](std::optional<GraphicsBackend> /*adapter*/) {
         if (!override_backend && choice.choice == GraphicsBackend::Auto) {
             const bool keep_none = backend == GraphicsBackend::Auto;
-            const bool unchanged = keep_none ? !choice.retained.has_value()
-                                             : choice.retained.value_or(GraphicsBackend::Auto) == backend;
+            const bool unchanged = keep_none
+                                       ? !choice.retained.has_value()
+                                       : choice.retained.value_or(GraphicsBackend::Auto) == backend;
             if (!unchanged) {
                 core::support::logger("quorvane_app::graphics")
                     ->info("moteur graphique retenu : {}", ui::gfx::backend_word(backend));
@@ -69,7 +74,8 @@ std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
     };
 }
 
-void write_pending_graphics_store(const GraphicsWatch& watch, const std::optional<fs::path>& memory_path) {
+void write_pending_graphics_store(
+    const GraphicsWatch& watch, const std::optional<fs::path>& memory_path) {
     std::optional<GraphicsChoice> pending;
     {
         const std::lock_guard guard(watch.pending_store_mutex);
@@ -79,7 +85,8 @@ void write_pending_graphics_store(const GraphicsWatch& watch, const std::optiona
         return;
     }
     if (auto written = write_graphics_memory(*pending, *memory_path); !written) {
-        core::support::logger("quorvane")->warn("moteur graphique non mémorisé : {}", written.error());
+        core::support::logger("quorvane")
+            ->warn("moteur graphique non mémorisé : {}", written.error());
     }
 }
 

@@ -18,14 +18,19 @@ void store_retained_backend(GraphicsChoice choice, std::filesystem::path path);
 
 // Starts one of the bodies above on the thread "réglage du moteur graphique".
 void start_graphics_store(
-    void (*body)(GraphicsChoice, std::filesystem::path), GraphicsChoice choice, std::filesystem::path path);
+    void (*body)(GraphicsChoice, std::filesystem::path),
+    GraphicsChoice choice,
+    std::filesystem::path path);
 
 // The first-frame action: retains the back-end that worked under the
 // automatic choice, and starts the simulated loss when asked for.
 std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
-    const GraphicsStartup& startup, std::shared_ptr<GraphicsWatch> watch, ui::RepaintHandle repaint);
+    const GraphicsStartup& startup,
+    std::shared_ptr<GraphicsWatch> watch,
+    ui::RepaintHandle repaint);
 
 // At exit: the pending store, written on the calling thread.
-void write_pending_graphics_store(const GraphicsWatch& watch, const std::optional<std::filesystem::path>& memory_path);
+void write_pending_graphics_store(
+    const GraphicsWatch& watch, const std::optional<std::filesystem::path>& memory_path);
 
 } // namespace quorvane::app::graphics

@@ -50,8 +50,9 @@ NextStep plan_next_graphics_attempt(
         state.tried.push_back(*adapter);
     }
     state.failures.emplace_back(state.backend, limit_failure_text(failure));
-    const auto next = std::find_if(
-        order.begin(), order.end(), [&](GraphicsBackend b) { return !already_tried(state.tried, b); });
+    const auto next = std::find_if(order.begin(), order.end(), [&](GraphicsBackend b) {
+        return !already_tried(state.tried, b);
+    });
     if (next == order.end() || state.generation > last_generation) {
         return NextStep{NextStep::Kind::EndOfChain, state, state.failures};
     }
@@ -92,12 +93,14 @@ std::optional<fs::path> own_executable() {
 // This process's environment with `set` entries replaced or added and
 // `removed` names taken out.
 std::vector<std::string> child_environment(
-    const std::vector<std::pair<std::string, std::string>>& set, const std::vector<std::string>& removed) {
+    const std::vector<std::pair<std::string, std::string>>& set,
+    const std::vector<std::string>& removed) {
     std::vector<std::string> out;
     for (char** entry = environ; entry && *entry; ++entry) {
         const std::string_view text(*entry);
         const std::string name(text.substr(0, text.find('=')));
-        const bool replaced = std::any_of(set.begin(), set.end(), [&](const auto& p) { return p.first == name; });
+        const bool replaced =
+            std::any_of(set.begin(), set.end(), [&](const auto& p) { return p.first == name; });
         if (!replaced && std::find(removed.begin(), removed.end(), name) == removed.end()) {
             out.emplace_back(text);
         }
@@ -127,7 +130,8 @@ spawn_self(const std::vector<std::string>& arguments, std::vector<std::string> e
     }
     envp.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, executable->c_str(), nullptr, nullptr, argv.data(), envp.data());
+    const int error =
+        posix_spawn(&pid, executable->c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (error != 0) {
         return std::unexpected(std::string(std::strerror(error)));
     }
@@ -165,7 +169,7 @@ GraphicsOutcome classify_graphics_outcome(GraphicsWatch& watch, const WindowRun&
         }
     } else if (run.faulted) {
         outcome.failure_text = run.fault_message;
-        outcome.kind = !first_frame                           ? OutcomeKind::StartupFailure
+        outcome.kind = !first_frame                             ? OutcomeKind::StartupFailure
                        : is_device_lost_text(run.fault_message) ? OutcomeKind::Loss
                                                                 : OutcomeKind::UnrelatedFault;
     }
@@ -235,7 +239,8 @@ std::string format_relaunch_documents(const RelaunchDocuments& documents) {
     std::string text = fmt::format("quorvane-relance-1\nactif={}\n", documents.active);
     for (const auto& document : documents.documents) {
         if (document.kind == RelaunchDocument::Kind::File) {
-            text += fmt::format("fichier\t{}\t{}\n", document.number, encode_path_text(document.path));
+            text +=
+                fmt::format("fichier\t{}\t{}\n", document.number, encode_path_text(document.path));
         } else {
             text += fmt::format(
                 "copie\t{}\t{}\t{}\n",
@@ -329,7 +334,8 @@ std::expected<pid_t, std::string> relaunch_program(
     const RelaunchState& state,
     const std::optional<fs::path>& documents_file,
     const std::vector<std::string>& arguments) {
-    std::vector<std::pair<std::string, std::string>> set{{"QUORVANE_RELANCE", format_relaunch_state(state)}};
+    std::vector<std::pair<std::string, std::string>> set{
+        {"QUORVANE_RELANCE", format_relaunch_state(state)}};
     std::vector<std::string> removed;
     if (documents_file) {
         set.emplace_back("QUORVANE_RELANCE_DOCUMENTS", documents_file->string());
@@ -352,7 +358,8 @@ std::string final_startup_failure_message(const std::vector<Failure>& failures) 
     }
     std::string body = std::string(i18n::tr("startup-failure-text"));
     body += "\n\n";
-    body += i18n::tr_args("gpu-failure-tried", {{"backends", fmt::format("{}", fmt::join(names, ", "))}});
+    body += i18n::tr_args(
+        "gpu-failure-tried", {{"backends", fmt::format("{}", fmt::join(names, ", "))}});
     if (!failures.empty()) {
         body += "\n";
         for (std::size_t i = 0; i < failures.size(); ++i) {

@@ -25,14 +25,21 @@ using Failure = std::pair<GraphicsBackend, std::string>;
 
 // What the window run gave, as the program entry saw it.
 struct WindowRun {
-    bool failed = false;          // the runner returned an error
+    bool failed = false; // the runner returned an error
     std::string error_text{};
     bool failed_before_first_frame = true;
-    bool faulted = false;         // an internal fault escaped the window
+    bool faulted = false; // an internal fault escaped the window
     std::string fault_message{};
 };
 
-enum class OutcomeKind : std::uint8_t { Closed, StartupFailure, Loss, Restart, EventLoopFailure, UnrelatedFault };
+enum class OutcomeKind : std::uint8_t {
+    Closed,
+    StartupFailure,
+    Loss,
+    Restart,
+    EventLoopFailure,
+    UnrelatedFault
+};
 
 struct GraphicsOutcome {
     OutcomeKind kind = OutcomeKind::Closed;
@@ -70,8 +77,8 @@ std::string format_relaunch_documents(const RelaunchDocuments& documents);
 // None for a text whose first line is not "quorvane-relance-1".
 std::optional<RelaunchDocuments> parse_relaunch_documents(std::string_view text);
 // "relance-<pid>.txt" in the data folder, replaced atomically.
-std::expected<std::filesystem::path, std::string>
-write_relaunch_documents(const std::filesystem::path& data_folder, const RelaunchDocuments& documents);
+std::expected<std::filesystem::path, std::string> write_relaunch_documents(
+    const std::filesystem::path& data_folder, const RelaunchDocuments& documents);
 // Reads the file and removes it.
 std::optional<RelaunchDocuments> read_relaunch_documents(const std::filesystem::path& path);
 

@@ -54,7 +54,10 @@ void on_graphics_error(GraphicsWatch& watch, const ui::RepaintHandle& repaint, s
 }
 
 void on_device_lost(
-    GraphicsWatch& watch, const ui::RepaintHandle& repaint, bool destroyed, std::string_view message) {
+    GraphicsWatch& watch,
+    const ui::RepaintHandle& repaint,
+    bool destroyed,
+    std::string_view message) {
     if (destroyed) {
         return;
     }
@@ -94,7 +97,8 @@ void register_first_frame_watch(ui::Context& ctx, std::shared_ptr<GraphicsWatch>
 void start_simulated_device_loss(std::shared_ptr<GraphicsWatch> watch, ui::RepaintHandle repaint) {
     auto thread = core::support::spawn_named("perte simulée", [watch, repaint] {
         // sleep_until resumes after an interruption for the time left.
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
+        std::this_thread::sleep_until(
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
         record_device_loss(*watch, "perte simulée du périphérique (Device lost)");
         repaint.request_repaint();
     });

@@ -28,7 +28,7 @@ namespace quorvane::app::graphics {
 struct RelaunchDocument {
     enum class Kind : std::uint8_t { File, Copy };
     Kind kind = Kind::File;
-    std::filesystem::path path{}; // the file, or the recovery copy
+    std::filesystem::path path{};                         // the file, or the recovery copy
     std::optional<std::filesystem::path> original_path{}; // copies only
     std::uint64_t number = 0;
     friend bool operator==(const RelaunchDocument&, const RelaunchDocument&) = default;
@@ -67,7 +67,10 @@ void on_graphics_error(GraphicsWatch& watch, const ui::RepaintHandle& repaint, s
 
 // "Unknown" losses are recorded; "Destroyed" (the program's own) is not.
 void on_device_lost(
-    GraphicsWatch& watch, const ui::RepaintHandle& repaint, bool destroyed, std::string_view message);
+    GraphicsWatch& watch,
+    const ui::RepaintHandle& repaint,
+    bool destroyed,
+    std::string_view message);
 
 // Registers "veille du moteur graphique": after the first drawn frame, once,
 // runs the first-frame action with the adapter's back-end.

@@ -32,7 +32,8 @@ ui::TextureHandle embedded_window_icon(ui::Context& ctx) {
         throw std::logic_error("symbole incorporé");
     }
     auto texture = ctx.load_texture(
-        "quorvane-logo-symbol", ui::ColorImage{image->width, image->height, std::move(image->rgba)});
+        "quorvane-logo-symbol",
+        ui::ColorImage{image->width, image->height, std::move(image->rgba)});
     if (!texture) {
         return {};
     }

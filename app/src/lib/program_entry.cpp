@@ -7,8 +7,8 @@
 #include "app/src/graphics/graphics_plan.hpp"
 #include "app/src/graphics/relaunch.hpp"
 #include "app/src/i18n/language_choice.hpp"
-#include "app/src/icon/icon.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/icon/icon.hpp"
 #include "app/src/lib/arguments.hpp"
 #include "app/src/lib/data_folder.hpp"
 #include "app/src/lib/message_process.hpp"
@@ -153,7 +153,8 @@ void relaunch(
     auto log = core::support::logger("quorvane");
     std::optional<graphics::RelaunchDocuments> documents;
     if (outcome.request) {
-        documents = graphics::RelaunchDocuments{outcome.request->documents, outcome.request->active};
+        documents =
+            graphics::RelaunchDocuments{outcome.request->documents, outcome.request->active};
     } else if (run.received_documents) {
         documents = run.received_documents;
     }
@@ -193,14 +194,16 @@ void relaunch(
 
 // After the event loop: the graphics outcome decides between a normal end,
 // a relaunch, the end of the chain and letting a fault go on.
-int exit_after_window(const graphics::WindowRun& window, std::exception_ptr fault, const ProgramRun& run) {
+int exit_after_window(
+    const graphics::WindowRun& window, std::exception_ptr fault, const ProgramRun& run) {
     auto log = core::support::logger("quorvane");
     if (window.failed || window.faulted) {
         log->error(
             "fenêtre impossible à ouvrir ou perdue : {}",
             window.failed ? window.error_text : window.fault_message);
     }
-    const graphics::GraphicsOutcome outcome = graphics::classify_graphics_outcome(*run.watch, window);
+    const graphics::GraphicsOutcome outcome =
+        graphics::classify_graphics_outcome(*run.watch, window);
     graphics::write_pending_graphics_store(*run.watch, run.plan.memory_path);
     const graphics::NextStep step =
         graphics::next_graphics_step(outcome, run.plan.state, run.plan.order, now_us());
@@ -265,7 +268,8 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     hand_over.data_folder = run.data_folder;
     hand_over.report_slot = report_slot;
     if (run.data_folder) {
-        hand_over.stored_state_notice = stored_state::recover_unreadable_stored_state(run.data_folder);
+        hand_over.stored_state_notice =
+            stored_state::recover_unreadable_stored_state(run.data_folder);
     }
     run.plan = graphics::decide_graphics_startup(run.data_folder, &environment);
     if (run.plan.relaunch_documents) {

@@ -40,7 +40,8 @@ float motion_progress(ui::Context& ctx, ui::Id id, std::uint64_t key) {
     const double now = ctx.input().time;
     MotionRecord* record = ctx.memory().get_temp_mut<MotionRecord>(id);
     if (!record) {
-        record = &ctx.memory().get_temp_or_insert(id, MotionRecord{key, -std::numeric_limits<double>::infinity()});
+        record = &ctx.memory().get_temp_or_insert(
+            id, MotionRecord{key, -std::numeric_limits<double>::infinity()});
     } else if (record->key != key) {
         *record = MotionRecord{key, now};
     }

@@ -12,22 +12,24 @@ namespace quorvane::app::preferences {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, NightTone>, 3> night_tones{{
-    {"inverted", NightTone::Inverted}, {"sepia", NightTone::Sepia}, {"soft-dark", NightTone::SoftDark}}};
-constexpr std::array<std::pair<std::string_view, SignDateStyle>, 5> sign_dates{{
-    {"numeric", SignDateStyle::Numeric},
-    {"short", SignDateStyle::Short},
-    {"long", SignDateStyle::Long},
-    {"full", SignDateStyle::Full},
-    {"iso", SignDateStyle::Iso}}};
-constexpr std::array<std::pair<std::string_view, InterfaceLevel>, 2> interface_levels{{
-    {"simple", InterfaceLevel::Simple}, {"advanced", InterfaceLevel::Advanced}}};
-constexpr std::array<std::pair<std::string_view, OfficeSuite>, 5> office_suites{{
-    {"auto", OfficeSuite::Auto},
-    {"microsoft-office", OfficeSuite::MicrosoftOffice},
-    {"microsoft-office-mac", OfficeSuite::MicrosoftOfficeMac},
-    {"iwork", OfficeSuite::IWork},
-    {"libreoffice", OfficeSuite::LibreOffice}}};
+constexpr std::array<std::pair<std::string_view, NightTone>, 3> night_tones{
+    {{"inverted", NightTone::Inverted},
+     {"sepia", NightTone::Sepia},
+     {"soft-dark", NightTone::SoftDark}}};
+constexpr std::array<std::pair<std::string_view, SignDateStyle>, 5> sign_dates{
+    {{"numeric", SignDateStyle::Numeric},
+     {"short", SignDateStyle::Short},
+     {"long", SignDateStyle::Long},
+     {"full", SignDateStyle::Full},
+     {"iso", SignDateStyle::Iso}}};
+constexpr std::array<std::pair<std::string_view, InterfaceLevel>, 2> interface_levels{
+    {{"simple", InterfaceLevel::Simple}, {"advanced", InterfaceLevel::Advanced}}};
+constexpr std::array<std::pair<std::string_view, OfficeSuite>, 5> office_suites{
+    {{"auto", OfficeSuite::Auto},
+     {"microsoft-office", OfficeSuite::MicrosoftOffice},
+     {"microsoft-office-mac", OfficeSuite::MicrosoftOfficeMac},
+     {"iwork", OfficeSuite::IWork},
+     {"libreoffice", OfficeSuite::LibreOffice}}};
 
 template <class E, std::size_t N>
 std::string_view name_of(const std::array<std::pair<std::string_view, E>, N>& table, E value) {
@@ -40,7 +42,8 @@ std::string_view name_of(const std::array<std::pair<std::string_view, E>, N>& ta
 }
 
 template <class E, std::size_t N>
-void read_name(const std::array<std::pair<std::string_view, E>, N>& table, std::string_view text, E& out) {
+void read_name(
+    const std::array<std::pair<std::string_view, E>, N>& table, std::string_view text, E& out) {
     for (const auto& [name, v] : table) {
         if (name == text) {
             out = v;
@@ -94,14 +97,17 @@ std::optional<std::vector<std::uint8_t>> from_base64(std::string_view text) {
         const char c = text[i];
         const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                               (c >= '0' && c <= '9') || c == '+' || c == '/';
-        const bool padding = c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
+        const bool padding =
+            c == '=' && i + 2 >= text.size() && (i + 1 == text.size() || text[i + 1] == '=');
         if (!alphabet && !padding) {
             return std::nullopt;
         }
     }
     std::vector<std::uint8_t> out(text.size() / 4 * 3);
     const int n = EVP_DecodeBlock(
-        out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+        out.data(),
+        reinterpret_cast<const unsigned char*>(text.data()),
+        static_cast<int>(text.size()));
     if (n < 0) {
         return std::nullopt;
     }
@@ -134,7 +140,8 @@ std::optional<Rgb> colour_from_hex(std::string_view text) {
     }
     std::array<std::uint8_t, 3> parts{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto [end, error] = std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, parts[i], 16);
+        const auto [end, error] =
+            std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, parts[i], 16);
         if (error != std::errc() || end != text.data() + 2 * i + 2) {
             return std::nullopt;
         }
@@ -171,10 +178,13 @@ void read_extra_list(std::string_view value, Preferences& out) {
     if (!acceptable_list_url(url) || !certificate) {
         return;
     }
-    if (std::any_of(out.eutl_extra.begin(), out.eutl_extra.end(), [&](const auto& l) { return l.url == url; })) {
+    if (std::any_of(out.eutl_extra.begin(), out.eutl_extra.end(), [&](const auto& l) {
+            return l.url == url;
+        })) {
         return;
     }
-    out.eutl_extra.push_back(ExtraTrustList{trim(value.substr(0, first)) != "0", std::string(url), *certificate});
+    out.eutl_extra.push_back(
+        ExtraTrustList{trim(value.substr(0, first)) != "0", std::string(url), *certificate});
 }
 
 bool* flag_of(std::string_view key, Preferences& p) {
@@ -217,7 +227,8 @@ bool read_known_key(std::string_view key, std::string_view value, Preferences& p
     } else if (key == "autosave-minutes") {
         std::string_view digits = value.starts_with('+') ? value.substr(1) : value;
         std::uint32_t minutes = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), minutes);
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), minutes);
         if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size() &&
             (minutes == 1 || minutes == 2 || minutes == 5 || minutes == 10)) {
             p.autosave_minutes = minutes;
@@ -270,7 +281,8 @@ bool read_known_key(std::string_view key, std::string_view value, Preferences& p
         }
     } else if (key == "trust") {
         if (auto certificate = certificate_from_base64(value);
-            certificate && std::find(p.trust.begin(), p.trust.end(), *certificate) == p.trust.end()) {
+            certificate &&
+            std::find(p.trust.begin(), p.trust.end(), *certificate) == p.trust.end()) {
             p.trust.push_back(std::move(*certificate));
         }
     } else if (key == "eutl-off") {
@@ -315,9 +327,15 @@ std::string write_preferences_text(const Preferences& p) {
             "compare-colors",
             fmt::format(
                 "{:02x}{:02x}{:02x},{:02x}{:02x}{:02x},{:02x}{:02x}{:02x}",
-                p.compare_colors[0].r, p.compare_colors[0].g, p.compare_colors[0].b,
-                p.compare_colors[1].r, p.compare_colors[1].g, p.compare_colors[1].b,
-                p.compare_colors[2].r, p.compare_colors[2].g, p.compare_colors[2].b));
+                p.compare_colors[0].r,
+                p.compare_colors[0].g,
+                p.compare_colors[0].b,
+                p.compare_colors[1].r,
+                p.compare_colors[1].g,
+                p.compare_colors[1].b,
+                p.compare_colors[2].r,
+                p.compare_colors[2].g,
+                p.compare_colors[2].b));
     }
     line("night", flag(p.night));
     line("night-tone", name_of(night_tones, p.night_tone));
@@ -330,7 +348,8 @@ std::string write_preferences_text(const Preferences& p) {
     if (p.libreoffice) {
         line("libreoffice", without_line_breaks(p.libreoffice->string()));
     }
-    if (const std::string server = std::string(trim(without_line_breaks(p.sign_server))); !server.empty()) {
+    if (const std::string server = std::string(trim(without_line_breaks(p.sign_server)));
+        !server.empty()) {
         line("sign-server", server);
     }
     for (const auto& certificate : p.trust) {
@@ -345,9 +364,12 @@ std::string write_preferences_text(const Preferences& p) {
     for (const auto& list : p.eutl_extra) {
         std::string url = without_line_breaks(list.url);
         std::erase(url, '|');
-        line("eutl-extra", fmt::format("{}|{}|{}", flag(list.enabled), url, base64(list.certificate)));
+        line(
+            "eutl-extra",
+            fmt::format("{}|{}|{}", flag(list.enabled), url, base64(list.certificate)));
     }
-    if (const std::string skip = std::string(trim(without_line_breaks(p.update_skip))); !skip.empty()) {
+    if (const std::string skip = std::string(trim(without_line_breaks(p.update_skip)));
+        !skip.empty()) {
         line("update-skip", skip);
     }
     for (const auto& unknown : p.unknown_lines) {
@@ -373,7 +395,8 @@ Preferences parse_preferences_text(std::string_view text) {
         const std::string_view key = trim(raw.substr(0, equals));
         const std::string_view value = trim(raw.substr(equals + 1));
         if (!read_known_key(key, value, p) &&
-            std::find(p.unknown_lines.begin(), p.unknown_lines.end(), raw) == p.unknown_lines.end()) {
+            std::find(p.unknown_lines.begin(), p.unknown_lines.end(), raw) ==
+                p.unknown_lines.end()) {
             p.unknown_lines.emplace_back(raw);
         }
     }

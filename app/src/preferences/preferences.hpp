@@ -23,12 +23,19 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr std::array<Rgb, 3> default_compare_colors{{{199, 41, 41}, {31, 143, 89}, {143, 69, 199}}};
+inline constexpr std::array<Rgb, 3> default_compare_colors{
+    {{199, 41, 41}, {31, 143, 89}, {143, 69, 199}}};
 
 enum class NightTone : std::uint8_t { Inverted, Sepia, SoftDark };
 enum class SignDateStyle : std::uint8_t { Numeric, Short, Long, Full, Iso };
 enum class InterfaceLevel : std::uint8_t { Simple, Advanced };
-enum class OfficeSuite : std::uint8_t { Auto, MicrosoftOffice, MicrosoftOfficeMac, IWork, LibreOffice };
+enum class OfficeSuite : std::uint8_t {
+    Auto,
+    MicrosoftOffice,
+    MicrosoftOfficeMac,
+    IWork,
+    LibreOffice
+};
 
 struct ExtraTrustList {
     bool enabled = true;

@@ -18,11 +18,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
-#include <system_error>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 
 namespace quorvane::app::ui {
 
@@ -539,7 +539,13 @@ void run_frames(
         const bool system_asks = waiting.system_close->take_request();
         close_requested = close_requested || system_asks;
         describe_window(
-            window.window.get(), window.desktop_scale, ctx, start, close_requested, system_asks, raw);
+            window.window.get(),
+            window.desktop_scale,
+            ctx,
+            start,
+            close_requested,
+            system_asks,
+            raw);
         const float zoom = ctx.zoom_factor() * window.desktop_scale;
         app.raw_input_hook(raw);
 

@@ -37,8 +37,12 @@ RecoveryDocument changed_document(std::uint64_t counter, std::optional<fs::path>
 
 // Runs the step every 2 ms until `done` holds or 5 s pass.
 template <class F>
-bool step_until(TabRecovery& r, const RecoveryDocument* d, const fs::path& folder,
-                std::optional<std::chrono::nanoseconds> interval, F done) {
+bool step_until(
+    TabRecovery& r,
+    const RecoveryDocument* d,
+    const fs::path& folder,
+    std::optional<std::chrono::nanoseconds> interval,
+    F done) {
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (std::chrono::steady_clock::now() < end) {
         recovery_copies_job(r, d, folder, interval, ui::RepaintHandle());
@@ -126,7 +130,8 @@ TEST(TabRecoveryStep, AFolderThatCannotBeMadeIsOneFailureUntilASuccess) {
     first = recovery_copies_job(recovery, &document, dir / "blocked" / "recuperation", 1ms, {});
     EXPECT_FALSE(first);
     // A success clears it; the never-saved document has an empty path file.
-    ASSERT_TRUE(step_until(recovery, &document, dir / "ok", 1ms, [&] { return recovery.has_copy; }));
+    ASSERT_TRUE(
+        step_until(recovery, &document, dir / "ok", 1ms, [&] { return recovery.has_copy; }));
     EXPECT_FALSE(recovery.last_failure);
     EXPECT_EQ(read_file_bytes(dir / "ok" / (recovery.name + ".txt")), "");
 }
@@ -139,7 +144,8 @@ TEST(TabRecoveryStep, ANameLockedElsewhereIsLeftForAFreshOne) {
     auto other = take_recovery_lock(dir.path(), taken_name);
     ASSERT_TRUE(std::holds_alternative<RecoveryLock>(other));
     auto document = changed_document(1, std::nullopt);
-    ASSERT_TRUE(step_until(recovery, &document, dir.path(), 1ms, [&] { return recovery.has_copy; }));
+    ASSERT_TRUE(
+        step_until(recovery, &document, dir.path(), 1ms, [&] { return recovery.has_copy; }));
     EXPECT_NE(recovery.name, taken_name);
     EXPECT_FALSE(recovery.last_failure);
     EXPECT_FALSE(fs::exists(dir / (taken_name + ".pdf")));
@@ -149,7 +155,8 @@ TEST(TabRecoveryStep, ADiscardedTabLeavesNoCopy) {
     TempFolder dir("recovery-discard");
     TabRecovery recovery;
     auto document = changed_document(1, std::nullopt);
-    ASSERT_TRUE(step_until(recovery, &document, dir.path(), 1ms, [&] { return recovery.has_copy; }));
+    ASSERT_TRUE(
+        step_until(recovery, &document, dir.path(), 1ms, [&] { return recovery.has_copy; }));
     discard_recovery_copy(recovery, dir.path());
     EXPECT_FALSE(fs::exists(dir / (recovery.name + ".pdf")));
     EXPECT_FALSE(fs::exists(dir / (recovery.name + ".txt")));
@@ -162,7 +169,8 @@ TEST(RecoveryScan, CopiesAreFoundNewestFirstAndOrphansRemoved) {
     for (const auto& [name, minutes] : copies) {
         write_file_bytes(dir / (std::string(name) + ".pdf"), "%PDF");
         write_file_bytes(dir / (std::string(name) + ".txt"), std::string("/d/") + name + ".pdf\n");
-        fs::last_write_time(dir / (std::string(name) + ".pdf"), now + std::chrono::minutes(minutes));
+        fs::last_write_time(
+            dir / (std::string(name) + ".pdf"), now + std::chrono::minutes(minutes));
     }
     write_file_bytes(dir / "empty.pdf", "%PDF");
     write_file_bytes(dir / "empty.txt", "");

@@ -222,7 +222,8 @@ TEST_F(Program, AKilledSessionIsReportedAtTheNextStart) {
     EXPECT_NE(text.find("Session log:\nsession " + session), std::string::npos) << text;
     EXPECT_EQ(read_text_file(diagnostic / "journal-precedent.txt"), killed_journal);
     expect_clean_close(*next);
-    EXPECT_TRUE(read_text_file(diagnostic / "journal.txt").ends_with("\nfin normale de la session\n"));
+    EXPECT_TRUE(
+        read_text_file(diagnostic / "journal.txt").ends_with("\nfin normale de la session\n"));
 }
 
 // Every back-end fails to start: each process relaunches the next one and
@@ -245,11 +246,14 @@ TEST_F(Program, WhenEveryBackendFailsTheChainEndsWithTheFinalMessage) {
     std::this_thread::sleep_for(200ms);
     const std::string text = read_text_file(message);
     EXPECT_TRUE(text.starts_with("Quorvane could not open its window\n\n")) << text;
-    EXPECT_NE(text.find("Engines tried: Automatic, OpenGL, Software (no graphics card)"), std::string::npos)
+    EXPECT_NE(
+        text.find("Engines tried: Automatic, OpenGL, Software (no graphics card)"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("\nOpenGL : échec simulé du moteur gl"), std::string::npos) << text;
     const std::string output = read_text_file(log);
-    EXPECT_NE(output.find("moteur graphique demandé : logiciel (essai 3"), std::string::npos) << output;
+    EXPECT_NE(output.find("moteur graphique demandé : logiciel (essai 3"), std::string::npos)
+        << output;
     EXPECT_NE(output.find("aucun moteur graphique n'a pu afficher la fenêtre"), std::string::npos);
 }
 
@@ -291,9 +295,12 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     while (kill(final_process, 0) == 0 && std::chrono::steady_clock::now() < gone) {
         std::this_thread::sleep_for(50ms);
     }
-    EXPECT_EQ(read_text_file(dir_ / "data" / "quorvane" / "moteur-graphique.txt"), "choix=auto\nretenu=gl\n");
+    EXPECT_EQ(
+        read_text_file(dir_ / "data" / "quorvane" / "moteur-graphique.txt"),
+        "choix=auto\nretenu=gl\n");
     for (const auto& entry : fs::directory_iterator(dir_ / "data" / "quorvane")) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with("relance-")) << "documents file left";
+        EXPECT_FALSE(entry.path().filename().string().starts_with("relance-"))
+            << "documents file left";
     }
 }
 
@@ -307,8 +314,10 @@ TEST_F(Program, TheWindowFollowsTheDesktopScale) {
     const fs::path log = dir_ / "hidpi.log";
     Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log);
     ASSERT_TRUE(wait_for_log(app, log, "première image")) << read_text_file(log);
-    EXPECT_NE(read_text_file(log).find("échelle du bureau : 2\n"), std::string::npos) << read_text_file(log);
-    const std::string tree = run_capture("DISPLAY=" + *hidpi.display() + " xwininfo -root -tree 2>/dev/null");
+    EXPECT_NE(read_text_file(log).find("échelle du bureau : 2\n"), std::string::npos)
+        << read_text_file(log);
+    const std::string tree =
+        run_capture("DISPLAY=" + *hidpi.display() + " xwininfo -root -tree 2>/dev/null");
     EXPECT_NE(tree.find("(\"Quorvane\" \"Quorvane\")  2400x1700+"), std::string::npos) << tree;
     expect_clean_close(app);
 }

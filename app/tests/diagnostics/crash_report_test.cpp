@@ -1,14 +1,15 @@
 // The crash hook in real processes: each case forks a child that sets up the
 // diagnostics in a fresh folder and then faults.
 #include "app/src/diagnostics/crash_report.hpp"
+
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/support/thread.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -49,9 +50,8 @@ TEST(CrashReport, AnUncaughtExceptionInANamedThreadLeavesAReport) {
     const int status = in_child([&] {
         init_logging(diagnostic, i18n::UiLanguage::German);
         journal_line("document ouvert");
-        auto thread = core::support::spawn_named("recherche", [] {
-            throw std::runtime_error("échec dans /home/carol/x.pdf");
-        });
+        auto thread = core::support::spawn_named(
+            "recherche", [] { throw std::runtime_error("échec dans /home/carol/x.pdf"); });
         thread->join();
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "the fault must still end the process";
@@ -63,7 +63,8 @@ TEST(CrashReport, AnUncaughtExceptionInANamedThreadLeavesAReport) {
     const std::string text = read_file_bytes(diagnostic / "rapports" / reports[0]);
     EXPECT_TRUE(text.starts_with("Absturzbericht von Quorvane\nAnwendung: Quorvane ")) << text;
     EXPECT_NE(text.find("\nThread: recherche\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nFehler: échec dans <DOSSIER_PERSONNEL>/x.pdf\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nFehler: échec dans <DOSSIER_PERSONNEL>/x.pdf\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find(" s Dokument geöffnet\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nAufrufstapel:\n   0: "), std::string::npos) << text;
     // The journal notes the report and has no last line.
@@ -82,9 +83,11 @@ TEST(CrashReport, AnUncaughtExceptionInANamedThreadLeavesAReport) {
     });
     ASSERT_TRUE(WIFEXITED(next));
     EXPECT_EQ(WEXITSTATUS(next), 0);
-    EXPECT_NE(read_file_bytes(diagnostic / "journal-precedent.txt").find("session " + session),
-              std::string::npos);
-    EXPECT_TRUE(read_file_bytes(diagnostic / "journal.txt").ends_with("fin normale de la session\n"));
+    EXPECT_NE(
+        read_file_bytes(diagnostic / "journal-precedent.txt").find("session " + session),
+        std::string::npos);
+    EXPECT_TRUE(
+        read_file_bytes(diagnostic / "journal.txt").ends_with("fin normale de la session\n"));
 }
 
 TEST(CrashReport, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
@@ -101,7 +104,8 @@ TEST(CrashReport, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
     const std::string text = read_file_bytes(diagnostic / "rapports" / reports[0]);
     EXPECT_NE(text.find("\nError: signal 11 ("), std::string::npos) << text;
     EXPECT_NE(text.find("\nThread: main\n"), std::string::npos) << text;
-    EXPECT_NE(read_file_bytes(diagnostic / "journal.txt").find("panique : rapport "), std::string::npos);
+    EXPECT_NE(
+        read_file_bytes(diagnostic / "journal.txt").find("panique : rapport "), std::string::npos);
 }
 
 TEST(CrashReport, OnlyTheFirstThreeFaultsOfARunGetAReport) {
@@ -158,7 +162,8 @@ TEST(CrashReport, TheTextFollowsItsOrder) {
     ASSERT_NE(session, std::string::npos) << text;
     EXPECT_NE(
         text.find("Moment: 12.3 s after start\nThread: ?\nError: \nLocation: f.cpp:3\n\n"
-                  "Last actions (without document content):\n  +0.5 s open\n\nCall stack:\n   0: frame\n"),
+                  "Last actions (without document content):\n  +0.5 s open\n\nCall stack:\n   0: "
+                  "frame\n"),
         std::string::npos)
         << text;
     i18n::set_thread_language(i18n::UiLanguage::French);

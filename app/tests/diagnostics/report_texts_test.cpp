@@ -1,4 +1,5 @@
 #include "app/src/diagnostics/report_texts.hpp"
+
 #include "app/src/i18n/translate.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -18,7 +19,8 @@ TEST(ReportTexts, TheSystemTextNamesTheDistributionWhenItCan) {
         const char* expected;
     };
     const Case cases[] = {
-        {"quoted", "ID=debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+        {"quoted",
+         "ID=debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
          "linux x86_64 (Debian GNU/Linux 12 (bookworm))"},
         {"bare", "PRETTY_NAME=Alpine\n", "linux x86_64 (Alpine)"},
         {"no_line", "NAME=x\nPRETTY=y\n", "linux x86_64"},
@@ -75,7 +77,8 @@ TEST(ReportTexts, ActionsAreTranslatedAfterTheirTime) {
         "  no separator here\n");
     std::string none;
     report_actions_text(none, {});
-    EXPECT_EQ(none, "\nLetzte Aktionen (ohne Inhalt der Dokumente):\n  (keine Aktion aufgezeichnet)\n");
+    EXPECT_EQ(
+        none, "\nLetzte Aktionen (ohne Inhalt der Dokumente):\n  (keine Aktion aufgezeichnet)\n");
     i18n::set_thread_language(i18n::UiLanguage::French);
 }
 

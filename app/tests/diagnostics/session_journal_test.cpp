@@ -1,4 +1,5 @@
 #include "app/src/diagnostics/session_journal.hpp"
+
 #include "app/src/i18n/language_choice.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -88,7 +89,9 @@ TEST_F(JournalThread, AnOrderlyRunEndsWithTheLastLineAndLeavesNoReport) {
     auto slot = run({"INFO quorvane : lancement de Quorvane", "two\nlines"}, true);
     const std::string text = journal();
     EXPECT_TRUE(text.starts_with("session NEW\nQuorvane log\nApplication: Quorvane ")) << text;
-    EXPECT_NE(text.find(" UTC\n\nINFO quorvane : lancement de Quorvane\ntwo\nlines\n"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find(" UTC\n\nINFO quorvane : lancement de Quorvane\ntwo\nlines\n"), std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("\nfin normale de la session\n")) << text;
     EXPECT_FALSE(slot->report);
 

@@ -1,5 +1,6 @@
-#include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/graphics/relaunch.hpp"
+
+#include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -36,23 +37,64 @@ TEST(RelaunchOutcome, TheWatchAndTheRunGiveTheOutcome) {
     };
     const Case cases[] = {
         {"closed", std::nullopt, true, false, {}, OutcomeKind::Closed, ""},
-        {"loss_before_first_frame", "Device lost", false, false, {}, OutcomeKind::StartupFailure, "Device lost"},
-        {"loss_after_first_frame", "Device lost", true, false, {}, OutcomeKind::Loss, "Device lost"},
+        {"loss_before_first_frame",
+         "Device lost",
+         false,
+         false,
+         {},
+         OutcomeKind::StartupFailure,
+         "Device lost"},
+        {"loss_after_first_frame",
+         "Device lost",
+         true,
+         false,
+         {},
+         OutcomeKind::Loss,
+         "Device lost"},
         {"loss_wins_over_restart", "x", true, true, {}, OutcomeKind::Loss, "x"},
         {"restart", std::nullopt, true, true, {}, OutcomeKind::Restart, ""},
-        {"error_before_first_frame", std::nullopt, false, false, {.failed = true, .error_text = "no GL"},
-         OutcomeKind::StartupFailure, "no GL"},
-        {"no_display", std::nullopt, false, false,
-         {.failed = true, .error_text = "EventLoopError: no display"}, OutcomeKind::EventLoopFailure,
+        {"error_before_first_frame",
+         std::nullopt,
+         false,
+         false,
+         {.failed = true, .error_text = "no GL"},
+         OutcomeKind::StartupFailure,
+         "no GL"},
+        {"no_display",
+         std::nullopt,
+         false,
+         false,
+         {.failed = true, .error_text = "EventLoopError: no display"},
+         OutcomeKind::EventLoopFailure,
          "EventLoopError: no display"},
-        {"error_after_first_frame", std::nullopt, true, false,
-         {.failed = true, .error_text = "gone", .failed_before_first_frame = false}, OutcomeKind::Loss, "gone"},
-        {"fault_before_first_frame", std::nullopt, false, false, {.faulted = true, .fault_message = "boom"},
-         OutcomeKind::StartupFailure, "boom"},
-        {"device_fault_after", std::nullopt, true, false,
-         {.faulted = true, .fault_message = "The DEVICE IS LOST"}, OutcomeKind::Loss, "The DEVICE IS LOST"},
-        {"unrelated_fault", std::nullopt, true, false, {.faulted = true, .fault_message = "index"},
-         OutcomeKind::UnrelatedFault, "index"},
+        {"error_after_first_frame",
+         std::nullopt,
+         true,
+         false,
+         {.failed = true, .error_text = "gone", .failed_before_first_frame = false},
+         OutcomeKind::Loss,
+         "gone"},
+        {"fault_before_first_frame",
+         std::nullopt,
+         false,
+         false,
+         {.faulted = true, .fault_message = "boom"},
+         OutcomeKind::StartupFailure,
+         "boom"},
+        {"device_fault_after",
+         std::nullopt,
+         true,
+         false,
+         {.faulted = true, .fault_message = "The DEVICE IS LOST"},
+         OutcomeKind::Loss,
+         "The DEVICE IS LOST"},
+        {"unrelated_fault",
+         std::nullopt,
+         true,
+         false,
+         {.faulted = true, .fault_message = "index"},
+         OutcomeKind::UnrelatedFault,
+         "index"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +118,9 @@ TEST(RelaunchChain, StartupFailuresWalkTheCandidatesThenEndTheChain) {
     for (int process = 0; process < 5; ++process) {
         step = next_graphics_step(
             {OutcomeKind::StartupFailure, "fails on " + std::to_string(process), {}, std::nullopt},
-            state, auto_gl_software, 1);
+            state,
+            auto_gl_software,
+            1);
         if (step.kind != K::Relaunch) {
             break;
         }
@@ -97,7 +141,10 @@ TEST(RelaunchChain, TheAdapterBackendCountsAsTriedUnlessItIsSoftware) {
     EXPECT_EQ(on_gl.state.backend, B::Logiciel);
     EXPECT_EQ(on_gl.state.tried, (std::vector<B>{B::Auto, B::Gl}));
     const auto on_cpu = next_graphics_step(
-        {OutcomeKind::StartupFailure, "x", {}, B::Logiciel}, state_on(B::Auto), auto_gl_software, 1);
+        {OutcomeKind::StartupFailure, "x", {}, B::Logiciel},
+        state_on(B::Auto),
+        auto_gl_software,
+        1);
     EXPECT_EQ(on_cpu.state.backend, B::Gl);
 }
 
@@ -119,21 +166,32 @@ TEST(RelaunchChain, AFirstLossRetriesTheSameBackendASecondMovesOn) {
 
 TEST(RelaunchChain, GenerationEightEndsTheChainAndOtherOutcomesAreFinal) {
     const auto late = next_graphics_step(
-        {OutcomeKind::StartupFailure, "x", {}, std::nullopt}, state_on(B::Auto, 8), auto_gl_software, 1);
+        {OutcomeKind::StartupFailure, "x", {}, std::nullopt},
+        state_on(B::Auto, 8),
+        auto_gl_software,
+        1);
     EXPECT_EQ(late.kind, K::EndOfChain);
     const auto late_loss = next_graphics_step(
         {OutcomeKind::Loss, "x", {}, std::nullopt}, state_on(B::Auto, 8), auto_gl_software, 1);
     EXPECT_EQ(late_loss.kind, K::EndOfChain);
     const auto no_display = next_graphics_step(
-        {OutcomeKind::EventLoopFailure, "EventLoopError", {}, std::nullopt}, state_on(B::Gl), auto_gl_software, 1);
+        {OutcomeKind::EventLoopFailure, "EventLoopError", {}, std::nullopt},
+        state_on(B::Gl),
+        auto_gl_software,
+        1);
     ASSERT_EQ(no_display.kind, K::EndOfChain);
     EXPECT_EQ(no_display.failures, (std::vector<Failure>{{B::Gl, "EventLoopError"}}));
     EXPECT_EQ(next_graphics_step({}, state_on(B::Gl), auto_gl_software, 1).kind, K::NormalEnd);
     EXPECT_EQ(
-        next_graphics_step({OutcomeKind::UnrelatedFault, "x", {}, std::nullopt}, state_on(B::Gl), auto_gl_software, 1)
+        next_graphics_step(
+            {OutcomeKind::UnrelatedFault, "x", {}, std::nullopt},
+            state_on(B::Gl),
+            auto_gl_software,
+            1)
             .kind,
         K::NoAction);
-    GraphicsOutcome restart{OutcomeKind::Restart, "", RelaunchRequest{{}, 0, std::vector<B>{B::Logiciel}}, {}};
+    GraphicsOutcome restart{
+        OutcomeKind::Restart, "", RelaunchRequest{{}, 0, std::vector<B>{B::Logiciel}}, {}};
     const auto restarted = next_graphics_step(restart, state_on(B::Gl, 5, 2), auto_gl_software, 77);
     ASSERT_EQ(restarted.kind, K::Relaunch);
     EXPECT_EQ(restarted.state.backend, B::Logiciel);
@@ -167,9 +225,10 @@ TEST(RelaunchDocumentsFile, RoundTripsEveryPathAndSkipsBadLines) {
     const std::string text = format_relaunch_documents(documents);
     EXPECT_NE(text.find("fichier\t3\tnatif:2f612fff2e706466\n"), std::string::npos) << text;
     EXPECT_EQ(parse_relaunch_documents(text), documents);
-    const auto tolerant = parse_relaunch_documents(
-        "quorvane-relance-1\r\nactif=x\nfichier\tnope\t/a\nfichier\t1\t/b\textra\ncopie\t2\tnatif:zz\t\n"
-        "fichier\t5\t/ok.pdf\n");
+    const auto tolerant =
+        parse_relaunch_documents("quorvane-relance-1\r\nactif=x\nfichier\tnope\t/a\nfichier\t1\t/"
+                                 "b\textra\ncopie\t2\tnatif:zz\t\n"
+                                 "fichier\t5\t/ok.pdf\n");
     ASSERT_TRUE(tolerant);
     EXPECT_EQ(tolerant->active, 0u);
     ASSERT_EQ(tolerant->documents.size(), 1u);
@@ -192,9 +251,10 @@ TEST(FinalMessage, NamesEveryBackendTriedWithItsFailure) {
     const std::string message = final_startup_failure_message(
         {{B::Auto, "no adapter"}, {B::Gl, "no GL 3.3"}, {B::Gl, "again"}});
     EXPECT_TRUE(message.starts_with("Quorvane could not open its window\n\nNo graphics engine"));
-    EXPECT_NE(message.find("\n\nEngines tried: Automatic, OpenGL, OpenGL\n\nAutomatic : no adapter\n"
-                           "OpenGL : no GL 3.3\nOpenGL : again"),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("\n\nEngines tried: Automatic, OpenGL, OpenGL\n\nAutomatic : no adapter\n"
+                     "OpenGL : no GL 3.3\nOpenGL : again"),
+        std::string::npos)
         << message;
     EXPECT_FALSE(message.ends_with("\n"));
     i18n::set_thread_language(i18n::UiLanguage::French);
@@ -225,7 +285,8 @@ TEST(DeviceWatch, TheSimulatedLossComesAbout300MillisecondsLater) {
     auto watch = std::make_shared<GraphicsWatch>();
     const auto start = std::chrono::steady_clock::now();
     start_simulated_device_loss(watch, ui::RepaintHandle());
-    while (!device_loss_reason(*watch) && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    while (!device_loss_reason(*watch) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
@@ -243,7 +304,11 @@ TEST(BackendConfirmation, TheBackendThatWorkedIsRetainedUnderTheAutomaticChoice)
     };
     const Case cases[] = {
         {"gl_retained", {}, std::nullopt, B::Gl, GraphicsChoice{B::Auto, B::Gl}},
-        {"auto_clears", {B::Auto, B::Gl}, std::nullopt, B::Auto, GraphicsChoice{B::Auto, std::nullopt}},
+        {"auto_clears",
+         {B::Auto, B::Gl},
+         std::nullopt,
+         B::Auto,
+         GraphicsChoice{B::Auto, std::nullopt}},
         {"unchanged", {B::Auto, B::Gl}, std::nullopt, B::Gl, std::nullopt},
         {"user_choice", {B::Vulkan, std::nullopt}, std::nullopt, B::Gl, std::nullopt},
         {"override", {}, B::Gl, B::Gl, std::nullopt},

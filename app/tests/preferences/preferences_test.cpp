@@ -59,7 +59,8 @@ TEST(Preferences, ValuesThatAreNotAcceptedLeaveTheDefault) {
         {"eutl-eu=0", [](const Preferences& p) { return !p.eutl_eu; }},
         {"  night  =  1  \r\n", [](const Preferences& p) { return p.night; }},
         {"night-tone=sepia", [](const Preferences& p) { return p.night_tone == NightTone::Sepia; }},
-        {"night-tone=Sepia", [](const Preferences& p) { return p.night_tone == NightTone::SoftDark; }},
+        {"night-tone=Sepia",
+         [](const Preferences& p) { return p.night_tone == NightTone::SoftDark; }},
         {"office=microsoft-office-mac",
          [](const Preferences& p) { return p.office == OfficeSuite::MicrosoftOfficeMac; }},
         {"compare-colors=FF0000,00ff00,0000Ff",
@@ -103,7 +104,8 @@ TEST(Preferences, WrittenValuesLoseTheirLineBreaks) {
     EXPECT_NE(text.find("\nfolder=/docs/ab\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\ntsa=http://tsa.example\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("sign-server"), std::string::npos) << text;
-    EXPECT_NE(text.find("\ncompare-colors=010203,1f8f59,8f45c7\nnight=0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncompare-colors=010203,1f8f59,8f45c7\nnight=0\n"), std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("\nupdate-skip=1.2.3\n")) << text;
 }
 
@@ -114,9 +116,8 @@ TEST(Preferences, CertificatesAndTrustListsSurviveARoundTrip) {
         "trust=" + base64 + "\ntrust=" + base64 + "\n" +
         "eutl-extra=0|https://lists.example/tl.xml|" + other_base64 + "\n" +
         "eutl-extra=1|https://lists.example/tl.xml|" + other_base64 + "\n" +
-        "eutl-extra=1|https:///x|" + other_base64 + "\n" +
-        "eutl-extra=1|ftp://x|" + other_base64 + "\n" +
-        "eutl-extra=1|https://a b|" + other_base64 + "\n" +
+        "eutl-extra=1|https:///x|" + other_base64 + "\n" + "eutl-extra=1|ftp://x|" + other_base64 +
+        "\n" + "eutl-extra=1|https://a b|" + other_base64 + "\n" +
         "eutl-extra= yes |http://second.example|" + other_base64 + "\n");
     ASSERT_EQ(p.trust.size(), 1u);
     EXPECT_EQ(p.trust[0], der);

@@ -118,8 +118,8 @@ LogFilter parse_log_filter(std::string_view text, std::vector<std::string>& prob
     while (!directives.empty()) {
         const auto comma = directives.find(',');
         const std::string_view entry = trim_spaces(directives.substr(0, comma));
-        directives = comma == std::string_view::npos ? std::string_view{}
-                                                     : directives.substr(comma + 1);
+        directives =
+            comma == std::string_view::npos ? std::string_view{} : directives.substr(comma + 1);
         if (!entry.empty()) {
             read_directive(entry, filter.directives, problems);
         }
@@ -157,8 +157,7 @@ bool passes_journal_threshold(LogLevel level, std::string_view target) {
     if (level == LogLevel::Off) {
         return false;
     }
-    const LogLevel threshold =
-        target.starts_with("quorvane") ? LogLevel::Info : LogLevel::Warn;
+    const LogLevel threshold = target.starts_with("quorvane") ? LogLevel::Info : LogLevel::Warn;
     return level <= threshold;
 }
 
@@ -170,9 +169,9 @@ std::string standard_error_line(
     bool colour) {
     std::string word = fmt::format("{:<5}", log_level_word(level));
     if (colour) {
-        const char* code = level == LogLevel::Error  ? "\x1b[31m"
-                           : level == LogLevel::Warn ? "\x1b[33m"
-                           : level == LogLevel::Info ? "\x1b[32m"
+        const char* code = level == LogLevel::Error   ? "\x1b[31m"
+                           : level == LogLevel::Warn  ? "\x1b[33m"
+                           : level == LogLevel::Info  ? "\x1b[32m"
                            : level == LogLevel::Debug ? "\x1b[34m"
                                                       : "\x1b[36m";
         word = fmt::format("{}{}\x1b[0m", code, word);

@@ -84,7 +84,8 @@ public:
         const std::string_view target(msg.logger_name.data(), msg.logger_name.size());
         const std::string_view message(msg.payload.data(), msg.payload.size());
         if (filter_allows(session->filter, level, target) &&
-            (!session->filter.pattern || message.find(*session->filter.pattern) != std::string_view::npos)) {
+            (!session->filter.pattern ||
+             message.find(*session->filter.pattern) != std::string_view::npos)) {
             const auto seconds = std::chrono::system_clock::to_time_t(msg.time);
             const std::string line =
                 standard_error_line(seconds, level, target, message, session->colour);

@@ -1,5 +1,6 @@
-#include "core/src/support/log_filter.hpp"
 #include "core/src/support/logging.hpp"
+
+#include "core/src/support/log_filter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -31,8 +31,7 @@ std::string new_recovery_file_name() {
         since_epoch.count() < 0
             ? 0
             : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count();
-    return fmt::format(
-        "recuperation-{}-{}-{}", getpid(), nanoseconds, name_counter.fetch_add(1));
+    return fmt::format("recuperation-{}-{}-{}", getpid(), nanoseconds, name_counter.fetch_add(1));
 }
 
 RecoveryLock& RecoveryLock::operator=(RecoveryLock&& other) noexcept {
@@ -101,7 +100,8 @@ std::expected<void, std::string> write_recovery_copy_files(
     if (ec) {
         return std::unexpected(fmt::format("{} : {}", folder.string(), ec.message()));
     }
-    if (auto written = core::atomic_write::write_file_atomically(sibling(folder, name, ".pdf"), pdf);
+    if (auto written =
+            core::atomic_write::write_file_atomically(sibling(folder, name, ".pdf"), pdf);
         !written) {
         return std::unexpected(fmt::format("{}", written.error()));
     }

@@ -64,7 +64,8 @@ std::optional<std::optional<fs::path>> original_path_of(const fs::path& pdf, con
 
 } // namespace
 
-std::vector<FoundRecoveryCopy> scan_recovery_folder(const fs::path& folder, std::string_view own_name) {
+std::vector<FoundRecoveryCopy>
+scan_recovery_folder(const fs::path& folder, std::string_view own_name) {
     std::vector<FoundRecoveryCopy> found;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -110,7 +111,8 @@ std::optional<ClaimedRelaunchCopy> claim_relaunch_copy(
     const fs::path& copy_path,
     const std::optional<fs::path>& original_path,
     std::vector<FoundRecoveryCopy>& found) {
-    std::erase_if(found, [&](const FoundRecoveryCopy& copy) { return copy.copy_path == copy_path; });
+    std::erase_if(
+        found, [&](const FoundRecoveryCopy& copy) { return copy.copy_path == copy_path; });
     const auto refuse = [] {
         core::support::logger("quorvane_app::app::recovery")
             ->warn("copie de relance déjà prise par une autre instance");

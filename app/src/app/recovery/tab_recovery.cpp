@@ -141,7 +141,8 @@ bool recovery_copies_job(
         remove_copy(recovery, folder);
         return result;
     }
-    if ((recovery.has_copy && recovery.copied_revision == document->change_counter) || recovery.job) {
+    if ((recovery.has_copy && recovery.copied_revision == document->change_counter) ||
+        recovery.job) {
         return result;
     }
     const auto now = std::chrono::steady_clock::now();

@@ -74,6 +74,7 @@ bool note_recovery_failure(TabRecovery& recovery, const std::string& text);
 std::string recovery_interrupted_reason();
 
 // The tab goes: a running job removes what it writes; the copy files go now.
-void discard_recovery_copy(TabRecovery& recovery, const std::optional<std::filesystem::path>& folder);
+void discard_recovery_copy(
+    TabRecovery& recovery, const std::optional<std::filesystem::path>& folder);
 
 } // namespace quorvane::app::app::recovery

@@ -17,8 +17,8 @@ std::optional<float> positive_number(std::string_view text) {
     }
     float value = 0.0f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value > 0.0f) ||
-        !std::isfinite(value)) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !(value > 0.0f) || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -46,7 +46,8 @@ float desktop_scale_from(const DesktopScaleSources& sources) {
                 sources.gdk_dpi_scale ? positive_number(*sources.gdk_dpi_scale) : std::nullopt) {
             scale *= *dpi_scale;
         }
-    } else if (const auto xft = sources.x_resources ? xft_dpi(*sources.x_resources) : std::nullopt) {
+    } else if (
+        const auto xft = sources.x_resources ? xft_dpi(*sources.x_resources) : std::nullopt) {
         scale = *xft / 96.0f;
     } else if (sources.screen_dpi && *sources.screen_dpi > 0.0f) {
         scale = *sources.screen_dpi / 96.0f;

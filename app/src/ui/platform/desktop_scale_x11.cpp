@@ -32,8 +32,8 @@ float desktop_scale_of(SDL_Window* window) {
         const int screen = DefaultScreen(display);
         const int width_mm = DisplayWidthMM(display, screen);
         if (width_mm > 0) {
-            sources.screen_dpi =
-                static_cast<float>(DisplayWidth(display, screen)) * 25.4f / static_cast<float>(width_mm);
+            sources.screen_dpi = static_cast<float>(DisplayWidth(display, screen)) * 25.4f /
+                                 static_cast<float>(width_mm);
         }
     }
 #else

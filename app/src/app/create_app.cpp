@@ -3,6 +3,7 @@
 #include "app/src/app/document_list.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
+#include "app/src/motion/motion.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -90,6 +91,22 @@ void reopen_relaunch_documents(
     queue.push_documents(paths);
 }
 
+// The stored preferences the window follows today: the interface size and
+// reduced motion.
+void apply_preferences(ui::CreationContext& creation, DocumentListApp& app) {
+    std::optional<std::string> text;
+    if (creation.storage) {
+        text = creation.storage->get(preferences::preferences_key);
+    }
+    preferences::Preferences read = preferences::parse_preferences_text(text.value_or(""));
+    const float zoom = 1.0f + 0.25f * static_cast<float>(read.scale_step);
+    creation.ctx.set_zoom_factor(zoom);
+    motion::set_reduce_motion_flag(creation.ctx, read.reduce_motion);
+    core::support::logger("quorvane_app::app")
+        ->info("préférences lues : taille de l'interface {} %", 100 + 25 * read.scale_step);
+    app.set_preferences(std::move(read));
+}
+
 } // namespace
 
 std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationContext& creation) {
@@ -145,6 +162,7 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
         std::move(hand_over.report_slot),
         std::move(found));
     app->set_graphics_watch(std::move(hand_over.watch), std::move(claimed));
+    apply_preferences(creation, *app);
     log_startup_step(hand_over.start_instant, "application créée");
     return app;
 }

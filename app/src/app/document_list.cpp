@@ -76,6 +76,17 @@ bool DocumentListApp::close_for_graphics_loss(ui::Context& ctx) {
     return true;
 }
 
+void DocumentListApp::set_preferences(preferences::Preferences preferences) {
+    preferences_ = std::move(preferences);
+}
+
+void DocumentListApp::save(ui::Storage& storage) {
+    if (preferences_) {
+        storage.set(
+            preferences::preferences_key, preferences::write_preferences_text(*preferences_));
+    }
+}
+
 void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
     if (close_for_graphics_loss(ctx)) {
         return;

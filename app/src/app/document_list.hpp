@@ -6,6 +6,7 @@
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/watch.hpp"
 #include "app/src/open_requests/queue.hpp"
+#include "app/src/preferences/preferences.hpp"
 #include "app/src/ui/app.hpp"
 #include "app/src/ui/textures.hpp"
 #include "app/src/viewer/page_image.hpp"
@@ -46,7 +47,12 @@ public:
         std::shared_ptr<graphics::GraphicsWatch> watch,
         std::vector<recovery::ClaimedRelaunchCopy> claimed);
 
+    // The user's preferences, read at start; written back at every save
+    // point, unknown lines included.
+    void set_preferences(preferences::Preferences preferences);
+
     void update(ui::Context& ctx, ui::WindowFrame& frame) override;
+    void save(ui::Storage& storage) override;
     [[nodiscard]] std::array<float, 4> clear_color() const override {
         return {0.35f, 0.35f, 0.37f, 1.0f};
     }
@@ -73,6 +79,7 @@ private:
     bool relaunch_handed_over_ = false;
     float pixels_per_point_ = 1.0f;
     std::vector<ShownDocument> documents_;
+    std::optional<preferences::Preferences> preferences_;
     std::vector<std::string> waiting_paths_; // opened from the next frame
     std::string title_;
     bool first_frame_ = true;

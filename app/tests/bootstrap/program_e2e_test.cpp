@@ -1,6 +1,7 @@
 // The real program under Xvfb: arguments that are not readable PDFs, the
 // hand-over to a running window, the five interface languages, and the
 // window title as window managers read it.
+#include "app/src/ui/storage.hpp"
 #include "app/tests/support/child_process.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -320,6 +321,31 @@ TEST_F(Program, TheWindowFollowsTheDesktopScale) {
         run_capture("DISPLAY=" + *hidpi.display() + " xwininfo -root -tree 2>/dev/null");
     EXPECT_NE(tree.find("(\"Quorvane\" \"Quorvane\")  2400x1700+"), std::string::npos) << tree;
     expect_clean_close(app);
+}
+
+// The stored preferences are followed and written back whole, lines of
+// other versions included.
+TEST_F(Program, StoredPreferencesAreReadAndKept) {
+    const fs::path app_ron = dir_ / "data" / "quorvane" / "app.ron";
+    fs::create_directories(app_ron.parent_path());
+    {
+        auto storage = quorvane::app::ui::FileStorage::load(app_ron);
+        storage.set("preferences", "scale=150\nreduce-motion=1\nfuture-key=kept\n");
+        storage.flush();
+    }
+    const fs::path log = dir_ / "preferences.log";
+    auto app = start({}, log);
+    ASSERT_TRUE(wait_for_log(*app, log, "première image")) << read_text_file(log);
+    EXPECT_NE(
+        read_text_file(log).find("préférences lues : taille de l'interface 150 %"),
+        std::string::npos)
+        << read_text_file(log);
+    expect_clean_close(*app);
+    const auto stored = quorvane::app::ui::FileStorage::load(app_ron).get("preferences");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->starts_with("scale=150\nreopen=0\n")) << *stored;
+    EXPECT_NE(stored->find("\nreduce-motion=1\n"), std::string::npos) << *stored;
+    EXPECT_TRUE(stored->ends_with("\nfuture-key=kept\n")) << *stored;
 }
 
 TEST_F(Program, StartsInEachOfTheFiveLanguages) {

@@ -272,3 +272,14 @@ catalog-convert-files-desc = Bilder und Dokumente in PDF umwandeln
 catalog-convert-files-syn = pdf erstellen, bilder zu pdf
 catalog-all-tools-desc = Die Liste aller Werkzeuge sehen
 catalog-all-tools-syn = werkzeuge, liste, alles
+
+## Aktualisierungen: Fehlerursachen
+cause-update-offline = Der Aktualisierungsserver ist nicht erreichbar. Prüfen Sie Ihre Verbindung.
+cause-update-not-published = An dieser Adresse ist keine Aktualisierung veröffentlicht.
+cause-update-denied = Der Aktualisierungsserver verweigert den Zugriff.
+cause-update-server = Der Aktualisierungsserver hat unerwartet geantwortet.
+cause-update-damaged = Das Aktualisierungspaket kam beschädigt oder unvollständig an.
+cause-update-cancelled = Der Download wurde abgebrochen.
+cause-update-disk = Die Aktualisierung konnte nicht auf dem Datenträger gespeichert werden.
+cause-update-manifest-signature = Die Aktualisierungsankündigung ist nicht vom Herausgeber signiert und wurde ignoriert.
+cause-update-signature = Das empfangene Paket entspricht nicht der signierten Aktualisierung und wurde abgelehnt.

@@ -273,3 +273,14 @@ catalog-convert-files-desc = Turn images and documents into PDF
 catalog-convert-files-syn = create pdf, images to pdf
 catalog-all-tools-desc = See the list of every tool
 catalog-all-tools-syn = tools, list, everything
+
+## Updates: causes of failure
+cause-update-offline = The update server cannot be reached. Check your connection.
+cause-update-not-published = No update is published at this address.
+cause-update-denied = The update server refuses access.
+cause-update-server = The update server sent an unexpected answer.
+cause-update-damaged = The update package arrived damaged or incomplete.
+cause-update-cancelled = The download was cancelled.
+cause-update-disk = The update could not be saved to disk.
+cause-update-manifest-signature = The update announcement is not signed by the publisher: it was ignored.
+cause-update-signature = The package received does not match the signed update: it was refused.

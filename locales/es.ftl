@@ -272,3 +272,14 @@ catalog-convert-files-desc = Convertir imágenes y documentos a PDF
 catalog-convert-files-syn = crear pdf, imágenes a pdf
 catalog-all-tools-desc = Ver la lista de todas las herramientas
 catalog-all-tools-syn = herramientas, lista, todo
+
+## Actualizaciones: causas de error
+cause-update-offline = No se puede acceder al servidor de actualizaciones. Compruebe su conexión.
+cause-update-not-published = No hay ninguna actualización publicada en esta dirección.
+cause-update-denied = El servidor de actualizaciones deniega el acceso.
+cause-update-server = El servidor de actualizaciones envió una respuesta inesperada.
+cause-update-damaged = El paquete de actualización llegó dañado o incompleto.
+cause-update-cancelled = La descarga se canceló.
+cause-update-disk = No se pudo guardar la actualización en el disco.
+cause-update-manifest-signature = El anuncio de actualización no está firmado por el editor: se ha ignorado.
+cause-update-signature = El paquete recibido no corresponde a la actualización firmada: se ha rechazado.

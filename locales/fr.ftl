@@ -273,3 +273,14 @@ catalog-convert-files-desc = Transformer images et documents en PDF
 catalog-convert-files-syn = créer un pdf, images en pdf
 catalog-all-tools-desc = Voir la liste de tous les outils
 catalog-all-tools-syn = outils, liste, tout
+
+## Mises à jour : causes d'échec
+cause-update-offline = Le serveur de mises à jour est injoignable. Vérifiez votre connexion.
+cause-update-not-published = Aucune mise à jour n'est publiée à cette adresse.
+cause-update-denied = Le serveur de mises à jour refuse l'accès.
+cause-update-server = Le serveur de mises à jour a renvoyé une réponse inattendue.
+cause-update-damaged = Le paquet de mise à jour est arrivé abîmé ou incomplet.
+cause-update-cancelled = Le téléchargement a été annulé.
+cause-update-disk = La mise à jour n'a pas pu être enregistrée sur le disque.
+cause-update-manifest-signature = L'annonce de mise à jour n'est pas signée par l'éditeur : elle a été ignorée.
+cause-update-signature = Le paquet reçu ne correspond pas à la mise à jour signée : il a été refusé.

@@ -272,3 +272,14 @@ catalog-convert-files-desc = Trasformare immagini e documenti in PDF
 catalog-convert-files-syn = creare pdf, immagini in pdf
 catalog-all-tools-desc = Vedere l'elenco di tutti gli strumenti
 catalog-all-tools-syn = strumenti, elenco, tutto
+
+## Aggiornamenti: cause di errore
+cause-update-offline = Il server degli aggiornamenti non è raggiungibile. Verificare la connessione.
+cause-update-not-published = Nessun aggiornamento è pubblicato a questo indirizzo.
+cause-update-denied = Il server degli aggiornamenti nega l'accesso.
+cause-update-server = Il server degli aggiornamenti ha inviato una risposta inattesa.
+cause-update-damaged = Il pacchetto di aggiornamento è arrivato danneggiato o incompleto.
+cause-update-cancelled = Il download è stato annullato.
+cause-update-disk = Non è stato possibile salvare l'aggiornamento sul disco.
+cause-update-manifest-signature = L'annuncio di aggiornamento non è firmato dall'editore: è stato ignorato.
+cause-update-signature = Il pacchetto ricevuto non corrisponde all'aggiornamento firmato: è stato rifiutato.

@@ -46,7 +46,7 @@ bool has_white_space(std::string_view text) {
     return false;
 }
 
-std::string_view trim(std::string_view text) {
+std::string_view trim_white_space(std::string_view text) {
     for (;;) {
         if (text.empty()) {
             return text;
@@ -100,20 +100,6 @@ std::vector<std::string_view> split_words(std::string_view text) {
         words.push_back(text.substr(start));
     }
     return words;
-}
-
-bool is_date(std::string_view v) {
-    if (v.size() != 10 || v[4] != '-' || v[7] != '-') {
-        return false;
-    }
-    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-        if (v[i] < '0' || v[i] > '9') {
-            return false;
-        }
-    }
-    const int month = (v[5] - '0') * 10 + (v[6] - '0');
-    const int day = (v[8] - '0') * 10 + (v[9] - '0');
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 bool is_bare_file_name(std::string_view name) {
@@ -193,7 +179,7 @@ std::optional<ManifestError> read_field(ManifestFields& fields, std::string_view
         if (m.date) {
             return at_line(fmt::format("champ « {} » en double", key));
         }
-        if (!is_date(value)) {
+        if (!is_release_date(value)) {
             return at_line("date illisible (AAAA-MM-JJ attendu)");
         }
         m.date = std::string(value);
@@ -234,6 +220,20 @@ std::optional<ManifestError> read_field(ManifestFields& fields, std::string_view
 }
 
 } // namespace
+
+bool is_release_date(std::string_view v) {
+    if (v.size() != 10 || v[4] != '-' || v[7] != '-') {
+        return false;
+    }
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+        if (v[i] < '0' || v[i] > '9') {
+            return false;
+        }
+    }
+    const int month = (v[5] - '0') * 10 + (v[6] - '0');
+    const int day = (v[8] - '0') * 10 + (v[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
 
 bool is_absolute_http_url(std::string_view text) {
     std::string_view rest;
@@ -328,7 +328,7 @@ std::expected<UpdateManifest, ManifestError> parse_manifest_text(std::span<const
             line.remove_suffix(1);
         }
         if (!header_seen) {
-            const std::string_view header = trim(line);
+            const std::string_view header = trim_white_space(line);
             if (header.empty()) {
                 if (end == text.size()) {
                     break;
@@ -347,10 +347,10 @@ std::expected<UpdateManifest, ManifestError> parse_manifest_text(std::span<const
         if (line.size() > max_line_bytes) {
             return std::unexpected(ManifestError{number, "ligne démesurée"});
         }
-        const std::string_view field = trim(line);
+        const std::string_view field = trim_white_space(line);
         if (!field.empty() && !field.starts_with('#')) {
             const auto [key, value] = split_first_space(field);
-            if (auto error = read_field(fields, key, trim(value), number)) {
+            if (auto error = read_field(fields, key, trim_white_space(value), number)) {
                 return std::unexpected(std::move(*error));
             }
         }
@@ -385,7 +385,7 @@ UpdateCheckOutcome decide_update(UpdateManifest manifest, const ReleaseVersion& 
 }
 
 ServerUrl classify_server_url(std::string_view text) {
-    const std::string_view trimmed = trim(text);
+    const std::string_view trimmed = trim_white_space(text);
     if (trimmed.empty()) {
         return {ServerUrlKind::Empty, {}};
     }

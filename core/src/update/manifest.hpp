@@ -53,6 +53,9 @@ UpdateCheckOutcome decide_update(UpdateManifest manifest, const ReleaseVersion& 
 // bytes, no white space and no control character.
 bool is_absolute_http_url(std::string_view text);
 
+// Ten characters "AAAA-MM-JJ", month 01 to 12, day 01 to 31 (no calendar check).
+bool is_release_date(std::string_view text);
+
 // The signature's address: ".minisig" before the first "?", else appended.
 std::string signature_url(std::string_view manifest_url);
 

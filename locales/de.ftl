@@ -283,3 +283,15 @@ cause-update-cancelled = Der Download wurde abgebrochen.
 cause-update-disk = Die Aktualisierung konnte nicht auf dem Datenträger gespeichert werden.
 cause-update-manifest-signature = Die Aktualisierungsankündigung ist nicht vom Herausgeber signiert und wurde ignoriert.
 cause-update-signature = Das empfangene Paket entspricht nicht der signierten Aktualisierung und wurde abgelehnt.
+
+## Aktualisierungen: Hinweise
+update-check-title = Suche nach Aktualisierungen nicht möglich
+update-failed-title = Aktualisierung fehlgeschlagen
+update-retry = Erneut versuchen
+update-up-to-date = Quorvane { $version } ist aktuell.
+update-available = Quorvane Version { $version } ist verfügbar.
+update-install = Installieren
+update-notes = Neuerungen
+update-download-page = Download-Seite
+update-ready = Version { $version } ist bereit: Neu starten, um sie zu installieren.
+update-restart = Neu starten

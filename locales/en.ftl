@@ -284,3 +284,15 @@ cause-update-cancelled = The download was cancelled.
 cause-update-disk = The update could not be saved to disk.
 cause-update-manifest-signature = The update announcement is not signed by the publisher: it was ignored.
 cause-update-signature = The package received does not match the signed update: it was refused.
+
+## Updates: notices
+update-check-title = Could not check for updates
+update-failed-title = Update failed
+update-retry = Try again
+update-up-to-date = Quorvane { $version } is up to date.
+update-available = Quorvane version { $version } is available.
+update-install = Install
+update-notes = What's new
+update-download-page = Download page
+update-ready = Version { $version } is ready: restart to install it.
+update-restart = Restart

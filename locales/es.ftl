@@ -283,3 +283,15 @@ cause-update-cancelled = La descarga se canceló.
 cause-update-disk = No se pudo guardar la actualización en el disco.
 cause-update-manifest-signature = El anuncio de actualización no está firmado por el editor: se ha ignorado.
 cause-update-signature = El paquete recibido no corresponde a la actualización firmada: se ha rechazado.
+
+## Actualizaciones: avisos
+update-check-title = No se pudieron buscar actualizaciones
+update-failed-title = No se pudo actualizar
+update-retry = Reintentar
+update-up-to-date = Quorvane { $version } está actualizado.
+update-available = La versión { $version } de Quorvane está disponible.
+update-install = Instalar
+update-notes = Novedades
+update-download-page = Página de descarga
+update-ready = La versión { $version } está lista: reinicie para instalarla.
+update-restart = Reiniciar

@@ -284,3 +284,15 @@ cause-update-cancelled = Le téléchargement a été annulé.
 cause-update-disk = La mise à jour n'a pas pu être enregistrée sur le disque.
 cause-update-manifest-signature = L'annonce de mise à jour n'est pas signée par l'éditeur : elle a été ignorée.
 cause-update-signature = Le paquet reçu ne correspond pas à la mise à jour signée : il a été refusé.
+
+## Mises à jour : avis
+update-check-title = Recherche de mise à jour impossible
+update-failed-title = Mise à jour impossible
+update-retry = Réessayer
+update-up-to-date = Quorvane { $version } est à jour.
+update-available = La version { $version } de Quorvane est disponible.
+update-install = Installer
+update-notes = Nouveautés
+update-download-page = Page de téléchargement
+update-ready = La version { $version } est prête : redémarrez pour l'installer.
+update-restart = Redémarrer

@@ -283,3 +283,15 @@ cause-update-cancelled = Il download è stato annullato.
 cause-update-disk = Non è stato possibile salvare l'aggiornamento sul disco.
 cause-update-manifest-signature = L'annuncio di aggiornamento non è firmato dall'editore: è stato ignorato.
 cause-update-signature = Il pacchetto ricevuto non corrisponde all'aggiornamento firmato: è stato rifiutato.
+
+## Aggiornamenti: avvisi
+update-check-title = Impossibile cercare aggiornamenti
+update-failed-title = Aggiornamento non riuscito
+update-retry = Riprova
+update-up-to-date = Quorvane { $version } è aggiornato.
+update-available = La versione { $version } di Quorvane è disponibile.
+update-install = Installa
+update-notes = Novità
+update-download-page = Pagina di download
+update-ready = La versione { $version } è pronta: riavviare per installarla.
+update-restart = Riavvia

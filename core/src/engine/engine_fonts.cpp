@@ -35,19 +35,6 @@ bool begins_with_ttcf(const std::vector<std::uint8_t>& data) {
     return data.size() >= 4 && be32(data, 0) == ttcf_tag;
 }
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data{
-        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return data;
-}
-
 void record_engine_font_size(const FontFileSource& source, std::uint64_t size) {
     auto state = font_mapping::font_mapping_state().lock();
     state->engine.file_sizes[source] = size;
@@ -200,13 +187,14 @@ parse_sfnt_table_directory(const std::vector<std::uint8_t>& data, std::size_t of
 
 std::shared_ptr<const std::vector<std::uint8_t>>
 load_engine_face_data(const FontFileSource& source) {
-    auto file = read_whole_file(source.path);
+    // The file's bytes are read once per process and kept (the font-file cache).
+    const auto file = font_mapping::cached_font_file_bytes(source.path);
     if (!file) {
         return nullptr;
     }
     std::vector<std::uint8_t> face;
-    if (begins_with_ttcf(*file)) {
-        const std::vector<std::uint8_t>& data = *file;
+    if (begins_with_ttcf(**file)) {
+        const std::vector<std::uint8_t>& data = **file;
         const std::uint64_t index = source.face_index;
         if (data.size() < 12 || index >= be32(data, 8) || data.size() < 16 + 4 * index) {
             return nullptr;
@@ -242,7 +230,8 @@ load_engine_face_data(const FontFileSource& source) {
         if (source.face_index != 0) {
             return nullptr;
         }
-        face = std::move(*file);
+        record_engine_font_size(source, (*file)->size());
+        return *file; // a single-font file is served as it is kept
     }
     record_engine_font_size(source, face.size());
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(face));

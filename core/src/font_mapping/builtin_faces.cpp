@@ -1,8 +1,12 @@
 #include "core/src/font_mapping/builtin_faces.hpp"
 
 #include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/font_mapping/name_words.hpp"
+#include "core/src/font_mapping/sfnt_tables.hpp"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace quorvane::core::font_mapping {
@@ -43,6 +47,86 @@ BuiltinFace builtin_face(std::uint8_t family, bool bold, bool italic) {
     const std::size_t style = (bold ? 1U : 0U) + (italic ? 2U : 0U);
     const std::string_view file = face_files[slot][style];
     return BuiltinFace{file, embedded_font_data("face/" + std::string(file))};
+}
+
+std::uint8_t builtin_face_class(std::string_view name_in, bool serif, bool fixed_pitch) {
+    const std::string name = ascii_lowercase(name_in);
+    if (contains_any_word(name, {"calibri", "carlito"})) {
+        return 3;
+    }
+    if (contains_any_word(name, {"cambria", "caladea"})) {
+        return 4;
+    }
+    if (fixed_pitch || contains_any_word(
+                           name,
+                           {"courier",
+                            "mono",
+                            "cousine",
+                            "monaco",
+                            "lucidaconsole",
+                            "lucida console",
+                            "typewriter",
+                            "andalemono",
+                            "letter gothic",
+                            "lettergothic"})) {
+        return 2;
+    }
+    if (contains_any_word(name, {"arial", "helvetica", "arimo", "liberationsans"})) {
+        return 0;
+    }
+    if (contains_any_word(name, {"times", "tinos", "liberationserif"})) {
+        return 1;
+    }
+    const bool serif_family = contains_any_word(
+        name,
+        {"palatino",
+         "bookantiqua",
+         "book antiqua",
+         "centuryschoolbook",
+         "century schoolbook",
+         "minion",
+         "bodoni",
+         "baskerville",
+         "caslon",
+         "didot",
+         "constantia",
+         "bookman",
+         "goudy",
+         "plantin",
+         "sabon",
+         "utopia",
+         "charter",
+         "cheltenham",
+         "cochin",
+         "hoefler"});
+    if (serif_family && !contains_any_word(name, {"sans", "gothic", "grotesk", "grotesque"})) {
+        return 1;
+    }
+    if (name.find("noto") != std::string::npos) {
+        return 5;
+    }
+    return serif ? 1 : 0;
+}
+
+std::optional<std::string> builtin_face_full_name(std::span<const std::uint8_t> bytes) {
+    const ByteRangeReader read = memory_range_reader(bytes);
+    const auto tables = sfnt_table_directory(read, 0);
+    if (!tables) {
+        return std::nullopt;
+    }
+    const auto table = read_sfnt_table(read, *tables, "name");
+    const auto records = table ? parse_name_table(*table) : std::nullopt;
+    if (!records) {
+        return std::nullopt;
+    }
+    for (const NameRecord& record : *records) {
+        if (record.name_id == 4) {
+            if (auto name = decode_name_record(record)) {
+                return name;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvane::core::font_mapping

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvane::core::font_mapping {
@@ -17,5 +19,16 @@ struct BuiltinFace {
 
 // Style index: bold + 2 x italic.
 [[nodiscard]] BuiltinFace builtin_face(std::uint8_t family, bool bold, bool italic);
+
+// The class of built-in face that stands in for a font of this name and
+// these flags: 3 for Calibri/Carlito, 4 for Cambria/Caladea, 2 for fixed
+// pitch or a monospace family, 0 for Arial/Helvetica, 1 for Times and the
+// known serif families, 5 for Noto, else 1 when `serif`, 0 otherwise.
+[[nodiscard]] std::uint8_t builtin_face_class(std::string_view name, bool serif, bool fixed_pitch);
+
+// The full name (name ID 4) of a built-in face from its first Unicode or
+// Windows (encoding 0 or 1) record that decodes; none without one.
+[[nodiscard]] std::optional<std::string>
+builtin_face_full_name(std::span<const std::uint8_t> bytes);
 
 } // namespace quorvane::core::font_mapping

@@ -1,6 +1,7 @@
 #include "core/src/font_mapping/cjk_packs.hpp"
 
 #include "core/src/font_mapping/font_mapping.hpp"
+#include "core/src/font_mapping/name_words.hpp"
 
 #include <sys/stat.h>
 
@@ -12,19 +13,6 @@
 namespace quorvane::core::font_mapping {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return out;
-}
-
-bool contains_any(const std::string& text, std::initializer_list<std::string_view> words) {
-    return std::any_of(
-        words.begin(), words.end(), [&](std::string_view w) { return text.contains(w); });
-}
 
 bool non_empty_file(const std::filesystem::path& path) {
     struct stat status{};
@@ -41,28 +29,48 @@ const std::array<CjkFontPack, 4>& cjk_font_packs() {
           "NotoSansJP-Bold.otf",
           "NotoSerifJP-Regular.otf",
           "NotoSerifJP-Bold.otf",
-          "LICENSE"}},
+          "LICENSE"},
+         {"Sans/SubsetOTF/JP/NotoSansJP-Regular.otf",
+          "Sans/SubsetOTF/JP/NotoSansJP-Bold.otf",
+          "Serif/SubsetOTF/JP/NotoSerifJP-Regular.otf",
+          "Serif/SubsetOTF/JP/NotoSerifJP-Bold.otf",
+          "Sans/LICENSE"}},
         {1,
          "zh-Hans",
          {"NotoSansSC-Regular.otf",
           "NotoSansSC-Bold.otf",
           "NotoSerifSC-Regular.otf",
           "NotoSerifSC-Bold.otf",
-          "LICENSE"}},
+          "LICENSE"},
+         {"Sans/SubsetOTF/SC/NotoSansSC-Regular.otf",
+          "Sans/SubsetOTF/SC/NotoSansSC-Bold.otf",
+          "Serif/SubsetOTF/SC/NotoSerifSC-Regular.otf",
+          "Serif/SubsetOTF/SC/NotoSerifSC-Bold.otf",
+          "Sans/LICENSE"}},
         {2,
          "zh-Hant",
          {"NotoSansTC-Regular.otf",
           "NotoSansTC-Bold.otf",
           "NotoSerifTC-Regular.otf",
           "NotoSerifTC-Bold.otf",
-          "LICENSE"}},
+          "LICENSE"},
+         {"Sans/SubsetOTF/TC/NotoSansTC-Regular.otf",
+          "Sans/SubsetOTF/TC/NotoSansTC-Bold.otf",
+          "Serif/SubsetOTF/TC/NotoSerifTC-Regular.otf",
+          "Serif/SubsetOTF/TC/NotoSerifTC-Bold.otf",
+          "Sans/LICENSE"}},
         {3,
          "ko",
          {"NotoSansKR-Regular.otf",
           "NotoSansKR-Bold.otf",
           "NotoSerifKR-Regular.otf",
           "NotoSerifKR-Bold.otf",
-          "LICENSE"}},
+          "LICENSE"},
+         {"Sans/SubsetOTF/KR/NotoSansKR-Regular.otf",
+          "Sans/SubsetOTF/KR/NotoSansKR-Bold.otf",
+          "Serif/SubsetOTF/KR/NotoSerifKR-Regular.otf",
+          "Serif/SubsetOTF/KR/NotoSerifKR-Bold.otf",
+          "Sans/LICENSE"}},
     }};
     return packs;
 }
@@ -86,8 +94,8 @@ std::vector<std::uint8_t> lookup_cjk_font_pack(const std::filesystem::path& pack
 }
 
 bool cjk_name_is_serif(const SubstituteRequest& request) {
-    const std::string name = ascii_lower(request.face_name);
-    if (contains_any(
+    const std::string name = ascii_lowercase(request.face_name);
+    if (contains_any_word(
             name,
             {"mincho",
              "heiseimin",
@@ -102,14 +110,14 @@ bool cjk_name_is_serif(const SubstituteRequest& request) {
              "gungsuh"})) {
         return true;
     }
-    if (contains_any(
+    if (contains_any_word(
             name, {"gothic", "hei", "gulim", "dotum", "sans", "kaku", "maru", "yuan", "goth"})) {
         return false;
     }
-    if (contains_any(name, {"mincho",   "ming",         "song",        "sung",    "batang",
-                            "myeongjo", "myungjo",      "serif",       "kai",     "fangsong",
-                            "kozmin",   "ryumin",       "heiseimin",   "simsun",  "nsimsun",
-                            "stsong",   "adobemyungjo", "hysmyeongjo", "gungsuh", "min-"})) {
+    if (contains_any_word(name, {"mincho",   "ming",         "song",        "sung",    "batang",
+                                 "myeongjo", "myungjo",      "serif",       "kai",     "fangsong",
+                                 "kozmin",   "ryumin",       "heiseimin",   "simsun",  "nsimsun",
+                                 "stsong",   "adobemyungjo", "hysmyeongjo", "gungsuh", "min-"})) {
         return true;
     }
     return (request.pitch_family & 16) != 0;
@@ -119,8 +127,8 @@ bool cjk_request_is_bold(const SubstituteRequest& request) {
     if (request.weight > 599) {
         return true;
     }
-    return contains_any(
-        ascii_lower(request.face_name), {"bold", "heavy", "black", "-w6", "-w7", "-w8", "-w9"});
+    return contains_any_word(
+        ascii_lowercase(request.face_name), {"bold", "heavy", "black", "-w6", "-w7", "-w8", "-w9"});
 }
 
 const InstalledFace*

@@ -20,6 +20,9 @@ struct CjkFontPack {
     std::string_view language_tag{}; // the pack's subfolder
     // Sans-serif regular, sans-serif bold, serif regular, serif bold, licence.
     std::array<std::string_view, 5> file_names{};
+    // The same files' paths in the published release tree of the fonts (what a
+    // download fetches).
+    std::array<std::string_view, 5> source_paths{};
 };
 
 const std::array<CjkFontPack, 4>& cjk_font_packs();

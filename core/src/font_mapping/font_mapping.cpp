@@ -1,11 +1,18 @@
 #include "core/src/font_mapping/font_mapping.hpp"
 
+#include "core/src/font_mapping/builtin_faces.hpp"
 #include "core/src/font_mapping/cjk_packs.hpp"
+#include "core/src/font_mapping/installed_font_scan.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -195,6 +202,39 @@ resolve_cjk(std::uint8_t pack_code, const SubstituteRequest& request, const Font
     return substitute::MissingPack{pack_code};
 }
 
+SubstituteFile resolve_builtin(const SubstituteRequest& request) {
+    const bool bold = request.weight >= 600;
+    const bool serif = (request.pitch_family & 0x10) != 0;
+    const bool fixed_pitch = (request.pitch_family & 0x01) != 0;
+    const std::uint8_t family = builtin_face_class(request.face_name, serif, fixed_pitch);
+    const BuiltinFace face = builtin_face(family, bold, request.italic);
+    std::string name =
+        builtin_face_full_name(face.bytes)
+            .value_or(std::string(face.file_name.substr(face.file_name.rfind('/') + 1)));
+    const std::uint32_t code =
+        std::uint32_t{family} * 65536U + (request.italic ? 256U : 0U) + (bold ? 1U : 0U);
+    return substitute::BuiltIn{std::move(name), code};
+}
+
+bool is_cjk_charset(std::int32_t charset) {
+    return charset == 128 || charset == 129 || charset == 134 || charset == 136;
+}
+
+void drop_cjk_answers(EngineFontCaches& caches) {
+    std::erase_if(
+        caches.answers, [](const auto& entry) { return is_cjk_charset(entry.first.charset); });
+}
+
+struct FontFileCache {
+    std::mutex mutex{};
+    std::map<std::filesystem::path, FontFileBytes, PathComponentLess> files{};
+};
+
+FontFileCache& font_file_cache() {
+    static FontFileCache cache;
+    return cache;
+}
+
 } // namespace
 
 std::size_t SubstituteRequestHash::operator()(const SubstituteRequest& r) const noexcept {
@@ -223,12 +263,14 @@ void shared_font_mapper(FontMappingState& state) {
         return;
     }
     FontSources sources;
-    std::shared_ptr<const InstalledFontIndex> index;
-    if (!state.builtin_fonts_only) {
-        index = published_installed_font_index();
+    if (state.builtin_fonts_only) {
+        sources.installed_fonts = std::make_shared<const InstalledFontIndex>();
+    } else if (auto index = published_installed_font_index()) {
+        sources.installed_fonts = std::move(index);
+    } else {
+        sources.installed_fonts =
+            publish_installed_font_index(build_installed_font_index(state.index_file_path));
     }
-    sources.installed_fonts =
-        index ? std::move(index) : std::make_shared<const InstalledFontIndex>();
     if (state.packs_folder) {
         sources.installed_packs = lookup_cjk_font_pack(*state.packs_folder);
         sources.packs_folder = state.packs_folder;
@@ -265,10 +307,68 @@ resolve_substitute_font_file(const SubstituteRequest& request, const FontSources
     case 129:
         return resolve_cjk(3, request, sources);
     default:
-        // Here the program's built-in faces answer; they are not part of this
-        // build yet.
-        return substitute::NotFound{};
+        return resolve_builtin(request);
     }
+}
+
+void set_font_data_locations(const std::optional<std::filesystem::path>& data_folder) {
+    auto state = font_mapping_state().lock();
+    state->index_file_path =
+        data_folder ? std::optional(*data_folder / "polices.tsv") : std::nullopt;
+    state->packs_folder = data_folder ? std::optional(*data_folder / "polices-cjk") : std::nullopt;
+    state->sources.reset();
+    state->engine.answers.clear();
+}
+
+void set_cjk_pack_folder(const std::optional<std::filesystem::path>& packs_folder) {
+    auto state = font_mapping_state().lock();
+    state->packs_folder = packs_folder;
+    if (state->sources) {
+        state->sources->installed_packs =
+            packs_folder ? lookup_cjk_font_pack(*packs_folder) : std::vector<std::uint8_t>{};
+        state->sources->packs_folder = packs_folder;
+        drop_cjk_answers(state->engine);
+    }
+}
+
+void refresh_font_pack_state() {
+    auto state = font_mapping_state().lock();
+    if (state->sources) {
+        state->sources->installed_packs = state->packs_folder
+                                              ? lookup_cjk_font_pack(*state->packs_folder)
+                                              : std::vector<std::uint8_t>{};
+        state->sources->packs_folder = state->packs_folder;
+    }
+    drop_cjk_answers(state->engine);
+}
+
+FontFileBytes cached_font_file_lookup(const std::filesystem::path& path) {
+    FontFileCache& cache = font_file_cache();
+    std::lock_guard lock(cache.mutex);
+    const auto it = cache.files.find(path);
+    return it != cache.files.end() ? it->second : nullptr;
+}
+
+std::expected<FontFileBytes, error::CoreError>
+cached_font_file_bytes(const std::filesystem::path& path) {
+    if (FontFileBytes kept = cached_font_file_lookup(path)) {
+        return kept;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        const int code = errno != 0 ? errno : ENOENT;
+        return std::unexpected(
+            error::CoreError{error::FileAccess{path.string(), error::os_error_from_errno(code)}});
+    }
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::unexpected(
+            error::CoreError{error::FileAccess{path.string(), error::os_error_from_errno(EIO)}});
+    }
+    FontFileCache& cache = font_file_cache();
+    std::lock_guard lock(cache.mutex);
+    return cache.files.try_emplace(path, std::move(bytes)).first->second;
 }
 
 } // namespace quorvane::core::font_mapping

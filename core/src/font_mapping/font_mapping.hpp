@@ -4,11 +4,13 @@
 // callbacks keep their caches in the same state, under the same lock.
 #pragma once
 
+#include "core/src/error/core_error.hpp"
 #include "core/src/font_mapping/installed_fonts.hpp"
 #include "core/src/support/guarded.hpp"
 
 #include <compare>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -105,8 +107,10 @@ FontMappingState new_font_mapping_state();
 // first use. Never held while calling the rendering engine.
 support::Guarded<FontMappingState>& font_mapping_state();
 
-// With the lock held: establishes the sources once (the published installed
-// index, or an empty one; the packs installed in the packs folder).
+// With the lock held: establishes the sources once: no installed fonts when
+// only the built-in faces may serve; else the published installed index, or
+// one built (reusing and rewriting the index file) and published now; and the
+// packs installed in the packs folder.
 void shared_font_mapper(FontMappingState& state);
 
 // With the lock held, after shared_font_mapper: a copy of the sources.
@@ -115,9 +119,33 @@ FontSources current_font_sources(const FontMappingState& state);
 // Resolves one request. Standard Courier/Helvetica/Times names take the
 // installed family that stands for them; other names an installed family or
 // face of a matching name; CJK charsets a downloaded pack or an installed CJK
-// family. The built-in faces are not part of this build yet, so the request
-// that would end with one answers NotFound.
+// family; symbol fonts (charset 2) nothing; any other request the built-in
+// face of its class and style.
 SubstituteFile
 resolve_substitute_font_file(const SubstituteRequest& request, const FontSources& sources);
+
+// Start-up, once the data folder is known: the index file becomes the data
+// folder's "polices.tsv" and the packs folder its "polices-cjk" (none without
+// a data folder); sources already established are dropped so that the next
+// user builds them from these locations, and the engine's answers are emptied.
+void set_font_data_locations(const std::optional<std::filesystem::path>& data_folder);
+
+// Application creation: sets the packs folder; when sources exist, their pack
+// list is read again from it and the engine's CJK answers are dropped.
+void set_cjk_pack_folder(const std::optional<std::filesystem::path>& packs_folder);
+
+// After packs were downloaded: the sources' pack list read again from the
+// state's packs folder (empty without one), and the engine's answers for CJK
+// charsets (128, 129, 134, 136) dropped so that they are resolved again.
+void refresh_font_pack_state();
+
+// The complete bytes of a font file, read once per process and path and kept
+// unchanged until exit (even when the file changes or disappears).
+using FontFileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+std::expected<FontFileBytes, error::CoreError>
+cached_font_file_bytes(const std::filesystem::path& path);
+
+// The kept bytes of `path`, or null; reads nothing.
+FontFileBytes cached_font_file_lookup(const std::filesystem::path& path);
 
 } // namespace quorvane::core::font_mapping

@@ -1,10 +1,8 @@
 // The installed fonts of the machine, grouped into families, and the
 // look-ups that the substitution of non-embedded fonts needs. The index is
 // immutable once built and shared by reference; it is published in one
-// process-wide slot and replaced as a whole.
-//
-// Scanning the font folders and keeping the index file are not part of this
-// build yet: the index holds what was published (empty until then).
+// process-wide slot and replaced as a whole. installed_font_scan.hpp builds
+// it from the machine's font folders and the index file "polices.tsv".
 #pragma once
 
 #include <cstdint>

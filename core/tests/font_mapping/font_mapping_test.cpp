@@ -116,6 +116,16 @@ protected:
     const fs::path& dir_ = folder_.path();
 };
 
+TEST(PackTable, SourcePathsEndWithTheStoredNames) {
+    for (const CjkFontPack& pack : cjk_font_packs()) {
+        for (std::size_t i = 0; i < 5; ++i) {
+            SCOPED_TRACE(pack.source_paths[i]);
+            EXPECT_TRUE(pack.source_paths[i].ends_with("/" + std::string(pack.file_names[i])));
+            EXPECT_TRUE(pack.source_paths[i].starts_with(i < 2 || i == 4 ? "Sans/" : "Serif/"));
+        }
+    }
+}
+
 TEST_F(Packs, InstalledPacksNeedAllFiveNonEmptyFiles) {
     install(3);
     install(0, "NotoSansJP-Bold.otf");
@@ -207,6 +217,97 @@ TEST_F(Resolve, SubstituteFiles) {
     const auto missing = resolve_substitute_font_file(mincho, nothing);
     ASSERT_TRUE(std::holds_alternative<substitute::MissingPack>(missing));
     EXPECT_EQ(std::get<substitute::MissingPack>(missing).pack, 0);
+}
+
+TEST(ResolveBuiltIn, OtherRequestsAnswerABuiltInFace) {
+    const FontSources nothing{.installed_fonts = std::make_shared<const InstalledFontIndex>()};
+    const struct {
+        SubstituteRequest request;
+        std::string name;
+        std::uint32_t code;
+    } cases[] = {
+        {{.face_name = "Calibri", .weight = 700}, "Carlito Bold", 3 * 65536 + 1},
+        {{.face_name = "Unknown", .italic = true, .pitch_family = 0x10},
+         "Liberation Serif Italic",
+         65536 + 256},
+        {{.face_name = "Unknown", .weight = 599, .pitch_family = 0x01},
+         "Liberation Mono",
+         2 * 65536},
+        {{.face_name = "NotoSans-Bold", .weight = 600}, "Noto Sans Bold", 5 * 65536 + 1},
+        {{.face_name = "Verdana"}, "Liberation Sans", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.face_name);
+        const SubstituteFile file = resolve_substitute_font_file(c.request, nothing);
+        ASSERT_TRUE(std::holds_alternative<substitute::BuiltIn>(file));
+        EXPECT_EQ(std::get<substitute::BuiltIn>(file).name, c.name);
+        EXPECT_EQ(std::get<substitute::BuiltIn>(file).face_code, c.code);
+    }
+}
+
+TEST(FontFileCache, ReadOncePerPathAndKeptUnchanged) {
+    const quorvane::testing::TempFolder temp("cache");
+    const fs::path path = temp / "f.ttf";
+    EXPECT_EQ(cached_font_file_lookup(path), nullptr);
+    const auto missing = cached_font_file_bytes(path);
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(to_string(missing.error())
+                    .starts_with("impossible d'accéder à « " + path.string() + " » : "));
+    EXPECT_EQ(cached_font_file_lookup(path), nullptr); // nothing kept after a failure
+    std::ofstream(path) << "first";
+    const auto first = cached_font_file_bytes(path);
+    ASSERT_TRUE(first);
+    std::ofstream(path) << "second, longer";
+    const auto again = cached_font_file_bytes(fs::path(temp.path().native() + "//f.ttf"));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(first->get(), again->get());
+    EXPECT_EQ(std::string((*again)->begin(), (*again)->end()), "first");
+    EXPECT_EQ(cached_font_file_lookup(path), *first);
+}
+
+// What start-up does: the data folder's locations set, then the first user
+// scans the machine's fonts (here XDG_DATA_HOME/fonts) and finds the face.
+TEST(FontMappingState, StartUpLocationsLetTheFirstUserFindInstalledFonts) {
+    const quorvane::testing::TempFolder temp("startup");
+    fs::create_directories(temp / "home/fonts");
+    fs::copy_file(
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", temp / "home/fonts/db.ttf");
+    ::setenv("XDG_DATA_DIRS", (temp / "none").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (temp / "home").c_str(), 1);
+    set_font_data_locations(temp / "data");
+    FontSources sources;
+    {
+        auto state = font_mapping_state().lock();
+        EXPECT_EQ(state->index_file_path, temp / "data/polices.tsv");
+        EXPECT_EQ(state->packs_folder, temp / "data/polices-cjk");
+        shared_font_mapper(*state);
+        sources = current_font_sources(*state);
+    }
+    const SubstituteFile file =
+        resolve_substitute_font_file({.face_name = "DejaVuSans-Bold", .weight = 700}, sources);
+    ASSERT_TRUE(std::holds_alternative<substitute::Installed>(file));
+    EXPECT_EQ(std::get<substitute::Installed>(file).path, temp / "home/fonts/db.ttf");
+    EXPECT_EQ(std::get<substitute::Installed>(file).full_name, "DejaVu Sans Bold");
+    EXPECT_TRUE(fs::exists(temp / "data/polices.tsv"));
+    EXPECT_EQ(published_installed_font_index(), sources.installed_fonts);
+}
+
+TEST_F(Packs, RefreshReadsThePackListAgainAndDropsCjkAnswers) {
+    set_font_data_locations(std::nullopt);
+    set_cjk_pack_folder(dir_);
+    {
+        auto state = font_mapping_state().lock();
+        shared_font_mapper(*state);
+        EXPECT_TRUE(state->sources->installed_packs.empty());
+        state->engine.answers[{.face_name = "MS-Mincho", .charset = 128}] = std::nullopt;
+        state->engine.answers[{.face_name = "Arial", .charset = 0}] = std::nullopt;
+    }
+    install(3);
+    refresh_font_pack_state();
+    auto state = font_mapping_state().lock();
+    EXPECT_EQ(state->sources->installed_packs, std::vector<std::uint8_t>{3});
+    ASSERT_EQ(state->engine.answers.size(), 1U);
+    EXPECT_EQ(state->engine.answers.begin()->first.face_name, "Arial");
 }
 
 TEST(FontMappingState, BuiltinOnlyStateIgnoresInstalledFonts) {

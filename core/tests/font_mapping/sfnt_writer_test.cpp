@@ -1,7 +1,16 @@
 #include "core/src/font_mapping/sfnt_writer.hpp"
 
+#include "core/src/font_mapping/glyph_names.hpp"
+#include "core/src/font_mapping/sfnt_tables.hpp"
+#include "core/src/text_edit/fonts/font_face.hpp"
+#include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "tests/support/temp_folder.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace quorvane::core::font_mapping {
@@ -102,6 +111,68 @@ TEST(SfntWriter, RefusesWhatCannotBeWritten) {
     EXPECT_FALSE(write_sfnt_font_file(truetype, many));
     many.pop_back();
     EXPECT_TRUE(write_sfnt_font_file(truetype, std::move(many)));
+}
+
+std::string run_capture(const std::string& command) {
+    std::string out;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) {
+        return out;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+        out += buffer;
+    }
+    return out;
+}
+
+// A real font taken apart into its tables and written again, in reverse
+// order: FreeType and fontconfig read the result as the same font.
+TEST(SfntWriter, ARebuiltFontLoadsInFreeTypeAndFontconfig) {
+    const auto original = embedded_font_data("face/liberation/LiberationSerif-Bold.ttf");
+    const ByteRangeReader read = memory_range_reader(original);
+    const auto directory = sfnt_table_directory(read, 0);
+    ASSERT_TRUE(directory);
+    std::vector<SfntTable> tables;
+    for (auto it = directory->rbegin(); it != directory->rend(); ++it) {
+        const auto data = read(it->offset, it->length);
+        ASSERT_TRUE(data);
+        tables.push_back({it->tag, *data});
+    }
+    const auto file = write_sfnt_font_file(truetype, std::move(tables));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(sfnt_checksum(file->data(), file->size()), 0xB1B0AFBAU);
+    const auto rebuilt = sfnt_table_directory(memory_range_reader(*file), 0);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_TRUE(std::is_sorted(
+        rebuilt->begin(), rebuilt->end(), [](auto& a, auto& b) { return a.tag < b.tag; }));
+
+    const auto as_text = [](std::span<const std::uint8_t> b) {
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    };
+    const auto before = text_edit::fonts::FontFace::open(as_text(original));
+    const auto after = text_edit::fonts::FontFace::open(as_text(*file));
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->glyph_count(), before->glyph_count());
+    EXPECT_EQ(after->units_per_em(), before->units_per_em());
+    for (const char32_t ch : {U'A', U'g', U'\u00E9'}) {
+        const auto glyph = text_edit::fonts::unicode_cmap_glyph(*after, ch);
+        ASSERT_TRUE(glyph);
+        EXPECT_EQ(glyph, text_edit::fonts::unicode_cmap_glyph(*before, ch));
+        EXPECT_EQ(after->raw_advance(*glyph), before->raw_advance(*glyph));
+        EXPECT_TRUE(after->has_outline(*glyph));
+    }
+
+    const quorvane::testing::TempFolder temp("sfnt");
+    quorvane::testing::write_file_bytes(temp / "rebuilt.ttf", as_text(*file));
+    if (run_capture("command -v fc-scan").empty()) {
+        GTEST_SKIP() << "fc-scan missing";
+    }
+    EXPECT_EQ(
+        run_capture(
+            "fc-scan --format '%{family}|%{style}|%{fontformat}' " +
+            (temp / "rebuilt.ttf").string()),
+        "Liberation Serif|Bold|TrueType");
 }
 
 } // namespace

@@ -6,9 +6,6 @@
 #include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
-#include <fstream>
-#include <iterator>
-
 namespace quorvane::core::text_edit::fonts {
 
 namespace {
@@ -22,14 +19,14 @@ std::shared_ptr<const FontFace> builtin(std::uint8_t family, bool bold, bool ita
         std::string(reinterpret_cast<const char*>(face.bytes.data()), face.bytes.size()));
 }
 
+// The file's bytes are read once per process (the font-file cache).
 std::shared_ptr<const FontFace>
 file_face(const std::filesystem::path& path, std::uint32_t face_index) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto bytes = font_mapping::cached_font_file_bytes(path);
+    if (!bytes) {
         return nullptr;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return FontFace::open(std::move(bytes), face_index);
+    return FontFace::open(std::string((*bytes)->begin(), (*bytes)->end()), face_index);
 }
 
 std::shared_ptr<const FontFace> face_of_file(const font_mapping::SubstituteFile& file) {

@@ -265,7 +265,7 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     app::log_startup_step(start_instant, "journal prêt");
 
     // Substitute fonts: the installed-font index file and the CJK packs folder.
-    core::font_mapping::set_font_data_locations(data_folder);
+    core::font_mapping::set_font_data_locations(run.data_folder);
 
     app::StartupHandOver hand_over;
     hand_over.start_instant = start_instant;

@@ -343,3 +343,7 @@ update-notes = Neuerungen
 update-download-page = Download-Seite
 update-ready = Version { $version } ist bereit: Neu starten, um sie zu installieren.
 update-restart = Neu starten
+
+## Laufende Änderungen verwerfen
+operation-abandon-continue = Fortfahren
+operation-abandon-discard = Verwerfen

@@ -344,3 +344,7 @@ update-notes = What's new
 update-download-page = Download page
 update-ready = Version { $version } is ready: restart to install it.
 update-restart = Restart
+
+## Giving up changes in progress
+operation-abandon-continue = Continue
+operation-abandon-discard = Discard

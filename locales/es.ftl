@@ -343,3 +343,7 @@ update-notes = Novedades
 update-download-page = Página de descarga
 update-ready = La versión { $version } está lista: reinicie para instalarla.
 update-restart = Reiniciar
+
+## Descartar los cambios en curso
+operation-abandon-continue = Continuar
+operation-abandon-discard = Descartar

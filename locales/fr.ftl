@@ -344,3 +344,7 @@ update-notes = Nouveautés
 update-download-page = Page de téléchargement
 update-ready = La version { $version } est prête : redémarrez pour l'installer.
 update-restart = Redémarrer
+
+## Abandon des modifications en cours
+operation-abandon-continue = Continuer
+operation-abandon-discard = Abandonner

@@ -343,3 +343,7 @@ update-notes = Novità
 update-download-page = Pagina di download
 update-ready = La versione { $version } è pronta: riavviare per installarla.
 update-restart = Riavvia
+
+## Scartare le modifiche in corso
+operation-abandon-continue = Continua
+operation-abandon-discard = Scarta

@@ -1,6 +1,8 @@
 #include "app/src/app/signature_library.hpp"
 
 #include "app/src/i18n/unicode_text.hpp"
+#include "core/src/pdf/syntax.hpp"
+#include "core/src/support/text_lines.hpp"
 #include "core/src/update/base64.hpp"
 
 #include <fmt/format.h>
@@ -19,12 +21,9 @@ std::optional<std::string_view> next_line(std::string_view& rest) {
     if (rest.empty()) {
         return std::nullopt;
     }
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
+    std::size_t next = 0;
+    const std::string_view line = core::support::take_text_line(rest, next);
+    rest = next >= rest.size() ? std::string_view{} : rest.substr(next);
     return line;
 }
 
@@ -70,19 +69,6 @@ std::string unescape_name(std::string_view text) {
     return out;
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The first six characters as red, green and blue.
 std::optional<std::array<std::uint8_t, 3>> parse_colour(std::string_view text) {
     if (text.size() < 6) {
@@ -90,8 +76,8 @@ std::optional<std::array<std::uint8_t, 3>> parse_colour(std::string_view text) {
     }
     std::array<std::uint8_t, 3> rgb{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const int high = hex_digit(text[2 * i]);
-        const int low = hex_digit(text[2 * i + 1]);
+        const int high = core::pdf::hex_digit_value(text[2 * i]);
+        const int low = core::pdf::hex_digit_value(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -42,15 +42,6 @@ struct Recorded {
 
 const std::string package = std::string(3000, 'q') + "paquet";
 
-std::string sha256_hex(const std::string& bytes) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) {
-        out += fmt::format("{:02x}", b);
-    }
-    return out;
-}
 
 class UpdateFlowTest : public ::testing::Test {
 protected:
@@ -92,7 +83,7 @@ protected:
 };
 
 TEST_F(UpdateFlowTest, AManualCheckFindsTheUpdateAndTheDownloadMakesItReady) {
-    publish_manifest("0.1.26", sha256_hex(package));
+    publish_manifest("0.1.26", testing::sha256_hex(package));
     check(true);
     ASSERT_TRUE(std::holds_alternative<StatusAvailable>(state_.status));
     ASSERT_EQ(recorded_.notices.size(), 1u);
@@ -113,7 +104,7 @@ TEST_F(UpdateFlowTest, AManualCheckFindsTheUpdateAndTheDownloadMakesItReady) {
 }
 
 TEST_F(UpdateFlowTest, ASkippedVersionIsAnnouncedOnlyToAManualCheck) {
-    publish_manifest("0.1.26", sha256_hex(package));
+    publish_manifest("0.1.26", testing::sha256_hex(package));
     preferences_.update_skip = " 0.1.26 ";
     check(false);
     EXPECT_TRUE(std::holds_alternative<StatusAvailable>(state_.status));
@@ -123,7 +114,7 @@ TEST_F(UpdateFlowTest, ASkippedVersionIsAnnouncedOnlyToAManualCheck) {
 }
 
 TEST_F(UpdateFlowTest, UpToDateIsToldOnlyToAManualCheck) {
-    publish_manifest("0.1.25", sha256_hex(package));
+    publish_manifest("0.1.25", testing::sha256_hex(package));
     check(false);
     EXPECT_TRUE(std::holds_alternative<StatusUpToDate>(state_.status));
     EXPECT_TRUE(recorded_.notices.empty());
@@ -134,7 +125,7 @@ TEST_F(UpdateFlowTest, UpToDateIsToldOnlyToAManualCheck) {
 }
 
 TEST_F(UpdateFlowTest, ABadSignatureFailsWithoutARetryButton) {
-    publish_manifest("0.1.26", sha256_hex(package));
+    publish_manifest("0.1.26", testing::sha256_hex(package));
     testing::write_file_bytes(served_ / "update" / "stable" / "manifest.txt.minisig",
                               testing::TestSigner(5).sign(bytes_of(std::string("autre chose"))));
     check(false);
@@ -165,7 +156,7 @@ TEST_F(UpdateFlowTest, ADamagedDownloadFailsKeepsTheOfferAndOffersARetry) {
 }
 
 TEST_F(UpdateFlowTest, ADownloadEndingInAnotherStatusLeavesIdle) {
-    publish_manifest("0.1.26", sha256_hex(package));
+    publish_manifest("0.1.26", testing::sha256_hex(package));
     check(true);
     spawn_update_download_job(state_, recorded_.surface());
     wait_for_reply(state_.download_job->reply);

@@ -1,5 +1,6 @@
 #include "core/src/update/changelog.hpp"
 
+#include "core/src/support/text_lines.hpp"
 #include "core/src/update/manifest.hpp"
 
 #include <fmt/format.h>
@@ -117,14 +118,8 @@ ChangeLog parse_changelog(std::string_view text) {
     std::uint64_t number = 0;
     std::size_t at = 0;
     while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+        const std::string_view line = trim_ascii_space(support::take_text_line(text, at));
         ++number;
-        while (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        line = trim_ascii_space(line);
         if (line.starts_with("## ")) {
             log.releases.push_back(read_heading(trim_ascii_space(line.substr(3)), number, log.warnings));
             continuation = false;
@@ -158,9 +153,6 @@ ChangeLog parse_changelog(std::string_view text) {
                 entry += '\n';
                 entry += line;
             }
-        }
-        if (end == text.size()) {
-            break;
         }
     }
     return log;

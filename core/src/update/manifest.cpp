@@ -1,5 +1,7 @@
 #include "core/src/update/manifest.hpp"
 
+#include "core/src/pdf/syntax.hpp"
+#include "core/src/support/text_lines.hpp"
 #include "core/src/support/utf8.hpp"
 
 #include <fmt/format.h>
@@ -112,19 +114,6 @@ bool is_bare_file_name(std::string_view name) {
     });
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 std::expected<UpdateAsset, std::string> parse_update_asset(std::string_view value) {
     const auto words = split_words(value);
     if (words.size() != 4) {
@@ -153,8 +142,8 @@ std::expected<UpdateAsset, std::string> parse_update_asset(std::string_view valu
         return std::unexpected(std::string("empreinte SHA-256 invalide (64 chiffres hexadécimaux)"));
     }
     for (std::size_t i = 0; i < 32; ++i) {
-        const int high = hex_value(digest[2 * i]);
-        const int low = hex_value(digest[2 * i + 1]);
+        const int high = pdf::hex_digit_value(digest[2 * i]);
+        const int low = pdf::hex_digit_value(digest[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::unexpected(std::string("empreinte SHA-256 invalide (64 chiffres hexadécimaux)"));
         }
@@ -320,19 +309,11 @@ std::expected<UpdateManifest, ManifestError> parse_manifest_text(std::span<const
     std::uint64_t number = 0;
     std::size_t at = 0;
     while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+        const std::string_view line = support::take_text_line(text, at);
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
         if (!header_seen) {
             const std::string_view header = trim_white_space(line);
             if (header.empty()) {
-                if (end == text.size()) {
-                    break;
-                }
                 continue;
             }
             if (header == "quorvane-update 1") {
@@ -353,9 +334,6 @@ std::expected<UpdateManifest, ManifestError> parse_manifest_text(std::span<const
             if (auto error = read_field(fields, key, trim_white_space(value), number)) {
                 return std::unexpected(std::move(*error));
             }
-        }
-        if (end == text.size()) {
-            break;
         }
     }
     if (!header_seen) {

@@ -1,5 +1,6 @@
 #include "core/src/update/minisign.hpp"
 
+#include "core/src/support/text_lines.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/update/base64.hpp"
 
@@ -28,18 +29,8 @@ std::string_view trim_space(std::string_view text) {
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == text.size()) {
-            break;
-        }
-        at = end + 1;
+    for (std::size_t at = 0; at <= text.size();) {
+        lines.push_back(support::take_text_line(text, at));
     }
     return lines;
 }

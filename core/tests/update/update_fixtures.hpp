@@ -6,9 +6,12 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <signal.h>
+#include <openssl/sha.h>
 #include <sodium.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <array>
 #include <cstdio>
@@ -67,6 +70,17 @@ struct TestSigner {
                base64_of(global) + "\n";
     }
 };
+
+// The SHA-256 digest of `bytes` in lower-case hexadecimal.
+inline std::string sha256_hex(const std::string& bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    std::string out;
+    for (unsigned char b : digest) {
+        out += fmt::format("{:02x}", b);
+    }
+    return out;
+}
 
 inline std::span<const std::uint8_t> bytes_of(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -15,15 +15,6 @@ namespace {
 
 using testing::bytes_of;
 
-std::string hex_sha256(const std::string& bytes) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    std::string out;
-    for (unsigned char b : digest) {
-        out += fmt::format("{:02x}", b);
-    }
-    return out;
-}
 
 class UpdateServerTest : public ::testing::Test {
 protected:
@@ -57,7 +48,7 @@ std::string manifest_text(const std::string& size, const std::string& digest, co
 }
 
 TEST_F(UpdateServerTest, ASignedManifestOffersThePackage) {
-    const std::string manifest = manifest_text(std::to_string(package.size()), hex_sha256(package));
+    const std::string manifest = manifest_text(std::to_string(package.size()), testing::sha256_hex(package));
     publish("manifest.txt", manifest);
     publish("manifest.txt.minisig", signer_.sign(bytes_of(manifest)));
     auto outcome = parse_update_manifest(request("/manifest.txt?canal=stable"));

@@ -3,6 +3,7 @@
 #include "app/src/i18n/unicode_text.hpp"
 #include "core/src/atomic_write/atomic_write.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/text_lines.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -178,18 +179,8 @@ std::expected<void, std::string> write_install_record(const InstallRecord& recor
 
 std::optional<InstallRecord> parse_install_record(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line = text.substr(at, end - at);
-        while (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == text.size()) {
-            break;
-        }
-        at = end + 1;
+    for (std::size_t at = 0; at <= text.size();) {
+        lines.push_back(core::support::take_text_line(text, at));
     }
     if (lines.empty() || i18n::trim_unicode_space(lines.front()) != "quorvane-install 1") {
         return std::nullopt;

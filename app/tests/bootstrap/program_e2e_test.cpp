@@ -273,10 +273,19 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     std::smatch m;
     std::string output;
     const std::regex last(R"(relance sur le moteur gl \(processus ([0-9]+)\))");
+    const auto shown_count = [](const std::string& text) {
+        std::size_t shown = 0;
+        for (std::size_t at = text.find("kept.pdf: 1 page"); at != std::string::npos;
+             at = text.find("kept.pdf: 1 page", at + 1)) {
+            ++shown;
+        }
+        return shown;
+    };
     while (std::chrono::steady_clock::now() < end) {
         output = read_text_file(log);
         if (std::regex_search(output, m, last) &&
-            output.find("moteur graphique retenu : gl") != std::string::npos) {
+            output.find("moteur graphique retenu : gl") != std::string::npos &&
+            shown_count(output) >= 3) {
             break;
         }
         std::this_thread::sleep_for(50ms);
@@ -285,12 +294,7 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     const pid_t final_process = static_cast<pid_t>(std::stol(m[1].str()));
     ASSERT_NE(output.find("moteur graphique retenu : gl"), std::string::npos) << output;
     EXPECT_NE(output.find("relance : moteur auto (motif DeviceLost)"), std::string::npos) << output;
-    std::size_t shown = 0;
-    for (std::size_t at = output.find("kept.pdf: 1 page"); at != std::string::npos;
-         at = output.find("kept.pdf: 1 page", at + 1)) {
-        ++shown;
-    }
-    EXPECT_EQ(shown, 3u) << output;
+    EXPECT_EQ(shown_count(output), 3u) << output;
     kill(final_process, SIGTERM);
     const auto gone = std::chrono::steady_clock::now() + 20s;
     while (kill(final_process, 0) == 0 && std::chrono::steady_clock::now() < gone) {

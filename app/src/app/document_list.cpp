@@ -58,10 +58,18 @@ bool DocumentListApp::close_for_graphics_loss(ui::Context& ctx) {
     relaunch_handed_over_ = true;
     if (watch_->first_frame_seen.load()) {
         graphics::RelaunchRequest request;
-        for (std::size_t i = 0; i < documents_.size(); ++i) {
+        std::vector<fs::path> paths;
+        for (const ShownDocument& document : documents_) {
+            paths.push_back(document.path);
+        }
+        // Documents not opened yet go along too.
+        for (const std::string& path : waiting_paths_) {
+            paths.emplace_back(path);
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
             request.documents.push_back(graphics::RelaunchDocument{
                 .kind = graphics::RelaunchDocument::Kind::File,
-                .path = documents_[i].path,
+                .path = paths[i],
                 .original_path = std::nullopt,
                 .number = i + 1});
         }

@@ -5,6 +5,7 @@
 #include "app/src/i18n/language_choice.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/atomic_write/atomic_write.hpp"
+#include "core/src/support/text_lines.hpp"
 #include "core/src/support/utf8.hpp"
 
 #include <fcntl.h>
@@ -39,14 +40,9 @@ std::optional<std::string> read_utf8_file(const fs::path& path) {
 
 std::vector<std::string> split_journal_lines(std::string_view text) {
     std::vector<std::string> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (end != std::string_view::npos && line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        lines.emplace_back(core::support::take_text_line(text, pos));
     }
     return lines;
 }

@@ -24,12 +24,16 @@ void store_retained_backend(GraphicsChoice choice, fs::path path) {
 }
 
 void start_graphics_store(
-    void (*body)(GraphicsChoice, fs::path), GraphicsChoice choice, fs::path path) {
+    GraphicsWatch& watch,
+    void (*body)(GraphicsChoice, fs::path),
+    GraphicsChoice choice,
+    fs::path path) {
     auto thread = core::support::spawn_named(
         "réglage du moteur graphique",
         [body, choice, path = std::move(path)] { body(choice, path); });
     if (thread) {
-        thread->detach();
+        const std::lock_guard guard(watch.store_threads_mutex);
+        watch.store_threads.push_back(std::move(*thread));
     }
 }
 
@@ -64,7 +68,7 @@ std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
                     watch->pending_store = pending;
                 }
                 if (memory_path) {
-                    start_graphics_store(&store_retained_backend, pending, *memory_path);
+                    start_graphics_store(*watch, &store_retained_backend, pending, *memory_path);
                 }
             }
         }

@@ -29,7 +29,8 @@ std::function<void(std::optional<GraphicsBackend>)> confirm_graphics_backend(
     std::shared_ptr<GraphicsWatch> watch,
     ui::RepaintHandle repaint);
 
-// At exit: the pending store, written on the calling thread.
+// At exit: waits for the store threads, then writes the pending store on the
+// calling thread.
 void write_pending_graphics_store(
     const GraphicsWatch& watch, const std::optional<std::filesystem::path>& memory_path);
 

@@ -6,6 +6,7 @@
 #include "app/src/lib/message_process.hpp"
 #include "core/src/atomic_write/atomic_write.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/text_lines.hpp"
 #include "core/src/support/utf8.hpp"
 
 #include <fmt/format.h>
@@ -254,14 +255,9 @@ std::string format_relaunch_documents(const RelaunchDocuments& documents) {
 
 std::optional<RelaunchDocuments> parse_relaunch_documents(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (end != std::string_view::npos && line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        lines.push_back(core::support::take_text_line(text, pos));
     }
     if (lines.empty() || lines.front() != "quorvane-relance-1") {
         return std::nullopt;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quorvane::app::ui {
@@ -52,6 +53,10 @@ struct GraphicsWatch {
     mutable std::mutex first_frame_action_mutex{};
     std::function<void(std::optional<GraphicsBackend>)> first_frame_action{};
     std::atomic<bool> first_frame_seen{false};
+    // The threads "réglage du moteur graphique": joined before the exit's own
+    // write, so none still writes (or logs) while the process ends.
+    mutable std::mutex store_threads_mutex{};
+    std::vector<std::jthread> store_threads{};
 };
 
 // The first reason is kept and logged; later ones are dropped silently.

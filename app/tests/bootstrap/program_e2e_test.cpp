@@ -273,9 +273,7 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     std::smatch m;
     std::string output;
     const std::regex last(R"(relance sur le moteur gl \(processus ([0-9]+)\))");
-    // The last process records the back-end it kept before it shows the
-    // document: wait for both.
-    const auto times_shown = [](const std::string& text) {
+    const auto shown_count = [](const std::string& text) {
         std::size_t shown = 0;
         for (std::size_t at = text.find("kept.pdf: 1 page"); at != std::string::npos;
              at = text.find("kept.pdf: 1 page", at + 1)) {
@@ -287,7 +285,7 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
         output = read_text_file(log);
         if (std::regex_search(output, m, last) &&
             output.find("moteur graphique retenu : gl") != std::string::npos &&
-            times_shown(output) >= 3) {
+            shown_count(output) >= 3) {
             break;
         }
         std::this_thread::sleep_for(50ms);
@@ -296,7 +294,7 @@ TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
     const pid_t final_process = static_cast<pid_t>(std::stol(m[1].str()));
     ASSERT_NE(output.find("moteur graphique retenu : gl"), std::string::npos) << output;
     EXPECT_NE(output.find("relance : moteur auto (motif DeviceLost)"), std::string::npos) << output;
-    EXPECT_EQ(times_shown(output), 3u) << output;
+    EXPECT_EQ(shown_count(output), 3u) << output;
     kill(final_process, SIGTERM);
     const auto gone = std::chrono::steady_clock::now() + 20s;
     while (kill(final_process, 0) == 0 && std::chrono::steady_clock::now() < gone) {

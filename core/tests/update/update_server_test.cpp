@@ -36,8 +36,9 @@ protected:
     testing::TempFolder served_{"update-served"};
     testing::TempFolder data_{"update-data"};
     testing::TestSigner signer_;
-    testing::UpdateServer server_{std::string(QUORVANE_SOURCE_DIR) + "/core/tests/update/update_test_server.py",
-                                  served_.path()};
+    testing::UpdateServer server_{
+        std::filesystem::path(QUORVANE_SOURCE_DIR) / "core/tests/update/update_test_server.py",
+        served_.path()};
 };
 
 const std::string package = std::string(5000, 'p') + "fin du paquet";

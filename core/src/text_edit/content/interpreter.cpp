@@ -94,10 +94,11 @@ void interpret_content_operator(
     std::size_t start,
     std::size_t end) {
     const LocatedOperation located = locate_operation(stream, start, end);
-    (void)interpreter;
-    (void)operands;
-    (void)located;
-    (void)apply_graphics_state_operator(state, stack, operator_bytes, operands);
+    if (apply_graphics_state_operator(state, stack, operator_bytes, operands)) {
+        return;
+    }
+    (void)interpret_text_operator(
+        interpreter, stream, state, stack, located, operator_bytes, operands);
 }
 
 void run_lexed_operation(

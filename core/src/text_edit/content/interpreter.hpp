@@ -19,6 +19,7 @@
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 #include "core/src/text_edit/fonts/pdf_font.hpp"
+#include "core/src/text_edit/layout/interpreted_run.hpp"
 #include "core/src/text_edit/layout/text_color.hpp"
 
 #include <array>
@@ -79,20 +80,12 @@ struct FontObject {
 
 // Read back from the program's own marked content by the marked-content reader.
 struct BlockLayout;
-struct ActualTextSpan;
 
-struct ShownGlyph {
-    std::optional<std::uint64_t> reversed{}; // innermost open ReversedChars sequence
-    std::string text{};
-    std::size_t byte_start = 0; // in the concatenation of the operator's strings
-    std::size_t byte_end = 0;
-    float origin_x = 0; // page space
-    float origin_y = 0;
-    std::shared_ptr<const ActualTextSpan> actual_text{};
-    std::uint32_t code = 0;
-    float advance = 0; // page space
-    bool single_byte_space = false;
-};
+// The /ActualText of an open marked-content sequence (its text and number),
+// and one decoded glyph of a shown text: the records text layout reads, so
+// that a page's glyphs are made once.
+using ActualTextSpan = layout::ReplacementText;
+using ShownGlyph = layout::InterpretedGlyph;
 
 // A number of a TJ array: the glyphs shown before it, and the number as written.
 struct TextAdjustment {
@@ -256,6 +249,14 @@ struct FontCacheKey {
     friend auto operator<=>(const FontCacheKey&, const FontCacheKey&) = default;
 };
 
+// A BDC or BMC not yet closed by its EMC: its tag, its number and its
+// /ActualText when it has one.
+struct OpenMarkedContent {
+    std::string tag{};
+    std::uint64_t sequence = 0;
+    std::shared_ptr<const ActualTextSpan> actual_text{};
+};
+
 // One per page: the content being built, the document (read only, held under
 // the engine lock by the caller), the font loader, the forms being interpreted
 // and the caches that live as long as the page's interpretation.
@@ -275,6 +276,10 @@ struct ContentInterpreter {
     std::map<FontCacheKey, FontSelection> fonts{};
     std::unordered_map<pdf::ObjectId, bool, pdf::ObjectIdHash> form_shows_text{};
     std::uint64_t marked_content_sequence = 0; // every BDC and BMC takes the next number
+    std::vector<OpenMarkedContent> marked_content{}; // innermost last
+    // The path being built, while it is made of rectangles only (page space).
+    std::vector<std::array<Point, 4>> pending_rectangles{};
+    bool pending_path_has_other = false;
 };
 
 // An interpreter for one page with the form depth limit 16.
@@ -366,6 +371,19 @@ void interpret_content_operator(
     std::span<const ContentToken> operands,
     std::size_t start,
     std::size_t end);
+
+// Runs one text operator (BT ET Tf Td TD Tm T* Tj TJ ' "), a marked-content
+// operator (BMC BDC EMC), Do, or a path operator: rectangles (re) filled with
+// f, F or f* become shape marks, of the kind the program's own decoration
+// tags give them. Returns whether the operator is one of these.
+bool interpret_text_operator(
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    GraphicsState& state,
+    GraphicsStateStack& stack,
+    const LocatedOperation& located,
+    std::string_view operator_bytes,
+    std::span<const ContentToken> operands);
 
 // Hands an operator with its operands (or an inline image's operation) to
 // interpret_content_operator.

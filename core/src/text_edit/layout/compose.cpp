@@ -184,10 +184,12 @@ std::vector<Opportunity> break_opportunities(const std::vector<char32_t>& chars)
         }
     }
     char_at_unit.push_back(chars.size());
+    // Building a line iterator costs far more than running one: each thread
+    // keeps its own.
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> lines(
+    thread_local const std::unique_ptr<icu::BreakIterator> lines(
         icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    if (U_SUCCESS(status) && lines) {
+    if (lines) {
         lines->setText(text);
         for (int32_t at = lines->next(); at != icu::BreakIterator::DONE; at = lines->next()) {
             const std::size_t index = char_at_unit[static_cast<std::size_t>(at)];

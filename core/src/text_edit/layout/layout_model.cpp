@@ -200,7 +200,17 @@ bool font_word_spacing_applies(const std::shared_ptr<const fonts::PdfFont>& font
 }
 
 bool text_is_blank(std::string_view text) {
-    return fonts::is_white_space_text(text);
+    // Read in place: this runs for every glyph of a page.
+    if (text.empty()) {
+        return false;
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (!fonts::is_white_space_char(support::next_code_point(text, pos))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::pair<TextStyle, float>>

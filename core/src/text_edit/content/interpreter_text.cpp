@@ -1,0 +1,488 @@
+// The text half of the interpreter: text objects and their matrices, font
+// selection, the showing operators that decode strings through the page's
+// fonts into positioned glyphs, marked content (the program's own tags and
+// /ActualText) and form XObjects drawn with Do.
+#include "core/src/pdf/text_string.hpp"
+#include "core/src/reduce/page_attributes.hpp"
+#include "core/src/text_edit/content/interpreter.hpp"
+
+#include <cmath>
+#include <utility>
+
+namespace quorvane::core::text_edit::content {
+
+namespace {
+
+constexpr std::string_view no_font_note = "aucune police sélectionnée (Tf)";
+constexpr std::string_view vertical_note = "écriture verticale";
+
+std::optional<float> number_at(std::span<const ContentToken> operands, std::size_t index) {
+    if (index >= operands.size()) {
+        return std::nullopt;
+    }
+    const float* number = operands[index].number();
+    if (number == nullptr || !std::isfinite(*number)) {
+        return std::nullopt;
+    }
+    return *number;
+}
+
+Matrix translation(float tx, float ty) { return {1, 0, 0, 1, tx, ty}; }
+
+Matrix& current_text_matrix(StreamState& stream) {
+    return stream.text_object ? stream.text_object->text_matrix : stream.text_matrix;
+}
+
+Matrix& current_line_matrix(StreamState& stream) {
+    return stream.text_object ? stream.text_object->text_line_matrix : stream.text_line_matrix;
+}
+
+void move_to_next_line(StreamState& stream, float tx, float ty) {
+    Matrix& line = current_line_matrix(stream);
+    line = multiply_matrices(translation(tx, ty), line);
+    current_text_matrix(stream) = line;
+}
+
+const pdf::Dictionary*
+resource_entry(const pdf::Document& document, const pdf::Dictionary* resources, std::string_view category) {
+    if (resources == nullptr) {
+        return nullptr;
+    }
+    const pdf::Object* entry = resources->get(category);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    const auto resolved = document.dereference(*entry);
+    return resolved ? pdf::dictionary_of(*resolved->object) : nullptr;
+}
+
+void select_font(
+    ContentInterpreter& interpreter,
+    const StreamState& stream,
+    GraphicsState& state,
+    std::span<const ContentToken> operands) {
+    if (operands.size() < 2) {
+        return;
+    }
+    const ContentName* name = operands[operands.size() - 2].name();
+    const std::optional<float> size = number_at(operands, operands.size() - 1);
+    if (name == nullptr || !size) {
+        return;
+    }
+    state.font_size = *size;
+    const FontCacheKey key{stream.resources, name->bytes};
+    if (const auto found = interpreter.fonts.find(key); found != interpreter.fonts.end()) {
+        state.font = found->second;
+        return;
+    }
+    FontSelection selection;
+    selection.resource_name = std::make_shared<const std::string>(name->bytes);
+    const pdf::Document& document = *interpreter.document;
+    const pdf::Dictionary* fonts = resource_entry(document, stream.resources, "Font");
+    const pdf::Object* entry = fonts != nullptr ? fonts->get(name->bytes) : nullptr;
+    if (entry != nullptr) {
+        if (const auto resolved = document.dereference(*entry)) {
+            if (const pdf::Dictionary* dictionary = pdf::dictionary_of(*resolved->object)) {
+                selection.object.id = resolved->last_id;
+                selection.font = interpreter.font_loader
+                                     ? interpreter.font_loader(*dictionary, resolved->last_id)
+                                     : nullptr;
+            }
+        }
+    }
+    if (!selection.font) {
+        selection.font = fonts::missing_font();
+    }
+    interpreter.fonts.emplace(key, selection);
+    state.font = std::move(selection);
+}
+
+// The marked content in force for a shown text: the program's own tags and the
+// innermost /ActualText.
+struct MarkedContext {
+    std::optional<std::uint64_t> block{};
+    bool list_mark = false;
+    bool bold = false;
+    bool italic = false;
+    std::shared_ptr<const ActualTextSpan> actual_text{};
+};
+
+MarkedContext marked_context(const ContentInterpreter& interpreter) {
+    MarkedContext context;
+    for (const OpenMarkedContent& open : interpreter.marked_content) {
+        if (open.tag == "TavikBlock") {
+            context.block = open.sequence;
+        } else if (open.tag == "TavikListMark") {
+            context.list_mark = true;
+        } else if (open.tag == "TavikBold") {
+            context.bold = true;
+        } else if (open.tag == "TavikItalic") {
+            context.italic = true;
+        }
+        if (open.actual_text) {
+            context.actual_text = open.actual_text;
+        }
+    }
+    return context;
+}
+
+ShownText begin_shown_text(
+    const ContentInterpreter& interpreter,
+    StreamState& stream,
+    const GraphicsState& state,
+    const LocatedOperation& located) {
+    ShownText text;
+    const MarkedContext marked = marked_context(interpreter);
+    if (marked.block) {
+        text.block = ShownTextBlock{*marked.block, nullptr};
+    }
+    text.list_mark = marked.list_mark;
+    text.bold = marked.bold;
+    text.italic = marked.italic;
+    if (state.font) {
+        text.font_resource_name = state.font->resource_name ? *state.font->resource_name : "";
+        text.font = state.font->font;
+        text.font_object = state.font->object;
+        if (state.font->note) {
+            give_note(text, *state.font->note);
+        }
+    } else {
+        text.font = fonts::missing_font();
+        give_note(text, no_font_note);
+    }
+    if (text.font && text.font->is_vertical()) {
+        give_note(text, vertical_note);
+    }
+    text.fill_color = state.fill_color;
+    text.stroke_color = state.stroke_color;
+    text.font_size = state.font_size;
+    text.char_spacing = state.char_spacing;
+    text.word_spacing = state.word_spacing;
+    text.horizontal_scaling = state.horizontal_scaling;
+    text.leading = state.leading;
+    text.rise = state.rise;
+    text.fill_alpha = state.fill_alpha;
+    text.line_width = state.line_width;
+    text.render_mode = state.render_mode;
+    text.location = located.location;
+    text.ctm = state.ctm;
+    text.text_matrix_before = current_text_matrix(stream);
+    text.text_line_matrix = current_line_matrix(stream);
+    text.bt_index = stream.text_object ? stream.text_object->bt_index : 0;
+    return text;
+}
+
+// Decodes one string and moves the text matrix past each glyph.
+void show_string(
+    StreamState& stream,
+    ShownText& text,
+    const std::string& bytes,
+    std::size_t byte_offset,
+    const std::shared_ptr<const ActualTextSpan>& actual_text) {
+    Matrix& tm = current_text_matrix(stream);
+    const float size = text.font_size;
+    const float scale = text.horizontal_scaling;
+    for (const fonts::DecodedGlyph& decoded : text.font->decode(bytes)) {
+        const Matrix rendering = multiply_matrices(tm, text.ctm);
+        ShownGlyph glyph;
+        glyph.text = decoded.text;
+        glyph.byte_start = byte_offset;
+        glyph.byte_end = byte_offset + decoded.code_len;
+        byte_offset = glyph.byte_end;
+        glyph.code = decoded.code;
+        glyph.is_word_space = decoded.is_word_space;
+        glyph.replacement = actual_text;
+        glyph.position = {
+            text.rise * rendering[2] + rendering[4], text.rise * rendering[3] + rendering[5]};
+        const float tx = (decoded.width / 1000.0F * size + text.char_spacing +
+                          (decoded.is_word_space ? text.word_spacing : 0.0F)) *
+                         scale;
+        glyph.advance = tx * std::hypot(rendering[0], rendering[1]);
+        text.glyphs.push_back(std::move(glyph));
+        tm = multiply_matrices(translation(tx, 0), tm);
+    }
+}
+
+void finish_shown_text(
+    ContentInterpreter& interpreter, StreamState& stream, const GraphicsState& state, ShownText text) {
+    text.text_matrix_after = current_text_matrix(stream);
+    if (stream.text_object) {
+        stream.text_object->pending_shows.push_back(PendingShow{
+            .optional_content_sequences = {},
+            .shown_text_index = interpreter.content.shown_texts.size(),
+            .stack_depth = 0,
+            .ctm = state.ctm,
+        });
+    }
+    interpreter.content.shown_texts.push_back(std::move(text));
+}
+
+void show_text(
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    const GraphicsState& state,
+    const LocatedOperation& located,
+    std::span<const ContentToken> elements) {
+    ShownText text = begin_shown_text(interpreter, stream, state, located);
+    const std::shared_ptr<const ActualTextSpan> actual = marked_context(interpreter).actual_text;
+    std::size_t offset = 0;
+    std::size_t total_bytes = 0;
+    for (const ContentToken& element : elements) {
+        if (const ContentString* string = element.string()) {
+            total_bytes += string->bytes.size();
+        }
+    }
+    text.glyphs.reserve(total_bytes); // at most one glyph per byte
+    for (const ContentToken& element : elements) {
+        if (const ContentString* string = element.string()) {
+            show_string(stream, text, string->bytes, offset, actual);
+            offset += string->bytes.size();
+        } else if (const float* number = element.number(); number != nullptr && std::isfinite(*number)) {
+            text.adjustments.push_back(TextAdjustment{text.glyphs.size(), *number});
+            const float tx = -*number / 1000.0F * text.font_size * text.horizontal_scaling;
+            Matrix& tm = current_text_matrix(stream);
+            tm = multiply_matrices(translation(tx, 0), tm);
+        }
+    }
+    finish_shown_text(interpreter, stream, state, std::move(text));
+}
+
+void begin_marked_content(
+    ContentInterpreter& interpreter,
+    const StreamState& stream,
+    std::span<const ContentToken> operands,
+    bool with_properties) {
+    OpenMarkedContent open;
+    open.sequence = interpreter.marked_content_sequence++;
+    const std::size_t tag_index = with_properties && operands.size() >= 2 ? operands.size() - 2
+                                  : operands.empty()                      ? 0
+                                                                          : operands.size() - 1;
+    if (tag_index < operands.size()) {
+        if (const ContentName* tag = operands[tag_index].name()) {
+            open.tag = tag->bytes;
+        }
+    }
+    if (with_properties && !operands.empty()) {
+        const ContentToken& properties = operands.back();
+        const ContentToken* actual = nullptr;
+        if (const auto* inline_dict = std::get_if<ContentDictionary>(&properties.value)) {
+            actual = inline_dict->find("ActualText");
+        }
+        if (actual != nullptr && actual->string() != nullptr) {
+            open.actual_text = std::make_shared<const ActualTextSpan>(ActualTextSpan{
+                pdf::decode_text_string(actual->string()->bytes), open.sequence});
+        }
+    }
+    (void)stream;
+    interpreter.marked_content.push_back(std::move(open));
+}
+
+void draw_form(
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    GraphicsState& state,
+    GraphicsStateStack& stack,
+    std::span<const ContentToken> operands) {
+    if (operands.empty() || operands.back().name() == nullptr) {
+        return;
+    }
+    const std::string& name = operands.back().name()->bytes;
+    const pdf::Document& document = *interpreter.document;
+    const pdf::Dictionary* xobjects = resource_entry(document, stream.resources, "XObject");
+    const pdf::Object* entry = xobjects != nullptr ? xobjects->get(name) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
+    const auto resolved = document.dereference(*entry);
+    if (!resolved || !resolved->last_id) {
+        return;
+    }
+    const auto form = resolved->object->as_stream();
+    if (!form) {
+        return;
+    }
+    const pdf::Object* subtype = (*form)->dict.get("Subtype");
+    if (subtype == nullptr || subtype->as_name().value_or("") != "Form") {
+        return;
+    }
+    const pdf::ObjectId id = *resolved->last_id;
+    ++interpreter.form_draw_counts[id];
+    if (interpreter.form_stack.size() >= interpreter.form_depth_limit ||
+        std::find(interpreter.form_stack.begin(), interpreter.form_stack.end(), id) !=
+            interpreter.form_stack.end()) {
+        return;
+    }
+    const std::optional<std::string> bytes = decode_content_stream_bounded(document, **form);
+    if (!bytes) {
+        return;
+    }
+    const pdf::Dictionary* resources = resource_entry(document, &(*form)->dict, "Resources");
+    if (resources == nullptr) {
+        resources = stream.resources;
+    }
+    std::vector<std::string> path = stream.form_path;
+    path.push_back(name);
+    const GraphicsState saved = state;
+    state.ctm = multiply_matrices(reduce::read_matrix_array(document, (*form)->dict), state.ctm);
+    interpreter.form_stack.push_back(id);
+    interpret_content_stream(
+        interpreter, std::string_view(*bytes), FormStream{id}, path, resources, state, stack);
+    interpreter.form_stack.pop_back();
+    state = saved;
+}
+
+ShapeMarkKind shape_kind(const ContentInterpreter& interpreter) {
+    for (auto it = interpreter.marked_content.rbegin(); it != interpreter.marked_content.rend(); ++it) {
+        if (it->tag == "TavikUnderline") {
+            return ShapeMarkKind::Underline;
+        }
+        if (it->tag == "TavikStrike") {
+            return ShapeMarkKind::Strike;
+        }
+        if (it->tag == "TavikBackground") {
+            return ShapeMarkKind::Background;
+        }
+    }
+    return ShapeMarkKind::Painted;
+}
+
+// Path operators: returns whether `op` is one.
+bool interpret_path_operator(
+    ContentInterpreter& interpreter,
+    const GraphicsState& state,
+    const LocatedOperation& located,
+    std::string_view op,
+    std::span<const ContentToken> operands) {
+    if (op == "re") {
+        std::array<float, 4> numbers{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto value = number_at(operands, operands.size() - 4 + i);
+            if (operands.size() < 4 || !value) {
+                interpreter.pending_path_has_other = true;
+                return true;
+            }
+            numbers[i] = *value;
+        }
+        const auto& [x, y, w, h] = numbers;
+        const Matrix& m = state.ctm;
+        const auto map = [&m](float px, float py) {
+            return Point{px * m[0] + py * m[2] + m[4], px * m[1] + py * m[3] + m[5]};
+        };
+        interpreter.pending_rectangles.push_back(
+            {map(x, y), map(x + w, y), map(x + w, y + h), map(x, y + h)});
+        return true;
+    }
+    if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
+        interpreter.pending_path_has_other = true;
+        return true;
+    }
+    const bool fills = op == "f" || op == "F" || op == "f*";
+    const bool ends = fills || op == "n" || op == "S" || op == "s" || op == "B" || op == "B*" ||
+                      op == "b" || op == "b*";
+    if (!ends) {
+        return false;
+    }
+    if (fills && !interpreter.pending_path_has_other) {
+        for (const auto& corners : interpreter.pending_rectangles) {
+            interpreter.content.shape_marks.push_back(ShapeMark{
+                .origin = located.location.origin,
+                .range_start = located.location.range_start,
+                .range_end = located.location.range_end,
+                .operation_index = located.location.operation_index,
+                .colour = state.fill_color,
+                .corners = corners,
+                .fill_alpha = state.fill_alpha,
+                .kind = shape_kind(interpreter),
+            });
+        }
+    }
+    interpreter.pending_rectangles.clear();
+    interpreter.pending_path_has_other = false;
+    return true;
+}
+
+} // namespace
+
+bool interpret_text_operator(
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    GraphicsState& state,
+    GraphicsStateStack& stack,
+    const LocatedOperation& located,
+    std::string_view op,
+    std::span<const ContentToken> operands) {
+    if (op == "BT") {
+        std::uint64_t& counter = interpreter.bt_counters[located.location.origin];
+        stream.text_object = TextObjectState{};
+        stream.text_object->bt_index = counter++;
+    } else if (op == "ET") {
+        if (stream.text_object) {
+            for (const PendingShow& show : stream.text_object->pending_shows) {
+                interpreter.content.shown_texts[show.shown_text_index].end_location =
+                    located.location;
+            }
+            stream.text_matrix = stream.text_object->text_matrix;
+            stream.text_line_matrix = stream.text_object->text_line_matrix;
+        }
+        stream.text_object.reset();
+    } else if (op == "Tf") {
+        select_font(interpreter, stream, state, operands);
+    } else if (op == "Td" || op == "TD") {
+        const auto tx = number_at(operands, operands.size() - 2);
+        const auto ty = number_at(operands, operands.size() - 1);
+        if (operands.size() >= 2 && tx && ty) {
+            if (op == "TD") {
+                state.leading = -*ty;
+            }
+            move_to_next_line(stream, *tx, *ty);
+        }
+    } else if (op == "Tm") {
+        if (operands.size() >= 6) {
+            Matrix matrix{};
+            for (std::size_t i = 0; i < 6; ++i) {
+                const auto value = number_at(operands, operands.size() - 6 + i);
+                if (!value) {
+                    return true;
+                }
+                matrix[i] = *value;
+            }
+            current_text_matrix(stream) = matrix;
+            current_line_matrix(stream) = matrix;
+        }
+    } else if (op == "T*") {
+        move_to_next_line(stream, 0, -state.leading);
+    } else if (op == "Tj" || op == "'" || op == "\"") {
+        if (operands.empty() || operands.back().string() == nullptr) {
+            return true;
+        }
+        if (op == "\"") {
+            if (operands.size() < 3) {
+                return true;
+            }
+            state.word_spacing = number_at(operands, operands.size() - 3).value_or(state.word_spacing);
+            state.char_spacing = number_at(operands, operands.size() - 2).value_or(state.char_spacing);
+        }
+        if (op != "Tj") {
+            move_to_next_line(stream, 0, -state.leading);
+        }
+        show_text(interpreter, stream, state, located, operands.last(1));
+    } else if (op == "TJ") {
+        if (operands.empty() || operands.back().array() == nullptr) {
+            return true;
+        }
+        show_text(interpreter, stream, state, located, operands.back().array()->items);
+    } else if (op == "BMC" || op == "BDC") {
+        begin_marked_content(interpreter, stream, operands, op == "BDC");
+    } else if (op == "EMC") {
+        if (!interpreter.marked_content.empty()) {
+            interpreter.marked_content.pop_back();
+        }
+    } else if (op == "Do") {
+        draw_form(interpreter, stream, state, stack, operands);
+    } else {
+        return interpret_path_operator(interpreter, state, located, op, operands);
+    }
+    return true;
+}
+
+} // namespace quorvane::core::text_edit::content

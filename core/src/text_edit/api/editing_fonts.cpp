@@ -1,6 +1,8 @@
 #include "core/src/text_edit/api/editing_fonts.hpp"
 
 #include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <algorithm>
@@ -37,6 +39,20 @@ std::size_t trimmed_length(std::string_view text) {
         ++count;
     }
     return through_last_visible;
+}
+
+// The space of the built-in face that stands in for the font, 278 without one.
+float fallback_space_width(const fonts::FontInfo& info) {
+    const BuiltinFaceKey key{info.bold, info.italic, fonts::substitute_font_class(info)};
+    if (const auto face = embedded_fallback_font(FaceKey{key})) {
+        if (const auto bytes = face->encode(" ")) {
+            const std::vector<fonts::DecodedGlyph> glyphs = face->decode(*bytes);
+            if (!glyphs.empty()) {
+                return glyphs.front().width;
+            }
+        }
+    }
+    return 278.0F;
 }
 
 } // namespace
@@ -149,7 +165,7 @@ void wrap_page_fonts(
                 const auto gap = gaps.find(identity);
                 space_width = gap != gaps.end() && std::isfinite(gap->second) && gap->second > 0
                                   ? gap->second
-                                  : 278.0F;
+                                  : fallback_space_width(run.style.font->info());
             }
             wrapper =
                 wrappers

@@ -7,6 +7,7 @@
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "core/src/text_edit/layout/display.hpp"
 #include "core/src/text_edit/layout/edit.hpp"
 #include "core/src/text_edit/layout/page_runs.hpp"
 
@@ -110,10 +111,8 @@ std::array<float, 4> line_rect(
     if (!line.segments.empty() && line.segments.front().run < runs.size()) {
         const layout::InterpretedRun& run = runs[line.segments.front().run];
         if (const std::optional<layout::RunAxes> axes = layout::run_axes(run)) {
-            const float ascent = run.style.font ? run.style.font->info().ascent : 0;
-            const float descent = run.style.font ? run.style.font->info().descent : 0;
-            const float up = ascent >= 300 && ascent <= 2000 ? ascent / 1000.0F : 0.75F;
-            const float down = descent >= -1000 && descent <= -50 ? descent / 1000.0F : -0.25F;
+            const float up = layout::ascent_factor(run.style);
+            const float down = layout::descent_factor(run.style);
             const float size = std::max(std::fabs(run.style.font_size * axes->k), 0.1F);
             const float offset = run.style.rise * std::fabs(axes->k);
             return layout::frame_rect_to_view_bounds(

@@ -136,9 +136,7 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
     }
     std::unordered_map<FontIdentity, float> estimates;
     for (auto& [font, values] : samples) {
-        std::sort(values.begin(), values.end(), [](float a, float b) {
-            return std::isnan(b) ? !std::isnan(a) : (!std::isnan(a) && a < b);
-        });
+        std::sort(values.begin(), values.end(), layout::float_total_less);
         estimates[font] = values[values.size() / 10];
     }
     return estimates;

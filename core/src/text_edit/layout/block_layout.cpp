@@ -42,18 +42,6 @@ void insert_separator(LayoutModel& model, std::size_t at) {
     model.glyphs.insert(model.glyphs.begin() + static_cast<std::ptrdiff_t>(at), glyph);
 }
 
-// |font size × v| (at least 0.1) for the style's matrix, |font size| when the
-// matrix is degenerate.
-float style_effective_size(const TextStyle& style) {
-    const auto& [a, b, c, d] = style.matrix;
-    const float norm = std::sqrt(a * a + b * b);
-    const float v = norm > 0 ? (a * d - b * c) / norm : 0.0F;
-    if (!std::isfinite(norm) || norm < 1e-6F || !std::isfinite(v) || std::fabs(v) < 1e-6F) {
-        return std::fabs(style.font_size);
-    }
-    return std::max(std::fabs(style.font_size * v), 0.1F);
-}
-
 std::size_t visible_end(const LayoutModel& model, std::size_t start, std::size_t end) {
     std::size_t v = end;
     while (v > start && is_breakable_white(model.glyphs[v - 1].code_point)) {
@@ -100,12 +88,10 @@ void correct_space_widths(
         if (style.word_spacing != 0) {
             continue;
         }
-        std::sort(values.begin(), values.end(), [](float a, float b) {
-            return std::isnan(b) ? !std::isnan(a) : (!std::isnan(a) && a < b);
-        });
+        std::sort(values.begin(), values.end(), float_total_less);
         const float median = values[values.size() / 2];
         const Measurement natural = measure_char_advance(style, U' ');
-        const float e = style_effective_size(style);
+        const float e = style_metrics(style).effective_size;
         const float d = median - natural.advance;
         if (0.01F * e < std::fabs(d) && std::fabs(d) <= 0.05F * e &&
             std::fabs(natural.horizontal_factor) > 1.1920929e-7F) {
@@ -273,7 +259,7 @@ std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<
     }
     float largest = 0;
     for (const TextStyle& style : model.styles) {
-        largest = std::max(largest, style_effective_size(style));
+        largest = std::max(largest, style_metrics(style).effective_size);
     }
     const float t = model.styles.empty() ? 0.5F : std::max(0.2F * largest, 0.5F);
     float width = frame->width;

@@ -1,6 +1,7 @@
 #include "core/src/text_edit/layout/decorate.hpp"
 
 #include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "core/src/text_edit/layout/measure.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,16 +34,6 @@ void restyle(LayoutModel& model, const std::function<bool(std::size_t glyph)>& a
     compact_style_table(model);
 }
 
-float effective_size(const TextStyle& style) {
-    const auto& [a, b, c, d] = style.matrix;
-    const float norm = std::sqrt(a * a + b * b);
-    const float ratio = norm > 0 ? (a * d - b * c) / norm : 0.0F;
-    if (!std::isfinite(norm) || norm < 1e-6F || !std::isfinite(ratio) || std::fabs(ratio) < 1e-6F) {
-        return std::fabs(style.font_size);
-    }
-    return std::max(std::fabs(ratio * style.font_size), 0.1F);
-}
-
 void normalise_style(TextStyle& style) {
     auto& [a, b, c, d] = style.matrix;
     const bool font_italic = style.font && style.font->info().italic;
@@ -59,7 +50,7 @@ void normalise_style(TextStyle& style) {
     if (style.marked_bold) {
         style.synthetic_bold = style.synthetic_bold || !font_bold;
     } else if (!font_bold && !style.synthetic_bold) {
-        const float e = effective_size(style);
+        const float e = style_metrics(style).effective_size;
         const float w = style.outline_thickness.value_or(style.line_width);
         if (style.render_mode == 2 && style.fill_color == style.stroke_color && e > 0 &&
             w / e >= 0.01F && w / e <= 0.06F) {

@@ -10,16 +10,6 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-float ascent_factor(const TextStyle& style) {
-    const float ascent = style.font ? style.font->info().ascent : 0;
-    return ascent >= 300 && ascent <= 2000 ? ascent / 1000.0F : 0.75F;
-}
-
-float descent_factor(const TextStyle& style) {
-    const float descent = style.font ? style.font->info().descent : 0;
-    return descent >= -1000 && descent <= -50 ? descent / 1000.0F : -0.25F;
-}
-
 std::array<float, 2> layout_to_page(const ComposedBlock& block, float x, float y) {
     return {
         block.origin[0] + x * block.x_axis[0] + y * block.y_axis[0],
@@ -58,6 +48,16 @@ bool counts_as_visible(char32_t ch) {
 }
 
 } // namespace
+
+float ascent_factor(const TextStyle& style) {
+    const float ascent = style.font ? style.font->info().ascent : 0;
+    return ascent >= 300 && ascent <= 2000 ? ascent / 1000.0F : 0.75F;
+}
+
+float descent_factor(const TextStyle& style) {
+    const float descent = style.font ? style.font->info().descent : 0;
+    return descent >= -1000 && descent <= -50 ? descent / 1000.0F : -0.25F;
+}
 
 FittedComposition compose_with_fit(
     const LayoutModel& model, std::uint32_t shrink_to_fit, float fit_scale, const BlockFrame& frame) {

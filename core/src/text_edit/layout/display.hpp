@@ -44,6 +44,11 @@ const FittedComposition& ensure_fitted_composition(
     float fit_scale,
     const BlockFrame& frame);
 
+// The font's ascent in thousandths as a fraction of the size when it lies in
+// [300, 2000], else 0.75; its descent when in [−1000, −50], else −0.25.
+[[nodiscard]] float ascent_factor(const TextStyle& style);
+[[nodiscard]] float descent_factor(const TextStyle& style);
+
 // Top (ascent factor × E + R) and bottom (descent factor × E + R) of a style
 // around its baseline, in layout units.
 [[nodiscard]] std::array<float, 2> style_vertical_extent(const TextStyle& style);

@@ -69,7 +69,8 @@ build_code_by_text_tables(std::span<const layout::InterpretedRun> runs) {
         CodeByText& table = tables[run.style.font.get()];
         std::bitset<256>& seen = seen_single_bytes[run.style.font.get()];
         for (const layout::InterpretedGlyph& glyph : run.glyphs) {
-            std::size_t n = glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
+            std::size_t n =
+                glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
             n = std::min<std::size_t>(n, 4);
             if (n == 1 && seen.test(glyph.code & 0xFFU)) {
                 continue;
@@ -110,7 +111,8 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
                     continue;
                 }
                 const float s = layout::run_effective_size(run, *axes);
-                if (segment.first_glyph > segment.end_glyph || segment.end_glyph > run.glyphs.size()) {
+                if (segment.first_glyph > segment.end_glyph ||
+                    segment.end_glyph > run.glyphs.size()) {
                     continue;
                 }
                 for (std::uint64_t g = segment.first_glyph; g < segment.end_glyph; ++g) {
@@ -123,7 +125,8 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
                             previous_run->style.font) {
                             const float h =
                                 std::max(std::fabs(previous_run->style.horizontal_scale), 0.01F);
-                            samples[previous_run->style.font.get()].push_back(gap / s * 1000.0F / h);
+                            samples[previous_run->style.font.get()].push_back(
+                                gap / s * 1000.0F / h);
                         }
                     }
                     has_previous = true;
@@ -165,13 +168,12 @@ void wrap_page_fonts(
                                   ? gap->second
                                   : fallback_space_width(run.style.font->info());
             }
-            wrapper =
-                wrappers
-                    .emplace(
-                        identity,
-                        std::make_shared<const ForwardingFont>(
-                            space_width, run.style.font, std::move(table)))
-                    .first;
+            wrapper = wrappers
+                          .emplace(
+                              identity,
+                              std::make_shared<const ForwardingFont>(
+                                  space_width, run.style.font, std::move(table)))
+                          .first;
         }
         run.style.font = wrapper->second;
     }

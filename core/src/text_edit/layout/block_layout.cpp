@@ -15,7 +15,9 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-bool is_white_or_break(char32_t ch) { return fonts::is_white_space_char(ch) || ch == U'\n' || ch == 0x2028; }
+bool is_white_or_break(char32_t ch) {
+    return fonts::is_white_space_char(ch) || ch == U'\n' || ch == 0x2028;
+}
 
 bool is_breakable_white(char32_t ch) {
     return is_white_or_break(ch) && ch != 0xA0 && ch != 0x2007 && ch != 0x202F;
@@ -62,7 +64,10 @@ struct Lines {
 // Step: a style whose median page space differs a little from its natural
 // space gets the difference as space_extra.
 void correct_space_widths(
-    LayoutModel& model, const TextBlock& block, std::span<const InterpretedRun> runs, const RunAxes& axes) {
+    LayoutModel& model,
+    const TextBlock& block,
+    std::span<const InterpretedRun> runs,
+    const RunAxes& axes) {
     std::map<std::uint64_t, std::vector<float>> gaps;
     const std::uint64_t last_line = block.lines.size() - 1;
     for (std::size_t i = 0; i + 1 < model.glyphs.size(); ++i) {
@@ -131,7 +136,8 @@ void write_justified_hints(
         if (i > 0 && i < block.lines.size()) {
             const auto& above = block.lines[i - 1].origin;
             const auto& here = block.lines[i].origin;
-            const float f = dot({above[0] - here[0], above[1] - here[1]}, axes.y) / block.line_spacing;
+            const float f =
+                dot({above[0] - here[0], above[1] - here[1]}, axes.y) / block.line_spacing;
             hint.has_leading_factor = std::fabs(f - 1.0F) <= 0.1F && block.line_spacing > 0;
             hint.leading_factor = hint.has_leading_factor ? f : 0.0F;
         }
@@ -180,7 +186,8 @@ float first_word_advance(
             break;
         }
         sum += measured[i];
-        if (i + 1 < end && convert::line_break_allowed_between(ch, model.glyphs[i + 1].code_point)) {
+        if (i + 1 < end &&
+            convert::line_break_allowed_between(ch, model.glyphs[i + 1].code_point)) {
             break;
         }
     }
@@ -215,7 +222,8 @@ void mark_forced_line_ends(
             const float w = std::max(extent, advances(measured, start, v));
             const bool separator = v < end;
             const float g = separator ? measured[v] : 0.0F;
-            const float f = first_word_advance(model, measured, lines.start(i + 1), lines.end(i + 1));
+            const float f =
+                first_word_advance(model, measured, lines.start(i + 1), lines.end(i + 1));
             if (w + g + f <= avail) {
                 forced.push_back(Forced{v, lines.start(i + 1), separator});
             }
@@ -230,7 +238,8 @@ void mark_forced_line_ends(
     }
 }
 
-std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+std::optional<BlockLayout>
+infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
     std::optional<GlyphModel> built = build_glyph_model(block.lines, runs, false, 0);
     if (!built) {
         return std::nullopt;
@@ -476,7 +485,8 @@ std::optional<BlockLayout> restore_block_layout(
     return BlockLayout{std::move(model), shrink ? 1U : 0U, s, frame};
 }
 
-const SavedBlockLayout* restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+const SavedBlockLayout*
+restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
     const BlockLine* first = nullptr;
     for (const BlockLine& line : block.lines) {
         if (!line.segments.empty()) {
@@ -537,7 +547,8 @@ compute_block_frame(const TextBlock& block, std::span<const InterpretedRun> runs
     }
     const float across = dot(m, axes->y);
     BlockFrame frame;
-    frame.origin = {left * axes->x[0] + across * axes->y[0], left * axes->x[1] + across * axes->y[1]};
+    frame.origin = {
+        left * axes->x[0] + across * axes->y[0], left * axes->x[1] + across * axes->y[1]};
     frame.x_axis = axes->x;
     frame.y_axis = axes->y;
     for (const BlockLine& line : block.lines) {

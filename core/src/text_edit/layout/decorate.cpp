@@ -16,8 +16,10 @@ constexpr float italic_slant = 0.21255656F;
 
 // Restyles every glyph through `transform`, each distinct style once, then
 // compacts the table.
-void restyle(LayoutModel& model, const std::function<bool(std::size_t glyph)>& applies,
-             const std::function<void(TextStyle&)>& transform) {
+void restyle(
+    LayoutModel& model,
+    const std::function<bool(std::size_t glyph)>& applies,
+    const std::function<void(TextStyle&)>& transform) {
     std::vector<std::optional<std::uint64_t>> table(model.styles.size());
     for (std::size_t i = 0; i < model.glyphs.size(); ++i) {
         LayoutGlyph& glyph = model.glyphs[i];
@@ -84,10 +86,11 @@ bool run_emulates_word_spacing(const InterpretedRun& run) {
             continue;
         }
         any = true;
-        const bool adjusted = std::any_of(run.adjustments.begin(), run.adjustments.end(), [&](const auto& entry) {
-            return entry.first == i + 1 &&
-                   std::fabs(entry.second - expected) <= 0.02F * std::fabs(expected) + 0.05F;
-        });
+        const bool adjusted =
+            std::any_of(run.adjustments.begin(), run.adjustments.end(), [&](const auto& entry) {
+                return entry.first == i + 1 &&
+                       std::fabs(entry.second - expected) <= 0.02F * std::fabs(expected) + 0.05F;
+            });
         if (!adjusted) {
             return false;
         }
@@ -256,7 +259,8 @@ std::vector<DecorationSource> match_decorations(
         bool any_visible = false;
         for (std::size_t i = 0; i < model.glyphs.size(); ++i) {
             const LayoutGlyph& glyph = model.glyphs[i];
-            if (!glyph.source_line || *glyph.source_line != *chosen || glyph.source_run >= runs.size() ||
+            if (!glyph.source_line || *glyph.source_line != *chosen ||
+                glyph.source_run >= runs.size() ||
                 glyph.source_glyph >= runs[glyph.source_run].glyphs.size()) {
                 continue;
             }

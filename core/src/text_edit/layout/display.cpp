@@ -60,7 +60,10 @@ float descent_factor(const TextStyle& style) {
 }
 
 FittedComposition compose_with_fit(
-    const LayoutModel& model, std::uint32_t shrink_to_fit, float fit_scale, const BlockFrame& frame) {
+    const LayoutModel& model,
+    std::uint32_t shrink_to_fit,
+    float fit_scale,
+    const BlockFrame& frame) {
     FittedComposition out;
     out.composed = compose_paragraph_lines(model, frame);
     if (frame.fit_allowed != 1 || !out.composed.overflow) {
@@ -132,7 +135,8 @@ void make_display_glyph_run(const DisplayContext& context, const ComposedRun& ru
         *context.line_bottom = std::min(*context.line_bottom, bottom);
     }
     const StyleMetrics metrics = style_metrics(style);
-    const auto start = layout_to_page(*context.block, run.x, context.line->baseline + metrics.rise_offset);
+    const auto start =
+        layout_to_page(*context.block, run.x, context.line->baseline + metrics.rise_offset);
     auto found = context.drawings->find(run.style);
     if (found == context.drawings->end()) {
         found = context.drawings->emplace(run.style, context.describe(run.style)).first;
@@ -153,15 +157,16 @@ void make_display_glyph_run(const DisplayContext& context, const ComposedRun& ru
     out.horizontal_scale = style.horizontal_scale;
     out.fill_rgb = drawing.fill_rgb;
     out.skew = style.synthetic_italic ? 0.21255656F : 0.0F;
-    const float bold = style.synthetic_bold ? metrics.effective_size * 0.028571429F * context.user_unit : 0.0F;
+    const float bold =
+        style.synthetic_bold ? metrics.effective_size * 0.028571429F * context.user_unit : 0.0F;
     const float stroke = drawing.stroke_width.value_or(0.0F);
     out.stroke_width = std::max(std::isnan(bold) ? 0.0F : bold, std::isnan(stroke) ? 0.0F : stroke);
     out.fill_opacity = style.fill_opacity;
     context.out->push_back(std::move(out));
 }
 
-std::vector<DecorationQuad>
-collect_line_decorations(const LayoutModel& model, const ComposedBlock& block, std::size_t line_index) {
+std::vector<DecorationQuad> collect_line_decorations(
+    const LayoutModel& model, const ComposedBlock& block, std::size_t line_index) {
     if (line_index >= block.lines.size()) {
         return {};
     }
@@ -211,9 +216,16 @@ collect_line_decorations(const LayoutModel& model, const ComposedBlock& block, s
         const float x0 = run.x;
         const float x1 = run.x + width;
         if (style.highlight) {
-            add_merged(list, LineDecoration{*style.highlight, x0, x1, b + r + e * descent_factor(style),
-                                            b + r + e * ascent_factor(style), style.fill_opacity,
-                                            DecorationKind::Highlight});
+            add_merged(
+                list,
+                LineDecoration{
+                    *style.highlight,
+                    x0,
+                    x1,
+                    b + r + e * descent_factor(style),
+                    b + r + e * ascent_factor(style),
+                    style.fill_opacity,
+                    DecorationKind::Highlight});
         }
         std::optional<fonts::DecorationMetrics> given =
             style.font ? style.font->decoration_metrics() : std::nullopt;
@@ -227,14 +239,30 @@ collect_line_decorations(const LayoutModel& model, const ComposedBlock& block, s
         if (style.underline) {
             const float c = b + std::min(r, 0.0F) + e * given->underline_position / 1000.0F;
             const float thickness = std::max(e * given->underline_thickness / 1000.0F, 0.05F);
-            add_merged(list, LineDecoration{style.fill_color, x0, x1, c - thickness * 0.5F,
-                                            c + thickness * 0.5F, style.fill_opacity, DecorationKind::Underline});
+            add_merged(
+                list,
+                LineDecoration{
+                    style.fill_color,
+                    x0,
+                    x1,
+                    c - thickness * 0.5F,
+                    c + thickness * 0.5F,
+                    style.fill_opacity,
+                    DecorationKind::Underline});
         }
         if (style.strike_out) {
             const float c = b + r + e * given->strikeout_position / 1000.0F;
             const float thickness = std::max(e * given->strikeout_thickness / 1000.0F, 0.05F);
-            add_merged(list, LineDecoration{style.fill_color, x0, x1, c - thickness * 0.5F,
-                                            c + thickness * 0.5F, style.fill_opacity, DecorationKind::StrikeOut});
+            add_merged(
+                list,
+                LineDecoration{
+                    style.fill_color,
+                    x0,
+                    x1,
+                    c - thickness * 0.5F,
+                    c + thickness * 0.5F,
+                    style.fill_opacity,
+                    DecorationKind::StrikeOut});
         }
     }
     std::stable_partition(list.begin(), list.end(), [](const LineDecoration& d) {
@@ -245,8 +273,10 @@ collect_line_decorations(const LayoutModel& model, const ComposedBlock& block, s
     for (const LineDecoration& d : list) {
         quads.push_back(DecorationQuad{
             d.colour,
-            {layout_to_page(block, d.x0, d.y0), layout_to_page(block, d.x1, d.y0),
-             layout_to_page(block, d.x1, d.y1), layout_to_page(block, d.x0, d.y1)},
+            {layout_to_page(block, d.x0, d.y0),
+             layout_to_page(block, d.x1, d.y0),
+             layout_to_page(block, d.x1, d.y1),
+             layout_to_page(block, d.x0, d.y1)},
             d.opacity,
             d.kind});
     }

@@ -28,7 +28,10 @@ struct FittedComposition {
 // text overflows, at the largest scale in [0.1, 1] (in thousandths) at which
 // it fits; at 0.1 when it never fits.
 [[nodiscard]] FittedComposition compose_with_fit(
-    const LayoutModel& model, std::uint32_t shrink_to_fit, float fit_scale, const BlockFrame& frame);
+    const LayoutModel& model,
+    std::uint32_t shrink_to_fit,
+    float fit_scale,
+    const BlockFrame& frame);
 
 // A slot filled once by ensure_fitted_composition: concurrent callers wait for
 // the one that composes; a composition that throws leaves it empty.

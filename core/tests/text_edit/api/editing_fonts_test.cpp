@@ -103,7 +103,8 @@ TEST(EditingFonts, SpaceWidthOnlyForFontsWithoutASpace) {
     auto no_space = std::make_shared<const NoSpaceFont>();
     auto with_space = layout::testing::test_font();
     std::vector<layout::InterpretedRun> runs{
-        text_run("ab", 0, 0, 10, no_space), text_run("cd", 0, -20, 10, with_space),
+        text_run("ab", 0, 0, 10, no_space),
+        text_run("cd", 0, -20, 10, with_space),
         text_run("ef", 0, -40, 10, no_space)};
     struct Case {
         std::optional<float> gap;

@@ -23,7 +23,8 @@ LayoutModel styled_model(std::u32string text, std::string styles, std::vector<Te
     LayoutModel model;
     model.styles = std::move(table);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        model.glyphs.push_back(LayoutGlyph{.style = static_cast<std::uint64_t>(styles[i] - '0'), .code_point = text[i]});
+        model.glyphs.push_back(LayoutGlyph{
+            .style = static_cast<std::uint64_t>(styles[i] - '0'), .code_point = text[i]});
     }
     model.paragraphs.push_back(ParagraphFormat{});
     return model;
@@ -97,7 +98,8 @@ TEST(LineDecorations, DefaultMetricsAndRise) {
         EXPECT_NEAR((y0 + y1) / 2 - baseline, c.centre, 1e-3) << c.name;
         EXPECT_NEAR(std::fabs(y1 - y0), c.thickness, 1e-3) << c.name;
     }
-    EXPECT_TRUE(collect_line_decorations(styled_model(U"ab", "00", {plain()}), ComposedBlock{}, 3).empty());
+    EXPECT_TRUE(
+        collect_line_decorations(styled_model(U"ab", "00", {plain()}), ComposedBlock{}, 3).empty());
 }
 
 TEST(FittedComposition, ReducesOnlyWhenAllowed) {
@@ -145,12 +147,20 @@ TEST(DisplayRuns, SkewAndSyntheticBoldStroke) {
     std::unordered_map<std::uint64_t, StyleDrawing> drawings;
     int described = 0;
     const DisplayContext context{
-        &runs, &model, &top, &bottom, &block, &block.lines[0], &drawings,
+        &runs,
+        &model,
+        &top,
+        &bottom,
+        &block,
+        &block.lines[0],
+        &drawings,
         [&](std::uint64_t) {
             ++described;
             return StyleDrawing{28, {0, 0, 0}, std::nullopt};
         },
-        2, ViewPlacement{{0, 0, 600, 800}, 2, 0}, {1, 0}};
+        2,
+        ViewPlacement{{0, 0, 600, 800}, 2, 0},
+        {1, 0}};
     make_display_glyph_run(context, block.lines[0].runs[0]);
     make_display_glyph_run(context, block.lines[0].runs[0]);
     ASSERT_EQ(runs.size(), 2U);

@@ -112,10 +112,10 @@ void correct_space_widths(
         style.space_extra += correction;
         converted[style_index] = intern_text_style(model.styles, std::move(style));
     }
+    // A restyling: the glyphs keep the advances they had on the page.
     for (LayoutGlyph& glyph : model.glyphs) {
         if (const auto found = converted.find(glyph.style); found != converted.end()) {
             glyph.style = found->second;
-            glyph.source_advance.reset();
         }
     }
     compact_style_table(model);

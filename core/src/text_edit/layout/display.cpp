@@ -236,33 +236,26 @@ std::vector<DecorationQuad> collect_line_decorations(
             given = fonts::DecorationMetrics{
                 -75.0F - t / 2.0F, t, (cap > 100 && cap < 1000) ? 0.38F * cap : 260.0F, t};
         }
-        if (style.underline) {
-            const float c = b + std::min(r, 0.0F) + e * given->underline_position / 1000.0F;
-            const float thickness = std::max(e * given->underline_thickness / 1000.0F, 0.05F);
+        // A band of the given thickness (at least 0.05) centred at c.
+        const auto band = [&](float c, float thickness_thousandths, DecorationKind kind) {
+            const float half = std::max(e * thickness_thousandths / 1000.0F, 0.05F) * 0.5F;
             add_merged(
                 list,
                 LineDecoration{
-                    style.fill_color,
-                    x0,
-                    x1,
-                    c - thickness * 0.5F,
-                    c + thickness * 0.5F,
-                    style.fill_opacity,
-                    DecorationKind::Underline});
+                    style.fill_color, x0, x1, c - half, c + half, style.fill_opacity, kind});
+        };
+        if (style.underline) {
+            // A raised rise does not lift the underline; a lowered one lowers it.
+            band(
+                b + std::min(r, 0.0F) + e * given->underline_position / 1000.0F,
+                given->underline_thickness,
+                DecorationKind::Underline);
         }
         if (style.strike_out) {
-            const float c = b + r + e * given->strikeout_position / 1000.0F;
-            const float thickness = std::max(e * given->strikeout_thickness / 1000.0F, 0.05F);
-            add_merged(
-                list,
-                LineDecoration{
-                    style.fill_color,
-                    x0,
-                    x1,
-                    c - thickness * 0.5F,
-                    c + thickness * 0.5F,
-                    style.fill_opacity,
-                    DecorationKind::StrikeOut});
+            band(
+                b + r + e * given->strikeout_position / 1000.0F,
+                given->strikeout_thickness,
+                DecorationKind::StrikeOut);
         }
     }
     std::stable_partition(list.begin(), list.end(), [](const LineDecoration& d) {

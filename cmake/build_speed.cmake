@@ -12,6 +12,9 @@
 
 option(QUORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(QUORVANE_UNITY_BATCH_SIZE 10 CACHE STRING "Largest number of sources in one unity batch")
+# Test sources are mostly GoogleTest macros over the same few helpers: a
+# batch of them shares its template instantiations, so they batch larger.
+set(QUORVANE_TEST_UNITY_BATCH_SIZE 25 CACHE STRING "Largest number of test sources in one unity batch")
 
 # --- Linker and debug information -------------------------------------------
 include(CheckLinkerFlag)
@@ -32,7 +35,9 @@ set(QUORVANE_PCH_PRODUCT
     <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <thread>
     <unordered_map> <unordered_set> <utility> <variant> <vector>
     <fmt/format.h> <spdlog/spdlog.h>)
-set(QUORVANE_PCH_TESTS ${QUORVANE_PCH_PRODUCT} <gtest/gtest.h> <gmock/gmock.h>)
+# GoogleMock stays out: no test uses it yet, and a precompiled header costs
+# every batch that loads it about as much as parsing what it holds.
+set(QUORVANE_PCH_TESTS ${QUORVANE_PCH_PRODUCT} <gtest/gtest.h>)
 
 if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
     # (CMake adds -Winvalid-pch: a header the compiler cannot use warns.)
@@ -59,9 +64,16 @@ function(quorvane_add_executable_pch)
         target_compile_options(${donor} PRIVATE ${QUORVANE_WARNINGS})
     endforeach()
     target_link_libraries(quorvane_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(quorvane_test_pch PRIVATE ${QUORVANE_TEST_OPTIMIZATION})
     target_precompile_headers(quorvane_test_pch PRIVATE ${QUORVANE_PCH_TESTS})
     target_precompile_headers(quorvane_program_pch PRIVATE ${QUORVANE_PCH_PRODUCT})
 endfunction()
+
+# Test programs are compiled at -O1: the optimiser's work on GoogleTest bodies
+# is most of their cost, the code they test lives in the optimised libraries,
+# and -O1 keeps the stack traces and run times of the tests sensible. (A
+# header precompiled at -O2 stays valid: both define __OPTIMIZE__.)
+set(QUORVANE_TEST_OPTIMIZATION $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 
 # quorvane_use_executable_pch(<target> test|program): reuse that header.
 function(quorvane_use_executable_pch target kind)
@@ -71,8 +83,9 @@ function(quorvane_use_executable_pch target kind)
 endfunction()
 
 # --- Unity batches ----------------------------------------------------------
-# quorvane_unity_batches(<target>) replaces the target's C++ sources by
-# generated files that each #include up to QUORVANE_UNITY_BATCH_SIZE of them.
+# quorvane_unity_batches(<target> [BATCH_SIZE n]) replaces the target's C++
+# sources by generated files that each #include up to n of them
+# (QUORVANE_UNITY_BATCH_SIZE by default).
 # The includes are written relative to the source root (found through the
 # root include directory), so a batch's text, __FILE__ and the compiler
 # cache's key are the same in every clone. Sources sharing per-file compile
@@ -83,6 +96,11 @@ endfunction()
 function(quorvane_unity_batches target)
     if(NOT QUORVANE_UNITY_BUILD)
         return()
+    endif()
+    cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
+    set(batch_size ${QUORVANE_UNITY_BATCH_SIZE})
+    if(ARG_BATCH_SIZE)
+        set(batch_size ${ARG_BATCH_SIZE})
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
@@ -126,7 +144,7 @@ function(quorvane_unity_batches target)
             continue()
         endif()
         # Even batches: 21 files in batches of at most 10 make 7 + 7 + 7.
-        math(EXPR batch_count "(${count} + ${QUORVANE_UNITY_BATCH_SIZE} - 1) / ${QUORVANE_UNITY_BATCH_SIZE}")
+        math(EXPR batch_count "(${count} + ${batch_size} - 1) / ${batch_size}")
         math(EXPR last_batch "${batch_count} - 1")
         foreach(batch RANGE ${last_batch})
             math(EXPR begin "${batch} * ${count} / ${batch_count}")

@@ -18,7 +18,7 @@ function(quorvane_add_test_folders layer)
         set(target ${layer}_${folder}_tests)
         add_executable(${target} ${sources})
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
-        target_compile_options(${target} PRIVATE ${QUORVANE_WARNINGS})
+        target_compile_options(${target} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_OPTIMIZATION})
         # The checkout's paths are defined only for the sources that use them:
         # with a precompiled header ccache hashes every definition, and a
         # path in all of them would keep a fresh clone from reusing objects.
@@ -31,7 +31,7 @@ function(quorvane_add_test_folders layer)
             endif()
         endforeach()
         quorvane_use_executable_pch(${target} test)
-        quorvane_unity_batches(${target})
+        quorvane_unity_batches(${target} BATCH_SIZE ${QUORVANE_TEST_UNITY_BATCH_SIZE})
         # Tests that start their own X server and a program window on the
         # software renderer run one at a time: side by side with each other
         # they starve the window they wait for.

@@ -3,6 +3,8 @@
 #include "app/src/app/document_list.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "core/src/font_mapping/font_mapping.hpp"
+#include "app/src/graphics/graphics_memory_store.hpp"
+#include "app/src/motion/motion.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -26,9 +28,90 @@ join_engine_loader(EngineLoader& loader) {
     return std::move(**loader.result);
 }
 
+// What the adapter really runs on: a CPU adapter is the software back-end.
+graphics::GraphicsBackend adapter_backend(const ui::gfx::AdapterInfo& adapter) {
+    if (adapter.device_type == ui::gfx::DeviceType::Cpu) {
+        return graphics::GraphicsBackend::Logiciel;
+    }
+    switch (adapter.api) {
+    case ui::gfx::Api::Gl:
+        return graphics::GraphicsBackend::Gl;
+    case ui::gfx::Api::Vulkan:
+        return graphics::GraphicsBackend::Vulkan;
+    case ui::gfx::Api::Other:
+        break;
+    }
+    return graphics::GraphicsBackend::Auto;
+}
+
+// The device's callbacks and the first-frame confirmation feed the watch.
+void watch_graphics(const StartupHandOver& hand_over, ui::CreationContext& creation) {
+    const std::shared_ptr<graphics::GraphicsWatch>& watch = hand_over.watch;
+    const ui::RepaintHandle repaint = creation.ctx.repaint_handle();
+    if (creation.gpu) {
+        {
+            const std::lock_guard guard(watch->adapter_mutex);
+            watch->adapter =
+                std::pair(adapter_backend(creation.gpu->adapter()), creation.gpu->adapter().name);
+        }
+        creation.gpu->set_device_lost_callback(
+            [watch, repaint](ui::gfx::DeviceLostReason reason, std::string message) {
+                graphics::on_device_lost(
+                    *watch, repaint, reason == ui::gfx::DeviceLostReason::Destroyed, message);
+            });
+        creation.gpu->set_uncaptured_error_handler([watch, repaint](std::string text) {
+            graphics::on_graphics_error(*watch, repaint, std::move(text));
+        });
+    }
+    {
+        const std::lock_guard guard(watch->first_frame_action_mutex);
+        watch->first_frame_action =
+            graphics::confirm_graphics_backend(hand_over.graphics, watch, repaint);
+    }
+    graphics::register_first_frame_watch(creation.ctx, watch);
+}
+
+// Documents handed over by a relaunch: files open again, copies are claimed
+// first so that no other instance takes them.
+void reopen_relaunch_documents(
+    const graphics::RelaunchDocuments& documents,
+    std::vector<recovery::FoundRecoveryCopy>& found,
+    std::vector<recovery::ClaimedRelaunchCopy>& claimed,
+    open_requests::OpenRequestQueue& queue) {
+    std::vector<std::string> paths;
+    for (const auto& document : documents.documents) {
+        if (document.kind == graphics::RelaunchDocument::Kind::File) {
+            paths.push_back(document.path.string());
+        } else if (
+            auto claim =
+                recovery::claim_relaunch_copy(document.path, document.original_path, found)) {
+            paths.push_back(document.path.string());
+            claimed.push_back(std::move(*claim));
+        }
+    }
+    queue.push_documents(paths);
+}
+
+// The stored preferences the window follows today: the interface size and
+// reduced motion.
+void apply_preferences(ui::CreationContext& creation, DocumentListApp& app) {
+    std::optional<std::string> text;
+    if (creation.storage) {
+        text = creation.storage->get(preferences::preferences_key);
+    }
+    preferences::Preferences read = preferences::parse_preferences_text(text.value_or(""));
+    const float zoom = 1.0f + 0.25f * static_cast<float>(read.scale_step);
+    creation.ctx.set_zoom_factor(zoom);
+    motion::set_reduce_motion_flag(creation.ctx, read.reduce_motion);
+    core::support::logger("quorvane_app::app")
+        ->info("préférences lues : taille de l'interface {} %", 100 + 25 * read.scale_step);
+    app.set_preferences(std::move(read));
+}
+
 } // namespace
 
 std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationContext& creation) {
+    log_startup_step(hand_over.start_instant, "fenêtre et contexte graphique prêts");
     const graphics::GraphicsStartup& plan = hand_over.graphics;
     const bool loss_simulated =
         std::find(
@@ -60,11 +143,32 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     core::font_mapping::set_cjk_pack_folder(
         hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices-cjk")
                               : std::nullopt);
+    if (hand_over.watch) {
+        watch_graphics(hand_over, creation);
+    }
     auto engine = join_engine_loader(hand_over.engine);
+    log_startup_step(hand_over.start_instant, "moteur PDF chargé");
     if (!engine) {
         core::support::logger("quorvane")->error("{}", engine.error());
     }
-    return std::make_unique<DocumentListApp>(std::move(hand_over.queue), std::move(engine));
+    std::vector<recovery::FoundRecoveryCopy> found;
+    if (hand_over.data_folder) {
+        found =
+            recovery::scan_recovery_folder(*hand_over.data_folder / recovery::recovery_folder_name);
+    }
+    std::vector<recovery::ClaimedRelaunchCopy> claimed;
+    if (hand_over.relaunch_documents) {
+        reopen_relaunch_documents(*hand_over.relaunch_documents, found, claimed, *hand_over.queue);
+    }
+    auto app = std::make_unique<DocumentListApp>(
+        std::move(hand_over.queue),
+        std::move(engine),
+        std::move(hand_over.report_slot),
+        std::move(found));
+    app->set_graphics_watch(std::move(hand_over.watch), std::move(claimed));
+    apply_preferences(creation, *app);
+    log_startup_step(hand_over.start_instant, "application créée");
+    return app;
 }
 
 } // namespace quorvane::app::app

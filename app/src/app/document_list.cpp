@@ -1,6 +1,7 @@
 #include "app/src/app/document_list.hpp"
 
 #include "app/src/app/startup_probe.hpp"
+#include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
@@ -17,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int page_width_pixels = 1200;
+// The page's width in points; rendered at the screen's pixels per point so
+// it stays sharp on a scaled desktop.
+constexpr float page_width_points = 1200.0f;
 
 auto log() {
     return core::support::logger("quorvane_app::app");
@@ -31,11 +34,69 @@ std::string display_name(const fs::path& path) {
 
 DocumentListApp::DocumentListApp(
     std::shared_ptr<open_requests::OpenRequestQueue> queue,
-    std::expected<core::engine::PdfEngine, core::error::CoreError> engine)
+    std::expected<core::engine::PdfEngine, core::error::CoreError> engine,
+    std::shared_ptr<diagnostics::SessionReportSlot> report_slot,
+    std::vector<recovery::FoundRecoveryCopy> found_copies)
     : queue_(std::move(queue))
-    , engine_(std::move(engine)) {}
+    , engine_(std::move(engine))
+    , report_slot_(std::move(report_slot))
+    , found_copies_(std::move(found_copies)) {}
+
+void DocumentListApp::set_graphics_watch(
+    std::shared_ptr<graphics::GraphicsWatch> watch,
+    std::vector<recovery::ClaimedRelaunchCopy> claimed) {
+    watch_ = std::move(watch);
+    claimed_copies_ = std::move(claimed);
+}
+
+// A lost device closes the window: before the first frame at once, after it
+// with the open documents handed to the relaunched process.
+bool DocumentListApp::close_for_graphics_loss(ui::Context& ctx) {
+    if (!watch_ || relaunch_handed_over_ || !graphics::device_loss_reason(*watch_)) {
+        return false;
+    }
+    relaunch_handed_over_ = true;
+    if (watch_->first_frame_seen.load()) {
+        graphics::RelaunchRequest request;
+        for (std::size_t i = 0; i < documents_.size(); ++i) {
+            request.documents.push_back(graphics::RelaunchDocument{
+                .kind = graphics::RelaunchDocument::Kind::File,
+                .path = documents_[i].path,
+                .original_path = std::nullopt,
+                .number = i + 1});
+        }
+        request.active = request.documents.empty() ? 0 : request.documents.size() - 1;
+        core::support::logger("quorvane_app::app::graphics")
+            ->info("relance de l'application ({} onglet(s) passé(s))", request.documents.size());
+        diagnostics::journal_line("relance du moteur graphique");
+        const std::lock_guard guard(watch_->relaunch_request_mutex);
+        watch_->relaunch_request = std::move(request);
+    }
+    ctx.send_viewport_cmd(ui::ViewportCommand::close());
+    return true;
+}
+
+void DocumentListApp::set_preferences(preferences::Preferences preferences) {
+    preferences_ = std::move(preferences);
+}
+
+void DocumentListApp::save(ui::Storage& storage) {
+    if (preferences_) {
+        storage.set(
+            preferences::preferences_key, preferences::write_preferences_text(*preferences_));
+    }
+}
 
 void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
+    if (close_for_graphics_loss(ctx)) {
+        return;
+    }
+    if (report_slot_) {
+        if (auto report = diagnostics::take_session_report(*report_slot_, ctx.repaint_handle())) {
+            log()->info("rapport de la session précédente affiché : {}", report->path.string());
+            previous_report_ = std::move(report);
+        }
+    }
     take_requests(ctx);
     for (ShownDocument& document : documents_) {
         if (!document.tried_upload && document.page) {
@@ -48,20 +109,31 @@ void DocumentListApp::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
 }
 
 void DocumentListApp::take_requests(ui::Context& ctx) {
+    pixels_per_point_ = ctx.pixels_per_point();
     const ui::RepaintHandle repaint = ctx.repaint_handle();
     queue_->register_repaint_target([repaint] { repaint.request_repaint(); });
     if (queue_->take_raise_requested() && !first_frame_) {
         ctx.send_viewport_cmd(ui::ViewportCommand::minimized(false));
         ctx.send_viewport_cmd(ui::ViewportCommand::focus());
     }
-    const auto paths = queue_->take_paths();
-    for (const std::string& path : paths) {
-        open(fs::path(path));
+    // The first frame shows the window at once; documents open from the next.
+    for (std::string& path : queue_->take_paths()) {
+        waiting_paths_.push_back(std::move(path));
+    }
+    if (first_frame_ && !waiting_paths_.empty()) {
+        ctx.request_repaint();
+    } else {
+        for (const std::string& path : std::exchange(waiting_paths_, {})) {
+            open(fs::path(path));
+        }
     }
     if (const auto links = queue_->take_links(); !links.empty()) {
         log()->info("{} lien(s) de signature ignoré(s) : signature en ligne retirée", links.size());
     }
-    if (first_frame_ && documents_.empty()) {
+    if (first_frame_ && !found_copies_.empty()) {
+        log()->info("copies de récupération proposées : {}", found_copies_.size());
+    }
+    if (first_frame_ && documents_.empty() && waiting_paths_.empty()) {
         log()->info("message affiché : {}", i18n::tr("window-no-document"));
     }
     std::string title = "Quorvane";
@@ -80,7 +152,10 @@ void DocumentListApp::open(const fs::path& path) {
     if (!engine_) {
         document.text = viewer::open_failure_text(path, viewer::FirstPageError{engine_.error()});
     } else {
-        auto page = viewer::render_first_page(*engine_, path, page_width_pixels);
+        auto page = viewer::render_first_page(
+            *engine_,
+            path,
+            static_cast<int>(page_width_points * std::clamp(pixels_per_point_, 1.0f, 4.0f)));
         if (page) {
             document.page = std::move(page->image);
             document.text = i18n::tr_args(
@@ -123,7 +198,12 @@ void DocumentListApp::show(ui::Context& ctx) {
                     text,
                     {.color = ui::Color32::white(), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
             };
-            if (documents_.empty()) {
+            show_previous_report(ctx, inner);
+            offer_found_copies(inner);
+            for (const std::string& path : waiting_paths_) {
+                label(i18n::tr_args("window-opening", {{"file", display_name(fs::path(path))}}));
+            }
+            if (documents_.empty() && waiting_paths_.empty()) {
                 label(std::string(i18n::tr("window-no-document")));
                 return;
             }
@@ -132,7 +212,8 @@ void DocumentListApp::show(ui::Context& ctx) {
             for (const ShownDocument& document : documents_) {
                 label(document.text);
                 if (document.texture.is_valid()) {
-                    const ui::Vec2 natural = document.texture.size_vec2();
+                    const ui::Vec2 natural =
+                        document.texture.size_vec2() / std::max(ctx.pixels_per_point(), 1.0f);
                     const float scale = std::min(1.0f, inner.available_width() / natural.x);
                     inner.with_layout(ui::Layout::centered(), [&](ui::Ui& column) {
                         column.image(document.texture.id(), natural * scale);
@@ -141,6 +222,52 @@ void DocumentListApp::show(ui::Context& ctx) {
             }
         });
     });
+}
+
+// The notice of a previous run that ended abnormally, with its report to copy.
+void DocumentListApp::show_previous_report(ui::Context& ctx, ui::Ui& ui) {
+    if (!previous_report_) {
+        return;
+    }
+    ui.label(
+        i18n::tr_args("notice-previous-report", {{"file", previous_report_->path.string()}}),
+        {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+    if (ui.button(i18n::tr("notice-copy-report")).clicked()) {
+        ctx.copy_text(previous_report_->text);
+    }
+    if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
+        previous_report_.reset();
+    }
+}
+
+// Recovery copies are offered until restored or dismissed; a restored copy
+// opens as itself, its original file is left as it is.
+void DocumentListApp::offer_found_copies(ui::Ui& ui) {
+    if (found_copies_.empty()) {
+        return;
+    }
+    const std::string text =
+        found_copies_.size() == 1
+            ? i18n::tr_args(
+                  "recovery-found",
+                  {{"name",
+                    found_copies_.front().original_path
+                        ? display_name(*found_copies_.front().original_path)
+                        : std::string(i18n::tr("recovery-untitled"))}})
+            : i18n::tr_args(
+                  "recovery-found-many", {{"count", static_cast<double>(found_copies_.size())}});
+    ui.label(
+        text,
+        {.color = ui::Color32::rgb(0xff, 0xd0, 0x80), .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+    if (ui.button(i18n::tr("recovery-restore")).clicked()) {
+        for (const auto& copy : std::exchange(found_copies_, {})) {
+            log()->info("copie de récupération rouverte : {}", copy.copy_path.string());
+            open(copy.copy_path);
+        }
+    }
+    if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
+        found_copies_.clear();
+    }
 }
 
 } // namespace quorvane::app::app

@@ -2,7 +2,10 @@
 // to the application's creation, which runs once the window is up.
 #pragma once
 
+#include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
+#include "app/src/graphics/relaunch.hpp"
+#include "app/src/graphics/watch.hpp"
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/stored_state/stored_state.hpp"
 #include "core/src/engine/pdf_engine.hpp"
@@ -28,8 +31,13 @@ struct StartupHandOver {
     std::chrono::steady_clock::time_point start_instant{};
     std::shared_ptr<open_requests::OpenRequestQueue> queue{};
     std::optional<std::filesystem::path> data_folder{};
+    // A previous run's crash or stop report reaches the window through it.
+    std::shared_ptr<diagnostics::SessionReportSlot> report_slot{};
     std::optional<stored_state::StoredStateNotice> stored_state_notice{};
     graphics::GraphicsStartup graphics{};
+    std::shared_ptr<graphics::GraphicsWatch> watch{};
+    // Read from QUORVANE_RELANCE_DOCUMENTS; they replace the command line's.
+    std::optional<graphics::RelaunchDocuments> relaunch_documents{};
     EngineLoader engine{};
 };
 

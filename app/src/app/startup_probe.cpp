@@ -70,4 +70,16 @@ void register_first_frame_record(
     });
 }
 
+void log_startup_step(std::chrono::steady_clock::time_point start_instant, std::string_view step) {
+    auto log = core::support::logger("quorvane_app::startup");
+    if (log->should_log(spdlog::level::debug)) {
+        log->debug(
+            "démarrage : {} à {:.1f} ms",
+            step,
+            std::chrono::duration<double, std::milli>(
+                std::chrono::steady_clock::now() - start_instant)
+                .count());
+    }
+}
+
 } // namespace quorvane::app::app

@@ -40,4 +40,8 @@ void register_startup_probe(
 void register_first_frame_record(
     ui::Context& ctx, std::chrono::steady_clock::time_point start_instant);
 
+// A debug record of how far start-up has come, in milliseconds since the
+// program's first instruction (SPDLOG_LEVEL=quorvane_app::startup=debug).
+void log_startup_step(std::chrono::steady_clock::time_point start_instant, std::string_view step);
+
 } // namespace quorvane::app::app

@@ -50,7 +50,7 @@ public:
 struct CreationContext {
     Context& ctx;
     Storage* storage = nullptr;
-    const gfx::RenderState* gpu = nullptr;
+    gfx::RenderState* gpu = nullptr; // the creator installs its device callbacks
 };
 
 } // namespace quorvane::app::ui

@@ -310,6 +310,10 @@ float Context::pixels_per_point() const {
 float Context::native_pixels_per_point() const {
     return impl_->native_ppp;
 }
+void Context::set_texture_backend(TextureBackend* backend) {
+    impl_->options.texture_backend = backend;
+}
+
 float Context::zoom_factor() const {
     return impl_->zoom;
 }

@@ -170,6 +170,9 @@ public:
     [[nodiscard]] float native_pixels_per_point() const;
     [[nodiscard]] float zoom_factor() const;
     void set_zoom_factor(float zoom);
+    // For a context made before its GPU existed (the runner builds the fonts
+    // while the graphics context is being created).
+    void set_texture_backend(TextureBackend* backend);
     void set_double_click_delay(float seconds);
     [[nodiscard]] float double_click_delay() const;
 

@@ -4,6 +4,7 @@
 #include "app/src/ui/context_impl.hpp"
 #include "app/src/ui/gfx/gl_textures.hpp"
 #include "app/src/ui/persistence.hpp"
+#include "app/src/ui/platform/desktop_scale.hpp"
 #include "app/src/ui/platform/native_handle.hpp"
 #include "app/src/ui/platform/sdl_events.hpp"
 #include "app/src/ui/platform/system_close.hpp"
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 
 namespace quorvane::app::ui {
 
@@ -175,6 +178,7 @@ GlContextPtr make_gl_context(SDL_Window* window, bool& robust) {
     GlContextPtr gl(SDL_GL_CreateContext(window));
     robust = gl != nullptr;
     if (!gl) {
+        log()->debug("contexte OpenGL robuste refusé : {}", SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
         SDL_GL_SetAttribute(
             SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
@@ -258,9 +262,9 @@ std::optional<std::string> read_clipboard_text() {
     return out;
 }
 
-ContextOptions context_options_for(gfx::GlTextures& textures) {
+ContextOptions context_options_for(gfx::GlTextures* textures) {
     ContextOptions options;
-    options.texture_backend = &textures;
+    options.texture_backend = textures;
     options.on_font_atlas_changed = [] {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -283,6 +287,9 @@ struct LoopState {
 struct Waiting {
     Uint32 wake_event = 0;
     Uint32 window_id = 0;
+    // Window coordinates per point beyond the zoom: the desktop's scale on
+    // X11, where SDL measures windows in pixels.
+    float desktop_scale = 1.0f;
     platform::SystemCloseWatcher* system_close = nullptr;
     platform::SdlEventTranslator* translator = nullptr;
     Storage* storage = nullptr;
@@ -295,7 +302,7 @@ struct Waiting {
 // again. Fills `raw` with the events; whether a close was asked.
 bool wait_for_frame(Context& ctx, const Waiting& waiting, LoopState& loop, RawInput& raw) {
     bool close_requested = std::exchange(loop.close_next, false);
-    const float zoom = ctx.zoom_factor();
+    const float zoom = ctx.zoom_factor() * waiting.desktop_scale;
     bool run_frame = loop.first_frame || close_requested;
     while (!run_frame) {
         std::optional<Clock::time_point> due = loop.frame_due;
@@ -335,6 +342,7 @@ bool wait_for_frame(Context& ctx, const Waiting& waiting, LoopState& loop, RawIn
 // requests of this frame.
 void describe_window(
     SDL_Window* window,
+    float desktop_scale,
     const Context& ctx,
     Clock::time_point start,
     bool close_requested,
@@ -346,13 +354,13 @@ void describe_window(
     int dh = 0;
     SDL_GetWindowSize(window, &w, &h);
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    const float zoom = ctx.zoom_factor();
+    const float zoom = ctx.zoom_factor() * desktop_scale;
     const Uint32 flags = SDL_GetWindowFlags(window);
     raw.screen_rect =
         Rect::from_min_size({}, {static_cast<float>(w) / zoom, static_cast<float>(h) / zoom});
     raw.time = std::chrono::duration<double>(Clock::now() - start).count();
     raw.viewport.native_pixels_per_point =
-        w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+        (w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f) * desktop_scale;
     raw.viewport.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     raw.viewport.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
     raw.viewport.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -458,7 +466,26 @@ struct Window {
     SdlWindowPtr window;
     GlContextPtr gl;
     bool robust = false;
+    float desktop_scale = 1.0f;
 };
+
+// On X11 the window is made in pixels: its sizes grow with the desktop's scale.
+float apply_desktop_scale(SDL_Window* window, const NativeOptions& options) {
+    const float scale = platform::desktop_scale_of(window);
+    if (scale != 1.0f) {
+        SDL_SetWindowMinimumSize(
+            window,
+            static_cast<int>(options.min_inner_size.x * scale),
+            static_cast<int>(options.min_inner_size.y * scale));
+        SDL_SetWindowSize(
+            window,
+            static_cast<int>(options.inner_size.x * scale),
+            static_cast<int>(options.inner_size.y * scale));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    log()->info("échelle du bureau : {}", scale);
+    return scale;
+}
 
 std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -469,7 +496,8 @@ std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     if (!window) {
         return std::unexpected(std::move(window.error()));
     }
-    Window out{std::move(*window), nullptr, false};
+    Window out{std::move(*window), nullptr, false, 1.0f};
+    out.desktop_scale = apply_desktop_scale(out.window.get(), options);
     out.gl = make_gl_context(out.window.get(), out.robust);
     if (!out.gl) {
         return std::unexpected(RunError{fmt::format("OpenGL context: {}", SDL_GetError()), true});
@@ -477,6 +505,17 @@ std::expected<Window, RunError> open_gl_window(NativeOptions& options) {
     SDL_GL_MakeCurrent(out.window.get(), out.gl.get());
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     return out;
+}
+
+// A debug record of the window's start-up steps, in milliseconds since
+// run_native began (SPDLOG_LEVEL=quorvane_app::ui=debug).
+void log_window_step(Clock::time_point began, std::string_view step) {
+    if (log()->should_log(spdlog::level::debug)) {
+        log()->debug(
+            "ouverture de la fenêtre : {} à {:.1f} ms",
+            step,
+            std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    }
 }
 
 // Runs frames until the application closes, then the last save point.
@@ -499,16 +538,30 @@ void run_frames(
         (void)ctx.repaint_signal()->take_deadline_if_due(Clock::now());
         const bool system_asks = waiting.system_close->take_request();
         close_requested = close_requested || system_asks;
-        describe_window(window.window.get(), ctx, start, close_requested, system_asks, raw);
-        const float zoom = ctx.zoom_factor();
+        describe_window(
+            window.window.get(),
+            window.desktop_scale,
+            ctx,
+            start,
+            close_requested,
+            system_asks,
+            raw);
+        const float zoom = ctx.zoom_factor() * window.desktop_scale;
         app.raw_input_hook(raw);
 
         {
             const detail::ImGuiScope scope(ctx.impl().imgui);
             ImGui_ImplOpenGL3_NewFrame();
         }
+        const bool first = loop.first_frame;
         const FullOutput out = ctx.run(std::move(raw), [&](Context& c) { app.update(c, frame); });
+        if (first) {
+            log_window_step(start, "première passe faite");
+        }
         draw_frame(window.window.get(), ctx, app, health, out, loop);
+        if (first) {
+            log_window_step(start, "première image dessinée");
+        }
         apply_platform_output(out.platform, zoom, cursors, loop);
         const bool cancelled =
             apply_viewport_commands(window.window.get(), out.viewport_commands, loop);
@@ -533,6 +586,7 @@ void run_frames(
 } // namespace
 
 std::expected<void, RunError> run_native(NativeOptions options, const AppCreator& create) {
+    const Clock::time_point began = Clock::now();
     const gfx::BackendRequest request = options.graphics.value_or(gfx::BackendRequest{
         gfx::backend_from_environment().value_or(gfx::BackendKind::Auto), false});
     if (auto prepared = prepare_backend(options, request); !prepared) {
@@ -554,10 +608,22 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         }
     };
     platform::SystemCloseWatcher system_close(wake);
+    log_window_step(began, "SDL prêt");
+    // The interface's fonts are built while the driver makes the window and
+    // its graphics context; neither touches the other's state.
+    std::future<std::unique_ptr<Context>> interface_context;
+    try {
+        interface_context = std::async(std::launch::async, [] {
+            return std::make_unique<Context>(context_options_for(nullptr));
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the context is made below, in turn.
+    }
     const auto window = open_gl_window(options);
     if (!window) {
         return std::unexpected(window.error());
     }
+    log_window_step(began, "fenêtre et contexte OpenGL créés");
 
     const gfx::AdapterInfo adapter = gfx::current_adapter();
     if (request.kind == gfx::BackendKind::Logiciel && adapter.device_type != gfx::DeviceType::Cpu) {
@@ -573,12 +639,18 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         adapter.driver_info,
         std::string(gfx::backend_word(request.kind)));
 
-    Context ctx(context_options_for(textures));
+    std::unique_ptr<Context> made_context =
+        interface_context.valid() ? interface_context.get()
+                                  : std::make_unique<Context>(context_options_for(nullptr));
+    Context& ctx = *made_context;
+    ctx.set_texture_backend(&textures);
     ctx.repaint_signal()->set_waker(wake);
+    log_window_step(began, "contexte de l'interface prêt");
     const RendererSession renderer(ctx.impl().imgui);
     if (!renderer.ok()) {
         return std::unexpected(RunError{"OpenGL renderer: shader set-up failed", true});
     }
+    log_window_step(began, "rendu prêt");
     Storage* storage = options.storage.get();
     CreationContext creation{ctx, storage, &render_state};
     std::unique_ptr<App> app = create(creation);
@@ -599,6 +671,7 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
         Waiting{
             .wake_event = wake_event,
             .window_id = SDL_GetWindowID(window->window.get()),
+            .desktop_scale = window->desktop_scale,
             .system_close = &system_close,
             .translator = &translator,
             .storage = storage,

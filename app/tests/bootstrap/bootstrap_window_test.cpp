@@ -58,6 +58,7 @@ protected:
             {QUORVANE_BIN_DIR "/quorvane", file.string()},
             {"DISPLAY=" + display_,
              "LIBGL_ALWAYS_SOFTWARE=1",
+             "SPDLOG_LEVEL=info",
              "QUORVANE_LANG=fr",
              "XDG_DATA_HOME=" + (dir_ / "data").string(),
              "XDG_RUNTIME_DIR=" + dir_.string()},
@@ -87,7 +88,8 @@ protected:
 
 TEST_F(BootstrapWindow, ShowsAGeneratedPdfAndClosesCleanly) {
     const fs::path pdf = dir_ / "page.pdf";
-    std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("1 0 0 rg 20 20 60 30 re f");
+    std::ofstream(pdf, std::ios::binary)
+        << quorvane::testing::one_page_pdf("1 0 0 rg 20 20 60 30 re f");
     expect_window_and_clean_exit(pdf, "page.pdf");
     std::ifstream log(dir_ / "app.log");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // The real program under Xvfb: arguments that are not readable PDFs, the
 // hand-over to a running window, the five interface languages, and the
 // window title as window managers read it.
+#include "app/src/ui/storage.hpp"
 #include "app/tests/support/child_process.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -47,6 +48,7 @@ protected:
         return {
             "DISPLAY=" + display_,
             "LIBGL_ALWAYS_SOFTWARE=1",
+            "SPDLOG_LEVEL=info",
             "QUORVANE_LANG=" + language,
             "XDG_DATA_HOME=" + (dir_ / "data").string(),
             "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
@@ -188,6 +190,170 @@ TEST_F(Program, AKilledInstanceDoesNotBlockTheNextStart) {
     expect_clean_close(*next);
 }
 
+// A session killed at work has a journal without its last line; the next
+// start writes the stop report of that session and shows it, and its own
+// orderly end closes its journal with the last line.
+TEST_F(Program, AKilledSessionIsReportedAtTheNextStart) {
+    const fs::path diagnostic = dir_ / "data" / "quorvane" / "diagnostic";
+    const fs::path log = dir_ / "killed.log";
+    auto first = start({(dir_ / "absent.pdf").string()}, log);
+    ASSERT_TRUE(wait_for_log(*first, log, "première image")) << read_text_file(log);
+    // The journal thread writes on its own: wait for the first frame's line.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (read_text_file(diagnostic / "journal.txt").find("première image") == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    kill(first->pid(), SIGKILL);
+    first->wait_for(10s);
+    const std::string killed_journal = read_text_file(diagnostic / "journal.txt");
+    ASSERT_TRUE(killed_journal.starts_with("session ")) << killed_journal;
+    EXPECT_NE(killed_journal.find("\nINFO quorvane : lancement de Quorvane "), std::string::npos)
+        << killed_journal;
+    EXPECT_EQ(killed_journal.find("fin normale de la session"), std::string::npos);
+    const std::string session = killed_journal.substr(8, killed_journal.find('\n') - 8);
+
+    const fs::path next_log = dir_ / "next.log";
+    auto next = start({}, next_log, "en");
+    ASSERT_TRUE(wait_for_log(*next, next_log, "rapport de la session précédente affiché"))
+        << read_text_file(next_log);
+    const fs::path report = diagnostic / "rapports" / (session + "-arret.txt");
+    const std::string text = read_text_file(report);
+    EXPECT_TRUE(text.starts_with("Quorvane unexpected stop report\n")) << text;
+    EXPECT_NE(text.find("Session log:\nsession " + session), std::string::npos) << text;
+    EXPECT_EQ(read_text_file(diagnostic / "journal-precedent.txt"), killed_journal);
+    expect_clean_close(*next);
+    EXPECT_TRUE(
+        read_text_file(diagnostic / "journal.txt").ends_with("\nfin normale de la session\n"));
+}
+
+// Every back-end fails to start: each process relaunches the next one and
+// the last shows the final message through a message process.
+TEST_F(Program, WhenEveryBackendFailsTheChainEndsWithTheFinalMessage) {
+    const fs::path message = dir_ / "final.txt";
+    auto env = environment("en");
+    env.push_back("QUORVANE_GPU_SIMULATION=auto,gl,logiciel");
+    env.push_back("QUORVANE_MESSAGE_SORTIE=" + message.string());
+    const fs::path log = dir_ / "chain.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log);
+    const auto status = app.wait_for(30s);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "a started relaunch ends the first process with 0";
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (!fs::exists(message) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::string text = read_text_file(message);
+    EXPECT_TRUE(text.starts_with("Quorvane could not open its window\n\n")) << text;
+    EXPECT_NE(
+        text.find("Engines tried: Automatic, OpenGL, Software (no graphics card)"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nOpenGL : échec simulé du moteur gl"), std::string::npos) << text;
+    const std::string output = read_text_file(log);
+    EXPECT_NE(output.find("moteur graphique demandé : logiciel (essai 3"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("aucun moteur graphique n'a pu afficher la fenêtre"), std::string::npos);
+}
+
+// A device lost after the first frame: the same back-end once more, then the
+// next one, each process reopening the document; the back-end that finally
+// worked is remembered for the next start.
+TEST_F(Program, ALostDeviceRelaunchesTheWindowWithItsDocument) {
+    const fs::path pdf = dir_ / "kept.pdf";
+    std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("");
+    auto env = environment("en");
+    env.push_back("QUORVANE_GPU_SIMULATION=auto:perte");
+    const fs::path log = dir_ / "loss.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane", pdf.string()}, env, log);
+    ASSERT_TRUE(app.wait_for(60s).has_value());
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    std::smatch m;
+    std::string output;
+    const std::regex last(R"(relance sur le moteur gl \(processus ([0-9]+)\))");
+    // The last process records the back-end it kept before it shows the
+    // document: wait for both.
+    const auto times_shown = [](const std::string& text) {
+        std::size_t shown = 0;
+        for (std::size_t at = text.find("kept.pdf: 1 page"); at != std::string::npos;
+             at = text.find("kept.pdf: 1 page", at + 1)) {
+            ++shown;
+        }
+        return shown;
+    };
+    while (std::chrono::steady_clock::now() < end) {
+        output = read_text_file(log);
+        if (std::regex_search(output, m, last) &&
+            output.find("moteur graphique retenu : gl") != std::string::npos &&
+            times_shown(output) >= 3) {
+            break;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(std::regex_search(output, m, last)) << output;
+    const pid_t final_process = static_cast<pid_t>(std::stol(m[1].str()));
+    ASSERT_NE(output.find("moteur graphique retenu : gl"), std::string::npos) << output;
+    EXPECT_NE(output.find("relance : moteur auto (motif DeviceLost)"), std::string::npos) << output;
+    EXPECT_EQ(times_shown(output), 3u) << output;
+    kill(final_process, SIGTERM);
+    const auto gone = std::chrono::steady_clock::now() + 20s;
+    while (kill(final_process, 0) == 0 && std::chrono::steady_clock::now() < gone) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(
+        read_text_file(dir_ / "data" / "quorvane" / "moteur-graphique.txt"),
+        "choix=auto\nretenu=gl\n");
+    for (const auto& entry : fs::directory_iterator(dir_ / "data" / "quorvane")) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("relance-"))
+            << "documents file left";
+    }
+}
+
+// On a desktop of 192 dpi the window is made twice as large in pixels and
+// draws at two pixels per point.
+TEST_F(Program, TheWindowFollowsTheDesktopScale) {
+    quorvane::testing::Xvfb hidpi({"-dpi", "192"});
+    ASSERT_TRUE(hidpi.display().has_value());
+    auto env = environment("en");
+    env.push_back("DISPLAY=" + *hidpi.display());
+    const fs::path log = dir_ / "hidpi.log";
+    Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log);
+    ASSERT_TRUE(wait_for_log(app, log, "première image")) << read_text_file(log);
+    EXPECT_NE(read_text_file(log).find("échelle du bureau : 2\n"), std::string::npos)
+        << read_text_file(log);
+    const std::string tree =
+        run_capture("DISPLAY=" + *hidpi.display() + " xwininfo -root -tree 2>/dev/null");
+    EXPECT_NE(tree.find("(\"Quorvane\" \"Quorvane\")  2400x1700+"), std::string::npos) << tree;
+    expect_clean_close(app);
+}
+
+// The stored preferences are followed and written back whole, lines of
+// other versions included.
+TEST_F(Program, StoredPreferencesAreReadAndKept) {
+    const fs::path app_ron = dir_ / "data" / "quorvane" / "app.ron";
+    fs::create_directories(app_ron.parent_path());
+    {
+        auto storage = quorvane::app::ui::FileStorage::load(app_ron);
+        storage.set("preferences", "scale=150\nreduce-motion=1\nfuture-key=kept\n");
+        storage.flush();
+    }
+    const fs::path log = dir_ / "preferences.log";
+    auto app = start({}, log);
+    ASSERT_TRUE(wait_for_log(*app, log, "première image")) << read_text_file(log);
+    EXPECT_NE(
+        read_text_file(log).find("préférences lues : taille de l'interface 150 %"),
+        std::string::npos)
+        << read_text_file(log);
+    expect_clean_close(*app);
+    const auto stored = quorvane::app::ui::FileStorage::load(app_ron).get("preferences");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->starts_with("scale=150\nreopen=0\n")) << *stored;
+    EXPECT_NE(stored->find("\nreduce-motion=1\n"), std::string::npos) << *stored;
+    EXPECT_TRUE(stored->ends_with("\nfuture-key=kept\n")) << *stored;
+}
+
 TEST_F(Program, StartsInEachOfTheFiveLanguages) {
     const std::pair<const char*, const char*> languages[] = {
         {"fr", "Fichier introuvable"},
@@ -228,6 +394,7 @@ TEST_F(Program, WithoutADataFolderTheWindowStillOpens) {
     std::vector<std::string> env = {
         "DISPLAY=" + display_,
         "LIBGL_ALWAYS_SOFTWARE=1",
+        "SPDLOG_LEVEL=info",
         "QUORVANE_LANG=en",
         "XDG_RUNTIME_DIR=" + (dir_ / "run").string()};
     Child app({QUORVANE_BIN_DIR "/quorvane"}, env, log, {"HOME", "XDG_DATA_HOME"});

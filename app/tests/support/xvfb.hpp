@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane::testing {
 
@@ -17,7 +18,8 @@ namespace quorvane::testing {
 // pipe once it accepts clients.
 class Xvfb {
 public:
-    Xvfb() {
+    // `extra` arguments go to the server as given ("-dpi", "192").
+    explicit Xvfb(std::vector<std::string> extra = {}) {
         int fds[2];
         if (pipe(fds) != 0) {
             return;
@@ -26,17 +28,15 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp(
-                "Xvfb",
-                "Xvfb",
-                "-displayfd",
-                fd.c_str(),
-                "-screen",
-                "0",
-                "1280x800x24",
-                "-nolisten",
-                "tcp",
-                static_cast<char*>(nullptr));
+            std::vector<std::string> words = {
+                "Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+            words.insert(words.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (auto& w : words) {
+                argv.push_back(w.data());
+            }
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         close(fds[1]);

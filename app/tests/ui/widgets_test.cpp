@@ -24,8 +24,8 @@ using ui::Id;
 using ui::Key;
 using ui::Modifiers;
 
-constexpr Modifiers shift{.shift = true};
-constexpr Modifiers ctrl{.ctrl = true, .command = true};
+constexpr Modifiers with_shift{.shift = true};
+constexpr Modifiers with_ctrl{.ctrl = true, .command = true};
 
 struct Field {
     std::string text;
@@ -53,12 +53,12 @@ TEST(TextField, EnterRules) {
     const Case cases[] = {
         // Single line: Enter ends editing; the press is used up.
         {"single_enter", false, {}, "ab", false, false, true},
-        {"single_shift_enter", false, shift, "ab", false, false, true},
-        {"single_ctrl_enter_passes", false, ctrl, "ab", true, true, false},
+        {"single_shift_enter", false, with_shift, "ab", false, false, true},
+        {"single_ctrl_enter_passes", false, with_ctrl, "ab", true, true, false},
         // Multi line: Shift+Enter breaks the line; plain Enter is the caller's.
-        {"multi_shift_enter_breaks", true, shift, "ab\n", true, false, false},
+        {"multi_shift_enter_breaks", true, with_shift, "ab\n", true, false, false},
         {"multi_enter_passes_through", true, {}, "ab", true, true, false},
-        {"multi_ctrl_enter_passes_through", true, ctrl, "ab", true, true, false},
+        {"multi_ctrl_enter_passes_through", true, with_ctrl, "ab", true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -97,31 +97,31 @@ TEST(TextField, Editing) {
         {"backspace", "abc", {{key(Key::End), key(Key::Backspace)}}, "ab", ""},
         {"ctrl_backspace_word",
          "deux mots",
-         {{key(Key::End), key(Key::Backspace, ctrl)}},
+         {{key(Key::End), key(Key::Backspace, with_ctrl)}},
          "deux ",
          ""},
         {"delete_at_start", "abc", {{key(Key::Home), key(Key::Delete)}}, "bc", ""},
-        {"select_all_replace", "ancien", {{key(Key::A, ctrl), text("neuf")}}, "neuf", ""},
+        {"select_all_replace", "ancien", {{key(Key::A, with_ctrl), text("neuf")}}, "neuf", ""},
         {"shift_arrows_select",
          "abcd",
-         {{key(Key::End), key(Key::ArrowLeft, shift), key(Key::ArrowLeft, shift), text("X")}},
+         {{key(Key::End), key(Key::ArrowLeft, with_shift), key(Key::ArrowLeft, with_shift), text("X")}},
          "abX",
          ""},
         {"copy_selection",
          "bonjour",
-         {{key(Key::A, ctrl), ui::Event::copy()}},
+         {{key(Key::A, with_ctrl), ui::Event::copy()}},
          "bonjour",
          "bonjour"},
         {"cut_selection",
          "bonjour",
-         {{key(Key::End), key(Key::ArrowLeft, shift), ui::Event::cut()}},
+         {{key(Key::End), key(Key::ArrowLeft, with_shift), ui::Event::cut()}},
          "bonjou",
          "r"},
         {"paste_in_single_line_flattens_breaks", "", {{ui::Event::paste("a\nb")}}, "a b", ""},
-        {"undo_typing", "x", {{key(Key::End), text("yz")}, {key(Key::Z, ctrl)}}, "x", ""},
+        {"undo_typing", "x", {{key(Key::End), text("yz")}, {key(Key::Z, with_ctrl)}}, "x", ""},
         {"redo_after_undo",
          "x",
-         {{key(Key::End), text("yz")}, {key(Key::Z, ctrl)}, {key(Key::Y, ctrl)}},
+         {{key(Key::End), text("yz")}, {key(Key::Z, with_ctrl)}, {key(Key::Y, with_ctrl)}},
          "xyz",
          ""},
         {"control_characters_dropped", "", {{text("a\tb\x01")}}, "a b", ""},
@@ -158,7 +158,7 @@ TEST(TextField, CharacterLimitAndPasswordMasking) {
     h.run_ui_until_settled(frame);
     h.ctx().focus().request(id);
     h.type_text("sésame");
-    h.push_event(ui::Event::key_event(Key::A, true, ctrl));
+    h.push_event(ui::Event::key_event(Key::A, true, with_ctrl));
     h.push_event(ui::Event::copy());
     h.run_ui(frame);
     EXPECT_EQ(secret, "sésa"); // four characters, not bytes
@@ -290,7 +290,7 @@ TEST(DragValue, DecimalCommaFormatterAndParser) {
     // A click turns it into a field; typed text goes through the parser.
     h.click(r.rect.center());
     h.run_ui_until_settled(frame);
-    h.push_event(ui::Event::key_event(Key::A, true, ctrl));
+    h.push_event(ui::Event::key_event(Key::A, true, with_ctrl));
     h.type_text("3,25 mm");
     h.key_press(Key::Enter);
     h.run_ui(frame);
@@ -300,7 +300,7 @@ TEST(DragValue, DecimalCommaFormatterAndParser) {
     // Unreadable text keeps the value; Escape keeps it too.
     h.click(r.rect.center());
     h.run_ui_until_settled(frame);
-    h.push_event(ui::Event::key_event(Key::A, true, ctrl));
+    h.push_event(ui::Event::key_event(Key::A, true, with_ctrl));
     h.type_text("trois");
     h.key_press(Key::Enter);
     h.run_ui(frame);

@@ -1,4 +1,5 @@
 #include "core/src/pdf/document.hpp"
+#include "core/tests/pdf/object_builders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 namespace quorvane::core::pdf {
 namespace {
 
-std::vector<std::string> keys_of(const Dictionary& d) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : d) {
-        keys.push_back(key);
-    }
-    return keys;
-}
+using testing::keys_of;
 
 TEST(Dictionary, SetReplacesInPlaceAndAppendsNewKeys) {
     Dictionary d;

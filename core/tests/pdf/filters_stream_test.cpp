@@ -3,6 +3,7 @@
 #include "core/src/pdf/filters.hpp"
 #include "core/src/pdf/object.hpp"
 #include "core/tests/pdf/filter_test_support.hpp"
+#include "core/tests/pdf/object_builders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,12 @@ using Code = ObjectError::Code;
 
 using filter_test::unlimited;
 
-Object name(std::string_view n) {
-    return Name{std::string(n)};
-}
-Object ref(std::uint32_t number) {
-    return ObjectId{number, 0};
-}
-Object array(std::vector<Object> items) {
-    return Array{std::move(items)};
-}
+using testing::array;
+using testing::dict;
+using testing::name;
+using testing::reference;
 Object integer(std::int64_t v) {
     return v;
-}
-
-Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
-    Dictionary d;
-    for (auto& [k, v] : entries) {
-        d.set(k, std::move(v));
-    }
-    return d;
 }
 
 Stream stream(Dictionary d, std::string content) {
@@ -73,10 +61,10 @@ TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
     const std::string text = sample_bytes(2'000, 51);
     Document doc;
     doc.set_object({10, 0}, name("FlateDecode"));
-    doc.set_object({11, 0}, dict({{"Predictor", integer(12)}, {"Columns", ref(12)}}));
+    doc.set_object({11, 0}, dict({{"Predictor", integer(12)}, {"Columns", reference(12)}}));
     doc.set_object({12, 0}, integer(3));
-    doc.set_object({13, 0}, array({name("ASCIIHexDecode"), ref(10)}));
-    doc.set_object({14, 0}, ref(13)); // a chain of two references
+    doc.set_object({13, 0}, array({name("ASCIIHexDecode"), reference(10)}));
+    doc.set_object({14, 0}, reference(13)); // a chain of two references
 
     struct Case {
         std::string_view name;
@@ -86,21 +74,21 @@ TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
     };
     const Case cases[] = {
         {"filter_by_reference",
-         dict({{"Filter", ref(10)}}),
+         dict({{"Filter", reference(10)}}),
          filter_test::zlib_compress(text),
          text},
         {"array_with_referenced_name",
-         dict({{"Filter", array({name("AHx"), ref(10)})}}),
+         dict({{"Filter", array({name("AHx"), reference(10)})}}),
          hex_of(filter_test::zlib_compress(text)),
          text},
         {"array_behind_two_references",
-         dict({{"Filter", ref(14)}}),
+         dict({{"Filter", reference(14)}}),
          hex_of(filter_test::zlib_compress(text)),
          text},
         {"parms_array_with_null_and_reference",
          dict(
              {{"Filter", array({name("ASCIIHexDecode"), name("FlateDecode")})},
-              {"DecodeParms", array({Object{}, ref(11)})}}),
+              {"DecodeParms", array({Object{}, reference(11)})}}),
          hex_of(filter_test::zlib_compress(up_rows)),
          up_plain},
         {"parms_array_shorter_than_filters",
@@ -112,7 +100,7 @@ TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
         {"one_parms_dictionary_for_every_filter",
          dict(
              {{"Filter", array({name("ASCIIHexDecode"), name("FlateDecode")})},
-              {"DecodeParms", ref(11)}}),
+              {"DecodeParms", reference(11)}}),
          hex_of(filter_test::zlib_compress(up_rows)),
          up_plain},
         {"inline_image_dp",
@@ -132,7 +120,7 @@ TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
              {{"Filter", name("LZWDecode")}, {"DecodeParms", dict({{"EarlyChange", integer(0)}})}}),
          filter_test::lzw_encode(text, 0),
          text},
-        {"missing_filter_object_reads_as_null", dict({{"Filter", ref(99)}}), "raw", "raw"},
+        {"missing_filter_object_reads_as_null", dict({{"Filter", reference(99)}}), "raw", "raw"},
         {"null_filter", dict({{"Filter", Object{}}}), "raw", "raw"},
         {"empty_filter_array", dict({{"Filter", array({})}}), "raw", "raw"},
         {"crypt_is_a_no_op",
@@ -154,8 +142,8 @@ TEST(StreamFilterDecode, ReadsFilterAndParametersThroughTheDocument) {
 
 TEST(StreamFilterDecode, Failures) {
     Document doc;
-    doc.set_object({20, 0}, ref(21));
-    doc.set_object({21, 0}, ref(20)); // a reference cycle
+    doc.set_object({20, 0}, reference(21));
+    doc.set_object({21, 0}, reference(20)); // a reference cycle
     struct Case {
         std::string_view name;
         Dictionary dictionary;
@@ -189,7 +177,7 @@ TEST(StreamFilterDecode, Failures) {
          "x",
          Code::ObjectType,
          ""},
-        {"filter_reference_cycle", dict({{"Filter", ref(20)}}), "x", Code::ReferenceLimit, ""},
+        {"filter_reference_cycle", dict({{"Filter", reference(20)}}), "x", Code::ReferenceLimit, ""},
         {"damaged_data",
          dict({{"Filter", name("FlateDecode")}}),
          "\xff\xff\xff\xff",

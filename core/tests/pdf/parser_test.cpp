@@ -1,6 +1,7 @@
 #include "core/src/pdf/parser.hpp"
 
 #include "core/tests/pdf/parser_test_support.hpp"
+#include "core/tests/pdf/object_builders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,9 @@ namespace {
 using namespace std::string_literals;
 using testing::bytes_of;
 
-Object name(std::string_view n) {
-    return Object{Name{std::string(n)}};
-}
-
-Object ref(std::uint32_t n, std::uint16_t g = 0) {
-    return Object{ObjectId{n, g}};
-}
-
-Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
-    Dictionary d;
-    for (auto& [k, v] : entries) {
-        d.set(k, std::move(v));
-    }
-    return d;
-}
+using testing::dict;
+using testing::name;
+using testing::reference;
 
 // A dictionary of one entry.
 Dictionary entry(std::string_view key, Object value) {
@@ -54,16 +43,16 @@ const ValueCase value_cases[] = {
     {"booleans_in_array", "[true false]", Object{Array{{Object{true}, Object{false}}}}},
     {"integer", "-17", Object{-17}},
     {"real_is_float", "0.1", Object{0.1f}},
-    {"reference", "12 3 R", ref(12, 3)},
+    {"reference", "12 3 R", reference(12, 3)},
     {"two_integers_are_not_a_reference", "[12 3]", Object{Array{{Object{12}, Object{3}}}}},
     {"integers_then_reference", "[1 2 3 0 R 4]",
-     Object{Array{{Object{1}, Object{2}, ref(3), Object{4}}}}},
+     Object{Array{{Object{1}, Object{2}, reference(3), Object{4}}}}},
     {"literal_string_form", "(a)", Object{String{"a", StringFormat::Literal}}},
     {"hex_string_form", "<61>", Object{String{"a", StringFormat::Hexadecimal}}},
     {"dictionary_keeps_order",
      "<< /Type /Page /Parent 2 0 R /A [1 (x)] >>",
      Object{dict({{"Type", name("Page")},
-                  {"Parent", ref(2)},
+                  {"Parent", reference(2)},
                   {"A", Object{Array{{Object{1}, Object{String{"x"}}}}}}})}},
     {"duplicate_key_last_wins_in_first_place", "<< /A 1 /B 2 /A 3 >>",
      Object{dict({{"A", Object{3}}, {"B", Object{2}}})}},
@@ -73,8 +62,8 @@ const ValueCase value_cases[] = {
                    Object{Array{{Object{dict({{"K", Object{Array{}}}})}}}}}}}},
     // A malformed token costs that token (or its entry), not the container.
     {"stray_reference_tail_in_dictionary", "<< /X 1 0 R 0 R /Pages 2 0 R >>",
-     Object{dict({{"X", ref(1)}, {"Pages", ref(2)}})}},
-    {"stray_reference_tail_in_array", "[1 0 R 0 R 2]", Object{Array{{ref(1), Object{0}, Object{2}}}}},
+     Object{dict({{"X", reference(1)}, {"Pages", reference(2)}})}},
+    {"stray_reference_tail_in_array", "[1 0 R 0 R 2]", Object{Array{{reference(1), Object{0}, Object{2}}}}},
     {"integers_where_keys_belong", "<< 1 2 /A 3 >>", Object{entry("A", Object{3})}},
     {"container_where_a_key_belongs", "<< [1 (x)] << /K 1 >> /A 3 >>", Object{entry("A", Object{3})}},
     {"keyword_for_a_value_drops_the_entry", "<< /A foo /B 1 >>", Object{entry("B", Object{1})}},

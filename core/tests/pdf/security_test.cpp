@@ -3,6 +3,7 @@
 #include "core/src/pdf/crypto.hpp"
 #include "core/src/pdf/security_algorithms.hpp"
 #include "core/tests/pdf/crypto_test_support.hpp"
+#include "core/tests/pdf/object_builders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ const std::string first_id = from_hex("8c3a6ef0b5a8b4f2c4a1a9f2d0e1b2c3");
 const std::string key32 =
     from_hex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 
-std::vector<std::string> keys_of(const Dictionary& d) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : d) {
-        keys.push_back(key);
-    }
-    return keys;
-}
+using testing::keys_of;
 
 // ---- new protection, then authentication -------------------------------------------------------
 

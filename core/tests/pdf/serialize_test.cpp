@@ -14,6 +14,7 @@
 namespace quorvane::core::pdf {
 namespace {
 
+using testing::array;
 using testing::dict;
 using testing::literal;
 using testing::name;
@@ -22,11 +23,7 @@ Object hex(std::string_view bytes) {
     return Object{String{std::string(bytes), StringFormat::Hexadecimal}};
 }
 
-Object array(std::vector<Object> items) {
-    return Object{Array{std::move(items)}};
-}
-
-Object stream(Dictionary d, std::string_view content) {
+Object stream_object(Dictionary d, std::string_view content) {
     return Object{Stream{std::move(d), std::string(content), true}};
 }
 
@@ -127,15 +124,15 @@ const std::vector<TextCase>& text_cases() {
         {"reference", Object{ObjectId{12, 0}}, "12 0 R", "12 0 R"},
         {"reference_generation_65535", Object{ObjectId{7, 65535}}, "7 65535 R", "7 65535 R"},
         {"stream_length_added",
-         stream(dict({{"Type", name("XObject")}}), "hello"),
+         stream_object(dict({{"Type", name("XObject")}}), "hello"),
          "<</Type /XObject /Length 5 >>\nstream\nhello\nendstream",
          "<</Type /XObject /Length 5 >>\nstream\nhello\nendstream"},
         {"stream_length_corrected_in_place",
-         stream(dict({{"Length", Object{999}}, {"Filter", name("FlateDecode")}}), "x y\nz"),
+         stream_object(dict({{"Length", Object{999}}, {"Filter", name("FlateDecode")}}), "x y\nz"),
          "<</Length 5 /Filter /FlateDecode >>\nstream\nx y\nz\nendstream",
          "<</Length 5 /Filter /FlateDecode >>\nstream\nx y\nz\nendstream"},
         {"stream_empty",
-         stream(Dictionary{}, ""),
+         stream_object(Dictionary{}, ""),
          "<</Length 0 >>\nstream\n\nendstream",
          "<</Length 0 >>\nstream\n\nendstream"},
     };
@@ -160,7 +157,7 @@ TEST(WritePdfObject, StreamWithNulKeepsEveryByte) {
     const std::string content("x\0y\nz", 5);
     Dictionary d;
     d.set("Length", Object{999});
-    const Object object = stream(d, content);
+    const Object object = stream_object(d, content);
     const std::string expected =
         std::string("<</Length 5 >>\nstream\n") + content + std::string("\nendstream");
     EXPECT_EQ(edit_text(object), expected);
@@ -169,7 +166,7 @@ TEST(WritePdfObject, StreamWithNulKeepsEveryByte) {
 TEST(WritePdfObject, StreamObjectItselfIsNotChanged) {
     Dictionary d;
     d.set("Length", Object{999});
-    const Object object = stream(d, "12345");
+    const Object object = stream_object(d, "12345");
     (void)edit_text(object);
     const auto* s = std::get_if<Stream>(&object.value);
     ASSERT_NE(s, nullptr);

@@ -11,13 +11,13 @@ namespace {
 
 using namespace std::string_literals;
 
-struct DecodeCase {
+struct TextStringCase {
     std::string_view name;
     std::string bytes;
     std::string utf8;
 };
 
-const DecodeCase decode_cases[] = {
+const TextStringCase decode_cases[] = {
     {"ascii", "Hello"s, "Hello"s},
     {"empty", ""s, ""s},
     {"latin1_range_is_identity", "caf\xE9"s, "café"s},
@@ -37,7 +37,7 @@ const DecodeCase decode_cases[] = {
 };
 
 TEST(DecodeTextString, Table) {
-    for (const DecodeCase& c : decode_cases) {
+    for (const TextStringCase& c : decode_cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(decode_text_string(c.bytes), c.utf8);
     }

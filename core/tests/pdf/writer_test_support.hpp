@@ -4,6 +4,7 @@
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/security.hpp"
 #include "core/src/pdf/security_algorithms.hpp"
+#include "core/tests/pdf/object_builders.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,6 @@
 namespace quorvane::core::pdf::testing {
 
 using namespace std::string_literals;
-
-inline Object name(std::string_view bytes) {
-    return Object{Name{std::string(bytes)}};
-}
-
-inline Object reference(std::uint32_t number, std::uint16_t generation = 0) {
-    return Object{ObjectId{number, generation}};
-}
-
-inline Dictionary dict(std::vector<std::pair<std::string, Object>> entries) {
-    Dictionary d;
-    for (auto& [key, value] : entries) {
-        d.set(key, std::move(value));
-    }
-    return d;
-}
-
-inline Object literal(std::string bytes) {
-    return Object{String{std::move(bytes), StringFormat::Literal}};
-}
 
 // A one-page document using every kind of value: strings of both forms with
 // bytes that need escapes, names that need #xx, reals that need every digit,

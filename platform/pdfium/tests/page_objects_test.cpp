@@ -177,18 +177,18 @@ TEST(PagePaths, DrawModeFollowsThePaintingOperator) {
 
 // ---- geometry --------------------------------------------------------------
 
-struct GeometryCase {
+struct ObjectGeometryCase {
     const char* name;
     std::string content;
     Box bounds;
     FS_MATRIX matrix;
 };
 
-void PrintTo(const GeometryCase& c, std::ostream* os) {
+void PrintTo(const ObjectGeometryCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const GeometryCase geometry_cases[] = {
+const ObjectGeometryCase geometry_cases[] = {
     {"rectangle", "10 20 30 40 re f", {10, 20, 40, 60}, {1, 0, 0, 1, 0, 0}},
     // Half the line width on each side.
     {"stroked_rectangle", "5 w 10 20 30 40 re S", {7.5f, 17.5f, 42.5f, 62.5f}, {1, 0, 0, 1, 0, 0}},
@@ -209,10 +209,10 @@ const GeometryCase geometry_cases[] = {
     {"image", "q 20 0 0 10 50 60 cm /Im1 Do Q", {50, 60, 70, 70}, {20, 0, 0, 10, 50, 60}},
 };
 
-class PageObjectGeometry : public ::testing::TestWithParam<GeometryCase> {};
+class PageObjectGeometry : public ::testing::TestWithParam<ObjectGeometryCase> {};
 
 TEST_P(PageObjectGeometry, BoundsAndMatrix) {
-    const GeometryCase& c = GetParam();
+    const ObjectGeometryCase& c = GetParam();
     LoadedPage p(content_pdf(c.content, "/XObject << /Im1 10 0 R >>", {rgb_image()}));
     ASSERT_EQ(api().FPDFPage_CountObjects(p.page.get()), 1);
     FPDF_PAGEOBJECT object = api().FPDFPage_GetObject(p.page.get(), 0);

@@ -9,7 +9,7 @@ namespace quorvane::core::text_edit::fonts {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> table_names = {
+constexpr std::array<std::string_view, 4> base_encoding_names = {
     "StandardEncoding", "MacRomanEncoding", "WinAnsiEncoding", "MacExpertEncoding"};
 
 // The compiled-in tables hold the encodings as the PDF reference prints them;
@@ -65,8 +65,8 @@ std::array<GlyphNames, 4> build_tables() {
         const std::string_view code_text = line.substr(first + 1, second - first - 1);
         int code = -1;
         std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
-        for (std::size_t t = 0; t < table_names.size(); ++t) {
-            if (table_names[t] == table && code >= 0 && code <= 255) {
+        for (std::size_t t = 0; t < base_encoding_names.size(); ++t) {
+            if (base_encoding_names[t] == table && code >= 0 && code <= 255) {
                 tables[t][static_cast<std::size_t>(code)] = std::string(line.substr(second + 1));
             }
         }
@@ -83,8 +83,8 @@ const std::array<GlyphNames, 4>& base_encoding_tables() {
 }
 
 std::optional<GlyphNames> standard_encoding_glyph_names(std::string_view name) {
-    for (std::size_t t = 0; t < table_names.size(); ++t) {
-        if (table_names[t] == name) {
+    for (std::size_t t = 0; t < base_encoding_names.size(); ++t) {
+        if (base_encoding_names[t] == name) {
             return base_encoding_tables()[t];
         }
     }

@@ -19,9 +19,7 @@ using testing::TestObject;
 
 using Loaded = testing::LoadedFontFile;
 
-Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
-    return testing::load_font_object(font, std::move(extra));
-}
+using testing::load_font_object;
 
 const CompositeFont& composite(const LoadedFont& loaded) {
     return dynamic_cast<const CompositeFont&>(*loaded.font);
@@ -35,7 +33,7 @@ std::string type0(const std::string& encoding, const std::string& descendant_ent
 
 TEST(CompositeFontWidths, ListAndRangeForms) {
     const Loaded l =
-        load(type0("/Identity-H", "/W [1 [500 600] 1 3 700 5 [null 300] 10 5 300 20 2000000 9]"));
+        load_font_object(type0("/Identity-H", "/W [1 [500 600] 1 3 700 5 [null 300] 10 5 300 20 2000000 9]"));
     const CompositeFont& font = composite(l.font);
     EXPECT_EQ(font.cid_width(1), 500);
     EXPECT_EQ(font.cid_width(2), 600);
@@ -51,14 +49,14 @@ TEST(CompositeFontWidths, ListAndRangeForms) {
 }
 
 TEST(CompositeFontWidths, UnresolvableElementStopsTheReading) {
-    const Loaded l = load(type0("/Identity-H", "/DW 400 /W [1 [500] 2 99 0 R 3 [700]]"));
+    const Loaded l = load_font_object(type0("/Identity-H", "/DW 400 /W [1 [500] 2 99 0 R 3 [700]]"));
     const CompositeFont& font = composite(l.font);
     EXPECT_EQ(font.cid_width(1), 500);
     EXPECT_EQ(font.cid_width(3), 400);
 }
 
 TEST(CompositeFontDecode, CodeLengthsAndWordSpaces) {
-    const Loaded l = load(type0("/Identity-H", ""));
+    const Loaded l = load_font_object(type0("/Identity-H", ""));
     const auto glyphs = l.font.font->decode("\x00\x20\x41"s);
     ASSERT_EQ(glyphs.size(), 2u);
     EXPECT_EQ(glyphs[0].code, 0x20u);
@@ -69,7 +67,7 @@ TEST(CompositeFontDecode, CodeLengthsAndWordSpaces) {
 
     const std::string cmap =
         "1 begincodespacerange <00> <FF> endcodespacerange 1 begincidrange <00> <FF> 0 endcidrange";
-    const Loaded one = load(type0("3 0 R", ""), {{"<< >>", cmap}});
+    const Loaded one = load_font_object(type0("3 0 R", ""), {{"<< >>", cmap}});
     const auto single = one.font.font->decode(" ");
     ASSERT_EQ(single.size(), 1u);
     EXPECT_TRUE(single[0].is_word_space);
@@ -77,20 +75,20 @@ TEST(CompositeFontDecode, CodeLengthsAndWordSpaces) {
 }
 
 TEST(CompositeFontLoad, ProblemsOfTheEncodingAndDescendant) {
-    const Loaded unknown = load(type0("/Nope-H", ""));
+    const Loaded unknown = load_font_object(type0("/Nope-H", ""));
     EXPECT_EQ(unknown.font.problem, "CMap inconnue Nope-H");
     EXPECT_EQ(unknown.font.encoding_label, "CMap inconnue Nope-H");
     const Loaded absent =
-        load("<< /Type /Font /Subtype /Type0 /BaseFont /F /DescendantFonts [] >>");
+        load_font_object("<< /Type /Font /Subtype /Type0 /BaseFont /F /DescendantFonts [] >>");
     EXPECT_EQ(absent.font.problem, "police descendante absente");
     EXPECT_EQ(absent.font.kind, "Type0/");
     EXPECT_EQ(absent.font.font->encode("a"), std::unexpected(EncodeError{U'a', false}));
     EXPECT_EQ(
         absent.font.problems,
         (std::vector<std::string>{"CMap absente", "police descendante absente"}));
-    const Loaded gb = load(type0("/GB-H", ""));
+    const Loaded gb = load_font_object(type0("/GB-H", ""));
     EXPECT_EQ(gb.font.problem, "CMap GB-H : table des CID non livrée");
-    const Loaded vertical = load(type0("/UniJIS-UCS2-V", ""));
+    const Loaded vertical = load_font_object(type0("/UniJIS-UCS2-V", ""));
     EXPECT_TRUE(vertical.font.font->is_vertical());
     EXPECT_EQ(vertical.font.encoding_label, "UniJIS-UCS2-V (Ucs2)");
     EXPECT_EQ(vertical.font.font->decode("\x30\x42")[0].text, "\xE3\x81\x82");
@@ -102,7 +100,7 @@ TEST(CompositeFontEncode, PrefersShortThenSmallCodes) {
     const std::string cmap =
         "2 begincodespacerange <00> <3F> <4000> <FFFF> endcodespacerange "
         "1 begincidrange <00> <FF> 0 endcidrange 1 begincidrange <0000> <FFFF> 0 endcidrange";
-    const Loaded l = load(
+    const Loaded l = load_font_object(
         "<< /Type /Font /Subtype /Type0 /BaseFont /F /Encoding 3 0 R /ToUnicode 4 0 R "
         "/DescendantFonts "
         "[<< /Type /Font /Subtype /CIDFontType0 /BaseFont /F >>] >>",
@@ -117,7 +115,7 @@ TEST(CompositeFontEncode, IdentityWithTrueTypeProgram) {
     if (ttf.empty()) {
         GTEST_SKIP() << "fonts-dejavu-core missing";
     }
-    const Loaded l = load(
+    const Loaded l = load_font_object(
         type0("/Identity-H", "/FontDescriptor 3 0 R"),
         {{"<< /Type /FontDescriptor /FontFile2 4 0 R >>"}, {"<< >>", ttf}});
     ASSERT_FALSE(l.font.problem) << *l.font.problem;

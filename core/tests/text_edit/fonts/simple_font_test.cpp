@@ -16,9 +16,7 @@ using testing::TestObject;
 
 using Loaded = testing::LoadedFontFile;
 
-Loaded load(const std::string& font, std::vector<TestObject> extra = {}) {
-    return testing::load_font_object(font, std::move(extra));
-}
+using testing::load_font_object;
 
 const SimpleFont& simple(const LoadedFont& loaded) {
     return dynamic_cast<const SimpleFont&>(*loaded.font);
@@ -42,7 +40,7 @@ TEST(SimpleFontWidths, WidthsArrayRules) {
         {"/FirstChar 300 /Widths [500] /FontDescriptor << /MissingWidth 300 >>", 44, 300},
     };
     for (const Case& c : cases) {
-        const Loaded l = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo " + c.entries + " >>");
+        const Loaded l = load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Foo " + c.entries + " >>");
         EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].width, c.width)
             << c.entries;
     }
@@ -50,10 +48,10 @@ TEST(SimpleFontWidths, WidthsArrayRules) {
 
 TEST(SimpleFontWidths, StandardFontsUseTheirMetrics) {
     const Loaded courier =
-        load("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /FirstChar 65 /Widths [1] >>");
+        load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /FirstChar 65 /Widths [1] >>");
     EXPECT_EQ(simple(courier.font).codes()[66].width, 600);
     EXPECT_TRUE(courier.font.is_standard14);
-    const Loaded helvetica = load("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const Loaded helvetica = load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     EXPECT_EQ(simple(helvetica.font).codes()['A'].width, 667);
     EXPECT_EQ(
         simple(helvetica.font).codes()[1].width, 278); // no glyph name: the width of the space
@@ -64,7 +62,7 @@ TEST(SimpleFontWidths, Type3ScalesAndReadsGlyphProcedures) {
                              "/Differences [65 /g] >> "
                              "/CharProcs << /g 3 0 R >> ";
     const auto width_of = [&](const std::string& entries, const std::string& proc) {
-        const Loaded l = load(base + entries + " >>", {{"<< >>", proc}});
+        const Loaded l = load_font_object(base + entries + " >>", {{"<< >>", proc}});
         return simple(l.font).codes()[65].width;
     };
     EXPECT_EQ(width_of("/FontMatrix [0.001 0 0 0.001 0 0] /Widths [500]", "0 0 d0"), 500);
@@ -72,14 +70,14 @@ TEST(SimpleFontWidths, Type3ScalesAndReadsGlyphProcedures) {
     EXPECT_EQ(width_of("/Widths [0]", "600 0 0 0 500 700 d1"), 600);
     EXPECT_EQ(width_of("/Widths [0]", "q 600 0 d0"), 600);
     EXPECT_EQ(width_of("/Widths [0]", "1 2 3 4 5 6 7 8 600 0 d0"), 0);
-    const Loaded named = load(base + "/Widths [0] >>", {{"<< >>", "0 0 d0"}});
+    const Loaded named = load_font_object(base + "/Widths [0] >>", {{"<< >>", "0 0 d0"}});
     EXPECT_EQ(named.font.font->name(), "T3");
     EXPECT_TRUE(named.font.font->is_type3());
 }
 
 TEST(SimpleFontText, EncodingsAndDifferences) {
     const Loaded win =
-        load("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+        load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const auto& codes = simple(win.font).codes();
     EXPECT_EQ(codes[128].text, "\xE2\x82\xAC");
     EXPECT_EQ(codes[160].text, " ");
@@ -87,14 +85,14 @@ TEST(SimpleFontText, EncodingsAndDifferences) {
     EXPECT_EQ(codes[129].text, "\xE2\x80\xA2");
     EXPECT_EQ(win.font.encoding_label, "WinAnsiEncoding");
 
-    const Loaded diff = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo "
+    const Loaded diff = load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Foo "
                              "/Encoding << /Differences [32 /space /A 65 /B] >> >>");
     EXPECT_EQ(simple(diff.font).codes()[32].text, " ");
     EXPECT_EQ(simple(diff.font).codes()[33].text, "A");
     EXPECT_EQ(simple(diff.font).codes()[65].text, "B");
     EXPECT_EQ(diff.font.encoding_label, "Differences");
 
-    const Loaded mac = load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo "
+    const Loaded mac = load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Foo "
                             "/Encoding << /BaseEncoding /MacRomanEncoding /Differences [] >> >>");
     EXPECT_EQ(mac.font.encoding_label, "MacRomanEncoding+Differences");
 
@@ -111,7 +109,7 @@ TEST(SimpleFontText, EncodingsAndDifferences) {
         {"[65.7 /x]", 65, "x"},
     };
     for (const Case& c : cases) {
-        const Loaded l = load(
+        const Loaded l = load_font_object(
             "<< /Type /Font /Subtype /Type1 /BaseFont /Foo /Encoding << /Differences " +
             c.differences + " >> /FontDescriptor << /Flags 4 >> >>");
         EXPECT_EQ(simple(l.font).codes()[static_cast<std::size_t>(c.code)].text, c.text)
@@ -123,7 +121,7 @@ TEST(SimpleFontText, ToUnicodeAndCodeIndex) {
     const std::string map =
         "2 beginbfchar <41> <0041> <61> <0041> endbfchar 1 beginbfchar <42> <00660069> endbfchar";
     const Loaded l =
-        load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode 3 0 R >>", {{"<< >>", map}});
+        load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode 3 0 R >>", {{"<< >>", map}});
     const SimpleFont& font = simple(l.font);
     EXPECT_TRUE(l.font.has_to_unicode);
     EXPECT_EQ(font.code_index().at("A"), (std::vector<std::uint8_t>{65, 97}));
@@ -136,7 +134,7 @@ TEST(SimpleFontText, ToUnicodeAndCodeIndex) {
 }
 
 TEST(SimpleFontText, Type3GuessesAreNotEncodable) {
-    const Loaded l = load("<< /Type /Font /Subtype /Type3 /Widths [] /CharProcs << >> >>");
+    const Loaded l = load_font_object("<< /Type /Font /Subtype /Type3 /Widths [] /CharProcs << >> >>");
     const SimpleFont& font = simple(l.font);
     EXPECT_TRUE(font.codes()[65].text_guessed);
     EXPECT_EQ(font.codes()[65].text, "A");
@@ -147,26 +145,26 @@ TEST(SimpleFontText, Type3GuessesAreNotEncodable) {
 
 TEST(SimpleFontText, NoTextAtAllIsTheProblem) {
     const Loaded l =
-        load("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FontDescriptor << /Flags 4 >> >>");
+        load_font_object("<< /Type /Font /Subtype /Type1 /BaseFont /Foo /FontDescriptor << /Flags 4 >> >>");
     EXPECT_EQ(l.font.problem, "texte des glyphes inconnu (ni /ToUnicode ni noms de glyphes)");
     EXPECT_EQ(l.font.font->problem(), l.font.problem);
 }
 
 TEST(FontInfoFromDescriptor, FlagsWeightsAndMetrics) {
-    const Loaded sans = load("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
+    const Loaded sans = load_font_object("<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans "
                              "/FontDescriptor << /Flags 2 >> >>");
     EXPECT_FALSE(sans.font.font->info().serif);
     const Loaded times =
-        load("<< /Type /Font /Subtype /TrueType /BaseFont /Times-Roman /FontDescriptor << /Flags 2 "
+        load_font_object("<< /Type /Font /Subtype /TrueType /BaseFont /Times-Roman /FontDescriptor << /Flags 2 "
              "/Ascent 900 /Descent 0 >> >>");
     EXPECT_TRUE(times.font.font->info().serif);
     EXPECT_EQ(times.font.font->info().ascent, 900);
     EXPECT_EQ(times.font.font->info().descent, -217); // 0 keeps the standard font's value
-    const Loaded light = load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << "
+    const Loaded light = load_font_object("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << "
                               "/FontWeight 400 /StemV 150 >> >>");
     EXPECT_FALSE(light.font.font->info().bold);
     const Loaded stem =
-        load("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /StemV 150 >> >>");
+        load_font_object("<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor << /StemV 150 >> >>");
     EXPECT_TRUE(stem.font.font->info().bold);
 }
 

@@ -7,6 +7,7 @@
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "core/src/text_edit/layout/display.hpp"
 #include "core/src/text_edit/layout/edit.hpp"
 #include "core/src/text_edit/layout/page_runs.hpp"
 
@@ -22,7 +23,8 @@ namespace {
 using layout::BlockLockKind;
 using layout::BlockLockReason;
 
-constexpr std::string_view repeated_text = "XObject de formulaire dessiné plusieurs fois sur la page";
+constexpr std::string_view repeated_text =
+    "XObject de formulaire dessiné plusieurs fois sur la page";
 constexpr std::string_view vertical_text = "écriture verticale";
 
 BlockLockReason lock_of_run_text(const std::string& text) {
@@ -40,7 +42,11 @@ struct GlyphCounts {
     std::size_t unreadable = 0;
 };
 
-void count_glyphs(GlyphCounts& counts, const layout::InterpretedRun& run, std::uint64_t first, std::uint64_t end) {
+void count_glyphs(
+    GlyphCounts& counts,
+    const layout::InterpretedRun& run,
+    std::uint64_t first,
+    std::uint64_t end) {
     if (first > end || end > run.glyphs.size()) {
         return;
     }
@@ -95,7 +101,8 @@ std::string block_key_text(
                 continue;
             }
             const auto& glyphs = runs[segment.run].glyphs;
-            for (std::uint64_t g = segment.first_glyph; g < segment.end_glyph && g < glyphs.size(); ++g) {
+            for (std::uint64_t g = segment.first_glyph; g < segment.end_glyph && g < glyphs.size();
+                 ++g) {
                 text += glyphs[g].text;
             }
         }
@@ -110,10 +117,8 @@ std::array<float, 4> line_rect(
     if (!line.segments.empty() && line.segments.front().run < runs.size()) {
         const layout::InterpretedRun& run = runs[line.segments.front().run];
         if (const std::optional<layout::RunAxes> axes = layout::run_axes(run)) {
-            const float ascent = run.style.font ? run.style.font->info().ascent : 0;
-            const float descent = run.style.font ? run.style.font->info().descent : 0;
-            const float up = ascent >= 300 && ascent <= 2000 ? ascent / 1000.0F : 0.75F;
-            const float down = descent >= -1000 && descent <= -50 ? descent / 1000.0F : -0.25F;
+            const float up = layout::ascent_factor(run.style);
+            const float down = layout::descent_factor(run.style);
             const float size = std::max(std::fabs(run.style.font_size * axes->k), 0.1F);
             const float offset = run.style.rise * std::fabs(axes->k);
             return layout::frame_rect_to_view_bounds(
@@ -155,7 +160,8 @@ block_lock_from_runs(const layout::TextBlock& block, std::span<const layout::Int
     for (const layout::BlockLine& line : block.lines) {
         std::vector<layout::BlockSegment> ranges = line.segments;
         for (const layout::OverprintSegment& overprint : line.overprint_segments) {
-            ranges.push_back(layout::BlockSegment{overprint.run, overprint.first_glyph, overprint.end_glyph});
+            ranges.push_back(
+                layout::BlockSegment{overprint.run, overprint.first_glyph, overprint.end_glyph});
         }
         for (const layout::BlockSegment& segment : ranges) {
             any_segment = true;
@@ -296,7 +302,8 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
             if (frame.max_height) {
                 info.max_height = *frame.max_height * user_unit;
             }
-            info.angle = layout::page_direction_angle(placement, frame.origin, frame.x_axis, frame.y_axis);
+            info.angle =
+                layout::page_direction_angle(placement, frame.origin, frame.x_axis, frame.y_axis);
             info.fit_scale = block_layout->shrink_to_fit == 1 ? block_layout->fit_scale : 1.0F;
             info.fit_allowed = frame.fit_allowed;
         }

@@ -1,6 +1,8 @@
 #include "core/src/text_edit/api/editing_fonts.hpp"
 
 #include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 
 #include <algorithm>
@@ -39,6 +41,20 @@ std::size_t trimmed_length(std::string_view text) {
     return through_last_visible;
 }
 
+// The space of the built-in face that stands in for the font, 278 without one.
+float fallback_space_width(const fonts::FontInfo& info) {
+    const BuiltinFaceKey key{info.bold, info.italic, fonts::substitute_font_class(info)};
+    if (const auto face = embedded_fallback_font(FaceKey{key})) {
+        if (const auto bytes = face->encode(" ")) {
+            const std::vector<fonts::DecodedGlyph> glyphs = face->decode(*bytes);
+            if (!glyphs.empty()) {
+                return glyphs.front().width;
+            }
+        }
+    }
+    return 278.0F;
+}
+
 } // namespace
 
 std::unordered_map<FontIdentity, CodeByText>
@@ -53,7 +69,8 @@ build_code_by_text_tables(std::span<const layout::InterpretedRun> runs) {
         CodeByText& table = tables[run.style.font.get()];
         std::bitset<256>& seen = seen_single_bytes[run.style.font.get()];
         for (const layout::InterpretedGlyph& glyph : run.glyphs) {
-            std::size_t n = glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
+            std::size_t n =
+                glyph.byte_end > glyph.byte_start ? glyph.byte_end - glyph.byte_start : 1;
             n = std::min<std::size_t>(n, 4);
             if (n == 1 && seen.test(glyph.code & 0xFFU)) {
                 continue;
@@ -94,7 +111,8 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
                     continue;
                 }
                 const float s = layout::run_effective_size(run, *axes);
-                if (segment.first_glyph > segment.end_glyph || segment.end_glyph > run.glyphs.size()) {
+                if (segment.first_glyph > segment.end_glyph ||
+                    segment.end_glyph > run.glyphs.size()) {
                     continue;
                 }
                 for (std::uint64_t g = segment.first_glyph; g < segment.end_glyph; ++g) {
@@ -107,7 +125,8 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
                             previous_run->style.font) {
                             const float h =
                                 std::max(std::fabs(previous_run->style.horizontal_scale), 0.01F);
-                            samples[previous_run->style.font.get()].push_back(gap / s * 1000.0F / h);
+                            samples[previous_run->style.font.get()].push_back(
+                                gap / s * 1000.0F / h);
                         }
                     }
                     has_previous = true;
@@ -120,9 +139,7 @@ std::unordered_map<FontIdentity, float> estimate_word_gaps(
     }
     std::unordered_map<FontIdentity, float> estimates;
     for (auto& [font, values] : samples) {
-        std::sort(values.begin(), values.end(), [](float a, float b) {
-            return std::isnan(b) ? !std::isnan(a) : (!std::isnan(a) && a < b);
-        });
+        std::sort(values.begin(), values.end(), layout::float_total_less);
         estimates[font] = values[values.size() / 10];
     }
     return estimates;
@@ -149,15 +166,14 @@ void wrap_page_fonts(
                 const auto gap = gaps.find(identity);
                 space_width = gap != gaps.end() && std::isfinite(gap->second) && gap->second > 0
                                   ? gap->second
-                                  : 278.0F;
+                                  : fallback_space_width(run.style.font->info());
             }
-            wrapper =
-                wrappers
-                    .emplace(
-                        identity,
-                        std::make_shared<const ForwardingFont>(
-                            space_width, run.style.font, std::move(table)))
-                    .first;
+            wrapper = wrappers
+                          .emplace(
+                              identity,
+                              std::make_shared<const ForwardingFont>(
+                                  space_width, run.style.font, std::move(table)))
+                          .first;
         }
         run.style.font = wrapper->second;
     }

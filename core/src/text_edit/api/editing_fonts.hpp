@@ -31,9 +31,7 @@ build_code_by_text_tables(std::span<const layout::InterpretedRun> runs);
 
 // Wraps every run's font (once per distinct font) and puts the wrapper in the
 // run's style. A font that cannot encode " " gets the gap estimate as space
-// width, else 278.
-// Reduced: the built-in fallback face of the font's class is not consulted for
-// the space width (the font registry is not in this module yet).
+// width, else the space of the built-in face of its class, else 278.
 void wrap_page_fonts(
     std::vector<layout::InterpretedRun>& runs,
     std::unordered_map<FontIdentity, CodeByText> tables,

@@ -15,7 +15,9 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-bool is_white_or_break(char32_t ch) { return fonts::is_white_space_char(ch) || ch == U'\n' || ch == 0x2028; }
+bool is_white_or_break(char32_t ch) {
+    return fonts::is_white_space_char(ch) || ch == U'\n' || ch == 0x2028;
+}
 
 bool is_breakable_white(char32_t ch) {
     return is_white_or_break(ch) && ch != 0xA0 && ch != 0x2007 && ch != 0x202F;
@@ -42,18 +44,6 @@ void insert_separator(LayoutModel& model, std::size_t at) {
     model.glyphs.insert(model.glyphs.begin() + static_cast<std::ptrdiff_t>(at), glyph);
 }
 
-// |font size × v| (at least 0.1) for the style's matrix, |font size| when the
-// matrix is degenerate.
-float style_effective_size(const TextStyle& style) {
-    const auto& [a, b, c, d] = style.matrix;
-    const float norm = std::sqrt(a * a + b * b);
-    const float v = norm > 0 ? (a * d - b * c) / norm : 0.0F;
-    if (!std::isfinite(norm) || norm < 1e-6F || !std::isfinite(v) || std::fabs(v) < 1e-6F) {
-        return std::fabs(style.font_size);
-    }
-    return std::max(std::fabs(style.font_size * v), 0.1F);
-}
-
 std::size_t visible_end(const LayoutModel& model, std::size_t start, std::size_t end) {
     std::size_t v = end;
     while (v > start && is_breakable_white(model.glyphs[v - 1].code_point)) {
@@ -74,7 +64,10 @@ struct Lines {
 // Step: a style whose median page space differs a little from its natural
 // space gets the difference as space_extra.
 void correct_space_widths(
-    LayoutModel& model, const TextBlock& block, std::span<const InterpretedRun> runs, const RunAxes& axes) {
+    LayoutModel& model,
+    const TextBlock& block,
+    std::span<const InterpretedRun> runs,
+    const RunAxes& axes) {
     std::map<std::uint64_t, std::vector<float>> gaps;
     const std::uint64_t last_line = block.lines.size() - 1;
     for (std::size_t i = 0; i + 1 < model.glyphs.size(); ++i) {
@@ -100,12 +93,10 @@ void correct_space_widths(
         if (style.word_spacing != 0) {
             continue;
         }
-        std::sort(values.begin(), values.end(), [](float a, float b) {
-            return std::isnan(b) ? !std::isnan(a) : (!std::isnan(a) && a < b);
-        });
+        std::sort(values.begin(), values.end(), float_total_less);
         const float median = values[values.size() / 2];
         const Measurement natural = measure_char_advance(style, U' ');
-        const float e = style_effective_size(style);
+        const float e = style_metrics(style).effective_size;
         const float d = median - natural.advance;
         if (0.01F * e < std::fabs(d) && std::fabs(d) <= 0.05F * e &&
             std::fabs(natural.horizontal_factor) > 1.1920929e-7F) {
@@ -121,10 +112,10 @@ void correct_space_widths(
         style.space_extra += correction;
         converted[style_index] = intern_text_style(model.styles, std::move(style));
     }
+    // A restyling: the glyphs keep the advances they had on the page.
     for (LayoutGlyph& glyph : model.glyphs) {
         if (const auto found = converted.find(glyph.style); found != converted.end()) {
             glyph.style = found->second;
-            glyph.source_advance.reset();
         }
     }
     compact_style_table(model);
@@ -145,7 +136,8 @@ void write_justified_hints(
         if (i > 0 && i < block.lines.size()) {
             const auto& above = block.lines[i - 1].origin;
             const auto& here = block.lines[i].origin;
-            const float f = dot({above[0] - here[0], above[1] - here[1]}, axes.y) / block.line_spacing;
+            const float f =
+                dot({above[0] - here[0], above[1] - here[1]}, axes.y) / block.line_spacing;
             hint.has_leading_factor = std::fabs(f - 1.0F) <= 0.1F && block.line_spacing > 0;
             hint.leading_factor = hint.has_leading_factor ? f : 0.0F;
         }
@@ -194,7 +186,8 @@ float first_word_advance(
             break;
         }
         sum += measured[i];
-        if (i + 1 < end && convert::line_break_allowed_between(ch, model.glyphs[i + 1].code_point)) {
+        if (i + 1 < end &&
+            convert::line_break_allowed_between(ch, model.glyphs[i + 1].code_point)) {
             break;
         }
     }
@@ -229,7 +222,8 @@ void mark_forced_line_ends(
             const float w = std::max(extent, advances(measured, start, v));
             const bool separator = v < end;
             const float g = separator ? measured[v] : 0.0F;
-            const float f = first_word_advance(model, measured, lines.start(i + 1), lines.end(i + 1));
+            const float f =
+                first_word_advance(model, measured, lines.start(i + 1), lines.end(i + 1));
             if (w + g + f <= avail) {
                 forced.push_back(Forced{v, lines.start(i + 1), separator});
             }
@@ -244,7 +238,8 @@ void mark_forced_line_ends(
     }
 }
 
-std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+std::optional<BlockLayout>
+infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
     std::optional<GlyphModel> built = build_glyph_model(block.lines, runs, false, 0);
     if (!built) {
         return std::nullopt;
@@ -273,7 +268,7 @@ std::optional<BlockLayout> infer_block_layout(const TextBlock& block, std::span<
     }
     float largest = 0;
     for (const TextStyle& style : model.styles) {
-        largest = std::max(largest, style_effective_size(style));
+        largest = std::max(largest, style_metrics(style).effective_size);
     }
     const float t = model.styles.empty() ? 0.5F : std::max(0.2F * largest, 0.5F);
     float width = frame->width;
@@ -490,7 +485,8 @@ std::optional<BlockLayout> restore_block_layout(
     return BlockLayout{std::move(model), shrink ? 1U : 0U, s, frame};
 }
 
-const SavedBlockLayout* restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+const SavedBlockLayout*
+restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
     const BlockLine* first = nullptr;
     for (const BlockLine& line : block.lines) {
         if (!line.segments.empty()) {
@@ -551,7 +547,8 @@ compute_block_frame(const TextBlock& block, std::span<const InterpretedRun> runs
     }
     const float across = dot(m, axes->y);
     BlockFrame frame;
-    frame.origin = {left * axes->x[0] + across * axes->y[0], left * axes->x[1] + across * axes->y[1]};
+    frame.origin = {
+        left * axes->x[0] + across * axes->y[0], left * axes->x[1] + across * axes->y[1]};
     frame.x_axis = axes->x;
     frame.y_axis = axes->y;
     for (const BlockLine& line : block.lines) {

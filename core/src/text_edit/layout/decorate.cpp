@@ -1,6 +1,7 @@
 #include "core/src/text_edit/layout/decorate.hpp"
 
 #include "core/src/text_edit/fonts/text_mapping.hpp"
+#include "core/src/text_edit/layout/measure.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,10 @@ constexpr float italic_slant = 0.21255656F;
 
 // Restyles every glyph through `transform`, each distinct style once, then
 // compacts the table.
-void restyle(LayoutModel& model, const std::function<bool(std::size_t glyph)>& applies,
-             const std::function<void(TextStyle&)>& transform) {
+void restyle(
+    LayoutModel& model,
+    const std::function<bool(std::size_t glyph)>& applies,
+    const std::function<void(TextStyle&)>& transform) {
     std::vector<std::optional<std::uint64_t>> table(model.styles.size());
     for (std::size_t i = 0; i < model.glyphs.size(); ++i) {
         LayoutGlyph& glyph = model.glyphs[i];
@@ -31,16 +34,6 @@ void restyle(LayoutModel& model, const std::function<bool(std::size_t glyph)>& a
         glyph.style = *table[glyph.style];
     }
     compact_style_table(model);
-}
-
-float effective_size(const TextStyle& style) {
-    const auto& [a, b, c, d] = style.matrix;
-    const float norm = std::sqrt(a * a + b * b);
-    const float ratio = norm > 0 ? (a * d - b * c) / norm : 0.0F;
-    if (!std::isfinite(norm) || norm < 1e-6F || !std::isfinite(ratio) || std::fabs(ratio) < 1e-6F) {
-        return std::fabs(style.font_size);
-    }
-    return std::max(std::fabs(ratio * style.font_size), 0.1F);
 }
 
 void normalise_style(TextStyle& style) {
@@ -59,7 +52,7 @@ void normalise_style(TextStyle& style) {
     if (style.marked_bold) {
         style.synthetic_bold = style.synthetic_bold || !font_bold;
     } else if (!font_bold && !style.synthetic_bold) {
-        const float e = effective_size(style);
+        const float e = style_metrics(style).effective_size;
         const float w = style.outline_thickness.value_or(style.line_width);
         if (style.render_mode == 2 && style.fill_color == style.stroke_color && e > 0 &&
             w / e >= 0.01F && w / e <= 0.06F) {
@@ -93,10 +86,11 @@ bool run_emulates_word_spacing(const InterpretedRun& run) {
             continue;
         }
         any = true;
-        const bool adjusted = std::any_of(run.adjustments.begin(), run.adjustments.end(), [&](const auto& entry) {
-            return entry.first == i + 1 &&
-                   std::fabs(entry.second - expected) <= 0.02F * std::fabs(expected) + 0.05F;
-        });
+        const bool adjusted =
+            std::any_of(run.adjustments.begin(), run.adjustments.end(), [&](const auto& entry) {
+                return entry.first == i + 1 &&
+                       std::fabs(entry.second - expected) <= 0.02F * std::fabs(expected) + 0.05F;
+            });
         if (!adjusted) {
             return false;
         }
@@ -265,7 +259,8 @@ std::vector<DecorationSource> match_decorations(
         bool any_visible = false;
         for (std::size_t i = 0; i < model.glyphs.size(); ++i) {
             const LayoutGlyph& glyph = model.glyphs[i];
-            if (!glyph.source_line || *glyph.source_line != *chosen || glyph.source_run >= runs.size() ||
+            if (!glyph.source_line || *glyph.source_line != *chosen ||
+                glyph.source_run >= runs.size() ||
                 glyph.source_glyph >= runs[glyph.source_run].glyphs.size()) {
                 continue;
             }

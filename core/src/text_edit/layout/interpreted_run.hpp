@@ -9,6 +9,7 @@
 #include "core/src/text_edit/layout/layout_model.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -100,6 +101,11 @@ struct RunAxes {
 
 [[nodiscard]] inline float dot(std::array<float, 2> a, std::array<float, 2> b) {
     return a[0] * b[0] + a[1] * b[1];
+}
+
+// An order for sorting measured floats: numbers ascending, NaN last.
+[[nodiscard]] inline bool float_total_less(float a, float b) {
+    return std::isnan(b) ? !std::isnan(a) : (!std::isnan(a) && a < b);
 }
 
 } // namespace quorvane::core::text_edit::layout

@@ -81,6 +81,9 @@ TEST(BlockLayout, SpaceWidthsAreCorrectedOnlyForSmallDifferences) {
         for (const LayoutGlyph& glyph : layout->model.glyphs) {
             EXPECT_NEAR(layout->model.styles[glyph.style].space_extra, c.extra, 1e-4) << c.gap;
         }
+        // Restyled letters keep the advance they had on the page.
+        ASSERT_TRUE(layout->model.glyphs[0].source_advance.has_value());
+        EXPECT_FLOAT_EQ(*layout->model.glyphs[0].source_advance, 5);
     }
 }
 

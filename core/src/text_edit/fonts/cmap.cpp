@@ -13,10 +13,6 @@ namespace quorvane::core::text_edit::fonts {
 
 namespace {
 
-bool is_white(char c) {
-    return pdf::is_pdf_whitespace(c);
-}
-
 bool is_delimiter(char c) {
     return pdf::is_pdf_delimiter(c) || pdf::is_pdf_whitespace(c);
 }
@@ -264,7 +260,7 @@ std::optional<CMapToken> next_cmap_token(CMapCursor& cursor) {
     std::size_t& pos = cursor.pos;
     while (pos < data.size()) {
         const char c = data[pos];
-        if (is_white(c) || c == ')' || c == '{' || c == '}') {
+        if (pdf::is_pdf_whitespace(c) || c == ')' || c == '{' || c == '}') {
             ++pos;
             continue;
         }

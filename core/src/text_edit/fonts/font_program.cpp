@@ -13,10 +13,6 @@ namespace quorvane::core::text_edit::fonts {
 
 namespace {
 
-bool is_white(char c) {
-    return pdf::is_pdf_whitespace(c);
-}
-
 bool ends_token(char c) {
     return pdf::is_pdf_delimiter(c) || pdf::is_pdf_whitespace(c);
 }
@@ -118,7 +114,7 @@ std::string eexec_decrypt(std::string_view encrypted) {
 
 std::string encrypted_part(std::string_view data, std::size_t after_eexec) {
     std::size_t pos = after_eexec;
-    while (pos < data.size() && is_white(data[pos])) {
+    while (pos < data.size() && pdf::is_pdf_whitespace(data[pos])) {
         ++pos;
     }
     const std::string_view rest = data.substr(pos);
@@ -133,7 +129,7 @@ std::string encrypted_part(std::string_view data, std::size_t after_eexec) {
     for (const char c : rest) {
         const int v = hex_value(c);
         if (v < 0) {
-            if (is_white(c)) {
+            if (pdf::is_pdf_whitespace(c)) {
                 continue;
             }
             break;
@@ -177,7 +173,7 @@ std::optional<std::string_view> next_type1_token(Type1Cursor& cursor) {
     const std::string_view data = cursor.data;
     std::size_t& pos = cursor.pos;
     while (pos < data.size()) {
-        if (is_white(data[pos])) {
+        if (pdf::is_pdf_whitespace(data[pos])) {
             ++pos;
         } else if (data[pos] == '%') {
             while (pos < data.size() && data[pos] != '\n' && data[pos] != '\r') {

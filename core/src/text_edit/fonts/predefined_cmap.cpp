@@ -13,7 +13,7 @@ namespace quorvane::core::text_edit::fonts {
 
 namespace {
 
-constexpr std::array<std::string_view, predefined_cmap_count> table_names = {
+constexpr std::array<std::string_view, predefined_cmap_count> predefined_cmap_names = {
     "GB-EUC-H",
     "GB-EUC-V",
     "GBpc-EUC-H",
@@ -86,7 +86,7 @@ std::array<RowSlot, predefined_cmap_count>& row_slots() {
 
 PredefinedCMapRow build_row(std::size_t index) {
     PredefinedCMapRow row;
-    row.name = table_names[index];
+    row.name = predefined_cmap_names[index];
     const auto bytes = font_mapping::embedded_font_data("cmap/" + std::string(row.name));
     const CMap parsed =
         parse_cmap_stream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
@@ -225,11 +225,11 @@ std::string_view unicode_form_name(UnicodeForm form) {
 }
 
 std::optional<std::size_t> predefined_cmap_index(std::string_view name) {
-    const auto it = std::ranges::find(table_names, name);
-    if (it == table_names.end()) {
+    const auto it = std::ranges::find(predefined_cmap_names, name);
+    if (it == predefined_cmap_names.end()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(it - table_names.begin());
+    return static_cast<std::size_t>(it - predefined_cmap_names.begin());
 }
 
 const PredefinedCMapRow& predefined_cmap_row(std::size_t index) {

@@ -2,6 +2,7 @@
 
 #include "app/src/catalogue/command_catalogue.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -12,16 +13,6 @@
 
 namespace quorvane::app::catalogue {
 namespace {
-
-void append_utf8(std::string& out, UChar32 c) {
-    char buffer[4];
-    int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(buffer, length, 4, c, error);
-    if (!error) {
-        out.append(buffer, static_cast<std::size_t>(length));
-    }
-}
 
 // The full lower-case mapping of one character (possibly several).
 std::u32string lower_case(UChar32 c) {
@@ -195,7 +186,7 @@ std::string normalize_search_text(std::string_view text) {
             if (folded) {
                 out += *folded;
             } else {
-                append_utf8(out, static_cast<UChar32>(lowered));
+                core::support::append_utf8(out, static_cast<char32_t>(lowered));
             }
         }
     }

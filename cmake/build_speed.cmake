@@ -11,10 +11,13 @@
 # every file on its own, which proves each one includes what it uses.
 
 option(QUORVANE_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(QUORVANE_UNITY_BATCH_SIZE 10 CACHE STRING "Largest number of sources in one unity batch")
-# Test sources are mostly GoogleTest macros over the same few helpers: a
-# batch of them shares its template instantiations, so they batch larger.
-set(QUORVANE_TEST_UNITY_BATCH_SIZE 25 CACHE STRING "Largest number of test sources in one unity batch")
+set(QUORVANE_UNITY_BATCH_SIZE 20 CACHE STRING "Largest number of sources in one unity batch")
+# Every batch pays 3-4 s to load its precompiled header before compiling a
+# line of its own, and each batch instantiates the shared templates again:
+# fewer, larger batches are what keeps a cold build cheap. The price is that a
+# one-file change recompiles its whole batch. Test sources are mostly
+# GoogleTest macros over the same few helpers, so they batch larger still.
+set(QUORVANE_TEST_UNITY_BATCH_SIZE 40 CACHE STRING "Largest number of test sources in one unity batch")
 
 # --- Linker and debug information -------------------------------------------
 include(CheckLinkerFlag)

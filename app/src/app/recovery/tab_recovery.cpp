@@ -14,7 +14,7 @@ auto log() {
     return core::support::logger("quorvane_app::app::recovery");
 }
 
-// Step 1: the reply of a finished job.
+// Takes the reply of a finished copy job, if one has come.
 bool collect_finished_job(TabRecovery& recovery) {
     if (!recovery.job) {
         return false;
@@ -37,7 +37,7 @@ bool collect_finished_job(TabRecovery& recovery) {
     return false;
 }
 
-// Step 3: no copy is wanted.
+// No copy is wanted: drop the deadline, the copy files and their lock.
 void remove_copy(TabRecovery& recovery, const fs::path& folder) {
     recovery.deadline.reset();
     if (recovery.has_copy) {

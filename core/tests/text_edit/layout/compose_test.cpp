@@ -2,6 +2,7 @@
 
 #include "core/src/pdf/object.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
+#include "core/tests/text_edit/layout/standard_style.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ namespace {
 
 // Courier at size 10: every character 6 units wide, no spacing.
 TextStyle courier() {
-    const pdf::Document document;
-    pdf::Dictionary dict;
-    dict.set("Subtype", pdf::Object{pdf::Name{"Type1"}});
-    dict.set("BaseFont", pdf::Object{pdf::Name{"Courier"}});
-    dict.set("Encoding", pdf::Object{pdf::Name{"WinAnsiEncoding"}});
-    TextStyle style;
-    style.font = fonts::load_pdf_font_guarded(document, dict).font;
-    style.font_size = 10;
-    return style;
+    return testing::standard_style("Courier");
 }
 
 LayoutModel model_of(std::u32string text, ParagraphFormat format = {}) {

@@ -2,6 +2,7 @@
 
 #include "core/src/pdf/object.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
+#include "core/tests/text_edit/layout/standard_style.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,7 @@ namespace quorvane::core::text_edit::layout {
 namespace {
 
 TextStyle helvetica_style() {
-    const pdf::Document document;
-    pdf::Dictionary dict;
-    dict.set("Subtype", pdf::Object{pdf::Name{"Type1"}});
-    dict.set("BaseFont", pdf::Object{pdf::Name{"Helvetica"}});
-    dict.set("Encoding", pdf::Object{pdf::Name{"WinAnsiEncoding"}});
-    TextStyle style;
-    style.font = fonts::load_pdf_font_guarded(document, dict).font;
-    style.font_size = 10;
+    TextStyle style = testing::standard_style("Helvetica");
     style.char_spacing = 1;
     style.word_spacing = 3;
     style.space_extra = 0.5f;

@@ -6,6 +6,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane::core::text_edit::layout {
@@ -13,7 +14,10 @@ namespace quorvane::core::text_edit::layout {
 namespace {
 
 bool is_layout_white(char32_t ch) {
-    return (ch >= 9 && ch <= 13) || ch == U' ' || fonts::is_white_space_char(ch);
+    if (ch < 0x80) {
+        return (ch >= 9 && ch <= 13) || ch == U' ';
+    }
+    return fonts::is_white_space_char(ch);
 }
 
 void merge(Bounds& bounds, float x, float y) {
@@ -30,6 +34,9 @@ void merge(Bounds& bounds, float x, float y) {
 } // namespace
 
 bool is_default_ignorable_char(char32_t ch) {
+    if (ch < 0x80) {
+        return false; // no ASCII character is; spares ICU a call per glyph
+    }
     return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
@@ -48,36 +55,105 @@ StyleMetrics style_metrics(const TextStyle& style) {
         r * style.horizontal_scale};
 }
 
-Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
-    const float h = style_metrics(style).horizontal_factor;
-    if (code_point == 10 || code_point == U'\u2028' || is_default_ignorable_char(code_point)) {
-        return Measurement{0, h, false};
-    }
-    float width = 500;
-    std::size_t count = 1;
-    bool word_space = false;
-    if (style.font) {
-        std::string text;
-        support::append_utf8(
-            text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
-        if (const auto bytes = style.font->encode(text)) {
-            const auto glyphs = style.font->decode(*bytes);
-            width = 0;
-            for (const fonts::DecodedGlyph& glyph : glyphs) {
-                width += glyph.width;
-            }
-            count = glyphs.empty() ? 1 : glyphs.size();
-            word_space = glyphs.size() == 1 && glyphs.front().is_word_space;
+namespace {
+
+bool measures_zero(char32_t code_point) {
+    return code_point == 10 || code_point == U'\u2028' || is_default_ignorable_char(code_point);
+}
+
+FontAdvance font_advance(const fonts::PdfFont& font, char32_t code_point) {
+    FontAdvance out;
+    std::string text;
+    support::append_utf8(text, font_mapping::is_scalar_value(code_point) ? code_point : U'\uFFFD');
+    if (const auto bytes = font.encode(text)) {
+        const auto glyphs = font.decode(*bytes);
+        out.width = 0;
+        for (const fonts::DecodedGlyph& glyph : glyphs) {
+            out.width += glyph.width;
         }
+        out.count = glyphs.empty() ? 1 : glyphs.size();
+        out.word_space = glyphs.size() == 1 && glyphs.front().is_word_space;
     }
-    float extra = static_cast<float>(count) * style.char_spacing;
-    if (word_space) {
+    return out;
+}
+
+Measurement
+advance_in_style(const TextStyle& style, char32_t code_point, float h, const FontAdvance& font) {
+    float extra = static_cast<float>(font.count) * style.char_spacing;
+    if (font.word_space) {
         extra += style.word_spacing;
     }
     if (code_point == U' ') {
         extra += style.space_extra;
     }
-    return Measurement{(style.font_size * width / 1000.0f + extra) * h, h, word_space};
+    return Measurement{(style.font_size * font.width / 1000.0f + extra) * h, h, font.word_space};
+}
+
+} // namespace
+
+Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
+    const float h = style_metrics(style).horizontal_factor;
+    if (measures_zero(code_point)) {
+        return Measurement{0, h, false};
+    }
+    return advance_in_style(
+        style, code_point, h, style.font ? font_advance(*style.font, code_point) : FontAdvance{});
+}
+
+Measurement
+measure_char_advance_cached(const TextStyle& style, char32_t code_point, MeasurementCache& cache) {
+    const float h = style_metrics(style).horizontal_factor;
+    if (measures_zero(code_point)) {
+        return Measurement{0, h, false};
+    }
+    if (!style.font) {
+        return advance_in_style(style, code_point, h, FontAdvance{});
+    }
+    const auto key = std::make_pair(style.font.get(), code_point);
+    auto found = cache.font_advances.find(key);
+    if (found == cache.font_advances.end()) {
+        if (std::find(cache.held_fonts.begin(), cache.held_fonts.end(), style.font) ==
+            cache.held_fonts.end()) {
+            cache.held_fonts.push_back(style.font);
+        }
+        found = cache.font_advances.emplace(key, font_advance(*style.font, code_point)).first;
+    }
+    return advance_in_style(style, code_point, h, found->second);
+}
+
+const Measurement* MeasurementCache::find(std::uint64_t style, char32_t code_point) const {
+    if (style < flat_styles && code_point < 0x80) {
+        const std::size_t slot = style * 0x80 + code_point;
+        return slot < flat_known.size() && flat_known[slot] != 0 ? &flat[slot] : nullptr;
+    }
+    const auto found = others.find(std::make_pair(style, code_point));
+    return found != others.end() ? &found->second : nullptr;
+}
+
+void MeasurementCache::insert(
+    std::uint64_t style, char32_t code_point, const Measurement& measurement) {
+    if (style < flat_styles && code_point < 0x80) {
+        const std::size_t slot = style * 0x80 + code_point;
+        if (slot >= flat_known.size()) {
+            flat.resize((style + 1) * 0x80);
+            flat_known.resize((style + 1) * 0x80, 0);
+        }
+        if (flat_known[slot] == 0) {
+            flat[slot] = measurement;
+            flat_known[slot] = 1;
+            ++entries;
+        }
+        return;
+    }
+    if (others.emplace(std::make_pair(style, code_point), measurement).second) {
+        ++entries;
+    }
+}
+
+void MeasurementCache::forget_styles() {
+    std::fill(flat_known.begin(), flat_known.end(), 0);
+    others.clear();
+    entries = 0;
 }
 
 Measurement measure_glyph_cached(const MeasureContext& context, std::size_t index) {
@@ -85,20 +161,20 @@ Measurement measure_glyph_cached(const MeasureContext& context, std::size_t inde
     const char32_t c = exists ? context.glyphs[index].code_point : U' ';
     const std::uint64_t s = exists ? context.glyphs[index].style : 0;
     Measurement measurement;
-    const auto key = std::make_pair(s, c);
     if (context.cache != nullptr) {
-        if (const auto found = context.cache->find(key); found != context.cache->end()) {
-            measurement = found->second;
+        if (const Measurement* found = context.cache->find(s, c)) {
+            measurement = *found;
         } else {
-            measurement = measure_char_advance(context.styles[s], c);
-            context.cache->emplace(key, measurement);
+            measurement = measure_char_advance_cached(context.styles[s], c, *context.cache);
+            context.cache->insert(s, c, measurement);
         }
     } else {
         measurement = measure_char_advance(context.styles[s], c);
     }
     if (exists) {
         const auto& source = context.glyphs[index].source_advance;
-        if (source && std::isfinite(*source) && !is_layout_white(c) && !is_default_ignorable_char(c)) {
+        if (source && std::isfinite(*source) && !is_layout_white(c) &&
+            !is_default_ignorable_char(c)) {
             measurement.advance = *source;
         }
     }

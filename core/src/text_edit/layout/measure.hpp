@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvane::core::text_edit::layout {
 
@@ -36,8 +38,49 @@ struct MeasureKeyHash {
             (key.first << 21U) ^ static_cast<std::uint64_t>(key.second));
     }
 };
-using MeasurementCache =
-    std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash>;
+
+// What a font gives one character, whatever the style: the summed widths of
+// the glyphs it encodes to (thousandths), their count and whether it is one
+// word-space code. 500, 1, false when it has no font or cannot be encoded.
+struct FontAdvance {
+    float width = 500;
+    std::size_t count = 1;
+    bool word_space = false;
+};
+
+struct FontAdvanceKeyHash {
+    std::size_t operator()(const std::pair<const fonts::PdfFont*, char32_t>& key) const noexcept {
+        return std::hash<const void*>{}(key.first) ^
+               (static_cast<std::size_t>(key.second) * 0x9E3779B97F4A7C15ULL);
+    }
+};
+
+// Measurements by (style index, character) of one model. ASCII characters of
+// the first styles sit in a flat table, because every glyph of a block asks
+// and a hash lookup per glyph was a good part of composing; the rest in a map.
+// Below them, what each font gives each character: styles that differ only in
+// spacing (a justified page has one per line) encode and decode a character
+// once. forget_styles() empties the first level only, so one cache can serve
+// the models of a whole page in turn; the fonts are held while it lives.
+struct MeasurementCache {
+    static constexpr std::size_t flat_styles = 64;
+    std::vector<Measurement> flat{};
+    std::vector<std::uint8_t> flat_known{};
+    std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash> others{};
+    std::size_t entries = 0;
+    std::unordered_map<std::pair<const fonts::PdfFont*, char32_t>, FontAdvance, FontAdvanceKeyHash>
+        font_advances{};
+    std::vector<std::shared_ptr<const fonts::PdfFont>> held_fonts{};
+
+    [[nodiscard]] std::size_t size() const { return entries; }
+    [[nodiscard]] const Measurement* find(std::uint64_t style, char32_t code_point) const;
+    void insert(std::uint64_t style, char32_t code_point, const Measurement& measurement);
+    void forget_styles();
+};
+
+// measure_char_advance with the font's part taken from, or kept in, `cache`.
+[[nodiscard]] Measurement
+measure_char_advance_cached(const TextStyle& style, char32_t code_point, MeasurementCache& cache);
 
 struct MeasureContext {
     std::span<const LayoutGlyph> glyphs{};

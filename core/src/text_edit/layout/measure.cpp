@@ -100,58 +100,93 @@ Measurement measure_char_advance(const TextStyle& style, char32_t code_point) {
         style, code_point, h, style.font ? font_advance(*style.font, code_point) : FontAdvance{});
 }
 
-Measurement
-measure_char_advance_cached(const TextStyle& style, char32_t code_point, MeasurementCache& cache) {
-    const float h = style_metrics(style).horizontal_factor;
-    if (measures_zero(code_point)) {
+namespace {
+
+std::size_t font_slot(MeasurementCache& cache, const std::shared_ptr<const fonts::PdfFont>& font) {
+    for (std::size_t i = 0; i < cache.fonts.size(); ++i) {
+        if (cache.fonts[i].font == font) {
+            return i;
+        }
+    }
+    cache.fonts.push_back(MeasurementCache::FontEntry{font, {}, {}});
+    return cache.fonts.size() - 1;
+}
+
+MeasurementCache::StyleEntry&
+style_entry(MeasurementCache& cache, std::uint64_t index, const TextStyle& style) {
+    if (index >= cache.styles.size()) {
+        cache.styles.resize(index + 1);
+    }
+    MeasurementCache::StyleEntry& entry = cache.styles[index];
+    if (!entry.known) {
+        entry.known = true;
+        entry.horizontal_factor = style_metrics(style).horizontal_factor;
+        entry.font = style.font ? font_slot(cache, style.font) : MeasurementCache::no_font;
+    }
+    return entry;
+}
+
+bool test_and_set(std::array<std::uint64_t, 2>& bits, char32_t ascii) {
+    std::uint64_t& word = bits[ascii >> 6U];
+    const std::uint64_t bit = std::uint64_t{1} << (ascii & 63U);
+    const bool was = (word & bit) != 0;
+    word |= bit;
+    return was;
+}
+
+// measure_char_advance of an ASCII character from the tables.
+Measurement measure_ascii_cached(
+    MeasurementCache& cache, std::uint64_t index, const TextStyle& style, char32_t code_point) {
+    MeasurementCache::StyleEntry& entry = style_entry(cache, index, style);
+    if (!test_and_set(entry.seen, code_point)) {
+        ++cache.entries;
+    }
+    const float h = entry.horizontal_factor;
+    if (code_point == 10) {
         return Measurement{0, h, false};
     }
-    if (!style.font) {
+    if (entry.font == MeasurementCache::no_font) {
         return advance_in_style(style, code_point, h, FontAdvance{});
     }
-    const auto key = std::make_pair(style.font.get(), code_point);
-    auto found = cache.font_advances.find(key);
-    if (found == cache.font_advances.end()) {
-        if (std::find(cache.held_fonts.begin(), cache.held_fonts.end(), style.font) ==
-            cache.held_fonts.end()) {
-            cache.held_fonts.push_back(style.font);
-        }
-        found = cache.font_advances.emplace(key, font_advance(*style.font, code_point)).first;
+    MeasurementCache::FontEntry& font = cache.fonts[entry.font];
+    if (!test_and_set(font.known, code_point)) {
+        font.ascii[code_point] = font_advance(*font.font, code_point);
     }
-    return advance_in_style(style, code_point, h, found->second);
+    return advance_in_style(style, code_point, h, font.ascii[code_point]);
 }
 
-const Measurement* MeasurementCache::find(std::uint64_t style, char32_t code_point) const {
-    if (style < flat_styles && code_point < 0x80) {
-        const std::size_t slot = style * 0x80 + code_point;
-        return slot < flat_known.size() && flat_known[slot] != 0 ? &flat[slot] : nullptr;
+// measure_char_advance of any other character through the maps.
+Measurement measure_other_cached(
+    MeasurementCache& cache, std::uint64_t index, const TextStyle& style, char32_t code_point) {
+    const auto key = std::make_pair(index, code_point);
+    if (const auto found = cache.others.find(key); found != cache.others.end()) {
+        return found->second;
     }
-    const auto found = others.find(std::make_pair(style, code_point));
-    return found != others.end() ? &found->second : nullptr;
+    Measurement measurement;
+    const float h = style_metrics(style).horizontal_factor;
+    if (measures_zero(code_point)) {
+        measurement = Measurement{0, h, false};
+    } else if (!style.font) {
+        measurement = advance_in_style(style, code_point, h, FontAdvance{});
+    } else {
+        (void)font_slot(cache, style.font); // holds the font the key points to
+        const auto font_key = std::make_pair(style.font.get(), code_point);
+        auto found = cache.font_advances.find(font_key);
+        if (found == cache.font_advances.end()) {
+            found = cache.font_advances.emplace(font_key, font_advance(*style.font, code_point))
+                        .first;
+        }
+        measurement = advance_in_style(style, code_point, h, found->second);
+    }
+    cache.others.emplace(key, measurement);
+    ++cache.entries;
+    return measurement;
 }
 
-void MeasurementCache::insert(
-    std::uint64_t style, char32_t code_point, const Measurement& measurement) {
-    if (style < flat_styles && code_point < 0x80) {
-        const std::size_t slot = style * 0x80 + code_point;
-        if (slot >= flat_known.size()) {
-            flat.resize((style + 1) * 0x80);
-            flat_known.resize((style + 1) * 0x80, 0);
-        }
-        if (flat_known[slot] == 0) {
-            flat[slot] = measurement;
-            flat_known[slot] = 1;
-            ++entries;
-        }
-        return;
-    }
-    if (others.emplace(std::make_pair(style, code_point), measurement).second) {
-        ++entries;
-    }
-}
+} // namespace
 
 void MeasurementCache::forget_styles() {
-    std::fill(flat_known.begin(), flat_known.end(), 0);
+    styles.clear();
     others.clear();
     entries = 0;
 }
@@ -161,15 +196,12 @@ Measurement measure_glyph_cached(const MeasureContext& context, std::size_t inde
     const char32_t c = exists ? context.glyphs[index].code_point : U' ';
     const std::uint64_t s = exists ? context.glyphs[index].style : 0;
     Measurement measurement;
-    if (context.cache != nullptr) {
-        if (const Measurement* found = context.cache->find(s, c)) {
-            measurement = *found;
-        } else {
-            measurement = measure_char_advance_cached(context.styles[s], c, *context.cache);
-            context.cache->insert(s, c, measurement);
-        }
-    } else {
+    if (context.cache == nullptr) {
         measurement = measure_char_advance(context.styles[s], c);
+    } else if (c < 0x80) {
+        measurement = measure_ascii_cached(*context.cache, s, context.styles[s], c);
+    } else {
+        measurement = measure_other_cached(*context.cache, s, context.styles[s], c);
     }
     if (exists) {
         const auto& source = context.glyphs[index].source_advance;

@@ -55,32 +55,37 @@ struct FontAdvanceKeyHash {
     }
 };
 
-// Measurements by (style index, character) of one model. ASCII characters of
-// the first styles sit in a flat table, because every glyph of a block asks
-// and a hash lookup per glyph was a good part of composing; the rest in a map.
-// Below them, what each font gives each character: styles that differ only in
-// spacing (a justified page has one per line) encode and decode a character
-// once. forget_styles() empties the first level only, so one cache can serve
-// the models of a whole page in turn; the fonts are held while it lives.
+// Measurements of one model at a time, by (style index, character). An ASCII
+// character is measured from two small tables: per style its horizontal
+// factor and font, per font what it gives each character (a justified page
+// has a style per line that differs only in spacing: each character is
+// encoded and decoded once per font, not once per style). Other characters go
+// through maps at both levels. forget_styles() drops what belongs to the
+// model, so one cache can serve the models of a whole page in turn; the fonts
+// are held while it lives.
 struct MeasurementCache {
-    static constexpr std::size_t flat_styles = 64;
-    std::vector<Measurement> flat{};
-    std::vector<std::uint8_t> flat_known{};
+    static constexpr std::size_t no_font = static_cast<std::size_t>(-1);
+    struct StyleEntry {
+        bool known = false;
+        float horizontal_factor = 1;
+        std::size_t font = no_font; // index in `fonts`
+        std::array<std::uint64_t, 2> seen{}; // ASCII characters asked in this style
+    };
+    struct FontEntry {
+        std::shared_ptr<const fonts::PdfFont> font{};
+        std::array<FontAdvance, 0x80> ascii{};
+        std::array<std::uint64_t, 2> known{};
+    };
+    std::vector<StyleEntry> styles{};
+    std::vector<FontEntry> fonts{};
     std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash> others{};
-    std::size_t entries = 0;
     std::unordered_map<std::pair<const fonts::PdfFont*, char32_t>, FontAdvance, FontAdvanceKeyHash>
         font_advances{};
-    std::vector<std::shared_ptr<const fonts::PdfFont>> held_fonts{};
+    std::size_t entries = 0; // distinct (style, character) measured since forget_styles
 
     [[nodiscard]] std::size_t size() const { return entries; }
-    [[nodiscard]] const Measurement* find(std::uint64_t style, char32_t code_point) const;
-    void insert(std::uint64_t style, char32_t code_point, const Measurement& measurement);
     void forget_styles();
 };
-
-// measure_char_advance with the font's part taken from, or kept in, `cache`.
-[[nodiscard]] Measurement
-measure_char_advance_cached(const TextStyle& style, char32_t code_point, MeasurementCache& cache);
 
 struct MeasureContext {
     std::span<const LayoutGlyph> glyphs{};

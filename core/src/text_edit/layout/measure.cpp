@@ -173,8 +173,8 @@ Measurement measure_other_cached(
         const auto font_key = std::make_pair(style.font.get(), code_point);
         auto found = cache.font_advances.find(font_key);
         if (found == cache.font_advances.end()) {
-            found = cache.font_advances.emplace(font_key, font_advance(*style.font, code_point))
-                        .first;
+            found =
+                cache.font_advances.emplace(font_key, font_advance(*style.font, code_point)).first;
         }
         measurement = advance_in_style(style, code_point, h, found->second);
     }

@@ -68,7 +68,7 @@ struct MeasurementCache {
     struct StyleEntry {
         bool known = false;
         float horizontal_factor = 1;
-        std::size_t font = no_font; // index in `fonts`
+        std::size_t font = no_font;          // index in `fonts`
         std::array<std::uint64_t, 2> seen{}; // ASCII characters asked in this style
     };
     struct FontEntry {

@@ -247,6 +247,30 @@ void show_text(
     finish_shown_text(interpreter, stream, state, std::move(text));
 }
 
+// Where an inline /ActualText string lies, relative to its own piece of the
+// page's contents or to its form's content; none when it straddles two pieces.
+std::optional<layout::ReplacementTextLocation>
+actual_text_location(const StreamState& stream, const ContentString& string) {
+    layout::ReplacementTextLocation location;
+    if (const auto* form = std::get_if<FormStream>(&stream.kind)) {
+        location.form = form->id;
+        location.form_path = stream.form_path;
+        location.start = string.start;
+        location.end = string.end;
+        return location;
+    }
+    const auto& pieces = std::get<PageStream>(stream.kind).pieces;
+    for (const ContentPiece& piece : pieces) {
+        if (string.start >= piece.start && string.end <= piece.end) {
+            location.piece = piece.index;
+            location.start = string.start - piece.start;
+            location.end = string.end - piece.start;
+            return location;
+        }
+    }
+    return std::nullopt;
+}
+
 void begin_marked_content(
     ContentInterpreter& interpreter,
     const StreamState& stream,
@@ -270,10 +294,11 @@ void begin_marked_content(
         }
         if (actual != nullptr && actual->string() != nullptr) {
             open.actual_text = std::make_shared<const ActualTextSpan>(ActualTextSpan{
-                pdf::decode_text_string(actual->string()->bytes), open.sequence});
+                pdf::decode_text_string(actual->string()->bytes),
+                open.sequence,
+                actual_text_location(stream, *actual->string())});
         }
     }
-    (void)stream;
     interpreter.marked_content.push_back(std::move(open));
 }
 

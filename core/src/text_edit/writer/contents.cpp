@@ -303,9 +303,11 @@ std::expected<std::string, std::string> rewrite_text_show_operation(
                 }
                 // The full advance of the removed glyph; horizontal scaling
                 // applies to both sides and cancels out.
-                const float spacing = glyph.is_word_space ? run.word_spacing : 0;
-                const float advance = glyph.width / 1000 * size + run.char_spacing + spacing;
-                items.push_back(emit::ShowItem::adjustment(-advance * 1000 / size));
+                const double spacing = glyph.is_word_space ? run.word_spacing : 0;
+                const double advance =
+                    static_cast<double>(glyph.width) / 1000 * size + run.char_spacing + spacing;
+                items.push_back(
+                    emit::ShowItem::adjustment(static_cast<float>(-advance * 1000 / size)));
             } else {
                 items.push_back(emit::ShowItem::glyphs(string.substr(offset, glyph.code_len)));
             }

@@ -1,5 +1,6 @@
 #include "core/src/document/page_text_layouts.hpp"
 
+#include "core/src/form_write/appearance_objects.hpp"
 #include "core/src/image_edit/reference_index.hpp"
 #include "core/src/image_edit/sharing.hpp"
 #include "core/src/reduce/page_attributes.hpp"
@@ -16,18 +17,6 @@ namespace quorvane::core::document {
 
 namespace {
 
-std::optional<float> finite_number(const pdf::Document& document, const pdf::Object& object) {
-    auto resolved = document.dereference(object);
-    if (!resolved) {
-        return std::nullopt;
-    }
-    auto number = resolved->object->as_number();
-    if (!number || !std::isfinite(*number)) {
-        return std::nullopt;
-    }
-    return *number;
-}
-
 // Four finite numbers of an inherited rectangle, normalised.
 std::optional<std::array<float, 4>>
 page_rectangle(const pdf::Document& document, const pdf::Dictionary& page, std::string_view key) {
@@ -41,7 +30,7 @@ page_rectangle(const pdf::Document& document, const pdf::Dictionary& page, std::
     }
     std::array<float, 4> values{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto number = finite_number(document, (*array)->items[i]);
+        const auto number = form_write::number_of(document, &(*array)->items[i]);
         if (!number) {
             return std::nullopt;
         }
@@ -56,7 +45,7 @@ page_rectangle(const pdf::Document& document, const pdf::Dictionary& page, std::
 
 float page_user_unit(const pdf::Document& document, const pdf::Dictionary& page) {
     const pdf::Object* entry = page.get("UserUnit");
-    const auto number = entry != nullptr ? finite_number(document, *entry) : std::nullopt;
+    const auto number = form_write::number_of(document, entry);
     return number && *number > 0 ? *number : 1.0F;
 }
 

@@ -5,12 +5,11 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/writer/subset_font.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
-#include "tests/support/temp_folder.hpp"
+#include "tests/support/poppler_peer.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace quorvane::core::text_edit::writer {
@@ -44,23 +43,6 @@ layout::TextStyle document_style(std::string name, std::optional<pdf::ObjectId> 
     style.font_ref = ref;
     style.font = fonts::missing_font();
     return style;
-}
-
-std::string extracted_text_of(const std::string& pdf) {
-    const quorvane::testing::TempFolder folder("font-resources");
-    quorvane::testing::write_file_bytes(folder / "f.pdf", pdf);
-    const std::string command =
-        "pdftotext -q -enc UTF-8 '" + (folder / "f.pdf").string() + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return text;
 }
 
 std::string text_of(const error::CoreError& e) {
@@ -256,7 +238,8 @@ TEST(FontResources, OneSubsetPerFaceReadsBackAsTheTextWritten) {
         {5, 0}, pdf::Stream::with_content({}, "BT /Tavik2 20 Tf 72 700 Td <" + hex + "> Tj ET"));
     const auto bytes = pdf::write_document_bytes(std::move(shown), nullptr);
     ASSERT_TRUE(bytes.has_value());
-    const std::string extracted = extracted_text_of(std::string(bytes->begin(), bytes->end()));
+    const std::string extracted = quorvane::testing::pdftotext_text(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     EXPECT_NE(extracted.find(text), std::string::npos) << extracted;
 
     apply_object_changes(journal, document);

@@ -75,6 +75,11 @@ page_view_placement(const pdf::Document& document, const pdf::Dictionary& page) 
 }
 
 text_edit::layout::ReachableFromOtherPage form_reachability(object_io::ObjectLevelView& view) {
+    // A document of one page has no other page to share a form with, even
+    // when the form is reached through resources inherited from the tree.
+    if (view.page_ids.size() < 2) {
+        return [](pdf::ObjectId, pdf::ObjectId) { return false; };
+    }
     std::shared_ptr<const image_edit::ReferenceIndex> index =
         image_edit::object_reference_index(view);
     const pdf::Document& document = view.document;

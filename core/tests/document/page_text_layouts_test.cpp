@@ -1,5 +1,7 @@
 #include "core/src/document/page_text_layouts.hpp"
 
+#include "core/src/image_edit/reference_index.hpp"
+#include "core/src/image_edit/sharing.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,28 @@ TEST(ViewPageTextLayout, FormDrawnByTwoPagesIsLockedAsShared) {
         }
         EXPECT_EQ((*layout)->block_infos.front().generation, 4U);
     }
+}
+
+TEST(ViewPageTextLayout, FormOfASinglePageWithInheritedResourcesIsEditable) {
+    const std::string bytes = text_edit::fonts::testing::build_pdf({
+        {"<< /Type /Catalog /Pages 2 0 R >>"},
+        {"<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources 4 0 R /MediaBox [0 0 612 792] >>"},
+        {"<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>"},
+        {"<< /Font << /F1 6 0 R >> /XObject << /X1 7 0 R >> >>"},
+        {"<< >>", "q /X1 Do Q\n"},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+        {"<< /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources 4 0 R >>",
+         "BT /F1 12 Tf 72 300 Td (Form drawn text) Tj ET\n"},
+    });
+    object_io::ObjectLevelView view;
+    view.document = text_edit::fonts::testing::parse_test_pdf(bytes);
+    view.page_ids = {{3, 0}};
+    // The walk alone meets the page-tree node that lends the resources.
+    const auto index = image_edit::build_object_reference_index(view.document);
+    EXPECT_TRUE(image_edit::xobject_reachable_from_elsewhere(index, view.document, {7, 0}, {3, 0}));
+    const auto layout = view_page_text_layout(view, 0);
+    ASSERT_TRUE(layout.has_value()) << error::to_string(layout.error());
+    EXPECT_FALSE(lock_of(**layout, "Form drawn text").has_value());
 }
 
 TEST(ViewPageTextLayout, KeptInTheViewPerPage) {

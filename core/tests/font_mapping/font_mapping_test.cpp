@@ -267,7 +267,7 @@ TEST(FontFileCache, ReadOncePerPathAndKeptUnchanged) {
 
 // What start-up does: the data folder's locations set, then the first user
 // scans the machine's fonts (here XDG_DATA_HOME/fonts) and finds the face.
-TEST(FontMappingState, StartUpLocationsLetTheFirstUserFindInstalledFonts) {
+void startup_locations_let_the_first_user_find_installed_fonts() {
     const quorvane::testing::TempFolder temp("startup");
     fs::create_directories(temp / "home/fonts");
     fs::copy_file(
@@ -290,6 +290,19 @@ TEST(FontMappingState, StartUpLocationsLetTheFirstUserFindInstalledFonts) {
     EXPECT_EQ(std::get<substitute::Installed>(file).full_name, "DejaVu Sans Bold");
     EXPECT_TRUE(fs::exists(temp / "data/polices.tsv"));
     EXPECT_EQ(published_installed_font_index(), sources.installed_fonts);
+}
+
+// In a process of its own: at start-up no installed index is published yet,
+// which other tests of this program change.
+TEST(FontMappingState, StartUpLocationsLetTheFirstUserFindInstalledFonts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            startup_locations_let_the_first_user_find_installed_fonts();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0),
+        "");
 }
 
 TEST_F(Packs, RefreshReadsThePackListAgainAndDropsCjkAnswers) {

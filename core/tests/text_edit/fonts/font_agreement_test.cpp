@@ -3,6 +3,7 @@
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
+#include "tests/support/poppler_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,28 +46,6 @@ std::vector<std::string> words_of(const std::string& text) {
         words.push_back(word);
     }
     return words;
-}
-
-std::string run_pdftotext(const std::string& pdf) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("quorvane_fonts_" + std::to_string(::getpid()) +
-                                                  "_" + std::to_string(std::rand()) + ".pdf");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << pdf;
-    }
-    std::string output;
-    const std::string command = "pdftotext -q -enc UTF-8 '" + path.string() + "' - 2>/dev/null";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        std::size_t n = 0;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-            output.append(buffer.data(), n);
-        }
-        ::pclose(pipe);
-    }
-    std::filesystem::remove(path);
-    return output;
 }
 
 std::string length1_entries(const std::string& t1) {
@@ -248,7 +227,8 @@ TEST(FontAgreement, DecodedTextEqualsPdftotextWords) {
         for (const DecodedGlyph& glyph : loaded.font->decode(c.shown)) {
             ours += glyph.text;
         }
-        const auto expected = words_of(c.intended ? *c.intended : run_pdftotext(pdf));
+        const auto expected =
+            words_of(c.intended ? *c.intended : quorvane::testing::pdftotext_text(pdf));
         EXPECT_FALSE(expected.empty()) << c.name;
         EXPECT_EQ(words_of(ours), expected)
             << c.name << " (problem: " << loaded.problem.value_or("") << ")";

@@ -8,20 +8,20 @@ namespace quorvane::core::text_edit::layout {
 
 namespace {
 
-bool same_source(const LayoutGlyph& a, const LayoutGlyph& b) {
+bool bidi_same_source(const LayoutGlyph& a, const LayoutGlyph& b) {
     return a.source_line && b.source_line && *a.source_line == *b.source_line &&
            a.source_run == b.source_run && a.source_glyph == b.source_glyph;
 }
 
-bool is_break(char32_t ch) {
+bool bidi_is_break(char32_t ch) {
     return ch == U'\n' || ch == 0x2028;
 }
 
-bool is_white(char32_t ch) {
+bool bidi_is_white(char32_t ch) {
     return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_WHITE_SPACE) != 0;
 }
 
-struct GroupInfo {
+struct bidi_GroupInfo {
     SourceGroup range{};
     DirectionClass direction = DirectionClass::Neutral;
     bool white = true;
@@ -32,7 +32,7 @@ struct GroupInfo {
 // the following ones up to the next group of `stop` class, ending after the
 // last group for which `ends` holds.
 template <class Ends>
-std::vector<std::pair<std::size_t, std::size_t>> find_spans(
+std::vector<std::pair<std::size_t, std::size_t>> bidi_find_spans(
     std::span<const DirectionClass> classes,
     std::size_t from,
     std::size_t to,
@@ -62,10 +62,10 @@ std::vector<std::pair<std::size_t, std::size_t>> find_spans(
 
 // Visual order of the groups [from, to) (the middle of a stretch).
 std::vector<std::pair<std::size_t, bool>>
-order_middle(std::span<const DirectionClass> classes, std::size_t from, std::size_t to, bool rtl) {
+bidi_order_middle(std::span<const DirectionClass> classes, std::size_t from, std::size_t to, bool rtl) {
     std::vector<std::pair<std::size_t, bool>> order;
     if (!rtl) {
-        const auto spans = find_spans(classes, from, to, DirectionClass::RightToLeft, DirectionClass::LeftToRight,
+        const auto spans = bidi_find_spans(classes, from, to, DirectionClass::RightToLeft, DirectionClass::LeftToRight,
                                       [](DirectionClass c) { return c == DirectionClass::RightToLeft; });
         std::size_t at = from;
         for (const auto& [start, end] : spans) {
@@ -80,7 +80,7 @@ order_middle(std::span<const DirectionClass> classes, std::size_t from, std::siz
         }
         return order;
     }
-    const auto spans = find_spans(classes, from, to, DirectionClass::LeftToRight, DirectionClass::RightToLeft,
+    const auto spans = bidi_find_spans(classes, from, to, DirectionClass::LeftToRight, DirectionClass::RightToLeft,
                                   [](DirectionClass c) {
                                       return c == DirectionClass::LeftToRight || c == DirectionClass::Number;
                                   });
@@ -106,7 +106,7 @@ std::vector<SourceGroup> source_groups(std::span<const LayoutGlyph> glyphs) {
     std::size_t i = 0;
     while (i < glyphs.size()) {
         std::size_t end = i + 1;
-        while (glyphs[i].source_line && end < glyphs.size() && same_source(glyphs[i], glyphs[end])) {
+        while (glyphs[i].source_line && end < glyphs.size() && bidi_same_source(glyphs[i], glyphs[end])) {
             ++end;
         }
         groups.push_back({i, end});
@@ -207,38 +207,38 @@ void reverse_keeping_ranges(
 
 std::vector<std::pair<std::uint64_t, char32_t>>
 reorder_glyphs_bidi(std::span<const LayoutGlyph> glyphs, bool right_to_left_paragraph) {
-    std::vector<GroupInfo> groups;
+    std::vector<bidi_GroupInfo> groups;
     for (const SourceGroup& range : source_groups(glyphs)) {
-        GroupInfo info;
+        bidi_GroupInfo info;
         info.range = range;
         std::vector<char32_t> characters;
         for (std::size_t g = range.start; g < range.end; ++g) {
             const char32_t ch = glyphs[g].code_point;
             characters.push_back(ch);
-            info.white = info.white && is_white(ch);
-            info.has_break = info.has_break || is_break(ch);
+            info.white = info.white && bidi_is_white(ch);
+            info.has_break = info.has_break || bidi_is_break(ch);
         }
         info.direction = direction_class_of(characters);
         groups.push_back(info);
     }
     std::vector<std::pair<std::uint64_t, char32_t>> result;
     result.reserve(glyphs.size());
-    auto append_group = [&](const GroupInfo& group, bool reversed) {
+    auto append_group = [&](const bidi_GroupInfo& group, bool reversed) {
         for (std::size_t g = group.range.start; g < group.range.end; ++g) {
             const char32_t ch = glyphs[g].code_point;
             result.emplace_back(g, reversed ? mirror_character(ch) : ch);
         }
     };
     const bool any_rtl = std::ranges::any_of(
-        groups, [](const GroupInfo& g) { return g.direction == DirectionClass::RightToLeft; });
+        groups, [](const bidi_GroupInfo& g) { return g.direction == DirectionClass::RightToLeft; });
     if (!right_to_left_paragraph && !any_rtl) {
-        for (const GroupInfo& group : groups) {
+        for (const bidi_GroupInfo& group : groups) {
             append_group(group, false);
         }
         return result;
     }
     std::vector<DirectionClass> classes;
-    for (const GroupInfo& group : groups) {
+    for (const bidi_GroupInfo& group : groups) {
         classes.push_back(group.direction);
     }
     std::size_t i = 0;
@@ -269,7 +269,7 @@ reorder_glyphs_bidi(std::span<const LayoutGlyph> glyphs, bool right_to_left_para
         while (middle_end > middle_start && groups[middle_end - 1].white) {
             --middle_end;
         }
-        for (const auto& [index, reversed] : order_middle(classes, middle_start, middle_end, right_to_left_paragraph)) {
+        for (const auto& [index, reversed] : bidi_order_middle(classes, middle_start, middle_end, right_to_left_paragraph)) {
             append_group(groups[index], reversed);
         }
         for (std::size_t t = middle_end; t < end; ++t) {

@@ -108,7 +108,7 @@ TEST(WriteBidiLines, HebrewBetweenLatinIsReversedInItsOwnTextObject) {
     // cut off by ET/BT on both sides.
     EXPECT_TRUE(text->starts_with("\nq BT\n")) << *text;
     EXPECT_NE(text->find("[<616220>] TJ\nET\nBT\n"), std::string::npos) << *text;
-    EXPECT_NE(text->find("/ReversedChars BMC\n[<8180>] TJ\nEMC\n"), std::string::npos) << *text;
+    EXPECT_NE(text->find("/ReversedChars BMC\n[<8081>] TJ\nEMC\n"), std::string::npos) << *text;
     EXPECT_NE(text->find("ET\nBT\n1 0 0 1 35 100 Tm\n[<206364>] TJ"), std::string::npos) << *text;
     EXPECT_EQ(count_of(*text, "ET\nBT\n"), 2U);
 }
@@ -119,11 +119,12 @@ TEST(WriteBidiLines, NumbersInsideASpanKeepTheirOrder) {
     const std::size_t lines[] = {0};
     auto text = write_bidi_lines(b.context, lines, false);
     ASSERT_TRUE(text.has_value()) << text.error();
-    // Second word with its leading space reversed, 2024, first word with its
-    // trailing space reversed.
-    const std::size_t second = text->find("[<8120>] TJ");
+    // Second word with its leading space (reversed), 2024, first word with
+    // its trailing space (reversed); each piece shows its glyphs from its
+    // first, the reversed ones inside ReversedChars.
+    const std::size_t second = text->find("/ReversedChars BMC\n[<2081>] TJ");
     const std::size_t number = text->find("[<32303234>] TJ");
-    const std::size_t first = text->find("[<2080>] TJ");
+    const std::size_t first = text->find("/ReversedChars BMC\n[<8020>] TJ");
     ASSERT_NE(second, std::string::npos) << *text;
     ASSERT_NE(number, std::string::npos) << *text;
     ASSERT_NE(first, std::string::npos) << *text;

@@ -87,6 +87,10 @@ TEST(WriteShowItems, MergesNeighboursAndBreaksAtOperators) {
     out.clear();
     write_show_items(out, {});
     EXPECT_EQ(out, "[] TJ");
+    out.clear();
+    const std::vector<ShowItem> closing{ShowItem::line("/ReversedChars BMC"), ShowItem::glyphs("A"), ShowItem::line("EMC")};
+    write_show_items(out, closing);
+    EXPECT_EQ(out, "/ReversedChars BMC\n[<41>] TJ\nEMC\n");
 }
 
 TEST(FormatColorOperator, EachColourKindWithItsOperators) {

@@ -337,5 +337,32 @@ TEST(EditorWriteRoundTrip, DeletingEveryCharacterRemovesTheBlockText) {
     EXPECT_EQ(words_of(pdftotext_of(w.after)), (std::vector<std::string>{"Elsewhere", "on", "the", "page"}));
 }
 
+TEST(EditorWriteRoundTrip, RestyledWordsAreWrittenInTheirNewStyle) {
+    struct Case {
+        const char* name;
+        api::TextEditCommand command;
+        std::string operator_text; // in the update
+    };
+    const Case cases[] = {
+        {"colour", api::command::ChangeStyle{api::style_change::SetTextColor{api::SimpleColor{1, {1, 0, 0, 0}}}, 19, 22},
+         "1 0 0 rg"},
+        {"size", api::command::ChangeStyle{api::style_change::SetFontSize{18}, 19, 22}, "/F1 18 Tf"},
+        {"underline", api::command::ChangeStyle{api::style_change::SetUnderline{true}, 19, 22}, "/TavikUnderline BMC q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = three_line_page();
+        const EditorWrite w = write_with_editor(pdf, "Line one", c.command);
+        ASSERT_TRUE(w.outcome.written);
+        EXPECT_EQ(w.after.compare(0, pdf.size(), pdf), 0);
+        EXPECT_EQ(quorvane::testing::qpdf_problems(w.after), "");
+        EXPECT_EQ(
+            words_of(pdftotext_of(w.after)),
+            (std::vector<std::string>{"Line", "one", "here", "Line", "two", "here", "Line", "three", "here",
+                                      "Elsewhere", "on", "the", "page"}));
+        EXPECT_NE(w.after.find(c.operator_text, pdf.size()), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace quorvane::core::text_edit::writer

@@ -89,26 +89,9 @@ const Setup& setup() {
 // The twentieth line loses its third word and gets another in its place.
 const TextReplacement edit{page_count / 2, 20, 14, 19, "canvas"};
 
-void commit_incremental(benchmark::State& state) {
-    const Setup& s = setup();
-    std::size_t appended = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        core::pdf::Document document = s.document;
-        state.ResumeTiming();
-        auto result = core::text_edit::writer::testing::replace_run_text_in(document, s.file, s.page, s.counts, edit);
-        if (!result) {
-            state.SkipWithError(result.error().c_str());
-            return;
-        }
-        appended = result->bytes.size() - s.file.size();
-        benchmark::DoNotOptimize(result->bytes.data());
-    }
-    state.counters["bytes_written"] = static_cast<double>(appended);
-    state.counters["file_bytes"] = static_cast<double>(s.file.size());
-}
-
-void commit_full_rewrite(benchmark::State& state) {
+// The edit on a copy of the parsed document (the copy is not timed), then
+// either the update appended or the whole file written again.
+void commit_on_view(benchmark::State& state, bool full_rewrite) {
     const Setup& s = setup();
     std::size_t written = 0;
     for (auto _ : state) {
@@ -120,16 +103,28 @@ void commit_full_rewrite(benchmark::State& state) {
             state.SkipWithError(result.error().c_str());
             return;
         }
-        auto bytes = core::pdf::write_document_bytes(std::move(document), nullptr);
-        if (!bytes) {
-            state.SkipWithError("full rewrite failed");
-            return;
+        written = result->bytes.size() - s.file.size();
+        if (full_rewrite) {
+            auto bytes = core::pdf::write_document_bytes(std::move(document), nullptr);
+            if (!bytes) {
+                state.SkipWithError("full rewrite failed");
+                return;
+            }
+            written = bytes->size();
+            benchmark::DoNotOptimize(bytes->data());
         }
-        written = bytes->size();
-        benchmark::DoNotOptimize(bytes->data());
+        benchmark::DoNotOptimize(result->bytes.data());
     }
     state.counters["bytes_written"] = static_cast<double>(written);
     state.counters["file_bytes"] = static_cast<double>(s.file.size());
+}
+
+void commit_incremental(benchmark::State& state) {
+    commit_on_view(state, false);
+}
+
+void commit_full_rewrite(benchmark::State& state) {
+    commit_on_view(state, true);
 }
 
 void commit_from_bytes(benchmark::State& state) {

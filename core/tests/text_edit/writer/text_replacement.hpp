@@ -9,6 +9,7 @@
 #include "core/src/image_edit/reference_index.hpp"
 #include "core/src/object_io/page_listing.hpp"
 #include "core/src/pdf/parser.hpp"
+#include "core/src/text_edit/writer/block_writer.hpp"
 #include "core/src/text_edit/writer/contents.hpp"
 #include "core/src/text_edit/writer/emit/emit.hpp"
 #include "core/src/text_edit/writer/journal_update.hpp"
@@ -71,16 +72,13 @@ inline std::expected<ReplacementResult, std::string> replace_run_text_in(
         emit::FontSlot{.resource_name = run.font_resource_name, .font = run.font, .document_font = false});
     // Styles hold the page-space text matrix; the block matrix takes page
     // space back to the user space of the text object (the inverse CTM).
-    const content::Matrix& ctm = run.ctm;
-    const float det = ctm[0] * ctm[3] - ctm[1] * ctm[2];
-    if (det == 0) {
+    const auto inverse = invert_affine_matrix(run.ctm);
+    if (!inverse) {
         return std::unexpected(std::string("matrice dégénérée"));
     }
-    const content::Matrix page_matrix = content::multiply_matrices(run.text_matrix_before, ctm);
+    const content::Matrix page_matrix = content::multiply_matrices(run.text_matrix_before, run.ctm);
     model.styles[0].matrix = {page_matrix[0], page_matrix[1], page_matrix[2], page_matrix[3]};
-    context.block = {
-        ctm[3] / det, -ctm[1] / det, -ctm[2] / det, ctm[0] / det,
-        (ctm[2] * ctm[5] - ctm[3] * ctm[4]) / det, (ctm[1] * ctm[4] - ctm[0] * ctm[5]) / det};
+    context.block = *inverse;
     const std::array<float, 2> at = run.glyphs[edit.first].position;
     layout::ComposedRun segment;
     segment.text = edit.text;

@@ -13,6 +13,7 @@
 // the save stack's floor per stream, and the clean-up at the end of a stream.
 #pragma once
 
+#include "core/src/advanced/layers.hpp"
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/object.hpp"
 #include "core/src/pdf/object_id.hpp"
@@ -255,6 +256,7 @@ struct OpenMarkedContent {
     std::string tag{};
     std::uint64_t sequence = 0;
     std::shared_ptr<const ActualTextSpan> actual_text{};
+    bool hidden = false; // an /OC sequence whose layer is off by default
 };
 
 // One per page: the content being built, the document (read only, held under
@@ -280,7 +282,16 @@ struct ContentInterpreter {
     // The path being built, while it is made of rectangles only (page space).
     std::vector<std::array<Point, 4>> pending_rectangles{};
     bool pending_path_has_other = false;
+    // The path being built while it is one straight segment (user space).
+    std::optional<Point> pending_line_start{};
+    std::optional<Point> pending_line_end{};
+    // The default screen state of the document's layers, read on first need.
+    std::optional<advanced::LayerStates> layer_states{};
 };
+
+// Whether an /OC value (a group or a membership dictionary) is off in the
+// document's default configuration, so that what it marks is not shown.
+[[nodiscard]] bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value);
 
 // An interpreter for one page with the form depth limit 16.
 [[nodiscard]] ContentInterpreter
@@ -374,8 +385,10 @@ void interpret_content_operator(
 
 // Runs one text operator (BT ET Tf Td TD Tm T* Tj TJ ' "), a marked-content
 // operator (BMC BDC EMC), Do, or a path operator: rectangles (re) filled with
-// f, F or f* become shape marks, of the kind the program's own decoration
-// tags give them. Returns whether the operator is one of these.
+// f, F or f*, and one straight segment (m, l) stroked with S, become shape
+// marks, of the kind the program's own decoration tags give them. Text and
+// shapes inside optional content that is off by default, and forms whose /OC
+// is off, are not recorded. Returns whether the operator is one of these.
 bool interpret_text_operator(
     ContentInterpreter& interpreter,
     StreamState& stream,

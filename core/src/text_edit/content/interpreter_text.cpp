@@ -6,6 +6,7 @@
 #include "core/src/reduce/page_attributes.hpp"
 #include "core/src/text_edit/content/interpreter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -97,6 +98,13 @@ void select_font(
     state.font = std::move(selection);
 }
 
+bool inside_hidden_content(const ContentInterpreter& interpreter) {
+    return std::any_of(
+        interpreter.marked_content.begin(), interpreter.marked_content.end(), [](const OpenMarkedContent& open) {
+            return open.hidden;
+        });
+}
+
 // The marked content in force for a shown text: the program's own tags and the
 // innermost /ActualText.
 struct MarkedContext {
@@ -132,6 +140,10 @@ ShownText begin_shown_text(
     const GraphicsState& state,
     const LocatedOperation& located) {
     ShownText text;
+    if (located.straddles) {
+        // Rewriting it would have to cut through two streams at once.
+        give_note(text, "opérateur à cheval sur deux flux de /Contents");
+    }
     const MarkedContext marked = marked_context(interpreter);
     if (marked.block) {
         text.block = ShownTextBlock{*marked.block, nullptr};
@@ -165,10 +177,6 @@ ShownText begin_shown_text(
     text.line_width = state.line_width;
     text.render_mode = state.render_mode;
     text.location = located.location;
-    if (located.straddles) {
-        // Its bytes lie in two streams: no single splice can replace it.
-        give_note(text, "opérateur à cheval sur deux flux de /Contents");
-    }
     text.ctm = state.ctm;
     text.text_matrix_before = current_text_matrix(stream);
     text.text_line_matrix = current_line_matrix(stream);
@@ -210,6 +218,9 @@ void show_string(
 void finish_shown_text(
     ContentInterpreter& interpreter, StreamState& stream, const GraphicsState& state, ShownText text) {
     text.text_matrix_after = current_text_matrix(stream);
+    if (inside_hidden_content(interpreter)) {
+        return; // moves the text position, shows nothing
+    }
     if (stream.text_object) {
         stream.text_object->pending_shows.push_back(PendingShow{
             .optional_content_sequences = {},
@@ -303,6 +314,15 @@ void begin_marked_content(
                 actual_text_location(stream, *actual->string())});
         }
     }
+    if (with_properties && open.tag == "OC" && !operands.empty()) {
+        if (const ContentName* name = operands.back().name()) {
+            const pdf::Dictionary* properties =
+                resource_entry(*interpreter.document, stream.resources, "Properties");
+            if (const pdf::Object* value = properties != nullptr ? properties->get(name->bytes) : nullptr) {
+                open.hidden = optional_content_hidden(interpreter, *value);
+            }
+        }
+    }
     interpreter.marked_content.push_back(std::move(open));
 }
 
@@ -336,6 +356,10 @@ void draw_form(
     }
     const pdf::ObjectId id = *resolved->last_id;
     ++interpreter.form_draw_counts[id];
+    if (const pdf::Object* oc = (*form)->dict.get("OC");
+        oc != nullptr && optional_content_hidden(interpreter, *oc)) {
+        return;
+    }
     if (interpreter.form_stack.size() >= interpreter.form_depth_limit ||
         std::find(interpreter.form_stack.begin(), interpreter.form_stack.end(), id) !=
             interpreter.form_stack.end()) {
@@ -399,9 +423,30 @@ bool interpret_path_operator(
         };
         interpreter.pending_rectangles.push_back(
             {map(x, y), map(x + w, y), map(x + w, y + h), map(x, y + h)});
+        if (interpreter.pending_line_start) {
+            interpreter.pending_path_has_other = true;
+        }
         return true;
     }
-    if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
+    const Matrix& m = state.ctm;
+    const auto to_page = [&m](Point p) {
+        return Point{p.x * m[0] + p.y * m[2] + m[4], p.x * m[1] + p.y * m[3] + m[5]};
+    };
+    if (op == "m" || op == "l") {
+        const auto x = number_at(operands, operands.size() - 2);
+        const auto y = number_at(operands, operands.size() - 1);
+        const bool first_point = op == "m" && !interpreter.pending_line_start &&
+                                 interpreter.pending_rectangles.empty();
+        const bool second_point =
+            op == "l" && interpreter.pending_line_start && !interpreter.pending_line_end;
+        if (operands.size() >= 2 && x && y && (first_point || second_point)) {
+            (first_point ? interpreter.pending_line_start : interpreter.pending_line_end) = Point{*x, *y};
+        } else {
+            interpreter.pending_path_has_other = true;
+        }
+        return true;
+    }
+    if (op == "c" || op == "v" || op == "y" || op == "h") {
         interpreter.pending_path_has_other = true;
         return true;
     }
@@ -411,26 +456,120 @@ bool interpret_path_operator(
     if (!ends) {
         return false;
     }
-    if (fills && !interpreter.pending_path_has_other) {
+    const bool shown = !inside_hidden_content(interpreter);
+    const auto add_mark = [&](const std::array<Point, 4>& corners, const layout::TextColor& colour) {
+        interpreter.content.shape_marks.push_back(ShapeMark{
+            .origin = located.location.origin,
+            .range_start = located.location.range_start,
+            .range_end = located.location.range_end,
+            .operation_index = located.location.operation_index,
+            .colour = colour,
+            .corners = corners,
+            .fill_alpha = state.fill_alpha,
+            .kind = shape_kind(interpreter),
+        });
+    };
+    const bool rectangles_only =
+        !interpreter.pending_path_has_other && !interpreter.pending_line_start;
+    if (shown && fills && rectangles_only) {
         for (const auto& corners : interpreter.pending_rectangles) {
-            interpreter.content.shape_marks.push_back(ShapeMark{
-                .origin = located.location.origin,
-                .range_start = located.location.range_start,
-                .range_end = located.location.range_end,
-                .operation_index = located.location.operation_index,
-                .colour = state.fill_color,
-                .corners = corners,
-                .fill_alpha = state.fill_alpha,
-                .kind = shape_kind(interpreter),
-            });
+            add_mark(corners, state.fill_color);
+        }
+    }
+    // A stroked straight segment (an underline or strike-through drawn as a
+    // line): the band it covers, half the line width on each side.
+    if (shown && op == "S" && !interpreter.pending_path_has_other &&
+        interpreter.pending_rectangles.empty() && interpreter.pending_line_start &&
+        interpreter.pending_line_end) {
+        const Point a = *interpreter.pending_line_start;
+        const Point b = *interpreter.pending_line_end;
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length > 0 && std::isfinite(length)) {
+            const float half = std::max(state.line_width, 0.0F) / 2.0F;
+            const Point normal{-(b.y - a.y) / length * half, (b.x - a.x) / length * half};
+            add_mark(
+                {to_page({a.x - normal.x, a.y - normal.y}),
+                 to_page({b.x - normal.x, b.y - normal.y}),
+                 to_page({b.x + normal.x, b.y + normal.y}),
+                 to_page({a.x + normal.x, a.y + normal.y})},
+                state.stroke_color);
         }
     }
     interpreter.pending_rectangles.clear();
     interpreter.pending_path_has_other = false;
+    interpreter.pending_line_start.reset();
+    interpreter.pending_line_end.reset();
     return true;
 }
 
 } // namespace
+
+bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value) {
+    const pdf::Document& document = *interpreter.document;
+    if (!interpreter.layer_states) {
+        interpreter.layer_states = advanced::visibility_states(document, "View");
+    }
+    const advanced::LayerStates& states = *interpreter.layer_states;
+    const auto is_off = [&](pdf::ObjectId id) {
+        const auto found = states.find(id);
+        return found != states.end() && !found->second;
+    };
+    const auto resolved = document.dereference(value);
+    if (!resolved) {
+        return false;
+    }
+    const pdf::Dictionary* dict = pdf::dictionary_of(*resolved->object);
+    if (dict == nullptr) {
+        return false;
+    }
+    const pdf::Object* type = dict->get("Type");
+    const std::string_view kind = type != nullptr ? type->as_name().value_or("") : "";
+    if (kind == "OCG") {
+        return resolved->last_id && is_off(*resolved->last_id);
+    }
+    if (kind != "OCMD") {
+        return false;
+    }
+    // A membership dictionary: its groups and the policy that combines them.
+    std::vector<pdf::ObjectId> groups;
+    if (const pdf::Object* ocgs = dict->get("OCGs")) {
+        if (const auto id = ocgs->as_reference()) {
+            const auto target = document.get_object(*id);
+            const auto array = target ? (*target)->as_array() : std::unexpected(pdf::ObjectError{});
+            if (array) {
+                for (const pdf::Object& item : (*array)->items) {
+                    if (const auto member = item.as_reference()) {
+                        groups.push_back(*member);
+                    }
+                }
+            } else {
+                groups.push_back(*id);
+            }
+        } else if (const auto array = ocgs->as_array()) {
+            for (const pdf::Object& item : (*array)->items) {
+                if (const auto member = item.as_reference()) {
+                    groups.push_back(*member);
+                }
+            }
+        }
+    }
+    if (groups.empty()) {
+        return false;
+    }
+    const pdf::Object* policy = dict->get("P");
+    const std::string_view p = policy != nullptr ? policy->as_name().value_or("AnyOn") : "AnyOn";
+    const auto off = static_cast<std::size_t>(std::count_if(groups.begin(), groups.end(), is_off));
+    if (p == "AllOn") {
+        return off > 0;
+    }
+    if (p == "AnyOff") {
+        return off == 0;
+    }
+    if (p == "AllOff") {
+        return off < groups.size();
+    }
+    return off == groups.size();
+}
 
 bool interpret_text_operator(
     ContentInterpreter& interpreter,

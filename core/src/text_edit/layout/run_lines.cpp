@@ -146,7 +146,7 @@ RunLine line_of_pieces(std::span<const Piece> pieces, std::span<const Interprete
 
 } // namespace
 
-std::vector<RunLine> break_runs_into_lines(std::span<const InterpretedRun> runs) {
+std::vector<RunLine> build_run_lines(std::span<const InterpretedRun> runs) {
     const std::vector<std::optional<std::size_t>> repeated = find_repeated_runs(runs);
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -50,7 +50,7 @@ struct RunLine {
 // Reduced: reading order is top-down by baseline per orientation, lines of
 // different columns on one baseline are separate lines ordered left to right;
 // no column-first ordering.
-[[nodiscard]] std::vector<RunLine> break_runs_into_lines(std::span<const InterpretedRun> runs);
+[[nodiscard]] std::vector<RunLine> build_run_lines(std::span<const InterpretedRun> runs);
 
 // Per run: the index of an earlier run that shows the same codes at the same
 // place (first glyphs within a tenth of the font size), or none.

@@ -2,6 +2,10 @@
 // readers: qpdf checks the file, pdftotext reads the text, and the rendering
 // library draws the page before and after (pixels outside the edit unchanged).
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/image_edit/reference_index.hpp"
+#include "core/src/text_edit/api/commands.hpp"
+#include "core/src/text_edit/api/document.hpp"
+#include "core/src/text_edit/writer/transaction.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "core/tests/text_edit/writer/text_replacement.hpp"
@@ -242,6 +246,122 @@ TEST(WriterRoundTrip, SignedRevisionStaysByteForByte) {
     EXPECT_EQ(update.find("/adbe.pkcs7.detached"), std::string::npos);
     EXPECT_EQ(update.find("7 0 obj"), std::string::npos);
     EXPECT_EQ(quorvane::testing::qpdf_problems(bytes_text(edited->bytes)), "");
+}
+
+// An editor opened on the block whose text starts with `prefix`, one command
+// applied, the editor written into the file.
+struct EditorWrite {
+    std::string before{};
+    std::string after{};
+    TextWriteOutcome outcome{};
+};
+
+EditorWrite write_with_editor(const std::string& pdf, std::string_view prefix, const api::TextEditCommand& command) {
+    EditorWrite out;
+    out.before = pdf;
+    core::document::OpenDocument doc = quorvane::testing::handle_over(pdf);
+    const auto loaded = api::load_page_text_blocks(doc, 0);
+    EXPECT_TRUE(loaded.has_value());
+    std::optional<api::TextEditor> editor;
+    for (std::uint64_t b = 0; loaded && b < loaded->blocks->block_infos.size(); ++b) {
+        if (loaded->blocks->block_infos[b].key_text.starts_with(prefix)) {
+            auto opened = api::open_page_text_editing(doc, api::TextBlockRef{0, b, loaded->revision});
+            EXPECT_TRUE(opened.has_value());
+            if (opened) {
+                editor = std::move(*opened);
+            }
+        }
+    }
+    if (!editor) {
+        ADD_FAILURE() << "no block starts with " << prefix;
+        return out;
+    }
+    auto applied = api::apply_text_edit_command(*editor, command);
+    EXPECT_TRUE(applied.has_value());
+    const auto bytes = quorvane::testing::to_bytes(pdf);
+    auto view = pdf::parse_document(bytes);
+    EXPECT_TRUE(view.has_value());
+    const auto counts = image_edit::build_object_reference_index(*view).reference_counts;
+    auto written = write_text_edit_to_bytes(bytes, *view, nullptr, counts, *editor);
+    EXPECT_TRUE(written.has_value()) << (written ? "" : error::to_string(written.error()));
+    if (written) {
+        out.outcome = std::move(*written);
+        out.after = bytes_text(out.outcome.bytes);
+    }
+    return out;
+}
+
+std::string three_line_page(const std::string& page_extra = "") {
+    const std::string block =
+        "BT /F1 12 Tf 14 TL 72 250 Td (Line one here) Tj T* (Line two here) Tj T* (Line three here) Tj ET\n"
+        "BT /F1 12 Tf 72 100 Td (Elsewhere on the page) Tj ET\n";
+    return one_page({block}, page_extra);
+}
+
+TEST(EditorWriteRoundTrip, ChangedLineIsRewrittenAndTheOthersKept) {
+    const std::string pdf = three_line_page();
+    // "Line one here Line two here Line three here": "two" starts at 19.
+    const EditorWrite w = write_with_editor(pdf, "Line one", api::command::ReplaceRange{"2", 19, 22});
+    ASSERT_TRUE(w.outcome.written);
+    EXPECT_EQ(w.after.compare(0, pdf.size(), pdf), 0);
+    EXPECT_EQ(quorvane::testing::qpdf_problems(w.after), "");
+    EXPECT_EQ(
+        words_of(pdftotext_of(w.after)),
+        (std::vector<std::string>{"Line", "one", "here", "Line", "2", "here", "Line", "three", "here", "Elsewhere",
+                                  "on", "the", "page"}));
+    ASSERT_EQ(w.outcome.keep.size(), 3U);
+    EXPECT_TRUE(w.outcome.keep[0].kept);
+    EXPECT_FALSE(w.outcome.keep[1].kept);
+    EXPECT_TRUE(w.outcome.keep[2].kept);
+    // The kept lines keep their operators.
+    const std::string update = w.after.substr(pdf.size());
+    EXPECT_NE(update.find("(Line one here) Tj"), std::string::npos);
+    EXPECT_NE(update.find("(Line three here) Tj"), std::string::npos);
+    EXPECT_EQ(update.find("(Line two here) Tj"), std::string::npos);
+    // Only the second line's band changes on screen.
+    expect_changes_inside(pdf, w.after, {60, 232, 250, 247}, PageFrame{{0, 0, 300, 300}, 0});
+}
+
+TEST(EditorWriteRoundTrip, UnchangedEditorWritesNothing) {
+    const std::string pdf = three_line_page();
+    const EditorWrite w = write_with_editor(pdf, "Line one", api::command::ReplaceRange{"two", 19, 22});
+    EXPECT_FALSE(w.outcome.written);
+    EXPECT_EQ(w.after, pdf);
+}
+
+TEST(EditorWriteRoundTrip, DeletingEveryCharacterRemovesTheBlockText) {
+    const std::string pdf = three_line_page();
+    const EditorWrite w = write_with_editor(pdf, "Line one", api::command::DeleteRange{0, 43});
+    ASSERT_TRUE(w.outcome.written);
+    EXPECT_EQ(quorvane::testing::qpdf_problems(w.after), "");
+    EXPECT_EQ(words_of(pdftotext_of(w.after)), (std::vector<std::string>{"Elsewhere", "on", "the", "page"}));
+}
+
+TEST(EditorWriteRoundTrip, RestyledWordsAreWrittenInTheirNewStyle) {
+    struct Case {
+        const char* name;
+        api::TextEditCommand command;
+        std::string operator_text; // in the update
+    };
+    const Case cases[] = {
+        {"colour", api::command::ChangeStyle{api::style_change::SetTextColor{api::SimpleColor{1, {1, 0, 0, 0}}}, 19, 22},
+         "1 0 0 rg"},
+        {"size", api::command::ChangeStyle{api::style_change::SetFontSize{18}, 19, 22}, "/F1 18 Tf"},
+        {"underline", api::command::ChangeStyle{api::style_change::SetUnderline{true}, 19, 22}, "/TavikUnderline BMC q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = three_line_page();
+        const EditorWrite w = write_with_editor(pdf, "Line one", c.command);
+        ASSERT_TRUE(w.outcome.written);
+        EXPECT_EQ(w.after.compare(0, pdf.size(), pdf), 0);
+        EXPECT_EQ(quorvane::testing::qpdf_problems(w.after), "");
+        EXPECT_EQ(
+            words_of(pdftotext_of(w.after)),
+            (std::vector<std::string>{"Line", "one", "here", "Line", "two", "here", "Line", "three", "here",
+                                      "Elsewhere", "on", "the", "page"}));
+        EXPECT_NE(w.after.find(c.operator_text, pdf.size()), std::string::npos);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/src/text_edit/api/forwarding_font.hpp"
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 #include "core/src/text_edit/layout/measure.hpp"
+#include "core/src/text_edit/writer/block_writer.hpp"
 #include "core/src/text_edit/writer/emit/show_items.hpp"
 
 #include <algorithm>
@@ -19,6 +20,25 @@ namespace {
 constexpr float italic_slant = 0.21255656F;
 
 using Linear = std::array<float, 4>;
+
+// n = |first column| of a style matrix and the height its second column
+// keeps across the first, (d·a − c·b) / n; none when either is degenerate.
+struct StyleMatrixScale {
+    float n = 1;
+    float height = 1;
+};
+
+std::optional<StyleMatrixScale> style_matrix_scale(const Linear& m) {
+    const float n = std::sqrt(m[0] * m[0] + m[1] * m[1]);
+    if (!std::isfinite(n) || n < 1e-6F) {
+        return std::nullopt;
+    }
+    const float height = (m[3] * m[0] - m[2] * m[1]) / n;
+    if (!std::isfinite(height) || std::fabs(height) < 1e-6F) {
+        return std::nullopt;
+    }
+    return StyleMatrixScale{n, height};
+}
 
 Linear multiply_linear(const Linear& m1, const Linear& m2) {
     return {
@@ -52,12 +72,11 @@ std::expected<SegmentSetup, std::string> check_segment(
         return std::unexpected(std::string("police du segment non résolue"));
     }
     setup.slot = &context.slots[segment.style];
-    const auto& m = setup.style->matrix;
-    setup.n = std::sqrt(m[0] * m[0] + m[1] * m[1]);
-    const float det = setup.n > 0 ? (m[3] * m[0] - m[2] * m[1]) / setup.n : 0;
-    if (!std::isfinite(setup.n) || setup.n < 1e-6F || !std::isfinite(det) || std::fabs(det) < 1e-6F) {
+    const auto scale = style_matrix_scale(setup.style->matrix);
+    if (!scale) {
         return std::unexpected(std::string("matrice de texte dégénérée"));
     }
+    setup.n = scale->n;
     setup.size = setup.style->font_size;
     setup.hscale = setup.style->horizontal_scale;
     if (!std::isfinite(setup.size) || setup.size == 0 || !std::isfinite(setup.hscale) ||
@@ -77,7 +96,12 @@ content::Matrix segment_text_matrix(
     }
     const Linear block{context.block[0], context.block[1], context.block[2], context.block[3]};
     const Linear linear = multiply_linear(m, block);
-    content::Matrix tm{linear[0], linear[1], linear[2], linear[3], segment.page_origin[0], segment.page_origin[1]};
+    // The layout places segments on the page; the block matrix takes page
+    // space to the user space of the stream written into.
+    const auto& b = context.block;
+    const float x = segment.page_origin[0];
+    const float y = segment.page_origin[1];
+    content::Matrix tm{linear[0], linear[1], linear[2], linear[3], b[0] * x + b[2] * y + b[4], b[1] * x + b[3] * y + b[5]};
     if (start > 0) {
         float before = 0;
         for (std::size_t i = 0; i < start && i < segment.advances.size(); ++i) {
@@ -154,22 +178,6 @@ std::vector<std::pair<const SourceRun*, const SourceItem*>> span_items(
     return items;
 }
 
-std::optional<content::Matrix> invert(const content::Matrix& m) {
-    const float det = m[0] * m[3] - m[1] * m[2];
-    if (det == 0 || !std::isfinite(det)) {
-        return std::nullopt;
-    }
-    content::Matrix inv{
-        m[3] / det, -m[1] / det, -m[2] / det, m[0] / det,
-        (m[2] * m[5] - m[3] * m[4]) / det, (m[1] * m[4] - m[0] * m[5]) / det};
-    for (const float v : inv) {
-        if (!std::isfinite(v)) {
-            return std::nullopt;
-        }
-    }
-    return inv;
-}
-
 struct ShowBuilder {
     const BlockEmitContext& context;
     const SegmentSetup& setup;
@@ -198,7 +206,7 @@ ShownWidth show_span_items(
     bool last_cluster) {
     const SegmentSetup& setup = show.setup;
     const SourceRun& first_run = *items.front().first;
-    const content::Matrix inverse = invert(first_run.matrix).value_or(content::identity_matrix);
+    const content::Matrix inverse = invert_affine_matrix(first_run.matrix).value_or(content::identity_matrix);
     const float ratio = std::fabs(first_run.size) <= 1.19e-7F ? 1 : setup.size / first_run.size;
     std::vector<std::array<float, 2>> offsets;
     const auto origin = items.front().second->position;
@@ -482,12 +490,9 @@ std::vector<SourceRun> source_runs_of(std::span<const content::ShownText> texts)
 std::pair<bool, float> stroke_width_for_style(const BlockEmitContext& context, const layout::TextStyle& style) {
     const auto& b = context.block;
     const float s = std::sqrt(std::fabs(b[0] * b[3] - b[1] * b[2]));
-    const auto& m = style.matrix;
-    const float n = std::sqrt(m[0] * m[0] + m[1] * m[1]);
-    const float det = n > 0 ? (m[3] * m[0] - m[2] * m[1]) / n : 0;
-    const bool degenerate = !std::isfinite(n) || n < 1e-6F || !std::isfinite(det) || std::fabs(det) < 1e-6F;
-    const float bold = degenerate ? std::fabs(style.font_size) / 35 * s
-                                  : std::max(std::fabs(style.font_size * det), 0.1F) / 35 * s;
+    const auto scale = style_matrix_scale(style.matrix);
+    const float bold = scale ? std::max(std::fabs(style.font_size * scale->height), 0.1F) / 35 * s
+                             : std::fabs(style.font_size) / 35 * s;
     const float own = style.outline_thickness ? *style.outline_thickness * s : style.line_width;
     const std::uint8_t mode = style.render_mode;
     if (mode == 1 || mode == 2 || mode == 5 || mode == 6) {

@@ -347,3 +347,6 @@ update-restart = Neu starten
 ## Laufende Änderungen verwerfen
 operation-abandon-continue = Fortfahren
 operation-abandon-discard = Verwerfen
+
+## Page view
+page-render-failed = Diese Seite kann nicht angezeigt werden

@@ -348,3 +348,6 @@ update-restart = Restart
 ## Giving up changes in progress
 operation-abandon-continue = Continue
 operation-abandon-discard = Discard
+
+## Page view
+page-render-failed = This page could not be displayed

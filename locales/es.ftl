@@ -347,3 +347,6 @@ update-restart = Reiniciar
 ## Descartar los cambios en curso
 operation-abandon-continue = Continuar
 operation-abandon-discard = Descartar
+
+## Page view
+page-render-failed = No se puede mostrar esta página

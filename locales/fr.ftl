@@ -348,3 +348,6 @@ update-restart = Redémarrer
 ## Abandon des modifications en cours
 operation-abandon-continue = Continuer
 operation-abandon-discard = Abandonner
+
+## Page view
+page-render-failed = Impossible d'afficher cette page

@@ -347,3 +347,6 @@ update-restart = Riavvia
 ## Scartare le modifiche in corso
 operation-abandon-continue = Continua
 operation-abandon-discard = Scarta
+
+## Page view
+page-render-failed = Impossibile visualizzare questa pagina

@@ -350,3 +350,7 @@ operation-abandon-discard = Descartar
 
 ## Page view
 page-render-failed = No se puede mostrar esta página
+
+## Tabs
+untitled = Sin título
+engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.

@@ -315,7 +315,11 @@ void show_page_view(PageViewFrame& frame, ui::Ui& ui) {
         view.pending_scroll.y += 0.9f * frame.page_scroll * view_height;
     }
     const PageLayout& layout = view.layout;
-    const float content_width = std::max(layout.widest_row + 2 * page_gap, ui.available_width());
+    float available = ui.available_width();
+    if (!std::isfinite(available)) {
+        available = view.visible_rect.width(); // a horizontally scrolled area
+    }
+    const float content_width = std::max(layout.widest_row + 2 * page_gap, available);
     const ui::Rect content =
         ui.allocate_exact_size({content_width, layout.content_height}, ui::Sense::hover()).first;
     const ContentPlace place{content.min, content.center().x};

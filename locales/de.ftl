@@ -351,3 +351,30 @@ operation-abandon-discard = Verwerfen
 ## Tabs
 untitled = Ohne Titel
 engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.
+
+## Tasten und Ausrichtung von Objekten
+key-shift = Umschalt
+key-enter = Eingabe
+key-minus = Minus
+key-space = Leertaste
+key-comma = Komma
+key-slash = Schrägstrich
+key-equals = Gleich
+key-delete = Entf
+key-escape = Esc
+key-page-up = Bild auf
+key-page-down = Bild ab
+key-period = Punkt
+key-backspace = Rücktaste
+key-arrow-up = Pfeil oben
+key-arrow-down = Pfeil unten
+key-arrow-left = Pfeil links
+key-arrow-right = Pfeil rechts
+key-home = Pos1
+key-end = Ende
+objects-align-left = Links ausrichten
+objects-align-center = Horizontal zentrieren
+objects-align-right = Rechts ausrichten
+objects-align-top = Oben ausrichten
+objects-align-middle = Vertikal zentrieren
+objects-align-bottom = Unten ausrichten

@@ -352,3 +352,30 @@ operation-abandon-discard = Discard
 ## Tabs
 untitled = Untitled
 engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Keys and object alignment
+key-shift = Shift
+key-enter = Enter
+key-minus = Minus
+key-space = Space
+key-comma = Comma
+key-slash = Slash
+key-equals = Equals
+key-delete = Delete
+key-escape = Esc
+key-page-up = Page Up
+key-page-down = Page Down
+key-period = Period
+key-backspace = Backspace
+key-arrow-up = Up Arrow
+key-arrow-down = Down Arrow
+key-arrow-left = Left Arrow
+key-arrow-right = Right Arrow
+key-home = Home
+key-end = End
+objects-align-left = Align left
+objects-align-center = Centre horizontally
+objects-align-right = Align right
+objects-align-top = Align top
+objects-align-middle = Centre vertically
+objects-align-bottom = Align bottom

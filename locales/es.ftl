@@ -351,3 +351,30 @@ operation-abandon-discard = Descartar
 ## Tabs
 untitled = Sin título
 engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.
+
+## Teclas y alineación de objetos
+key-shift = Mayús
+key-enter = Intro
+key-minus = Menos
+key-space = Espacio
+key-comma = Coma
+key-slash = Barra
+key-equals = Igual
+key-delete = Supr
+key-escape = Esc
+key-page-up = Re Pág
+key-page-down = Av Pág
+key-period = Punto
+key-backspace = Retroceso
+key-arrow-up = Flecha arriba
+key-arrow-down = Flecha abajo
+key-arrow-left = Flecha izquierda
+key-arrow-right = Flecha derecha
+key-home = Inicio
+key-end = Fin
+objects-align-left = Alinear a la izquierda
+objects-align-center = Centrar horizontalmente
+objects-align-right = Alinear a la derecha
+objects-align-top = Alinear arriba
+objects-align-middle = Centrar verticalmente
+objects-align-bottom = Alinear abajo

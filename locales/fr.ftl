@@ -352,3 +352,30 @@ operation-abandon-discard = Abandonner
 ## Onglets
 untitled = Sans titre
 engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.
+
+## Touches et alignement des objets
+key-shift = Maj
+key-enter = Entrée
+key-minus = Moins
+key-space = Espace
+key-comma = Virgule
+key-slash = Barre oblique
+key-equals = Égal
+key-delete = Suppr
+key-escape = Échap
+key-page-up = Page préc.
+key-page-down = Page suiv.
+key-period = Point
+key-backspace = Retour arrière
+key-arrow-up = Flèche haut
+key-arrow-down = Flèche bas
+key-arrow-left = Flèche gauche
+key-arrow-right = Flèche droite
+key-home = Origine
+key-end = Fin
+objects-align-left = Aligner à gauche
+objects-align-center = Centrer horizontalement
+objects-align-right = Aligner à droite
+objects-align-top = Aligner en haut
+objects-align-middle = Centrer verticalement
+objects-align-bottom = Aligner en bas

@@ -351,3 +351,30 @@ operation-abandon-discard = Scarta
 ## Tabs
 untitled = Senza titolo
 engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Tasti e allineamento degli oggetti
+key-shift = Maiusc
+key-enter = Invio
+key-minus = Meno
+key-space = Spazio
+key-comma = Virgola
+key-slash = Barra
+key-equals = Uguale
+key-delete = Canc
+key-escape = Esc
+key-page-up = Pag su
+key-page-down = Pag giù
+key-period = Punto
+key-backspace = Backspace
+key-arrow-up = Freccia su
+key-arrow-down = Freccia giù
+key-arrow-left = Freccia sinistra
+key-arrow-right = Freccia destra
+key-home = Home
+key-end = Fine
+objects-align-left = Allinea a sinistra
+objects-align-center = Centra orizzontalmente
+objects-align-right = Allinea a destra
+objects-align-top = Allinea in alto
+objects-align-middle = Centra verticalmente
+objects-align-bottom = Allinea in basso

@@ -8,6 +8,7 @@
 
 #include "app/src/app/recent_files.hpp"
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/i18n/ui_language.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/repaint.hpp"
@@ -50,18 +51,7 @@ struct ZoomChoice {
     friend bool operator==(const ZoomChoice&, const ZoomChoice&) = default;
 };
 
-// The side panels of the page view, by their stored names.
-enum class SidePanelKind : std::uint8_t {
-    Thumbnails = 0,
-    Bookmarks = 1,
-    Results = 2,
-    Replace = 3,
-    Comments = 4,
-    Signatures = 5,
-    Attachments = 6,
-    Layers = 7,
-    Accessibility = 8,
-};
+using catalogue::SidePanelKind;
 
 struct SidePanel {
     std::string storage_name = "pages-sidebar";

@@ -315,6 +315,12 @@ void AppWindow::show_tab_strip(ui::Context& ctx) {
                     }
                 });
             }
+            std::uint64_t open_documents = 0;
+            for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
+                open_documents += tabs::tab_at(state_, i).document ? 1 : 0;
+            }
+            row.label(i18n::tr_args(
+                "window-documents-open", {{"count", static_cast<double>(open_documents)}}));
         });
     });
     if (closed) {

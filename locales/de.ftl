@@ -347,3 +347,37 @@ update-restart = Neu starten
 ## Laufende Änderungen verwerfen
 operation-abandon-continue = Fortfahren
 operation-abandon-discard = Verwerfen
+
+## Dokument-Tabs und Tastennamen
+tabs-new = Neuer Tab
+tabs-compare = Tabs vergleichen
+tabs-list = Liste der Tabs
+tabs-close-named = { $name } schließen
+toolbar-name-modified = { $name } (geändert)
+tabs-modified-entry = { $title } •
+menu-context = Kontextmenü
+tabs-close = Tab schließen
+tabs-close-others = Andere Tabs schließen
+tabs-close-right = Tabs rechts schließen
+tabs-show-in-folder = Im Ordner anzeigen
+tabs-copy-path = Pfad kopieren
+prefs-scale-percent = { $percent } %
+key-shift = Umschalt
+key-enter = Eingabe
+key-minus = Minus
+key-space = Leertaste
+key-comma = Komma
+key-slash = Schrägstrich
+key-equals = Gleich
+key-delete = Entf
+key-escape = Esc
+key-page-up = Bild auf
+key-page-down = Bild ab
+key-period = Punkt
+key-backspace = Rücktaste
+key-arrow-up = Pfeil oben
+key-arrow-down = Pfeil unten
+key-arrow-left = Pfeil links
+key-arrow-right = Pfeil rechts
+key-home = Pos1
+key-end = Ende

@@ -348,3 +348,37 @@ update-restart = Restart
 ## Giving up changes in progress
 operation-abandon-continue = Continue
 operation-abandon-discard = Discard
+
+## Document tabs and key names
+tabs-new = New tab
+tabs-compare = Compare tabs
+tabs-list = List of tabs
+tabs-close-named = Close { $name }
+toolbar-name-modified = { $name } (modified)
+tabs-modified-entry = { $title } •
+menu-context = Context menu
+tabs-close = Close tab
+tabs-close-others = Close other tabs
+tabs-close-right = Close tabs to the right
+tabs-show-in-folder = Show in folder
+tabs-copy-path = Copy path
+prefs-scale-percent = { $percent }%
+key-shift = Shift
+key-enter = Enter
+key-minus = Minus
+key-space = Space
+key-comma = Comma
+key-slash = Slash
+key-equals = Equals
+key-delete = Del
+key-escape = Esc
+key-page-up = Page Up
+key-page-down = Page Down
+key-period = Period
+key-backspace = Backspace
+key-arrow-up = Up Arrow
+key-arrow-down = Down Arrow
+key-arrow-left = Left Arrow
+key-arrow-right = Right Arrow
+key-home = Home
+key-end = End

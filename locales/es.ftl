@@ -347,3 +347,37 @@ update-restart = Reiniciar
 ## Descartar los cambios en curso
 operation-abandon-continue = Continuar
 operation-abandon-discard = Descartar
+
+## Pestañas de documentos y nombres de teclas
+tabs-new = Nueva pestaña
+tabs-compare = Comparar pestañas
+tabs-list = Lista de pestañas
+tabs-close-named = Cerrar { $name }
+toolbar-name-modified = { $name } (modificado)
+tabs-modified-entry = { $title } •
+menu-context = Menú contextual
+tabs-close = Cerrar pestaña
+tabs-close-others = Cerrar las otras pestañas
+tabs-close-right = Cerrar las pestañas de la derecha
+tabs-show-in-folder = Mostrar en la carpeta
+tabs-copy-path = Copiar la ruta
+prefs-scale-percent = { $percent } %
+key-shift = Mayús
+key-enter = Intro
+key-minus = Menos
+key-space = Espacio
+key-comma = Coma
+key-slash = Barra
+key-equals = Igual
+key-delete = Supr
+key-escape = Esc
+key-page-up = Re Pág
+key-page-down = Av Pág
+key-period = Punto
+key-backspace = Retroceso
+key-arrow-up = Flecha arriba
+key-arrow-down = Flecha abajo
+key-arrow-left = Flecha izquierda
+key-arrow-right = Flecha derecha
+key-home = Inicio
+key-end = Fin

@@ -348,3 +348,37 @@ update-restart = Redémarrer
 ## Abandon des modifications en cours
 operation-abandon-continue = Continuer
 operation-abandon-discard = Abandonner
+
+## Onglets de documents et libellés des touches
+tabs-new = Nouvel onglet
+tabs-compare = Comparer les onglets
+tabs-list = Liste des onglets
+tabs-close-named = Fermer { $name }
+toolbar-name-modified = { $name } (modifié)
+tabs-modified-entry = { $title } •
+menu-context = Menu contextuel
+tabs-close = Fermer l'onglet
+tabs-close-others = Fermer les autres onglets
+tabs-close-right = Fermer les onglets à droite
+tabs-show-in-folder = Afficher dans le dossier
+tabs-copy-path = Copier le chemin
+prefs-scale-percent = { $percent } %
+key-shift = Maj
+key-enter = Entrée
+key-minus = Moins
+key-space = Espace
+key-comma = Virgule
+key-slash = Barre oblique
+key-equals = Égal
+key-delete = Suppr
+key-escape = Échap
+key-page-up = Page préc.
+key-page-down = Page suiv.
+key-period = Point
+key-backspace = Retour arrière
+key-arrow-up = Flèche haut
+key-arrow-down = Flèche bas
+key-arrow-left = Flèche gauche
+key-arrow-right = Flèche droite
+key-home = Origine
+key-end = Fin

@@ -347,3 +347,37 @@ update-restart = Riavvia
 ## Scartare le modifiche in corso
 operation-abandon-continue = Continua
 operation-abandon-discard = Scarta
+
+## Schede dei documenti e nomi dei tasti
+tabs-new = Nuova scheda
+tabs-compare = Confronta le schede
+tabs-list = Elenco delle schede
+tabs-close-named = Chiudi { $name }
+toolbar-name-modified = { $name } (modificato)
+tabs-modified-entry = { $title } •
+menu-context = Menu contestuale
+tabs-close = Chiudi la scheda
+tabs-close-others = Chiudi le altre schede
+tabs-close-right = Chiudi le schede a destra
+tabs-show-in-folder = Mostra nella cartella
+tabs-copy-path = Copia il percorso
+prefs-scale-percent = { $percent }%
+key-shift = Maiusc
+key-enter = Invio
+key-minus = Meno
+key-space = Spazio
+key-comma = Virgola
+key-slash = Barra
+key-equals = Uguale
+key-delete = Canc
+key-escape = Esc
+key-page-up = Pag su
+key-page-down = Pag giù
+key-period = Punto
+key-backspace = Backspace
+key-arrow-up = Freccia su
+key-arrow-down = Freccia giù
+key-arrow-left = Freccia sinistra
+key-arrow-right = Freccia destra
+key-home = Inizio
+key-end = Fine

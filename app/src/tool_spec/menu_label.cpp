@@ -43,7 +43,8 @@ MenuLabelText menu_label_text(const MenuLabelSpec& spec) {
     MenuLabelText out;
     switch (spec.kind) {
     case MenuLabelSpec::Kind::Message:
-        out.text = i18n::tr(spec.text);
+        out.borrowed = i18n::tr(spec.text);
+        out.is_borrowed = true;
         return out;
     case MenuLabelSpec::Kind::MessageWithApp:
         out.owned = i18n::tr_args(spec.text, {{"app", std::string(product_name)}});
@@ -59,7 +60,6 @@ MenuLabelText menu_label_text(const MenuLabelSpec& spec) {
             "prefs-scale-percent", {{"percent", static_cast<double>(scale_percent(spec.scale_step))}});
         break;
     }
-    out.text = out.owned;
     return out;
 }
 

@@ -26,11 +26,15 @@ struct MenuLabelSpec {
     std::int32_t scale_step = 0;
 };
 
-// The text to show; `text` is the very view tr() gave for a plain message
-// (so automation finds its id), else a view of `owned`.
+// The text to show: for a plain message the very view tr() gave (so
+// automation finds its id), else a text of its own.
 struct MenuLabelText {
     std::string owned{};
-    std::string_view text{};
+    std::string_view borrowed{};
+    bool is_borrowed = false;
+    [[nodiscard]] std::string_view view() const {
+        return is_borrowed ? borrowed : std::string_view(owned);
+    }
 };
 
 inline constexpr std::string_view product_name = "Quorvane";

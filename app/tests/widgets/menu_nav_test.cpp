@@ -27,6 +27,7 @@ struct MenuWindow {
     std::string field_text;
     std::vector<std::string> activated;
     ui::Id field{};
+    ui::Id button{};
     bool field_saw_letter = false;
 
     void entry(ui::Ui& ui, std::string_view label, bool enabled) {
@@ -61,6 +62,7 @@ struct MenuWindow {
                 show_menu_bar(ui, menus);
                 const ui::Response r = ui.text_edit(field_text);
                 field = r.id;
+                button = ui.button("Aperçu").id;
                 field_saw_letter = ctx.input().key_pressed(ui::Key::Q) ||
                                    std::ranges::any_of(ctx.input().events, [](const ui::Event& e) {
                                        return e.kind == ui::Event::Kind::Text && e.text == "q";
@@ -112,7 +114,7 @@ TEST(MenuAccessKeys, LettersOfAccentedCharacters) {
 TEST(MenuKeys, AnAltTapTogglesNavigationAndEscapeGivesFocusBack) {
     MenuWindow w;
     w.frame();
-    w.harness.ctx().focus().request(w.field);
+    w.harness.ctx().focus().request(w.button);
     w.frame();
     ASSERT_EQ(w.state().titles.size(), 3u);
 
@@ -120,12 +122,12 @@ TEST(MenuKeys, AnAltTapTogglesNavigationAndEscapeGivesFocusBack) {
     w.frame();
     EXPECT_TRUE(w.state().active);
     EXPECT_EQ(w.focused(), w.state().titles[0].title_id);
-    EXPECT_EQ(w.state().saved_focus, w.field.value());
+    EXPECT_EQ(w.state().saved_focus, w.button.value());
 
     w.harness.key_press(ui::Key::Escape);
     w.frame();
     EXPECT_FALSE(w.state().active);
-    EXPECT_EQ(w.focused(), w.field.value()) << "focus goes back to the field";
+    EXPECT_EQ(w.focused(), w.button.value()) << "focus goes back to the button";
 }
 
 TEST(MenuKeys, AnAltTapSpoiledByAnotherKeyDoesNothing) {

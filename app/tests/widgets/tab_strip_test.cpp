@@ -210,6 +210,8 @@ TEST(TabStrip, DraggingATabToAnotherSlotMovesIt) {
         w.frame();
     }
     ASSERT_TRUE(w.state.drag.has_value());
+    w.harness.advance_time(0.2); // the slide takes 0.15 s
+    w.frame();
     EXPECT_NEAR(w.tab_rect(1).left(), first.left(), 1.0f) << "tab 1 slid into slot 0";
     const ui::Vec2 drop = grab + ui::Vec2{width * 2.0f, 0.0f};
     w.harness.pointer_release(drop);
@@ -218,7 +220,10 @@ TEST(TabStrip, DraggingATabToAnotherSlotMovesIt) {
     EXPECT_EQ(w.actions[0], (TabStripAction{tab_action::Move{0, 2}}));
     EXPECT_FALSE(w.state.drag.has_value());
 
-    // Dragged away and back to its own slot: nothing.
+    // Dragged away and back to its own slot: nothing. (The tabs first slide
+    // back, which starts with the frame after the release.)
+    w.frame();
+    w.harness.advance_time(0.2);
     w.frame();
     w.harness.pointer_move(grab);
     w.frame();
@@ -226,6 +231,8 @@ TEST(TabStrip, DraggingATabToAnotherSlotMovesIt) {
     w.frame();
     w.harness.pointer_move(grab + ui::Vec2{width, 0.0f});
     w.frame();
+    ASSERT_TRUE(w.state.drag.has_value());
+    EXPECT_EQ(w.state.drag->index, 0u);
     w.harness.pointer_move(grab);
     w.frame();
     w.harness.pointer_release(grab);

@@ -226,7 +226,7 @@ void show_menu_bar(ui::Ui& ui, std::span<const AppMenu> menus) {
         texts.push_back(tool_spec::menu_label_text(menu.label));
     }
     for (const auto& t : texts) {
-        titles.push_back(t.text);
+        titles.push_back(t.view());
     }
     const std::vector<MenuAccessKey> keys = assign_menu_access_keys(titles);
 

@@ -54,7 +54,14 @@ struct MenuWindow {
                  entry(m, "Coller", true);
              }},
             {static_label("Affichage"),
-             [&](ui::Ui& m, std::string_view, std::optional<float>) { entry(m, "Zoom", true); }},
+             [&](ui::Ui& m, std::string_view, std::optional<float>) {
+                 entry(m, "Zoom", true);
+                 const ui::MenuResponse sub = ui::menu_button(m, "Rotation", [&](ui::Ui& inner) {
+                     entry(inner, "Gauche", true);
+                     entry(inner, "Droite", true);
+                 });
+                 register_menu_nav_entry(m.ctx(), m, sub.response, sub.popup.value());
+             }},
         };
         harness.run([&](ui::Context& ctx) {
             handle_menu_keys(ctx, gate);
@@ -173,6 +180,42 @@ TEST(MenuKeys, AltLetterOpensTheMenuAndItsFirstEnabledEntryGetsFocus) {
     w.frame();
     EXPECT_FALSE(w.open(2));
     EXPECT_FALSE(w.state().active);
+}
+
+TEST(MenuKeys, RightOpensASubmenuAndEscapeClosesOnlyIt) {
+    MenuWindow w;
+    w.frame();
+    w.harness.key_press(ui::Key::A, ui::Modifiers::with_alt());
+    for (int i = 0; i < 4; ++i) {
+        w.frame();
+    }
+    ASSERT_TRUE(w.open(2));
+    ASSERT_EQ(w.state().entries.size(), 2u);
+    const MenuEntryRecord opener = w.state().entries[1];
+    ASSERT_NE(opener.submenu_popup, 0u);
+    w.harness.key_press(ui::Key::ArrowDown);
+    w.frame();
+    w.frame();
+    ASSERT_EQ(w.focused(), opener.entry_id);
+
+    w.harness.key_press(ui::Key::ArrowRight);
+    for (int i = 0; i < 4; ++i) {
+        w.frame();
+    }
+    const auto entries = w.state().entries;
+    const auto first_inner = std::ranges::find_if(entries, [&](const MenuEntryRecord& e) {
+        return e.parent_popup == opener.submenu_popup;
+    });
+    ASSERT_NE(first_inner, entries.end()) << "the submenu shows its entries";
+    EXPECT_EQ(w.focused(), first_inner->entry_id);
+
+    w.harness.key_press(ui::Key::Escape);
+    w.frame();
+    w.frame();
+    EXPECT_TRUE(w.open(2)) << "the drop-down stays";
+    EXPECT_EQ(w.focused(), opener.entry_id);
+    EXPECT_EQ(w.state().entries.size(), 2u) << "the submenu is closed";
+    EXPECT_TRUE(w.state().active);
 }
 
 TEST(MenuKeys, EnterActivatesTheFocusedEntryAndClosesTheMenu) {

@@ -381,3 +381,7 @@ key-arrow-left = Pfeil links
 key-arrow-right = Pfeil rechts
 key-home = Pos1
 key-end = Ende
+
+## Tabs
+untitled = Ohne Titel
+engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.

@@ -382,3 +382,7 @@ key-arrow-left = Left Arrow
 key-arrow-right = Right Arrow
 key-home = Home
 key-end = End
+
+## Tabs
+untitled = Untitled
+engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.

@@ -381,3 +381,7 @@ key-arrow-left = Flecha izquierda
 key-arrow-right = Flecha derecha
 key-home = Inicio
 key-end = Fin
+
+## Tabs
+untitled = Sin título
+engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.

@@ -382,3 +382,7 @@ key-arrow-left = Flèche gauche
 key-arrow-right = Flèche droite
 key-home = Origine
 key-end = Fin
+
+## Onglets
+untitled = Sans titre
+engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.

@@ -381,3 +381,7 @@ key-arrow-left = Freccia sinistra
 key-arrow-right = Freccia destra
 key-home = Inizio
 key-end = Fine
+
+## Tabs
+untitled = Senza titolo
+engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.

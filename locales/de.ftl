@@ -351,11 +351,20 @@ operation-abandon-discard = Verwerfen
 ## Page view
 page-render-failed = Diese Seite kann nicht angezeigt werden
 
-## Tabs
-untitled = Ohne Titel
-engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.
-
-## Tasten und Ausrichtung von Objekten
+## Dokument-Tabs und Tastennamen
+tabs-new = Neuer Tab
+tabs-compare = Tabs vergleichen
+tabs-list = Liste der Tabs
+tabs-close-named = { $name } schließen
+toolbar-name-modified = { $name } (geändert)
+tabs-modified-entry = { $title } •
+menu-context = Kontextmenü
+tabs-close = Tab schließen
+tabs-close-others = Andere Tabs schließen
+tabs-close-right = Tabs rechts schließen
+tabs-show-in-folder = Im Ordner anzeigen
+tabs-copy-path = Pfad kopieren
+prefs-scale-percent = { $percent } %
 key-shift = Umschalt
 key-enter = Eingabe
 key-minus = Minus
@@ -375,6 +384,12 @@ key-arrow-left = Pfeil links
 key-arrow-right = Pfeil rechts
 key-home = Pos1
 key-end = Ende
+
+## Tabs
+untitled = Ohne Titel
+engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.
+
+## Tasten und Ausrichtung von Objekten
 objects-align-left = Links ausrichten
 objects-align-center = Horizontal zentrieren
 objects-align-right = Rechts ausrichten

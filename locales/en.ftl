@@ -352,11 +352,20 @@ operation-abandon-discard = Discard
 ## Page view
 page-render-failed = This page could not be displayed
 
-## Tabs
-untitled = Untitled
-engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.
-
-## Keys and object alignment
+## Document tabs and key names
+tabs-new = New tab
+tabs-compare = Compare tabs
+tabs-list = List of tabs
+tabs-close-named = Close { $name }
+toolbar-name-modified = { $name } (modified)
+tabs-modified-entry = { $title } •
+menu-context = Context menu
+tabs-close = Close tab
+tabs-close-others = Close other tabs
+tabs-close-right = Close tabs to the right
+tabs-show-in-folder = Show in folder
+tabs-copy-path = Copy path
+prefs-scale-percent = { $percent }%
 key-shift = Shift
 key-enter = Enter
 key-minus = Minus
@@ -364,7 +373,7 @@ key-space = Space
 key-comma = Comma
 key-slash = Slash
 key-equals = Equals
-key-delete = Delete
+key-delete = Del
 key-escape = Esc
 key-page-up = Page Up
 key-page-down = Page Down
@@ -376,6 +385,12 @@ key-arrow-left = Left Arrow
 key-arrow-right = Right Arrow
 key-home = Home
 key-end = End
+
+## Tabs
+untitled = Untitled
+engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Keys and object alignment
 objects-align-left = Align left
 objects-align-center = Centre horizontally
 objects-align-right = Align right

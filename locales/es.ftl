@@ -351,11 +351,20 @@ operation-abandon-discard = Descartar
 ## Page view
 page-render-failed = No se puede mostrar esta página
 
-## Tabs
-untitled = Sin título
-engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.
-
-## Teclas y alineación de objetos
+## Pestañas de documentos y nombres de teclas
+tabs-new = Nueva pestaña
+tabs-compare = Comparar pestañas
+tabs-list = Lista de pestañas
+tabs-close-named = Cerrar { $name }
+toolbar-name-modified = { $name } (modificado)
+tabs-modified-entry = { $title } •
+menu-context = Menú contextual
+tabs-close = Cerrar pestaña
+tabs-close-others = Cerrar las otras pestañas
+tabs-close-right = Cerrar las pestañas de la derecha
+tabs-show-in-folder = Mostrar en la carpeta
+tabs-copy-path = Copiar la ruta
+prefs-scale-percent = { $percent } %
 key-shift = Mayús
 key-enter = Intro
 key-minus = Menos
@@ -375,6 +384,12 @@ key-arrow-left = Flecha izquierda
 key-arrow-right = Flecha derecha
 key-home = Inicio
 key-end = Fin
+
+## Tabs
+untitled = Sin título
+engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.
+
+## Teclas y alineación de objetos
 objects-align-left = Alinear a la izquierda
 objects-align-center = Centrar horizontalmente
 objects-align-right = Alinear a la derecha

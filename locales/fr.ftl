@@ -351,11 +351,21 @@ operation-abandon-discard = Abandonner
 
 ## Page view
 page-render-failed = Impossible d'afficher cette page
-## Onglets
-untitled = Sans titre
-engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.
 
-## Touches et alignement des objets
+## Onglets de documents et libellés des touches
+tabs-new = Nouvel onglet
+tabs-compare = Comparer les onglets
+tabs-list = Liste des onglets
+tabs-close-named = Fermer { $name }
+toolbar-name-modified = { $name } (modifié)
+tabs-modified-entry = { $title } •
+menu-context = Menu contextuel
+tabs-close = Fermer l'onglet
+tabs-close-others = Fermer les autres onglets
+tabs-close-right = Fermer les onglets à droite
+tabs-show-in-folder = Afficher dans le dossier
+tabs-copy-path = Copier le chemin
+prefs-scale-percent = { $percent } %
 key-shift = Maj
 key-enter = Entrée
 key-minus = Moins
@@ -375,6 +385,12 @@ key-arrow-left = Flèche gauche
 key-arrow-right = Flèche droite
 key-home = Origine
 key-end = Fin
+
+## Onglets
+untitled = Sans titre
+engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.
+
+## Touches et alignement des objets
 objects-align-left = Aligner à gauche
 objects-align-center = Centrer horizontalement
 objects-align-right = Aligner à droite

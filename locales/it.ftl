@@ -351,11 +351,20 @@ operation-abandon-discard = Scarta
 ## Page view
 page-render-failed = Impossibile visualizzare questa pagina
 
-## Tabs
-untitled = Senza titolo
-engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.
-
-## Tasti e allineamento degli oggetti
+## Schede dei documenti e nomi dei tasti
+tabs-new = Nuova scheda
+tabs-compare = Confronta le schede
+tabs-list = Elenco delle schede
+tabs-close-named = Chiudi { $name }
+toolbar-name-modified = { $name } (modificato)
+tabs-modified-entry = { $title } •
+menu-context = Menu contestuale
+tabs-close = Chiudi la scheda
+tabs-close-others = Chiudi le altre schede
+tabs-close-right = Chiudi le schede a destra
+tabs-show-in-folder = Mostra nella cartella
+tabs-copy-path = Copia il percorso
+prefs-scale-percent = { $percent }%
 key-shift = Maiusc
 key-enter = Invio
 key-minus = Meno
@@ -373,8 +382,14 @@ key-arrow-up = Freccia su
 key-arrow-down = Freccia giù
 key-arrow-left = Freccia sinistra
 key-arrow-right = Freccia destra
-key-home = Home
+key-home = Inizio
 key-end = Fine
+
+## Tabs
+untitled = Senza titolo
+engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Tasti e allineamento degli oggetti
 objects-align-left = Allinea a sinistra
 objects-align-center = Centra orizzontalmente
 objects-align-right = Allinea a destra

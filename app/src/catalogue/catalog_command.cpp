@@ -308,61 +308,6 @@ std::string command_automation_id(CatalogCommand command) {
     }
 }
 
-std::optional<std::string> ShortcutParts::next_shortcut_part() {
-    if (done_) {
-        return std::nullopt;
-    }
-    const std::size_t plus = rest_.find('+');
-    const std::string_view piece = rest_.substr(0, plus);
-    if (plus == std::string_view::npos) {
-        done_ = true;
-        rest_ = {};
-    } else {
-        rest_ = rest_.substr(plus + 1);
-    }
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 19> named{{
-        {"Shift", "key-shift"},
-        {"Enter", "key-enter"},
-        {"Minus", "key-minus"},
-        {"Space", "key-space"},
-        {"Comma", "key-comma"},
-        {"Slash", "key-slash"},
-        {"Equals", "key-equals"},
-        {"Delete", "key-delete"},
-        {"Escape", "key-escape"},
-        {"PageUp", "key-page-up"},
-        {"PageDown", "key-page-down"},
-        {"Period", "key-period"},
-        {"Backspace", "key-backspace"},
-        {"ArrowUp", "key-arrow-up"},
-        {"ArrowDown", "key-arrow-down"},
-        {"ArrowLeft", "key-arrow-left"},
-        {"ArrowRight", "key-arrow-right"},
-        {"Home", "key-home"},
-        {"End", "key-end"},
-    }};
-    for (const auto& [key, id] : named) {
-        if (piece == key) {
-            return std::string(i18n::tr(id));
-        }
-    }
-    return std::string(piece);
-}
-
-std::string format_shortcut_label(std::string_view text) {
-    ShortcutParts parts(text);
-    std::string label;
-    bool first = true;
-    while (auto part = parts.next_shortcut_part()) {
-        if (!first) {
-            label += '+';
-        }
-        label += *part;
-        first = false;
-    }
-    return label;
-}
-
 std::string object_align_label_id(ObjectAlignment alignment) {
     static constexpr std::array<std::string_view, 6> ids{
         "objects-align-left",

@@ -192,25 +192,6 @@ std::string command_text(CatalogCommand command);
 // "cmd.invalid".
 std::string command_automation_id(CatalogCommand command);
 
-// The pieces of a shortcut text split at every "+", each turned into its
-// label in turn: the named keys ("Shift", "Enter", "ArrowUp" …) translated,
-// every other piece (other modifiers, letters, digits, function keys) as
-// it is. An empty piece stays empty.
-class ShortcutParts {
-public:
-    explicit ShortcutParts(std::string_view text)
-        : rest_(text) {}
-    // The next piece's label, none once the pieces are exhausted.
-    std::optional<std::string> next_shortcut_part();
-
-private:
-    std::string_view rest_;
-    bool done_ = false;
-};
-
-// The label of a menu entry's shortcut: the labels joined with "+".
-std::string format_shortcut_label(std::string_view text);
-
 // The translated label of an alignment choice of objects.
 std::string object_align_label_id(ObjectAlignment alignment);
 

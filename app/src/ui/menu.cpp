@@ -84,7 +84,11 @@ void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content) {
 }
 
 MenuResponse menu_button(
-    Ui& ui, std::string_view title, FunctionRef<void(Ui&)> content, std::optional<Id> popup_id) {
+    Ui& ui,
+    std::string_view title,
+    FunctionRef<void(Ui&)> content,
+    std::optional<Id> popup_id,
+    const LayoutJob* title_job) {
     Context& ctx = ui.ctx();
     const Id popup = popup_id.value_or(ui.make_id(title).with("menu"));
     MenuResponse out;
@@ -95,6 +99,7 @@ MenuResponse menu_button(
         stock::ButtonOptions opts;
         opts.frame = false;
         opts.selected = open;
+        opts.job = title_job;
         out.response = stock::button(ui, title, opts);
         MenuBarState& bar = ctx.memory().get_temp_or_default<MenuBarState>(bar_id);
         const bool in_bar = bar.drawing;
@@ -132,6 +137,7 @@ MenuResponse menu_button(
     opts.frame = false;
     opts.selected = open;
     opts.shortcut_text = "\u23F5"; // ⏵
+    opts.job = title_job;
     out.response = stock::button(ui, title, opts);
     if (out.response.hovered() || out.response.clicked()) {
         MenuState& st = ctx.memory().get_temp_or_default<MenuState>(state_key(parent));

@@ -118,28 +118,12 @@ TEST(KebabCaseSlug, Cases) {
     }
 }
 
-class ShortcutLabels : public ::testing::Test {
-protected:
-    void SetUp() override { i18n::set_thread_language(i18n::UiLanguage::French); }
-    void TearDown() override { i18n::set_thread_language(i18n::UiLanguage::English); }
-};
-
-TEST_F(ShortcutLabels, NamedKeysAreTranslatedOthersPassThrough) {
-    ShortcutParts parts("Ctrl+Shift+ArrowUp");
-    EXPECT_EQ(parts.next_shortcut_part(), std::optional<std::string>("Ctrl"));
-    EXPECT_EQ(parts.next_shortcut_part(), std::optional<std::string>("Maj"));
-    EXPECT_EQ(parts.next_shortcut_part(), std::optional<std::string>("Flèche haut"));
-    EXPECT_EQ(parts.next_shortcut_part(), std::nullopt);
-    EXPECT_EQ(format_shortcut_label("shift+F5"), "shift+F5");
-    EXPECT_EQ(format_shortcut_label("Ctrl+PageDown"), "Ctrl+Page suiv.");
-}
-
-TEST_F(ShortcutLabels, ATrailingPlusGivesAnEmptyLastPiece) {
-    ShortcutParts parts("Ctrl+");
-    EXPECT_EQ(parts.next_shortcut_part(), std::optional<std::string>("Ctrl"));
-    EXPECT_EQ(parts.next_shortcut_part(), std::optional<std::string>(""));
-    EXPECT_EQ(parts.next_shortcut_part(), std::nullopt);
+TEST(ObjectAlignLabels, AreTranslated) {
+    i18n::set_thread_language(i18n::UiLanguage::French);
     EXPECT_EQ(object_align_label_id(ObjectAlignment::Middle), "Centrer verticalement");
+    EXPECT_EQ(object_align_label_id(ObjectAlignment::Left), "Aligner à gauche");
+    i18n::set_thread_language(i18n::UiLanguage::English);
+    EXPECT_EQ(object_align_label_id(ObjectAlignment::Bottom), "Align bottom");
 }
 
 } // namespace

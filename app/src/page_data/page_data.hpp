@@ -7,6 +7,7 @@
 // sides of the shared lock.
 #pragma once
 
+#include "app/src/jobs/background_document.hpp"
 #include "app/src/jobs/job_repaint.hpp"
 #include "core/src/document/open_document.hpp"
 #include "core/src/text/page_links.hpp"
@@ -31,7 +32,7 @@ namespace quorvane::app::page_data {
 enum class PageDataKind : std::uint8_t { Text = 0, Links = 1, Objects = 2, ImageCopy = 3 };
 
 // The tab's open document, shared for reading with the workers.
-using DocumentHandle = std::shared_ptr<const core::document::OpenDocument>;
+using DocumentHandle = jobs::DocumentHandle;
 
 // A page's text, or none when it could not be read (the failed marker).
 using TextEntry = std::optional<core::text::PageText>;

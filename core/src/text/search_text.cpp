@@ -48,6 +48,10 @@ bool push_ligature(char32_t c, std::uint32_t flags, std::u32string& out) {
     return true;
 }
 
+bool is_combining_mark(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_MN_MASK) != 0;
+}
+
 bool is_word_char(char32_t c) {
     return c == U'_' || u_isalnum(static_cast<UChar32>(c));
 }
@@ -170,7 +174,9 @@ std::vector<CharRange> find_text_matches_in_page(const PageText& text, const Fol
         const std::size_t stop = at + needle.size();
         const bool bounded = !whole || ((at == 0 || !is_word_char(hay[at - 1])) &&
                                         (stop == hay.size() || !is_word_char(hay[stop])));
-        if (!bounded) {
+        // With accents kept, "e" must not match the letter of an "e" + acute.
+        const bool split_letter = stop < hay.size() && is_combining_mark(hay[stop]);
+        if (!bounded || split_letter) {
             from = at + 1;
             continue;
         }

@@ -347,3 +347,7 @@ update-restart = Neu starten
 ## Laufende Änderungen verwerfen
 operation-abandon-continue = Fortfahren
 operation-abandon-discard = Verwerfen
+
+## Tabs
+untitled = Ohne Titel
+engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.

@@ -348,3 +348,7 @@ update-restart = Restart
 ## Giving up changes in progress
 operation-abandon-continue = Continue
 operation-abandon-discard = Discard
+
+## Tabs
+untitled = Untitled
+engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.

@@ -347,3 +347,7 @@ update-restart = Reiniciar
 ## Descartar los cambios en curso
 operation-abandon-continue = Continuar
 operation-abandon-discard = Descartar
+
+## Tabs
+untitled = Sin título
+engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.

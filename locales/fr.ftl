@@ -348,3 +348,7 @@ update-restart = Redémarrer
 ## Abandon des modifications en cours
 operation-abandon-continue = Continuer
 operation-abandon-discard = Abandonner
+
+## Onglets
+untitled = Sans titre
+engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.

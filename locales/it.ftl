@@ -347,3 +347,7 @@ update-restart = Riavvia
 ## Scartare le modifiche in corso
 operation-abandon-continue = Continua
 operation-abandon-discard = Scarta
+
+## Tabs
+untitled = Senza titolo
+engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.

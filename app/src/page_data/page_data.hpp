@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/src/jobs/background_document.hpp"
-#include "app/src/jobs/job_repaint.hpp"
+#include "app/src/jobs/repaint.hpp"
 #include "core/src/document/open_document.hpp"
 #include "core/src/text/page_links.hpp"
 #include "core/src/text/page_objects.hpp"

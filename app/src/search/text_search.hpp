@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/src/jobs/background_document.hpp"
-#include "app/src/jobs/job_repaint.hpp"
+#include "app/src/jobs/repaint.hpp"
 #include "core/src/text/search_text.hpp"
 #include "core/src/text/text_range.hpp"
 

@@ -46,7 +46,7 @@ core::text::PageText text_of_size(std::size_t chars) {
 
 TEST(PageDataStore, SameItemTwiceQueuesOneRequestAndTheResultIsKept) {
     const DocumentHandle document = shared_document(2);
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     PageDataStore store;
     request_page_data(store, repaint, document, PageDataKind::Text, 1);
     request_page_data(store, repaint, document, PageDataKind::Text, 1);
@@ -63,7 +63,7 @@ TEST(PageDataStore, SameItemTwiceQueuesOneRequestAndTheResultIsKept) {
 
 TEST(PageDataStore, EveryKindArrivesFromTheThread) {
     const DocumentHandle document = shared_document(1);
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     PageDataStore store;
     EXPECT_TRUE(page_objects_or_request(store, &repaint, &document, 0).empty());
     EXPECT_TRUE(page_links_or_request(store, &repaint, &document, 0).empty());
@@ -90,7 +90,7 @@ TEST(PageDataStore, ReadersWithoutTheFrameHandlesOnlyLookUp) {
 
 TEST(PageDataStore, ResultsOfAnOlderGenerationAreNeverInserted) {
     const DocumentHandle document = shared_document(1);
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     PageDataStore store;
     request_page_data(store, repaint, document, PageDataKind::Text, 0);
     wait_idle(store);
@@ -166,7 +166,7 @@ TEST(PageDataStore, SynchronousLookupLoadsAndRetriesAFailedPage) {
 
 TEST(PageDataStore, CancelLeavesNothingQueuedOrBusy) {
     const DocumentHandle document = shared_document(30);
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     PageDataStore store;
     for (std::uint64_t page = 0; page < 30; ++page) {
         request_page_data(store, repaint, document, PageDataKind::Objects, page);
@@ -184,7 +184,7 @@ TEST(PageDataStore, DroppingTheStoreStopsAndJoinsItsThread) {
     std::weak_ptr<PageDataShared> shared;
     {
         PageDataStore store;
-        request_page_data(store, jobs::new_job_repaint_handle(), document, PageDataKind::Text, 0);
+        request_page_data(store, jobs::JobRepaintHandle{}, document, PageDataKind::Text, 0);
         shared = store.worker->shared;
     }
     EXPECT_TRUE(shared.expired()) << "the thread has let go of the shared state";

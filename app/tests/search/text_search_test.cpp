@@ -33,7 +33,7 @@ jobs::DocumentHandle needle_document(std::size_t pages, const std::vector<std::s
 // Runs the per-frame step until the search finishes; the returned targets in order.
 std::vector<ScrollToResult> run_until_finished(TextSearch& search, const jobs::DocumentHandle& document,
                                                std::optional<std::uint64_t> start = std::nullopt) {
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     std::vector<ScrollToResult> targets;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     do {
@@ -82,12 +82,12 @@ TEST(TextSearch, BlankQueryFinishesAtOnceWithoutAJob) {
     const jobs::DocumentHandle document = needle_document(2, {1});
     TextSearch search;
     set_search_query(search, "   ");
-    EXPECT_EQ(run_search_thread(search, jobs::new_job_repaint_handle(), document, std::nullopt), std::nullopt);
+    EXPECT_EQ(run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt), std::nullopt);
     EXPECT_TRUE(search.finished);
     EXPECT_TRUE(search.results.empty());
     EXPECT_FALSE(search.worker) << "no thread was started";
     const std::uint64_t generation = search.generation;
-    (void)run_search_thread(search, jobs::new_job_repaint_handle(), document, std::nullopt);
+    (void)run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt);
     EXPECT_EQ(search.generation, generation) << "an unchanged query is not started again";
 }
 
@@ -124,13 +124,13 @@ TEST(TextSearch, ChangedOptionStartsANewGenerationAndOldBatchesAreIgnored) {
     EXPECT_GT(search.generation, generation);
     EXPECT_TRUE(search.results.empty()) << "\"Needle\" does not match \"needle\" with case kept";
     post_batch(search, {0}, true, generation);
-    (void)run_search_thread(search, jobs::new_job_repaint_handle(), document, std::nullopt);
+    (void)run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt);
     EXPECT_TRUE(search.results.empty());
 }
 
 TEST(TextSearch, FirstCurrentResultWaitsForTheStartPageOrTheEnd) {
     TextSearch search = search_fed_by_hand(5);
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     post_batch(search, {2, 3}, false, search.generation);
     EXPECT_EQ(run_search_thread(search, repaint, nullptr, std::nullopt), std::nullopt);
     EXPECT_FALSE(search.current.has_value()) << "waits while the search runs";
@@ -146,7 +146,7 @@ TEST(TextSearch, RestoreModeChoosesTheClampedIndexWhenFinished) {
     TextSearch search = search_fed_by_hand(0);
     search.restore_mode = 1;
     search.restore_index = 12;
-    const jobs::JobRepaintHandle repaint = jobs::new_job_repaint_handle();
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
     post_batch(search, {0, 1, 2, 3}, false, search.generation);
     (void)run_search_thread(search, repaint, nullptr, std::nullopt);
     EXPECT_FALSE(search.current.has_value());
@@ -204,7 +204,7 @@ TEST(TextSearch, DroppingTheSearchStopsItsThread) {
     {
         TextSearch search;
         set_search_query(search, "needle");
-        (void)run_search_thread(search, jobs::new_job_repaint_handle(), document, std::nullopt);
+        (void)run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt);
         ASSERT_TRUE(search.worker);
         shared = search.worker->shared;
     }

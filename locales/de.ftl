@@ -396,3 +396,16 @@ objects-align-right = Rechts ausrichten
 objects-align-top = Oben ausrichten
 objects-align-middle = Vertikal zentrieren
 objects-align-bottom = Unten ausrichten
+
+## Seitenänderungen
+action-rotation = Seiten drehen
+action-move = Seiten verschieben
+action-insert-blank = Leere Seite einfügen
+error-rotation = Drehen nicht möglich
+error-move = Verschieben nicht möglich
+error-insert = Einfügen nicht möglich
+error-undo = Rückgängig nicht möglich
+error-redo = Wiederholen nicht möglich
+error-details = Details
+reason-restricted-assemble = Das Dokument verbietet, seine Seiten zu ändern oder zusammenzustellen.
+recovery-failed = Die Wiederherstellungskopie konnte nicht geschrieben werden ({ $reason }): Bei einem abrupten Ende gingen ungespeicherte Änderungen verloren. Speichern Sie das Dokument.

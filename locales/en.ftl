@@ -397,3 +397,16 @@ objects-align-right = Align right
 objects-align-top = Align top
 objects-align-middle = Centre vertically
 objects-align-bottom = Align bottom
+
+## Page changes
+action-rotation = Rotate pages
+action-move = Move pages
+action-insert-blank = Insert blank page
+error-rotation = Could not rotate
+error-move = Could not move the pages
+error-insert = Could not insert
+error-undo = Could not undo
+error-redo = Could not redo
+error-details = Details
+reason-restricted-assemble = The document forbids changing or assembling its pages.
+recovery-failed = The recovery copy could not be written ({ $reason }): if the program stopped abruptly, unsaved changes would be lost. Save the document.

@@ -396,3 +396,16 @@ objects-align-right = Alinear a la derecha
 objects-align-top = Alinear arriba
 objects-align-middle = Centrar verticalmente
 objects-align-bottom = Alinear abajo
+
+## Cambios de páginas
+action-rotation = Girar páginas
+action-move = Mover páginas
+action-insert-blank = Insertar página en blanco
+error-rotation = No se pudo girar
+error-move = No se pudieron mover las páginas
+error-insert = No se pudo insertar
+error-undo = No se pudo deshacer
+error-redo = No se pudo rehacer
+error-details = Detalles
+reason-restricted-assemble = El documento prohíbe modificar o ensamblar sus páginas.
+recovery-failed = No se pudo escribir la copia de recuperación ({ $reason }): si el programa se detuviera bruscamente, se perderían los cambios sin guardar. Guarde el documento.

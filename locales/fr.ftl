@@ -397,3 +397,16 @@ objects-align-right = Aligner à droite
 objects-align-top = Aligner en haut
 objects-align-middle = Centrer verticalement
 objects-align-bottom = Aligner en bas
+
+## Modifications des pages
+action-rotation = Rotation des pages
+action-move = Déplacement des pages
+action-insert-blank = Insertion d’une page blanche
+error-rotation = Rotation impossible
+error-move = Déplacement impossible
+error-insert = Insertion impossible
+error-undo = Annulation impossible
+error-redo = Rétablissement impossible
+error-details = Détails
+reason-restricted-assemble = Le document interdit de modifier ou d’assembler ses pages.
+recovery-failed = La copie de secours n'a pas pu être écrite ({ $reason }) : en cas d'arrêt brutal, les modifications non enregistrées seraient perdues. Enregistrez le document.

@@ -396,3 +396,16 @@ objects-align-right = Allinea a destra
 objects-align-top = Allinea in alto
 objects-align-middle = Centra verticalmente
 objects-align-bottom = Allinea in basso
+
+## Modifiche delle pagine
+action-rotation = Ruota pagine
+action-move = Sposta pagine
+action-insert-blank = Inserisci pagina vuota
+error-rotation = Rotazione non riuscita
+error-move = Spostamento non riuscito
+error-insert = Inserimento non riuscito
+error-undo = Annullamento non riuscito
+error-redo = Ripristino non riuscito
+error-details = Dettagli
+reason-restricted-assemble = Il documento vieta di modificare o assemblare le sue pagine.
+recovery-failed = Non è stato possibile scrivere la copia di recupero ({ $reason }): in caso di arresto improvviso le modifiche non salvate andrebbero perse. Salva il documento.

@@ -1,6 +1,10 @@
 #include "app/src/app/app_window.hpp"
 
 #include "app/src/app/open_results.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/app/recovery_copies.hpp"
+#include "app/src/history/deferred_actions.hpp"
+#include "core/src/document/page_caches/page_structure.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_area/document_area.hpp"
@@ -179,6 +183,9 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         ctx.request_repaint();
     }
     state_.abandoned_jobs.reap();
+    run_document_work();
+    poll_services(ctx);
+    take_edit_keys(ctx);
     update_title(ctx);
     show(ctx);
     tabs::Tab& active = *state_.active_tab;
@@ -187,6 +194,53 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
     }
     textures::texture_cache_end_frame(active.textures);
     first_frame_ = false;
+}
+
+// Changes that waited for the document, and the history group of the work
+// in progress.
+void AppWindow::run_document_work() {
+    const std::uint8_t held = std::exchange(state_.tab_switch_held, 1);
+    history::replay_deferred_actions(state_);
+    state_.tab_switch_held = held;
+    history::apply_pending_history_step(state_);
+    poll_recovery_copies(state_);
+}
+
+// The keyring's replies, and the signing key kept in line with the preference.
+void AppWindow::poll_services(ui::Context& ctx) {
+    if (state_.keyring) {
+        std::string sign_key = state_.preferences.sign_key.value_or("");
+        secrets::poll_keyring(*state_.keyring, ctx.repaint_handle(), sign_key, false);
+        state_.preferences.sign_key =
+            sign_key.empty() ? std::nullopt : std::optional<std::string>(std::move(sign_key));
+    }
+}
+
+// Undo, redo and the rotation of the current page from the keyboard.
+void AppWindow::take_edit_keys(ui::Context& ctx) {
+    tabs::Tab& tab = *state_.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    ui::InputState& input = ctx.input_mut();
+    const ui::Modifiers ctrl = ui::Modifiers::with_ctrl();
+    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
+    if (input.consume_key(ctrl_shift, ui::Key::Z) > 0 || input.consume_key(ctrl, ui::Key::Y) > 0) {
+        history::flush_pending_history(state_);
+        history::undo_redo_document(state_, false);
+    } else if (input.consume_key(ctrl, ui::Key::Z) > 0) {
+        history::flush_pending_history(state_);
+        history::undo_redo_document(state_, true);
+    }
+    const bool left = input.consume_key(ctrl_shift, ui::Key::R) > 0;
+    const bool right = !left && input.consume_key(ctrl, ui::Key::R) > 0;
+    if (left || right) {
+        const std::uint64_t page = tab.current_page.value_or(0);
+        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
+            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
+            edit_job_rotation(state_, {page}, static_cast<std::uint8_t>(turned));
+        }
+    }
 }
 
 void AppWindow::take_requests(ui::Context& ctx) {
@@ -247,6 +301,7 @@ void AppWindow::show(ui::Context& ctx) {
             show_previous_report(ctx, ui);
             offer_found_copies(ui);
             show_failed_opens(ui);
+            show_toasts(ui);
             document_area::show_document_area(*state_.active_tab, ui);
         });
         return;
@@ -256,6 +311,7 @@ void AppWindow::show(ui::Context& ctx) {
             show_previous_report(ctx, inner);
             offer_found_copies(inner);
             show_failed_opens(inner);
+            show_toasts(inner);
             show_active_tab(inner);
         });
     });
@@ -287,6 +343,16 @@ void AppWindow::show_tab_strip(ui::Context& ctx) {
             }
             row.label(i18n::tr_args(
                 "window-documents-open", {{"count", static_cast<double>(open_documents)}}));
+            const tabs::Tab& active = *state_.active_tab;
+            if (active.document) {
+                const std::string heading = i18n::tr_args(
+                    "window-document-pages",
+                    {{"name", file_name(active.path.value_or(""))},
+                     {"pages",
+                      static_cast<double>(core::engine::document_page_count(*active.document))}});
+                row.label(heading);
+                log_shown(heading);
+            }
         });
     });
     if (closed) {
@@ -322,6 +388,33 @@ void AppWindow::show_active_tab(ui::Ui& ui) {
             label(std::string(i18n::tr("window-no-document")));
         }
         return;
+    }
+}
+
+// The window's notifications, each until dismissed.
+void AppWindow::show_toasts(ui::Ui& ui) {
+    std::optional<std::size_t> dismissed;
+    for (std::size_t i = 0; i < state_.toasts.shown.size(); ++i) {
+        const Toast& toast = state_.toasts.shown[i];
+        const ui::Color32 color = toast.kind == ToastKind::Error ? ui::Color32::rgb(0xff, 0xa0, 0x90)
+                                                                 : ui::Color32::white();
+        ui.scope([&](ui::Ui& row) {
+            row.label(toast.text, {.color = color, .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+            log_shown(toast.text);
+            if (toast.buttons[0] &&
+                toast.buttons[0]->action.kind == ToastAction::Kind::ErrorDetails) {
+                row.label(
+                    toast.buttons[0]->action.details,
+                    {.color = color, .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+            }
+            if (row.button(i18n::tr("notice-dismiss")).clicked()) {
+                dismissed = i;
+            }
+        });
+    }
+    if (dismissed) {
+        state_.toasts.shown.erase(
+            state_.toasts.shown.begin() + static_cast<std::ptrdiff_t>(*dismissed));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -48,11 +49,7 @@ protected:
         const auto path = temp_.path() / "doc.pdf";
         std::ofstream(path, std::ios::binary) << pages_of_widths(4);
         tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (app().active_tab->open_job && std::chrono::steady_clock::now() < end) {
-            apply_open_results(app());
-            std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
         ASSERT_TRUE(app().active_tab->document);
     }
 

@@ -5,6 +5,7 @@
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/open.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -34,11 +35,7 @@ protected:
         const fs::path path = temp_.path() / "doc.pdf";
         std::ofstream(path, std::ios::binary) << quorvane::testing::many_pages_pdf(2);
         tabs::open_path_in_tab(*app_, path.string(), std::nullopt);
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (app_->active_tab->open_job && std::chrono::steady_clock::now() < end) {
-            apply_open_results(*app_);
-            std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs(*app_));
         ASSERT_TRUE(app_->active_tab->document);
     }
 

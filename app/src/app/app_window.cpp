@@ -1,5 +1,7 @@
 #include "app/src/app/app_window.hpp"
 
+#include "app/src/app/tab_bar.hpp"
+
 #include "app/src/app/open_results.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
@@ -295,33 +297,8 @@ void AppWindow::show(ui::Context& ctx) {
     });
 }
 
-// One button a tab, its close button beside it; the active tab is selected.
 void AppWindow::show_tab_strip(ui::Context& ctx) {
-    std::optional<std::uint64_t> chosen;
-    std::optional<std::uint64_t> closed;
-    ui::TopBottomPanel{.id = ui::Id::of("tabs")}.show(ctx, [&](ui::Ui& ui) {
-        ui.horizontal([&](ui::Ui& row) {
-            for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
-                const tabs::Tab& tab = tabs::tab_at(state_, i);
-                const auto path = tabs::tab_match_path(tab);
-                const std::string name =
-                    path ? path_display_name(*path) : std::string(i18n::tr("untitled"));
-                row.scope([&](ui::Ui& cell) {
-                    if (cell.selectable(i == state_.active_tab_index, name).clicked()) {
-                        chosen = i;
-                    }
-                    if (cell.button("×").clicked()) {
-                        closed = i;
-                    }
-                });
-            }
-        });
-    });
-    if (closed) {
-        tabs::close_tab(state_, *closed);
-    } else if (chosen) {
-        tabs::switch_to_tab(state_, *chosen);
-    }
+    show_tab_bar(ctx, state_);
 }
 
 void AppWindow::show_active_tab(ui::Ui& ui) {

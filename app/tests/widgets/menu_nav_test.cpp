@@ -299,6 +299,65 @@ TEST(MenuKeys, NothingHappensWhileTheWindowIsHeld) {
     EXPECT_FALSE(w.state().active);
 }
 
+TEST(MenuKeys, AltHeldAloneShowsTheAccessLettersUntilAnotherInputSpoilsIt) {
+    MenuWindow w;
+    w.frame();
+    w.harness.push_event(ui::Event::modifiers_changed(ui::Modifiers::with_alt()));
+    w.frame();
+    EXPECT_TRUE(w.state().alt_tap_pending);
+    w.harness.pointer_press({400.0f, 300.0f});
+    w.frame();
+    EXPECT_FALSE(w.state().alt_tap_pending);
+    w.harness.pointer_release({400.0f, 300.0f});
+    w.harness.push_event(ui::Event::modifiers_changed(ui::Modifiers::none()));
+    w.frame();
+    EXPECT_FALSE(w.state().active) << "a spoiled tap does not start navigation";
+}
+
+TEST(MenuKeys, DownAndUpOnAFocusedTitleOpenItAtEitherEnd) {
+    MenuWindow w;
+    w.frame();
+    w.harness.key_press(ui::Key::F10);
+    w.frame();
+    w.frame();
+    w.harness.key_press(ui::Key::ArrowRight);
+    w.frame();
+    w.frame();
+    ASSERT_EQ(w.focused(), w.state().titles[1].title_id);
+    w.harness.key_press(ui::Key::ArrowUp);
+    for (int i = 0; i < 4; ++i) {
+        w.frame();
+    }
+    EXPECT_TRUE(w.open(1));
+    ASSERT_EQ(w.state().entries.size(), 3u);
+    EXPECT_EQ(w.focused(), w.entry_id(2)) << "the last enabled entry";
+    w.harness.key_press(ui::Key::Home);
+    w.frame();
+    w.frame();
+    EXPECT_EQ(w.focused(), w.entry_id(0));
+}
+
+TEST(MenuBar, MovingThePointerOntoAnotherTitleSwitchesMenusRestingDoesNot) {
+    MenuWindow w;
+    w.frame();
+    w.frame();
+    const ui::Vec2 on_third = w.state().titles[2].rect.center();
+    w.harness.pointer_move(on_third);
+    w.frame();
+    w.frame();
+    w.harness.key_press(ui::Key::F, ui::Modifiers::with_alt());
+    w.frame();
+    w.frame();
+    w.frame();
+    EXPECT_TRUE(w.open(0));
+    EXPECT_FALSE(w.open(2)) << "the pointer rests on the third title";
+    w.harness.pointer_move(on_third + ui::Vec2{2.0f, 0.0f});
+    w.frame();
+    w.frame();
+    EXPECT_TRUE(w.open(2));
+    EXPECT_FALSE(w.open(0));
+}
+
 TEST(MenuBar, PublishesTitlesWithAccessShortcutsAndAuthorIds) {
     MenuWindow w;
     w.harness.ctx().set_accessibility_active(true);

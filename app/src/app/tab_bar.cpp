@@ -107,11 +107,15 @@ void move_tab(App& app, std::uint64_t from, std::uint64_t to) {
     // rotation, and the active index is where it lands.
     auto first = app.tabs.begin();
     if (from < to) {
-        std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
-                    first + static_cast<std::ptrdiff_t>(to) + 1);
+        std::rotate(
+            first + static_cast<std::ptrdiff_t>(from),
+            first + static_cast<std::ptrdiff_t>(from) + 1,
+            first + static_cast<std::ptrdiff_t>(to) + 1);
     } else {
-        std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
-                    first + static_cast<std::ptrdiff_t>(from) + 1);
+        std::rotate(
+            first + static_cast<std::ptrdiff_t>(to),
+            first + static_cast<std::ptrdiff_t>(from),
+            first + static_cast<std::ptrdiff_t>(from) + 1);
     }
     const auto empty =
         std::ranges::find_if(app.tabs, [](const std::unique_ptr<tabs::Tab>& t) { return !t; });
@@ -152,8 +156,8 @@ void show_tab_bar(ui::Context& ctx, App& app) {
         .frame = ui::Frame::none(),
         .show_separator_line = false};
     panel.show(ctx, [&](ui::Ui& ui) {
-        actions = widgets::show_tab_strip(
-            ui, app.tab_strip, frame.entries, app.active_tab_index, false);
+        actions =
+            widgets::show_tab_strip(ui, app.tab_strip, frame.entries, app.active_tab_index, false);
     });
     apply_tab_strip_actions(ctx, app, actions);
 }

@@ -1,5 +1,6 @@
-#include "app/src/app/app_state.hpp"
 #include "app/src/app/tab_bar.hpp"
+
+#include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/tests/app/memory_storage.hpp"
@@ -19,8 +20,8 @@ protected:
     void SetUp() override {
         auto engine = core::engine::initialize_pdf_engine();
         ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_ = std::make_unique<App>(
-            build_app_state(AppStart{.engine_status = *engine}, &storage_));
+        app_ =
+            std::make_unique<App>(build_app_state(AppStart{.engine_status = *engine}, &storage_));
         while (tabs::tab_count(*app_) < 4) {
             tabs::insert_new_tab(*app_, tabs::tab_count(*app_));
         }

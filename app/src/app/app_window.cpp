@@ -7,6 +7,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/motion/motion.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -180,6 +181,7 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         }
     }
     take_requests(ctx);
+    motion::apply_reduce_motion(ctx, state_.preferences.reduce_motion);
     if (apply_open_results(state_)) {
         ctx.request_repaint();
     }

@@ -16,6 +16,7 @@
 #include "app/src/jobs/repaint.hpp"
 #include "app/src/preferences/preferences.hpp"
 #include "app/src/secrets/keyring.hpp"
+#include "app/src/widgets/tab_strip/tab_strip.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/update/release_version.hpp"
@@ -121,6 +122,7 @@ struct App {
     std::optional<std::uint64_t> last_update_check{};
 
     // Panels and views.
+    widgets::TabStripState tab_strip{};
     SidePanel side_panel{};
     float thumbnail_width = 320.0f; // 60..320
     RecentFiles recent{};

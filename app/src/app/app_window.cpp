@@ -1,5 +1,7 @@
 #include "app/src/app/app_window.hpp"
 
+#include "app/src/app/tab_bar.hpp"
+
 #include "app/src/app/open_results.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/recovery_copies.hpp"
@@ -10,6 +12,7 @@
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/motion/motion.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -179,6 +182,7 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         }
     }
     take_requests(ctx);
+    motion::apply_reduce_motion(ctx, state_.preferences.reduce_motion);
     if (apply_open_results(state_)) {
         ctx.request_repaint();
     }
@@ -317,48 +321,15 @@ void AppWindow::show(ui::Context& ctx) {
     });
 }
 
-// One button a tab, its close button beside it; the active tab is selected.
 void AppWindow::show_tab_strip(ui::Context& ctx) {
-    std::optional<std::uint64_t> chosen;
-    std::optional<std::uint64_t> closed;
-    ui::TopBottomPanel{.id = ui::Id::of("tabs")}.show(ctx, [&](ui::Ui& ui) {
-        ui.horizontal([&](ui::Ui& row) {
-            for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
-                const tabs::Tab& tab = tabs::tab_at(state_, i);
-                const auto path = tabs::tab_match_path(tab);
-                const std::string name =
-                    path ? path_display_name(*path) : std::string(i18n::tr("untitled"));
-                row.scope([&](ui::Ui& cell) {
-                    if (cell.selectable(i == state_.active_tab_index, name).clicked()) {
-                        chosen = i;
-                    }
-                    if (cell.button("×").clicked()) {
-                        closed = i;
-                    }
-                });
-            }
-            std::uint64_t open_documents = 0;
-            for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
-                open_documents += tabs::tab_at(state_, i).document ? 1 : 0;
-            }
-            row.label(i18n::tr_args(
-                "window-documents-open", {{"count", static_cast<double>(open_documents)}}));
-            const tabs::Tab& active = *state_.active_tab;
-            if (active.document) {
-                const std::string heading = i18n::tr_args(
-                    "window-document-pages",
-                    {{"name", file_name(active.path.value_or(""))},
-                     {"pages",
-                      static_cast<double>(core::engine::document_page_count(*active.document))}});
-                row.label(heading);
-                log_shown(heading);
-            }
-        });
-    });
-    if (closed) {
-        tabs::close_tab(state_, *closed);
-    } else if (chosen) {
-        tabs::switch_to_tab(state_, *chosen);
+    show_tab_bar(ctx, state_);
+    // The active document's name and page count, for the journal.
+    const tabs::Tab& active = *state_.active_tab;
+    if (active.document) {
+        log_shown(i18n::tr_args(
+            "window-document-pages",
+            {{"name", file_name(active.path.value_or(""))},
+             {"pages", static_cast<double>(core::engine::document_page_count(*active.document))}}));
     }
 }
 
@@ -383,11 +354,18 @@ void AppWindow::show_active_tab(ui::Ui& ui) {
         label(open_error_text(tab.open_failure->path, tab.open_failure->error));
         return;
     }
-    if (!tab.document) {
-        if (waiting_paths_.empty() && tabs::tab_count(state_) == 1) {
+    if (!tab.document && waiting_paths_.empty()) {
+        if (tabs::tab_count(state_) == 1) {
             label(std::string(i18n::tr("window-no-document")));
+            return;
         }
-        return;
+        // A blank tab among others: how many documents the other tabs hold.
+        std::uint64_t open_documents = 0;
+        for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
+            open_documents += tabs::tab_at(state_, i).document ? 1 : 0;
+        }
+        label(i18n::tr_args(
+            "window-documents-open", {{"count", static_cast<double>(open_documents)}}));
     }
 }
 

@@ -18,8 +18,8 @@ struct FocusVisible {
 };
 
 bool is_navigation_key(ui::Key key) {
-    return key == ui::Key::ArrowDown || key == ui::Key::ArrowLeft ||
-           key == ui::Key::ArrowRight || key == ui::Key::ArrowUp || key == ui::Key::Tab;
+    return key == ui::Key::ArrowDown || key == ui::Key::ArrowLeft || key == ui::Key::ArrowRight ||
+           key == ui::Key::ArrowUp || key == ui::Key::Tab;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ inline constexpr std::uint64_t no_editing_page = 2;
 
 // True when the focused widget is the page text editor made for
 // `editor_data`; false for page value 2 (no page) or any other focus.
-[[nodiscard]] bool read_text_edit_page_state(
-    std::uint64_t page, std::uint64_t editor_data, const ui::Context& ctx);
+[[nodiscard]] bool
+read_text_edit_page_state(std::uint64_t page, std::uint64_t editor_data, const ui::Context& ctx);
 
 } // namespace quorvane::app::text_tool

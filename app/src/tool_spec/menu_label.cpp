@@ -57,7 +57,8 @@ MenuLabelText menu_label_text(const MenuLabelSpec& spec) {
         break;
     case MenuLabelSpec::Kind::UiScaleStep:
         out.owned = i18n::tr_args(
-            "prefs-scale-percent", {{"percent", static_cast<double>(scale_percent(spec.scale_step))}});
+            "prefs-scale-percent",
+            {{"percent", static_cast<double>(scale_percent(spec.scale_step))}});
         break;
     }
     return out;

@@ -113,7 +113,10 @@ MenuResponse menu_button(
         }
         if (out.response.clicked()) {
             ctx.memory().toggle_popup(popup);
-        } else if (other_bar_menu_open && out.response.hovered()) {
+        } else if (
+            other_bar_menu_open && out.response.hovered() && ctx.input().pointer.delta != Vec2{}) {
+            // Only a pointer that moves onto the title switches: one resting
+            // there while the keyboard opened another menu changes nothing.
             ctx.memory().open_popup(popup);
         }
         if (A11yNode* node = ctx.accessibility_node(out.response.id)) {

@@ -25,6 +25,7 @@ void set_accessibility_author_id(ui::Context& ctx, std::uint64_t widget_id, std:
 
 // A disabled widget with a reason gets it as its node's description and as
 // the hover text shown while disabled; anything else is left as it is.
-ui::Response& attach_disabled_reason(ui::Response& response, std::optional<std::string_view> reason);
+ui::Response&
+attach_disabled_reason(ui::Response& response, std::optional<std::string_view> reason);
 
 } // namespace quorvane::app::widgets

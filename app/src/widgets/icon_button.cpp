@@ -34,7 +34,11 @@ void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonSpec& 
         glyph_color = pick(dark, colors::accent);
     }
     paint_icon_glyph(
-        painter, spec.glyph, spec.selected && enabled, glyph_color, r.rect.center(),
+        painter,
+        spec.glyph,
+        spec.selected && enabled,
+        glyph_color,
+        r.rect.center(),
         spec.glyph_size);
     if (spec.dot) {
         painter.circle_filled(

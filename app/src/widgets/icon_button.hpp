@@ -13,7 +13,7 @@ class Ui;
 namespace quorvane::app::widgets {
 
 struct IconButtonSpec {
-    std::optional<std::string_view> tooltip{}; // the label when absent
+    std::optional<std::string_view> tooltip{};  // the label when absent
     std::optional<std::string_view> shortcut{}; // already written for display
     std::string_view glyph{};
     std::string_view label{}; // accessible name and automation text

@@ -54,8 +54,9 @@ void paint_entry(
         painter.rect_filled(
             rect,
             ui::CornerRadius::same(4.0f),
-            pick(dark, r.is_pointer_button_down_on() ? colors::pressed_overlay
-                                                     : colors::hover_overlay));
+            pick(
+                dark,
+                r.is_pointer_button_down_on() ? colors::pressed_overlay : colors::hover_overlay));
     }
     const ui::Vec2 icon_center{rect.left() + 14.0f, rect.center().y};
     if (entry.checked.value_or(false)) {
@@ -104,15 +105,16 @@ bool activate_and_close(ui::Ui& ui, const ui::Response& r) {
 } // namespace
 
 float menu_entry_width(float label_width, std::optional<float> shortcut_width) {
-    return menu_icon_column + label_width + (shortcut_width ? *shortcut_width + menu_shortcut_gap : 0.0f) +
-           menu_right_margin;
+    return menu_icon_column + label_width +
+           (shortcut_width ? *shortcut_width + menu_shortcut_gap : 0.0f) + menu_right_margin;
 }
 
 ui::Response show_menu_entry(const MenuEntry& entry, ui::Ui& ui) {
     ui::Context& ctx = ui.ctx();
     const bool dark = dark_theme(ctx);
     const bool enabled = ui.is_enabled();
-    const ui::Color32 label_color = pick(dark, enabled ? colors::strong_text : colors::disabled_text);
+    const ui::Color32 label_color =
+        pick(dark, enabled ? colors::strong_text : colors::disabled_text);
     const ui::Color32 shortcut_color =
         pick(dark, enabled ? colors::secondary_text : colors::disabled_text);
     const ui::FontId font = ui::FontId::proportional(13.0f);
@@ -164,7 +166,8 @@ bool menu_item_with_shortcut(
     std::optional<std::string_view> icon,
     std::optional<ui::KeyboardShortcut> shortcut,
     bool enabled) {
-    const MenuEntry entry{.shortcut_label = shortcut_label_of(shortcut), .label = label, .icon = icon};
+    const MenuEntry entry{
+        .shortcut_label = shortcut_label_of(shortcut), .label = label, .icon = icon};
     const ui::Response r = show_entry_enabled_or_not(ui, entry, enabled);
     return activate_and_close(ui, r);
 }

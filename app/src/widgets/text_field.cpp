@@ -81,8 +81,7 @@ FieldBorder field_border(bool dark, const TextFieldSpec& spec, const ui::Respons
         // Three quarters of the strong text over the field's fill.
         return {
             1.0f,
-            mix_colors(
-                0.75f, pick(dark, colors::strong_text), 0.25f, pick(dark, colors::surface))};
+            mix_colors(0.75f, pick(dark, colors::strong_text), 0.25f, pick(dark, colors::surface))};
     }
     return {1.0f, pick(dark, colors::input_border)};
 }
@@ -122,8 +121,7 @@ ui::Response add_text_field(ui::Ui& ui, const TextFieldSpec& spec) {
         frame.max.x = frame.min.x + std::min(editor.response.rect.width(), frame.width());
         // Plain Enter ends editing; Shift+Enter made a line break in the editor.
         const ui::InputState& in = ctx.input();
-        if (editor.response.has_focus() && in.key_pressed(ui::Key::Enter) &&
-            !in.modifiers.shift) {
+        if (editor.response.has_focus() && in.key_pressed(ui::Key::Enter) && !in.modifiers.shift) {
             editor.response.surrender_focus();
         }
     }

@@ -17,11 +17,11 @@ namespace quorvane::app::widgets {
 
 struct TextFieldSpec {
     std::optional<std::string_view> hint{};
-    std::optional<std::string_view> icon{}; // one glyph of the icon font
+    std::optional<std::string_view> icon{};  // one glyph of the icon font
     std::optional<std::string_view> label{}; // accessible name, automation text
-    std::uint64_t id = 0;                     // 0: the toolkit chooses one
-    std::uint64_t labelled_by = 0;            // 0: none
-    std::string* text = nullptr;              // edited in place; never null
+    std::uint64_t id = 0;                    // 0: the toolkit chooses one
+    std::uint64_t labelled_by = 0;           // 0: none
+    std::string* text = nullptr;             // edited in place; never null
     float width = 200.0f;
     float extra_right_margin = 0.0f;
     float height = 28.0f;

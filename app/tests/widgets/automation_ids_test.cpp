@@ -1,7 +1,8 @@
+#include "app/src/widgets/automation_ids.hpp"
+
 #include "app/src/automation/automation.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/testing/harness.hpp"
-#include "app/src/widgets/automation_ids.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ TEST(RecordWidgetMessageId, OnlyTheViewThatTrGaveIsFound) {
     record_widget_message_id(1, text);
     record_widget_message_id(2, copy);
     record_widget_message_id(3, text.substr(0, text.size() - 1));
-    record_widget_message_id(4, i18n::tr_args("tabs-close-named", {{"name", std::string("a.pdf")}}));
+    record_widget_message_id(
+        4, i18n::tr_args("tabs-close-named", {{"name", std::string("a.pdf")}}));
 
     EXPECT_EQ(automation::widget_message_id(1), std::optional<std::string>("tabs-new"));
     EXPECT_FALSE(automation::widget_message_id(2)) << "same characters, another address";

@@ -1,7 +1,8 @@
+#include "app/src/widgets/menu_entry.hpp"
+
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/menu.hpp"
 #include "app/src/ui/testing/harness.hpp"
-#include "app/src/widgets/menu_entry.hpp"
 #include "app/src/widgets/tab_strip/tab_entry.hpp"
 #include "app/src/widgets/tab_strip/tab_paint.hpp"
 
@@ -48,13 +49,18 @@ struct OpenMenu {
                 "Fichier",
                 [&](ui::Ui& m) {
                     const std::optional<std::string_view> reason =
-                        disabled ? std::optional<std::string_view>("Aucun document")
-                                 : std::nullopt;
+                        disabled ? std::optional<std::string_view>("Aucun document") : std::nullopt;
                     // The entry's response is found through the widgets of the pass.
                     const std::size_t before = m.ctx().widget_rects().size();
                     if (add_menu_command_entry(
-                            m, "cmd.file.open", std::nullopt, "Ouvrir", std::nullopt,
-                            std::nullopt, reason, hint)) {
+                            m,
+                            "cmd.file.open",
+                            std::nullopt,
+                            "Ouvrir",
+                            std::nullopt,
+                            std::nullopt,
+                            reason,
+                            hint)) {
                         ++activations;
                     }
                     const auto all = m.ctx().widget_rects().all();

@@ -1,10 +1,11 @@
+#include "app/src/widgets/menu_nav/menu_nav.hpp"
+
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/menu.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/src/widgets/menu_entry.hpp"
 #include "app/src/widgets/menu_nav/menu_bar.hpp"
-#include "app/src/widgets/menu_nav/menu_nav.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,13 @@ struct MenuWindow {
         const std::optional<std::string_view> reason =
             enabled ? std::nullopt : std::optional<std::string_view>("not now");
         if (add_menu_command_entry(
-                ui, "cmd.test", std::nullopt, label, std::nullopt, std::nullopt, reason,
+                ui,
+                "cmd.test",
+                std::nullopt,
+                label,
+                std::nullopt,
+                std::nullopt,
+                reason,
                 std::nullopt)) {
             activated.emplace_back(label);
         }
@@ -92,7 +99,9 @@ struct MenuWindow {
         return harness.ctx().memory().is_popup_open(
             ui::Id::from_value(state().titles.at(title).popup_id));
     }
-    [[nodiscard]] std::uint64_t entry_id(std::size_t index) { return state().entries.at(index).entry_id; }
+    [[nodiscard]] std::uint64_t entry_id(std::size_t index) {
+        return state().entries.at(index).entry_id;
+    }
 };
 
 TEST(MenuAccessKeys, FirstLettersThenTheFirstFreeCharacter) {
@@ -101,7 +110,8 @@ TEST(MenuAccessKeys, FirstLettersThenTheFirstFreeCharacter) {
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[0].key, static_cast<std::uint8_t>(ui::Key::F));
     EXPECT_EQ(keys[0].byte_offset, 0u);
-    EXPECT_EQ(keys[1].key, static_cast<std::uint8_t>(ui::Key::O)) << "F is taken: the next free letter";
+    EXPECT_EQ(keys[1].key, static_cast<std::uint8_t>(ui::Key::O))
+        << "F is taken: the next free letter";
     EXPECT_EQ(keys[1].byte_offset, 1u);
     EXPECT_EQ(keys[2].key, static_cast<std::uint8_t>(ui::Key::E)) << "É folds to E";
     EXPECT_EQ(keys[2].byte_offset, 0u);
@@ -203,9 +213,8 @@ TEST(MenuKeys, RightOpensASubmenuAndEscapeClosesOnlyIt) {
         w.frame();
     }
     const auto entries = w.state().entries;
-    const auto first_inner = std::ranges::find_if(entries, [&](const MenuEntryRecord& e) {
-        return e.parent_popup == opener.submenu_popup;
-    });
+    const auto first_inner = std::ranges::find_if(
+        entries, [&](const MenuEntryRecord& e) { return e.parent_popup == opener.submenu_popup; });
     ASSERT_NE(first_inner, entries.end()) << "the submenu shows its entries";
     EXPECT_EQ(w.focused(), first_inner->entry_id);
 
@@ -299,6 +308,65 @@ TEST(MenuKeys, NothingHappensWhileTheWindowIsHeld) {
     EXPECT_FALSE(w.state().active);
 }
 
+TEST(MenuKeys, AltHeldAloneShowsTheAccessLettersUntilAnotherInputSpoilsIt) {
+    MenuWindow w;
+    w.frame();
+    w.harness.push_event(ui::Event::modifiers_changed(ui::Modifiers::with_alt()));
+    w.frame();
+    EXPECT_TRUE(w.state().alt_tap_pending);
+    w.harness.pointer_press({400.0f, 300.0f});
+    w.frame();
+    EXPECT_FALSE(w.state().alt_tap_pending);
+    w.harness.pointer_release({400.0f, 300.0f});
+    w.harness.push_event(ui::Event::modifiers_changed(ui::Modifiers::none()));
+    w.frame();
+    EXPECT_FALSE(w.state().active) << "a spoiled tap does not start navigation";
+}
+
+TEST(MenuKeys, DownAndUpOnAFocusedTitleOpenItAtEitherEnd) {
+    MenuWindow w;
+    w.frame();
+    w.harness.key_press(ui::Key::F10);
+    w.frame();
+    w.frame();
+    w.harness.key_press(ui::Key::ArrowRight);
+    w.frame();
+    w.frame();
+    ASSERT_EQ(w.focused(), w.state().titles[1].title_id);
+    w.harness.key_press(ui::Key::ArrowUp);
+    for (int i = 0; i < 4; ++i) {
+        w.frame();
+    }
+    EXPECT_TRUE(w.open(1));
+    ASSERT_EQ(w.state().entries.size(), 3u);
+    EXPECT_EQ(w.focused(), w.entry_id(2)) << "the last enabled entry";
+    w.harness.key_press(ui::Key::Home);
+    w.frame();
+    w.frame();
+    EXPECT_EQ(w.focused(), w.entry_id(0));
+}
+
+TEST(MenuBar, MovingThePointerOntoAnotherTitleSwitchesMenusRestingDoesNot) {
+    MenuWindow w;
+    w.frame();
+    w.frame();
+    const ui::Vec2 on_third = w.state().titles[2].rect.center();
+    w.harness.pointer_move(on_third);
+    w.frame();
+    w.frame();
+    w.harness.key_press(ui::Key::F, ui::Modifiers::with_alt());
+    w.frame();
+    w.frame();
+    w.frame();
+    EXPECT_TRUE(w.open(0));
+    EXPECT_FALSE(w.open(2)) << "the pointer rests on the third title";
+    w.harness.pointer_move(on_third + ui::Vec2{2.0f, 0.0f});
+    w.frame();
+    w.frame();
+    EXPECT_TRUE(w.open(2));
+    EXPECT_FALSE(w.open(0));
+}
+
 TEST(MenuBar, PublishesTitlesWithAccessShortcutsAndAuthorIds) {
     MenuWindow w;
     w.harness.ctx().set_accessibility_active(true);
@@ -306,13 +374,11 @@ TEST(MenuBar, PublishesTitlesWithAccessShortcutsAndAuthorIds) {
     w.frame();
     const ui::TreeUpdate* tree = w.harness.accessibility_tree();
     ASSERT_NE(tree, nullptr);
-    const ui::A11yNode* title =
-        tree->find(ui::Id::from_value(w.state().titles[1].title_id));
+    const ui::A11yNode* title = tree->find(ui::Id::from_value(w.state().titles[1].title_id));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->keyboard_shortcut, "Alt+E");
     EXPECT_TRUE(title->has_popup);
-    const ui::A11yNode* first =
-        tree->find(ui::Id::from_value(w.state().titles[0].title_id));
+    const ui::A11yNode* first = tree->find(ui::Id::from_value(w.state().titles[0].title_id));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->author_id, "menu.fichier");
 }

@@ -1,4 +1,5 @@
 #include "app/src/catalogue/shortcut_label.hpp"
+
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/keys.hpp"
 #include "app/src/widgets/menu_entry.hpp"

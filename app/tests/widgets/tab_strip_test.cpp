@@ -1,8 +1,9 @@
+#include "app/src/widgets/tab_strip/tab_strip.hpp"
+
 #include "app/src/i18n/translate.hpp"
 #include "app/src/motion/motion.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/src/widgets/tab_strip/tab_paint.hpp"
-#include "app/src/widgets/tab_strip/tab_strip.hpp"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,7 @@ struct StripWindow {
         });
     }
     [[nodiscard]] ui::Rect tab_rect(std::size_t i) const {
-        const ui::WidgetRect* w =
-            harness.widget(state.id.with("tab").with(entries.at(i).tab_id));
+        const ui::WidgetRect* w = harness.widget(state.id.with("tab").with(entries.at(i).tab_id));
         return w != nullptr ? w->rect : ui::Rect{};
     }
     [[nodiscard]] std::size_t clickable_widgets() {
@@ -206,7 +206,8 @@ TEST(TabStrip, DraggingATabToAnotherSlotMovesIt) {
     w.harness.pointer_press(grab);
     w.frame();
     for (int step = 1; step <= 4; ++step) {
-        w.harness.pointer_move(grab + ui::Vec2{width * 2.0f * static_cast<float>(step) / 4.0f, 0.0f});
+        w.harness.pointer_move(
+            grab + ui::Vec2{width * 2.0f * static_cast<float>(step) / 4.0f, 0.0f});
         w.frame();
     }
     ASSERT_TRUE(w.state.drag.has_value());

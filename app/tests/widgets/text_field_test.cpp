@@ -1,8 +1,9 @@
+#include "app/src/widgets/text_field.hpp"
+
 #include "app/src/edit/focus_ring.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/src/widgets/icon_button.hpp"
-#include "app/src/widgets/text_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,9 @@ TEST(IconButtonHoverText, TheShortcutFollowsInParentheses) {
 TEST(KeyboardFocusVisible, NavigationKeysShowRingsAndPointerPressesHideThem) {
     ui::testing::Harness h;
     bool visible = true;
-    const auto frame = [&] { h.run([&](ui::Context& ctx) { visible = edit::keyboard_focus_visible(ctx); }); };
+    const auto frame = [&] {
+        h.run([&](ui::Context& ctx) { visible = edit::keyboard_focus_visible(ctx); });
+    };
     frame();
     EXPECT_FALSE(visible) << "false until set";
     h.key_press(ui::Key::Tab);
@@ -138,7 +141,8 @@ TEST(IconButton, ClicksAreReportedAndTheButtonIsNamed) {
     ui::Response r;
     const auto frame = [&] {
         h.run_ui([&](ui::Ui& ui) {
-            r = add_icon_button(ui, {.glyph = "\uE3D4", .label = "New tab", .accessible_selected = true});
+            r = add_icon_button(
+                ui, {.glyph = "\uE3D4", .label = "New tab", .accessible_selected = true});
         });
     };
     frame();

@@ -22,9 +22,9 @@ struct BarBottom {
 };
 
 // Base letters of U+00E0..U+00FF; 0 where the character has none.
-constexpr char fold_table[32] = {
-    'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E', 'E', 'I', 'I', 'I', 'I',
-    0,   'N', 'O', 'O', 'O', 'O', 'O', 0,   0,   'U', 'U', 'U', 'U', 'Y', 0,   'Y'};
+constexpr char fold_table[32] = {'A', 'A', 'A', 'A', 'A', 'A', 0,   'C', 'E', 'E', 'E',
+                                 'E', 'I', 'I', 'I', 'I', 0,   'N', 'O', 'O', 'O', 'O',
+                                 'O', 0,   0,   'U', 'U', 'U', 'U', 'Y', 0,   'Y'};
 
 std::uint8_t key_of_letter(char capital) {
     return static_cast<std::uint8_t>(static_cast<int>(ui::Key::A) + (capital - 'A'));

@@ -29,7 +29,7 @@ struct AppMenu {
 };
 
 struct MenuAccessKey {
-    std::uint8_t key = 255;    // the toolkit's key code; 255 none
+    std::uint8_t key = 255;      // the toolkit's key code; 255 none
     std::size_t byte_offset = 0; // of the character that shows it
 };
 

@@ -70,8 +70,7 @@ std::uint64_t nav_wrap_index(std::int64_t i, std::size_t n) {
     return static_cast<std::uint64_t>(((i % count) + count) % count);
 }
 
-const MenuEntryRecord*
-edge_entry(const MenuNavState& s, std::uint64_t popup, bool last) {
+const MenuEntryRecord* edge_entry(const MenuNavState& s, std::uint64_t popup, bool last) {
     const MenuEntryRecord* found = nullptr;
     for (const MenuEntryRecord& e : s.entries) {
         if (e.parent_popup == popup && e.enabled) {
@@ -195,8 +194,7 @@ struct CountedKey {
     ui::Modifiers modifiers{};
 };
 
-std::optional<CountedKey>
-counted_key(const ui::InputState& in, const ui::Event& e, bool blocked) {
+std::optional<CountedKey> counted_key(const ui::InputState& in, const ui::Event& e, bool blocked) {
     if (e.kind == ui::Event::Kind::Key && e.pressed) {
         return CountedKey{e.key, e.modifiers};
     }
@@ -462,7 +460,8 @@ void apply_menu_nav_command(ui::Context& ctx, MenuNavState& s, const MenuNavComm
                     return;
                 }
                 if (const auto j = first_open_title(ctx, s)) {
-                    open_menu(ctx, s, nav_wrap_index(static_cast<std::int64_t>(*j) + c.delta, n), false);
+                    open_menu(
+                        ctx, s, nav_wrap_index(static_cast<std::int64_t>(*j) + c.delta, n), false);
                     return;
                 }
                 std::int64_t k = 0;

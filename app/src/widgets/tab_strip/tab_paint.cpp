@@ -56,12 +56,14 @@ void paint_tab_background(
     if (u > 0.0f) {
         const float k = dark ? 14.0f : 2.0f;
         const std::uint8_t g = hover_progress_byte(k * u);
-        painter.rect_filled(r, radius, Color32::premultiplied(g, g, g, hover_progress_byte(15.0f * u)));
+        painter.rect_filled(
+            r, radius, Color32::premultiplied(g, g, g, hover_progress_byte(15.0f * u)));
     }
     if (!no_separator && !is_active && u < 0.5f) {
         const float x = spec.rect.right();
         const float middle = spec.rect.center().y;
-        painter.vline(x, middle - 7.0f, middle + 7.0f, ui::Stroke{1.0f, pick(dark, colors::border)});
+        painter.vline(
+            x, middle - 7.0f, middle + 7.0f, ui::Stroke{1.0f, pick(dark, colors::border)});
     }
 }
 
@@ -84,7 +86,12 @@ void paint_close_or_dot(
                 pick(dark, held ? colors::pressed_overlay : colors::hover_overlay));
         }
         paint_icon_glyph(
-            painter, tab_close_glyph, false, pick(dark, colors::secondary_text), spec.close_center, 12.0f);
+            painter,
+            tab_close_glyph,
+            false,
+            pick(dark, colors::secondary_text),
+            spec.close_center,
+            12.0f);
     } else if (entry.modified) {
         painter.circle_filled(spec.close_center, 3.5f, pick(dark, colors::accent));
     }

@@ -64,8 +64,8 @@ ui::Rect clip_to_area(const StripFrame& f, ui::Rect r) {
 bool lay_out_strip(StripFrame& f) {
     ui::Ui& ui = f.ui;
     const bool dark = dark_theme(ui.ctx());
-    f.strip = ui.allocate_exact_size({ui.available_width(), tab_strip_height}, ui::Sense::hover())
-                  .first;
+    f.strip =
+        ui.allocate_exact_size({ui.available_width(), tab_strip_height}, ui::Sense::hover()).first;
     f.middle = f.strip.center().y;
     ui.painter().rect_filled(f.strip, ui::CornerRadius{}, pick(dark, colors::background));
     ui.painter().hline(
@@ -74,13 +74,15 @@ bool lay_out_strip(StripFrame& f) {
         f.strip.bottom() - 0.5f,
         ui::Stroke{1.0f, pick(dark, colors::border)});
 
-    const std::string new_tab_shortcut = format_shortcut_label(
-        ui::format_shortcut({ui::Modifiers::with_ctrl(), ui::Key::T}));
+    const std::string new_tab_shortcut =
+        format_shortcut_label(ui::format_shortcut({ui::Modifiers::with_ctrl(), ui::Key::T}));
     const ui::Rect new_tab = strip_square_at({f.strip.right() - 22.0f, f.middle});
     if (put_icon_button(
             ui,
             new_tab,
-            {.shortcut = new_tab_shortcut, .glyph = strip_new_tab_glyph, .label = i18n::tr("tabs-new")})
+            {.shortcut = new_tab_shortcut,
+             .glyph = strip_new_tab_glyph,
+             .label = i18n::tr("tabs-new")})
             .clicked()) {
         f.actions.emplace_back(tab_action::NewTab{});
     }
@@ -88,7 +90,8 @@ bool lay_out_strip(StripFrame& f) {
     const std::uint64_t n = f.entries.size();
     if (n >= 2) {
         const ui::Rect compare = strip_square_at({new_tab.left() - 18.0f, f.middle});
-        if (put_icon_button(ui, compare, {.glyph = strip_compare_glyph, .label = i18n::tr("tabs-compare")})
+        if (put_icon_button(
+                ui, compare, {.glyph = strip_compare_glyph, .label = i18n::tr("tabs-compare")})
                 .clicked()) {
             f.actions.emplace_back(tab_action::Compare{});
         }
@@ -130,8 +133,7 @@ void scroll_row(StripFrame& f) {
     const std::pair<std::uint64_t, std::uint64_t> seen{f.active, f.entries.size()};
     if (f.state.last_seen != seen) {
         f.state.last_seen = seen;
-        f.state.scroll =
-            scroll_to_show_tab(f.state.scroll, f.active, f.row.tab_width, f.available);
+        f.state.scroll = scroll_to_show_tab(f.state.scroll, f.active, f.row.tab_width, f.available);
     }
     f.state.scroll = std::min(f.row.max_scroll, std::max(0.0f, f.state.scroll));
 }
@@ -156,7 +158,8 @@ void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
         drag_slots = std::pair{f.state.drag->index, f.target};
     }
     const auto slot = static_cast<float>(display_slot(i, drag_slots));
-    const float animated = ctx.animate_value(f.state.id.with("slot").with(entry.tab_id), slot, seconds);
+    const float animated =
+        ctx.animate_value(f.state.id.with("slot").with(entry.tab_id), slot, seconds);
     const float x = is_dragged ? f.dragged_x : animated * w + f.area_left - f.state.scroll;
     const float t = motion::appear_progress(ctx, f.state.id.with("appear").with(entry.tab_id));
     const float top = f.middle - 14.0f + (1.0f - t) * 4.0f;
@@ -180,7 +183,8 @@ void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
 
     // The close button, on top of the tab.
     const bool close_on_left = ctx.os() == ui::Os::Mac;
-    const ui::Vec2 close_center{close_on_left ? x + 17.0f : x + w - 17.0f, (rect.top() + rect.bottom()) / 2.0f};
+    const ui::Vec2 close_center{
+        close_on_left ? x + 17.0f : x + w - 17.0f, (rect.top() + rect.bottom()) / 2.0f};
     bool close_shown = false;
     bool close_hovered = false;
     if (!f.pages_dragging && !f.state.drag) {
@@ -321,7 +325,8 @@ void paint_fades(const StripFrame& f) {
     const float top = f.strip.top();
     const float bottom = f.strip.bottom() - 1.0f;
     if (f.state.scroll > 0.5f) {
-        paint_edge_fade(painter, {{f.area_left, top}, {f.area_left + strip_edge_zone, bottom}}, color, true);
+        paint_edge_fade(
+            painter, {{f.area_left, top}, {f.area_left + strip_edge_zone, bottom}}, color, true);
     }
     if (f.state.scroll < f.row.max_scroll - 0.5f) {
         paint_edge_fade(
@@ -351,8 +356,8 @@ float scroll_to_show_tab(float scroll, std::uint64_t index, float width, float a
     return scroll;
 }
 
-std::uint64_t drag_target_slot(
-    float dragged_x, float area_left, float scroll, float width, std::uint64_t count) {
+std::uint64_t
+drag_target_slot(float dragged_x, float area_left, float scroll, float width, std::uint64_t count) {
     if (count == 0 || width <= 0.0f) {
         return 0;
     }
@@ -380,8 +385,7 @@ ui::Response put_icon_button(ui::Ui& ui, ui::Rect rect, const IconButtonSpec& sp
     ui::Response out;
     ui.child_at(rect, std::nullopt, [&](ui::Ui& child) {
         child.with_layout(
-            ui::Layout{ui::Layout::Dir::TopDown, ui::Align::Center, true},
-            [&](ui::Ui& centred) {
+            ui::Layout{ui::Layout::Dir::TopDown, ui::Align::Center, true}, [&](ui::Ui& centred) {
                 const float pad = std::max((rect.height() - spec.size) / 2.0f, 0.0f);
                 centred.add_space(pad);
                 out = add_icon_button(centred, spec);
@@ -404,9 +408,10 @@ void show_tab_context_menu(
     style.spacing.button_padding = {10.0f, 4.0f};
 
     const ui::KeyboardShortcut close_key{ui::Modifiers::with_ctrl(), ui::Key::W};
-    const bool close = menu_item_with_shortcut(menu, i18n::tr("tabs-close"), menu_close_glyph, close_key, true);
-    const bool others =
-        menu_item_with_shortcut(menu, i18n::tr("tabs-close-others"), std::nullopt, std::nullopt, count >= 2);
+    const bool close =
+        menu_item_with_shortcut(menu, i18n::tr("tabs-close"), menu_close_glyph, close_key, true);
+    const bool others = menu_item_with_shortcut(
+        menu, i18n::tr("tabs-close-others"), std::nullopt, std::nullopt, count >= 2);
     const bool right = menu_item_with_shortcut(
         menu, i18n::tr("tabs-close-right"), std::nullopt, std::nullopt, index + 1 < count);
     menu.separator();

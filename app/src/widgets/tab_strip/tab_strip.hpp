@@ -79,7 +79,7 @@ using TabStripAction = std::variant<
     tab_action::DropPages>;
 
 struct TabDrag {
-    std::uint64_t index = 0; // position of the dragged tab when the drag started
+    std::uint64_t index = 0;  // position of the dragged tab when the drag started
     float grab_offset = 0.0f; // pointer x minus the tab's left edge
 };
 
@@ -115,11 +115,12 @@ struct TabRowMetrics {
 [[nodiscard]] TabRowMetrics tab_row_metrics(float available, std::size_t count);
 
 // The scroll that shows the tab at `index` whole, moving as little as needed.
-[[nodiscard]] float scroll_to_show_tab(float scroll, std::uint64_t index, float width, float available);
+[[nodiscard]] float
+scroll_to_show_tab(float scroll, std::uint64_t index, float width, float available);
 
 // Where the dragged tab would land, and where each tab is shown meanwhile.
-[[nodiscard]] std::uint64_t drag_target_slot(
-    float dragged_x, float area_left, float scroll, float width, std::uint64_t count);
+[[nodiscard]] std::uint64_t
+drag_target_slot(float dragged_x, float area_left, float scroll, float width, std::uint64_t count);
 [[nodiscard]] std::uint64_t
 display_slot(std::uint64_t i, std::optional<std::pair<std::uint64_t, std::uint64_t>> drag);
 

@@ -348,6 +348,9 @@ update-restart = Neu starten
 operation-abandon-continue = Fortfahren
 operation-abandon-discard = Verwerfen
 
+## Page view
+page-render-failed = Diese Seite kann nicht angezeigt werden
+
 ## Tabs
 untitled = Ohne Titel
 engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.

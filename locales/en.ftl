@@ -349,6 +349,9 @@ update-restart = Restart
 operation-abandon-continue = Continue
 operation-abandon-discard = Discard
 
+## Page view
+page-render-failed = This page could not be displayed
+
 ## Tabs
 untitled = Untitled
 engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.

@@ -348,6 +348,9 @@ update-restart = Reiniciar
 operation-abandon-continue = Continuar
 operation-abandon-discard = Descartar
 
+## Page view
+page-render-failed = No se puede mostrar esta página
+
 ## Tabs
 untitled = Sin título
 engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.

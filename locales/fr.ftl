@@ -349,6 +349,8 @@ update-restart = Redémarrer
 operation-abandon-continue = Continuer
 operation-abandon-discard = Abandonner
 
+## Page view
+page-render-failed = Impossible d'afficher cette page
 ## Onglets
 untitled = Sans titre
 engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.

@@ -348,6 +348,9 @@ update-restart = Riavvia
 operation-abandon-continue = Continua
 operation-abandon-discard = Scarta
 
+## Page view
+page-render-failed = Impossibile visualizzare questa pagina
+
 ## Tabs
 untitled = Senza titolo
 engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.

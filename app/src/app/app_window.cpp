@@ -3,6 +3,7 @@
 #include "app/src/app/open_results.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/document_area/document_area.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/panels.hpp"
@@ -21,10 +22,6 @@ namespace quorvane::app::app {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The preview's width in points; rendered at the screen's pixels per point
-// so it stays sharp on a scaled desktop.
-constexpr float preview_width_points = 1200.0f;
 
 auto log() {
     return core::support::logger("quorvane_app::app");
@@ -182,9 +179,13 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         ctx.request_repaint();
     }
     state_.abandoned_jobs.reap();
-    prepare_previews(ctx);
     update_title(ctx);
     show(ctx);
+    tabs::Tab& active = *state_.active_tab;
+    if (!active.textures.previous.drawn.empty() || !active.textures.current.drawn.empty()) {
+        document_shown_flag().store(true);
+    }
+    textures::texture_cache_end_frame(active.textures);
     first_frame_ = false;
 }
 
@@ -236,55 +237,20 @@ void AppWindow::log_shown(const std::string& text) {
     }
 }
 
-// Page 1 of each tab's document, rendered once per document.
-void AppWindow::prepare_previews(ui::Context& ctx) {
-    std::erase_if(previews_, [&](const auto& entry) {
-        for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
-            if (tabs::tab_at(state_, i).id == entry.first) {
-                return false;
-            }
-        }
-        return true;
-    });
-    const tabs::Tab& tab = *state_.active_tab;
-    if (!tab.document) {
-        return;
-    }
-    TabPreview& preview = previews_[tab.id];
-    if (preview.document_serial == tab.document_serial) {
-        return;
-    }
-    preview = TabPreview{.document_serial = tab.document_serial};
-    const std::uint64_t pages = core::engine::document_page_count(*tab.document);
-    const std::string path = tab.path.value_or("");
-    preview.heading = i18n::tr_args(
-        "window-document-pages",
-        {{"name", file_name(path)}, {"pages", static_cast<double>(pages)}});
-    if (pages == 0) {
-        preview.heading = i18n::tr_args("open-no-page", {{"file", file_name(path)}});
-        return;
-    }
-    const float scale = std::clamp(ctx.pixels_per_point(), 1.0f, 4.0f);
-    auto rendered = core::engine::render_page_bitmap(
-        *tab.document, 0, static_cast<std::uint32_t>(preview_width_points * scale));
-    if (!rendered) {
-        log()->error("rendu de la page 1 impossible : {} : {}", path, rendered.error());
-        return;
-    }
-    const ui::ColorImage image{rendered->width, rendered->height, std::move(rendered->pixels)};
-    auto texture = ctx.load_texture(fmt::format("tab-{}-page-1", tab.id), image);
-    if (texture) {
-        preview.texture = std::move(*texture);
-        document_shown_flag().store(true);
-    } else {
-        log()->error("image de la page refusée ({}×{})", rendered->width, rendered->height);
-    }
-}
-
 void AppWindow::show(ui::Context& ctx) {
     show_tab_strip(ctx);
     ui::Frame background = ui::Frame::central_panel(ctx.style());
     background.fill = ui::Color32::rgb(0x5a, 0x5a, 0x5e);
+    const tabs::Tab& tab = *state_.active_tab;
+    if (state_.engine.loaded && tab.document && !tab.open_job) {
+        ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
+            show_previous_report(ctx, ui);
+            offer_found_copies(ui);
+            show_failed_opens(ui);
+            document_area::show_document_area(*state_.active_tab, ui);
+        });
+        return;
+    }
     ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
         ui::ScrollArea{.id = ui::Id::of("document")}.show(ui, [&](ui::Ui& inner) {
             show_previous_report(ctx, inner);
@@ -350,19 +316,6 @@ void AppWindow::show_active_tab(ui::Ui& ui) {
             label(std::string(i18n::tr("window-no-document")));
         }
         return;
-    }
-    const auto preview = previews_.find(tab.id);
-    if (preview == previews_.end()) {
-        return;
-    }
-    label(preview->second.heading);
-    if (preview->second.texture.is_valid()) {
-        const ui::TextureHandle& texture = preview->second.texture;
-        const ui::Vec2 natural = texture.size_vec2() / std::max(ui.ctx().pixels_per_point(), 1.0f);
-        const float scale = std::min(1.0f, ui.available_width() / natural.x);
-        ui.with_layout(ui::Layout::centered(), [&](ui::Ui& column) {
-            column.image(texture.id(), natural * scale);
-        });
     }
 }
 

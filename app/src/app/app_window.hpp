@@ -1,7 +1,7 @@
 // The document window: the application state behind the toolkit's
 // application interface. Each frame takes the documents handed over by
 // later launches, applies finished open jobs, shows the tab strip and the
-// active tab's document, or why it could not be opened.
+// active tab's pages in the page view, or why it could not be opened.
 #pragma once
 
 #include "app/src/app/app_state.hpp"
@@ -24,13 +24,6 @@ class Ui;
 }
 
 namespace quorvane::app::app {
-
-// The first page of a tab's document as a texture, made once per document.
-struct TabPreview {
-    std::uint64_t document_serial = 0;
-    ui::TextureHandle texture{};
-    std::string heading{};
-};
 
 class AppWindow final : public ui::App {
 public:
@@ -58,7 +51,6 @@ public:
 private:
     void take_requests(ui::Context& ctx);
     void update_title(ui::Context& ctx);
-    void prepare_previews(ui::Context& ctx);
     void show(ui::Context& ctx);
     void show_tab_strip(ui::Context& ctx);
     void show_active_tab(ui::Ui& ui);
@@ -79,7 +71,6 @@ private:
     std::vector<recovery::ClaimedRelaunchCopy> claimed_copies_;
     bool relaunch_handed_over_ = false;
     bool repaint_attached_ = false;
-    std::map<std::uint64_t, TabPreview> previews_{}; // by tab id
     std::vector<std::string> waiting_paths_;         // opened from the next frame
     std::vector<std::string> shown_texts_{};         // logged once each
     std::string title_;

@@ -6,8 +6,11 @@
 #pragma once
 
 #include "app/src/app/tabs/organize_state.hpp"
+#include "app/src/document_area/document_view.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/textures/texture_cache.hpp"
+#include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
 
 #include <cstdint>
@@ -21,7 +24,7 @@ namespace quorvane::app::app::tabs {
 
 enum class ZoomMode : std::uint8_t { Scale = 0, FitWidth = 1, FitPage = 2 };
 
-enum class ViewLayoutMode : std::uint8_t { Continuous = 0, SinglePage = 1, TwoPages = 2 };
+using ViewLayoutMode = viewer::ViewLayoutMode;
 
 struct ViewRect {
     float min_x = std::numeric_limits<float>::infinity();
@@ -93,6 +96,10 @@ struct Tab {
     std::optional<PageTarget> page_target{};
     float last_pixels_per_point = 1.0f;
     std::vector<std::uint64_t> page_selection{};
+    // The page images (with their render thread, stopped when the tab goes)
+    // and the page view's own state.
+    textures::TextureCache textures{};
+    document_area::DocumentView view{};
 
     // Work state.
     OrganizeState organize{};

@@ -1,0 +1,23 @@
+// What a tab keeps for its page view between frames.
+#pragma once
+
+#include "app/src/viewer/page_layout.hpp"
+#include "app/src/viewer/page_view.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quorvane::app::document_area {
+
+struct DocumentView {
+    viewer::PageViewState page_view{};
+    // The page sizes of the document the layout was built for.
+    std::vector<viewer::PageExtent> page_sizes{};
+    std::uint64_t sizes_of_serial = 0;
+    bool sizes_known = false;
+    // A zoom change waiting for the layout at the new zoom.
+    std::optional<viewer::ZoomAnchor> pending_anchor{};
+};
+
+} // namespace quorvane::app::document_area

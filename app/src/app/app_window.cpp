@@ -6,6 +6,7 @@
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/search/text_search.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -179,6 +180,7 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         ctx.request_repaint();
     }
     state_.abandoned_jobs.reap();
+    run_tab_searches();
     update_title(ctx);
     show(ctx);
     tabs::Tab& active = *state_.active_tab;
@@ -187,6 +189,26 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
     }
     textures::texture_cache_end_frame(active.textures);
     first_frame_ = false;
+}
+
+void AppWindow::run_tab_searches() {
+    for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
+        tabs::Tab& tab = tabs::tab_at(state_, i);
+        if (!tab.document) {
+            continue;
+        }
+        for (search::TextSearch* text_search : {&tab.search, &tab.replace_search}) {
+            const auto target =
+                search::run_search_thread(*text_search, state_.repaint_handle, tab.document, tab.current_page);
+            if (target) {
+                tab.view.page_view.scroll_target = viewer::ScrollTarget{
+                    .page = target->page,
+                    .kind = viewer::ScrollTarget::Kind::PageRect,
+                    .area = ui::Rect{{target->rect[0], target->rect[1]}, {target->rect[2], target->rect[3]}}};
+                tab.current_page = target->page;
+            }
+        }
+    }
 }
 
 void AppWindow::take_requests(ui::Context& ctx) {
@@ -247,7 +269,7 @@ void AppWindow::show(ui::Context& ctx) {
             show_previous_report(ctx, ui);
             offer_found_copies(ui);
             show_failed_opens(ui);
-            document_area::show_document_area(*state_.active_tab, ui);
+            document_area::show_document_area(*state_.active_tab, ui, state_.repaint_handle);
         });
         return;
     }

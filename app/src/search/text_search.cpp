@@ -3,6 +3,7 @@
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/support/logging.hpp"
 #include "core/src/support/thread.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -9,6 +9,8 @@
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/search/text_search.hpp"
+#include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
@@ -100,6 +102,11 @@ struct Tab {
     // and the page view's own state.
     textures::TextureCache textures{};
     document_area::DocumentView view{};
+    // The text and object selection with the page data it reads; the
+    // document search and the find-and-replace panel's search.
+    text_selection::TextSelectionState text_selection{};
+    search::TextSearch search{};
+    search::TextSearch replace_search{};
 
     // Work state.
     OrganizeState organize{};

@@ -13,6 +13,7 @@
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/motion/motion.hpp"
+#include "app/src/search/text_search.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -190,6 +191,7 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
     run_document_work();
     poll_services(ctx);
     take_edit_keys(ctx);
+    run_tab_searches();
     update_title(ctx);
     show(ctx);
     tabs::Tab& active = *state_.active_tab;
@@ -243,6 +245,26 @@ void AppWindow::take_edit_keys(ui::Context& ctx) {
         if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
             const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
             edit_job_rotation(state_, {page}, static_cast<std::uint8_t>(turned));
+        }
+    }
+}
+
+void AppWindow::run_tab_searches() {
+    for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
+        tabs::Tab& tab = tabs::tab_at(state_, i);
+        if (!tab.document) {
+            continue;
+        }
+        for (search::TextSearch* text_search : {&tab.search, &tab.replace_search}) {
+            const auto target =
+                search::run_search_thread(*text_search, state_.repaint_handle, tab.document, tab.current_page);
+            if (target) {
+                tab.view.page_view.scroll_target = viewer::ScrollTarget{
+                    .page = target->page,
+                    .kind = viewer::ScrollTarget::Kind::PageRect,
+                    .area = ui::Rect{{target->rect[0], target->rect[1]}, {target->rect[2], target->rect[3]}}};
+                tab.current_page = target->page;
+            }
         }
     }
 }
@@ -306,7 +328,7 @@ void AppWindow::show(ui::Context& ctx) {
             offer_found_copies(ui);
             show_failed_opens(ui);
             show_toasts(ui);
-            document_area::show_document_area(*state_.active_tab, ui);
+            document_area::show_document_area(*state_.active_tab, ui, state_.repaint_handle);
         });
         return;
     }

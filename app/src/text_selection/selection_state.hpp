@@ -9,6 +9,7 @@
 #include "app/src/ui/types.hpp"
 #include "core/src/support/guarded.hpp"
 #include "core/src/text/page_objects.hpp"
+#include "core/src/text/text_range.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -12,6 +12,8 @@
 #include "app/src/history/history.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/search/text_search.hpp"
+#include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
@@ -104,6 +106,11 @@ struct Tab {
     // and the page view's own state.
     textures::TextureCache textures{};
     document_area::DocumentView view{};
+    // The text and object selection with the page data it reads; the
+    // document search and the find-and-replace panel's search.
+    text_selection::TextSelectionState text_selection{};
+    search::TextSearch search{};
+    search::TextSearch replace_search{};
 
     // Work state.
     history::History history{};

@@ -160,7 +160,14 @@ void close_tab(App& app, std::uint64_t index) {
 }
 
 void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
+    page_data::cancel_page_data_requests(tab.text_selection.page_data);
     tab.document = std::make_shared<core::document::OpenDocument>(std::move(document));
+    // Nothing read from the previous document stays; the searches run again.
+    text_selection::reset_page_data_and_selection(tab.text_selection);
+    for (search::TextSearch* search : {&tab.search, &tab.replace_search}) {
+        search::reset_text_search(*search);
+        search->last_search.reset();
+    }
     tab.document_serial = next_document_serial();
     tab.open_failure.reset();
     tab.scroll_x = 0;

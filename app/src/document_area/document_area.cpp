@@ -1,5 +1,8 @@
 #include "app/src/document_area/document_area.hpp"
 
+#include "app/src/text_selection/page_selection_view.hpp"
+#include "app/src/text_selection/selection_commands.hpp"
+
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -170,10 +173,53 @@ std::optional<ui::Vec2> anchored_scroll_offset(
             wanted.y, 0.0f, std::max(layout.content_height - visible_rect.height(), 0.0f))};
 }
 
-void show_document_area(tabs::Tab& tab, ui::Ui& ui) {
+namespace {
+
+// Before the pages are drawn: the page data of the frame, the handles the
+// selection may request with, and the per-frame flags.
+void begin_selection_frame(tabs::Tab& tab, const jobs::JobRepaintHandle& repaint) {
+    text_selection::TextSelectionState& selection = tab.text_selection;
+    selection.page_data.stamp += 1;
+    page_data::apply_page_data_results(selection.page_data);
+    selection.repaint_handle = repaint;
+    selection.document = tab.document;
+    selection.drawn_pages.clear();
+    selection.pressed_on_page = false;
+    selection.selection_bounds.reset();
+    selection.view_rotation = 0;
+    selection.pan_allowed = true;
+    selection.objects_selectable = false;
+}
+
+// After the pages are drawn: the drag across pages, the keys, a press on the
+// background, the grab-panning and the end of the handles' window.
+void end_selection_frame(
+    tabs::Tab& tab, ui::Context& ctx, ui::Rect area, const ui::LayerId& layer, viewer::PageViewState& page_view) {
+    text_selection::TextSelectionState& selection = tab.text_selection;
+    text_selection::update_drag_selection(selection, ctx);
+    text_selection::handle_selection_keys(selection, ctx, tab.document, tab.view.page_sizes.size());
+    text_selection::finish_copy_job(selection, ctx);
+    selection.repaint_handle.reset();
+    selection.document.reset();
+    if (!selection.pressed_on_page) {
+        for (const ui::Vec2 press : text_selection::pointer_presses_this_frame(ctx)) {
+            if (area.contains(press) && ctx.layer_id_at(press) == std::optional<ui::LayerId>(layer)) {
+                text_selection::clear_page_selection(selection);
+                break;
+            }
+        }
+    }
+    page_view.pending_scroll += selection.pan_offset;
+    selection.pan_offset = {};
+}
+
+} // namespace
+
+void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint) {
     if (!tab.document) {
         return;
     }
+    begin_selection_frame(tab, repaint);
     ui::Context& ctx = ui.ctx();
     DocumentView& view = tab.view;
     viewer::PageViewState& page_view = view.page_view;
@@ -219,7 +265,11 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui) {
         area_widget.scroll_offset_y = forced->y;
     }
     std::optional<std::uint64_t> current_page;
-    const auto no_overlay = [](ui::Painter&, std::uint64_t, ui::Rect) {};
+    const auto selection_overlay = [&](ui::Painter& painter, std::uint64_t page, ui::Rect rect) {
+        const viewer::PageExtent size = page < view.page_sizes.size() ? view.page_sizes[page] : viewer::PageExtent{};
+        (void)text_selection::show_page_text_selection(
+            tab.text_selection, painter, page, rect, &tab.search, size.width, size.height, true);
+    };
     const ui::ScrollAreaOutput output = area_widget.show_viewport(ui, [&](ui::Ui& inner, ui::Rect) {
         viewer::PageViewFrame frame{
             .view = page_view,
@@ -232,13 +282,14 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui) {
             .document = *tab.document,
             .cache = tab.textures,
             .rotation = 0,
-            .page_callback = no_overlay};
+            .page_callback = selection_overlay};
         viewer::show_page_view(frame, inner);
     });
     page_view.scroll_offset = output.offset;
     if (tab.view_mode != ViewLayoutMode::SinglePage) {
         tab.current_page = current_page;
     }
+    end_selection_frame(tab, ctx, area, ui.layer_id(), page_view);
 }
 
 } // namespace quorvane::app::document_area

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/jobs/repaint.hpp"
 #include "app/src/viewer/page_layout.hpp"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ inline constexpr float min_zoom = 0.1f;
 inline constexpr float max_zoom = 8.0f;
 
 // One frame of the active tab's document area, filling `ui`.
-void show_document_area(app::tabs::Tab& tab, ui::Ui& ui);
+void show_document_area(app::tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint);
 
 // The fit zoom for a view of `visible` size, or none when the view is too
 // small (less than 48 after a margin of 32) or the pages have no extent.

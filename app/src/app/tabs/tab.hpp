@@ -5,15 +5,21 @@
 // counts (the document, reply channels, stop and done flags).
 #pragma once
 
+#include "app/src/app/recovery/tab_recovery.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/document_area/document_view.hpp"
+#include "app/src/history/deferred_action.hpp"
+#include "app/src/history/history.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/search/text_search.hpp"
+#include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -100,10 +106,22 @@ struct Tab {
     // and the page view's own state.
     textures::TextureCache textures{};
     document_area::DocumentView view{};
+    // The text and object selection with the page data it reads; the
+    // document search and the find-and-replace panel's search.
+    text_selection::TextSelectionState text_selection{};
+    search::TextSearch search{};
+    search::TextSearch replace_search{};
 
     // Work state.
+    history::History history{};
+    std::deque<history::DeferredEntry> deferred_actions{};
+    bool replaying_deferred = false;
     OrganizeState organize{};
+    std::uint8_t annotation_tool = 0; // the annotation tool chosen, 0 select
+    std::uint8_t page_tool = 255;     // the organiser's page tool, 255 none
     std::uint64_t page_revision = 0;
+    // The copy kept while the document has unsaved changes.
+    recovery::TabRecovery recovery{};
     bool annotations_unsaved = false;
 };
 

@@ -1,7 +1,5 @@
 #include "app/src/document_area/document_area.hpp"
 
-#include "app/src/app/app_state.hpp"
-#include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -81,7 +79,7 @@ protected:
         tab_->textures.renderer = synthetic_.renderer();
     }
     void frame() {
-        harness_.run_ui([&](ui::Ui& ui) { show_document_area(*tab_, ui); });
+        harness_.run_ui([&](ui::Ui& ui) { show_document_area(*tab_, ui, repaint_); });
         textures::texture_cache_end_frame(tab_->textures);
         if (tab_->textures.worker) {
             ASSERT_TRUE(render_worker::wait_render_worker_idle(tab_->textures.worker->shared(), 10s));
@@ -90,6 +88,7 @@ protected:
     ui::testing::Harness harness_{{800.0f, 600.0f}, 1.0f};
     quorvane::testing::SyntheticRenderer synthetic_;
     std::unique_ptr<app::tabs::Tab> tab_;
+    jobs::JobRepaintHandle repaint_{};
 };
 
 TEST_F(DocumentAreaFrames, FitsTheWidthAndShowsTheFirstPages) {
@@ -133,30 +132,6 @@ TEST_F(DocumentAreaFrames, CtrlWheelZoomsAroundThePointer) {
     ASSERT_NE(rect, view.visible_pages.end());
     EXPECT_NEAR(rect->rect.min.x + anchor->page_point.x * view.layout.zoom, pointer.x, 1.5f);
     EXPECT_NEAR(rect->rect.min.y + anchor->page_point.y * view.layout.zoom, pointer.y, 1.5f);
-}
-
-TEST(TabSwitch, TheTabLeftStopsRenderingAndDropsItsImages) {
-    app::App state = app::build_app_state(app::AppStart{.engine_status = quorvane::testing::test_engine()}, nullptr);
-    auto document = quorvane::testing::open_pages_pdf(2);
-    ASSERT_NE(document, nullptr);
-    state.active_tab->document = std::shared_ptr<core::document::OpenDocument>(std::move(document));
-    ui::testing::Harness harness;
-    harness.run([&](ui::Context& ctx) {
-        textures::page_texture_for_width(
-            state.active_tab->textures, ctx, *state.active_tab->document, 0, 0, 100.0f, 1.3f);
-    });
-    ASSERT_NE(state.active_tab->textures.worker, nullptr);
-    std::weak_ptr<render_worker::RenderShared> shared = state.active_tab->textures.worker->shared_ptr();
-    const std::uint64_t left = state.active_tab->id;
-    const std::uint64_t position = app::tabs::insert_new_tab(state, 1);
-    app::tabs::switch_to_tab(state, position);
-    ASSERT_NE(state.active_tab->id, left);
-    const app::tabs::Tab& rested = app::tabs::tab_at(state, 0);
-    EXPECT_EQ(rested.id, left);
-    EXPECT_EQ(rested.textures.worker, nullptr);
-    EXPECT_TRUE(shared.expired()); // the thread ended
-    EXPECT_TRUE(rested.textures.textures.empty());
-    EXPECT_TRUE(rested.textures.pending.empty());
 }
 
 } // namespace

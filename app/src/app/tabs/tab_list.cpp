@@ -58,8 +58,6 @@ void switch_to_tab(App& app, std::uint64_t n) {
     }
     Tab& leaving = *app.active_tab;
     leaving.organize.refresh = false;
-    // A tab in the background renders nothing and holds no page images.
-    textures::texture_cache_release(leaving.textures);
     if (!app.tabs[n]) {
         broken_tab_list();
     }

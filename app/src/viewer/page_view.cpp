@@ -82,20 +82,6 @@ ui::Rect unturned_rect(ui::Rect rect, std::uint8_t turns) {
     return ui::Rect::from_center_size(rect.center(), {rect.height(), rect.width()});
 }
 
-// (a, b) in 0..1 turned clockwise by `turns` quarter turns.
-ui::Vec2 turn_unit_point(ui::Vec2 p, std::uint8_t turns) {
-    switch (turns & 3u) {
-    case 1:
-        return {1.0f - p.y, p.x};
-    case 2:
-        return {1.0f - p.x, 1.0f - p.y};
-    case 3:
-        return {p.y, 1.0f - p.x};
-    default:
-        return p;
-    }
-}
-
 // `r` in `from` carried into `to`, turned by `turns` on the way.
 ui::Rect carry_rect(ui::Rect r, ui::Rect from, ui::Rect to, std::uint8_t turns) {
     const auto unit = [&](ui::Vec2 p) {

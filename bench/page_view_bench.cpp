@@ -107,6 +107,9 @@ public:
         : tab_(std::move(tab))
         , phases_(phases) {}
 
+    // Nothing in this window waits for a background job.
+    quorvane::app::jobs::JobRepaintHandle repaint_{};
+
     void update(ui::Context& ctx, ui::WindowFrame&) override {
         ctx.request_repaint();
         if (ctx.pass_index() == 0) {
@@ -117,7 +120,7 @@ public:
             started_ && phase_ < phases_.size() && phases_[phase_].name == "window";
         ui::CentralPanel{}.show(ctx, [&](ui::Ui& ui) {
             if (!empty_window) {
-                quorvane::app::document_area::show_document_area(*tab_, ui);
+                quorvane::app::document_area::show_document_area(*tab_, ui, repaint_);
             }
         });
         quorvane::app::textures::texture_cache_end_frame(tab_->textures);

@@ -107,6 +107,9 @@ public:
         : tab_(std::move(tab))
         , phases_(phases) {}
 
+    // Nothing in this window waits for a background job.
+    quorvane::app::jobs::JobRepaintHandle repaint_{};
+
     void update(ui::Context& ctx, ui::WindowFrame&) override {
         ctx.request_repaint();
         if (ctx.pass_index() == 0) {

@@ -171,6 +171,23 @@ TEST_F(Tabs, AFailedOpenInTheBlankTabStaysAndReadsAgain) {
     EXPECT_EQ(tabs::tab_count(app), 2u);
 }
 
+TEST_F(Tabs, WhileSwitchingIsHeldTheFileStillGoesToItsOwnTab) {
+    App app = make_app();
+    tabs::open_path_in_tab(app, write_pdf("a.pdf", 1), std::nullopt);
+    settle(app);
+    app.tab_switch_held = 1;
+    tabs::open_path_in_tab(app, write_pdf("b.pdf", 2), std::nullopt);
+    EXPECT_EQ(app.active_tab_index, 0u); // no switch
+    ASSERT_EQ(tabs::tab_count(app), 2u);
+    EXPECT_FALSE(app.active_tab->open_job); // the shown document is left alone
+    EXPECT_TRUE(tabs::tab_at(app, 1).open_job);
+    app.tab_switch_held = 0;
+    settle(app);
+    ASSERT_TRUE(tabs::tab_at(app, 1).document);
+    EXPECT_EQ(core::engine::document_page_count(*tabs::tab_at(app, 1).document), 2u);
+    EXPECT_EQ(core::engine::document_page_count(*app.active_tab->document), 1u);
+}
+
 TEST_F(Tabs, ADamagedFileFailsThroughTheEngine) {
     App app = make_app();
     const fs::path path = temp_.path() / "broken.pdf";

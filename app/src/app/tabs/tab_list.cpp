@@ -110,14 +110,19 @@ void open_path_in_tab(App& app, const std::string& path, std::optional<std::stri
         switch_to_tab(app, found.index);
         return;
     }
+    // The tab that reads the file; it becomes the active one unless
+    // switching is held, and it is still the one that receives the file.
+    Tab* target = app.active_tab.get();
     if (found.match == TabMatch::Idle) {
         switch_to_tab(app, found.index);
+        target = &tab_at(app, found.index);
     } else if (tab_busy(*app.active_tab)) {
         const std::uint64_t position = insert_new_tab(app, app.active_tab_index + 1);
         switch_to_tab(app, position);
-        app.active_tab->close_if_open_fails = true;
+        target = &tab_at(app, position);
+        target->close_if_open_fails = true;
     }
-    start_open_job(app, *app.active_tab, path, std::move(password));
+    start_open_job(app, *target, path, std::move(password));
 }
 
 void close_tab(App& app, std::uint64_t index) {

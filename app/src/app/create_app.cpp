@@ -1,6 +1,8 @@
 #include "app/src/app/create_app.hpp"
 
-#include "app/src/app/document_list.hpp"
+#include "app/src/app/app_window.hpp"
+#include "app/src/edit/font_service.hpp"
+#include "app/src/secrets/keyring_store.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/motion/motion.hpp"
@@ -94,18 +96,12 @@ void reopen_relaunch_documents(
 
 // The stored preferences the window follows today: the interface size and
 // reduced motion.
-void apply_preferences(ui::CreationContext& creation, DocumentListApp& app) {
-    std::optional<std::string> text;
-    if (creation.storage) {
-        text = creation.storage->get(preferences::preferences_key);
-    }
-    preferences::Preferences read = preferences::parse_preferences_text(text.value_or(""));
+void apply_preferences(ui::CreationContext& creation, const preferences::Preferences& read) {
     const float zoom = 1.0f + 0.25f * static_cast<float>(read.scale_step);
     creation.ctx.set_zoom_factor(zoom);
     motion::set_reduce_motion_flag(creation.ctx, read.reduce_motion);
     core::support::logger("quorvane_app::app")
         ->info("préférences lues : taille de l'interface {} %", 100 + 25 * read.scale_step);
-    app.set_preferences(std::move(read));
 }
 
 } // namespace
@@ -162,13 +158,24 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     if (hand_over.relaunch_documents) {
         reopen_relaunch_documents(*hand_over.relaunch_documents, found, claimed, *hand_over.queue);
     }
-    auto app = std::make_unique<DocumentListApp>(
+    edit::set_font_index_cache_path(
+        hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices.tsv")
+                              : std::nullopt);
+    App state = build_app_state(
+        AppStart{
+            .engine_status = std::move(engine),
+            .start_document = std::nullopt,
+            .data_folder = hand_over.data_folder},
+        creation.storage);
+    apply_preferences(creation, state.preferences);
+    state.keyring = secrets::new_keyring_state(secrets::make_secret_service_keyring());
+    secrets::start_keyring_read(*state.keyring, state.preferences.sign_key.value_or(""));
+    auto app = std::make_unique<AppWindow>(
+        std::move(state),
         std::move(hand_over.queue),
-        std::move(engine),
         std::move(hand_over.report_slot),
         std::move(found));
     app->set_graphics_watch(std::move(hand_over.watch), std::move(claimed));
-    apply_preferences(creation, *app);
     log_startup_step(hand_over.start_instant, "application créée");
     return app;
 }

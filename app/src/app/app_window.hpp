@@ -1,19 +1,19 @@
-// The window's content until tabs exist: the documents opened so far, each
-// with page 1 rendered through the engine, or the reason it could not be.
+// The document window: the application state behind the toolkit's
+// application interface. Each frame takes the documents handed over by
+// later launches, applies finished open jobs, shows the tab strip and the
+// active tab's pages in the page view, or why it could not be opened.
 #pragma once
 
+#include "app/src/app/app_state.hpp"
 #include "app/src/app/recovery/recovery_scan.hpp"
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/watch.hpp"
 #include "app/src/open_requests/queue.hpp"
-#include "app/src/preferences/preferences.hpp"
 #include "app/src/ui/app.hpp"
 #include "app/src/ui/textures.hpp"
-#include "app/src/viewer/page_image.hpp"
-#include "core/src/engine/pdf_engine.hpp"
 
-#include <expected>
-#include <filesystem>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,19 +25,11 @@ class Ui;
 
 namespace quorvane::app::app {
 
-struct ShownDocument {
-    std::filesystem::path path{};
-    std::optional<viewer::PageImage> page{};
-    std::string text{}; // the heading or the failure, in the interface language
-    ui::TextureHandle texture{};
-    bool tried_upload = false;
-};
-
-class DocumentListApp final : public ui::App {
+class AppWindow final : public ui::App {
 public:
-    DocumentListApp(
+    AppWindow(
+        app::App state,
         std::shared_ptr<open_requests::OpenRequestQueue> queue,
-        std::expected<core::engine::PdfEngine, core::error::CoreError> engine,
         std::shared_ptr<diagnostics::SessionReportSlot> report_slot = {},
         std::vector<recovery::FoundRecoveryCopy> found_copies = {});
 
@@ -47,28 +39,36 @@ public:
         std::shared_ptr<graphics::GraphicsWatch> watch,
         std::vector<recovery::ClaimedRelaunchCopy> claimed);
 
-    // The user's preferences, read at start; written back at every save
-    // point, unknown lines included.
-    void set_preferences(preferences::Preferences preferences);
+    [[nodiscard]] app::App& state() { return state_; }
 
     void update(ui::Context& ctx, ui::WindowFrame& frame) override;
     void save(ui::Storage& storage) override;
     [[nodiscard]] std::array<float, 4> clear_color() const override {
-        return {0.35f, 0.35f, 0.37f, 1.0f};
+        return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
     }
-    [[nodiscard]] bool persist_memory() const override { return false; }
+    [[nodiscard]] bool persist_memory() const override { return true; }
 
 private:
     void take_requests(ui::Context& ctx);
-    void open(const std::filesystem::path& path);
-    void upload(ui::Context& ctx, ShownDocument& document);
+    void run_document_work();
+    void poll_services(ui::Context& ctx);
+    void take_edit_keys(ui::Context& ctx);
+    void show_toasts(ui::Ui& ui);
+    // The per-frame step of every tab's two searches; a result to show
+    // becomes the page view's scroll target and the current page.
+    void run_tab_searches();
+    void update_title(ui::Context& ctx);
     void show(ui::Context& ctx);
+    void show_tab_strip(ui::Context& ctx);
+    void show_active_tab(ui::Ui& ui);
+    void show_failed_opens(ui::Ui& ui);
     void show_previous_report(ui::Context& ctx, ui::Ui& ui);
     void offer_found_copies(ui::Ui& ui);
     bool close_for_graphics_loss(ui::Context& ctx);
+    void log_shown(const std::string& text);
 
+    app::App state_;
     std::shared_ptr<open_requests::OpenRequestQueue> queue_;
-    std::expected<core::engine::PdfEngine, core::error::CoreError> engine_;
     std::shared_ptr<diagnostics::SessionReportSlot> report_slot_;
     // The previous run's crash or stop report, until the user dismisses it.
     std::optional<diagnostics::SessionReport> previous_report_;
@@ -77,12 +77,17 @@ private:
     std::shared_ptr<graphics::GraphicsWatch> watch_;
     std::vector<recovery::ClaimedRelaunchCopy> claimed_copies_;
     bool relaunch_handed_over_ = false;
-    float pixels_per_point_ = 1.0f;
-    std::vector<ShownDocument> documents_;
-    std::optional<preferences::Preferences> preferences_;
-    std::vector<std::string> waiting_paths_; // opened from the next frame
+    bool repaint_attached_ = false;
+    std::vector<std::string> waiting_paths_;         // opened from the next frame
+    std::vector<std::string> shown_texts_{};         // logged once each
     std::string title_;
     bool first_frame_ = true;
 };
+
+// The window's text for an open that failed, in the interface language.
+std::string open_error_text(const std::string& path, const core::error::CoreError& error);
+
+// The display name of a path: its last component.
+std::string path_display_name(const std::string& path);
 
 } // namespace quorvane::app::app

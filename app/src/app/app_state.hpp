@@ -1,0 +1,188 @@
+// The application state: the one record behind the window. It owns the
+// document tabs (the active tab held apart from the list), the work mode,
+// the engine slot, the preferences and the window-wide state that outlives
+// a frame. It is built once at start from the stored state and lives until
+// the window's loop ends; only the interface thread touches it, workers get
+// copies or shared references.
+#pragma once
+
+#include "app/src/app/recent_files.hpp"
+#include "app/src/app/tabs/tab.hpp"
+#include "app/src/app/toasts.hpp"
+#include "app/src/history/deferred_action.hpp"
+#include "app/src/catalogue/catalog_command.hpp"
+#include "app/src/i18n/ui_language.hpp"
+#include "app/src/jobs/job_thread.hpp"
+#include "app/src/jobs/repaint.hpp"
+#include "app/src/preferences/preferences.hpp"
+#include "app/src/secrets/keyring.hpp"
+#include "app/src/widgets/tab_strip/tab_strip.hpp"
+#include "core/src/engine/pdf_engine.hpp"
+#include "core/src/error/core_error.hpp"
+#include "core/src/update/release_version.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::app::ui {
+class Storage;
+}
+
+namespace quorvane::app::app {
+
+// The six work modes, by their stored byte.
+enum class AppMode : std::uint8_t { Read = 0, Edit = 1, Annotate = 2, Organize = 3, Form = 4, Protect = 5 };
+
+// The document engine as start-up left it: loaded, or the text that says why
+// not (shown to the user; opening documents then does nothing).
+struct EngineState {
+    std::optional<core::engine::PdfEngine> loaded{};
+    std::string unavailable_text{};
+};
+
+// The zoom stored for when no document is open.
+struct ZoomChoice {
+    enum class Kind : std::uint8_t { FitWidth, FitPage, Scale };
+    Kind kind = Kind::FitWidth;
+    float factor = 1.0f; // for Scale, 0.05..20
+    friend bool operator==(const ZoomChoice&, const ZoomChoice&) = default;
+};
+
+using catalogue::SidePanelKind;
+
+struct SidePanel {
+    std::string storage_name = "pages-sidebar";
+    float width = 200.0f; // 160..360
+    bool open = true;     // exactly when a kind is selected
+    std::optional<SidePanelKind> selected = SidePanelKind::Thumbnails;
+    std::optional<bool> rail_names{};
+    // The panel the rail shows again when it opens.
+    std::optional<SidePanelKind> remembered{};
+    // The panel under the search results, shown again when they close.
+    std::optional<SidePanelKind> under_results{};
+    // The organize mode closed the thumbnails; leaving it brings them back.
+    bool organize_hid_thumbnails = false;
+};
+
+// Inspector visibility per mode, in the order read, annotate, form, edit,
+// organize, protect; a mode whose `set` is false keeps its own default.
+struct InspectorVisibility {
+    std::array<bool, 6> visible{};
+    std::array<bool, 6> set{};
+    friend bool operator==(const InspectorVisibility&, const InspectorVisibility&) = default;
+};
+
+// The user agreement as accepted ("contrat-licence").
+struct UserAgreement {
+    std::string first{};
+    std::string second{};
+};
+
+inline constexpr std::uint32_t current_data_schema = 2;
+
+struct App {
+    // Engine.
+    EngineState engine{};
+
+    // Tabs and mode. The slot of `tabs` at `active_tab_index` is empty, every
+    // other slot holds a tab; `active_tab` is always present.
+    std::vector<std::unique_ptr<tabs::Tab>> tabs{};
+    std::unique_ptr<tabs::Tab> active_tab{};
+    std::uint64_t active_tab_index = 0;
+    AppMode mode = AppMode::Read;
+    InspectorVisibility inspector_visible{};
+    std::uint8_t theme_choice = 0; // 0 system, 1 light, 2 dark
+    tabs::ViewDefaults view_defaults{};
+    std::optional<ZoomChoice> default_zoom{};
+    std::uint8_t language_preference = i18n::follow_system_language;
+    i18n::UiLanguage ui_language = i18n::UiLanguage::English;
+    std::uint8_t tab_switch_held = 0;
+    bool hand_tool = false;
+    std::uint8_t active_task_panel = 255; // a file tool, 8 decoration, 255 none
+    std::optional<catalogue::CatalogCommand> chosen_catalog_command{};
+    bool inspector_shown = false;
+    bool full_screen = false;
+    history::HistoryStep pending_history_step{};
+    std::uint64_t history_steps_in_flight = 0;
+
+    // Preferences and stored state.
+    preferences::Preferences preferences{};
+    std::map<std::string, std::optional<std::string>> pending_stored_writes{};
+    std::optional<UserAgreement> user_agreement{};
+    std::optional<core::update::ReleaseVersion> app_version_seen{};
+    std::optional<core::update::ReleaseVersion> current_version{};
+    std::optional<std::uint64_t> last_update_check{};
+
+    // Panels and views.
+    widgets::TabStripState tab_strip{};
+    SidePanel side_panel{};
+    float thumbnail_width = 320.0f; // 60..320
+    RecentFiles recent{};
+
+    // Work folders.
+    std::filesystem::path office_work_dir{};
+    std::shared_ptr<const std::optional<std::filesystem::path>> app_data_dir{};
+
+    // Jobs.
+    jobs::JobRepaintHandle repaint_handle{};
+    jobs::ThreadReaper abandoned_jobs{};
+    // The system keyring that holds the signing key.
+    std::optional<secrets::KeyringState> keyring{};
+    // Jobs of the whole window; each holds a document until its done flag is set.
+    std::vector<jobs::JobThread> app_jobs{};
+    Toasts toasts{};
+    bool restored = false;
+    // Recovery copies: frozen once the copies to keep were written at a
+    // close requested by the system; the warning of a failed copy is shown
+    // once until every tab succeeds again.
+    bool recovery_frozen = false;
+    bool recovery_failure_shown = false;
+    std::optional<std::chrono::nanoseconds> recovery_interval_override{};
+    // Opens that failed in a tab made only to receive them (the tab closed
+    // itself): shown by the window until dismissed.
+    std::vector<tabs::OpenFailure> failed_opens{};
+
+    App() = default;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    App(App&&) noexcept = default;
+    App& operator=(App&&) noexcept = default;
+    ~App();
+};
+
+// What the window's creation hands to the construction.
+struct AppStart {
+    std::expected<core::engine::PdfEngine, core::error::CoreError> engine_status{
+        std::unexpected(core::error::CoreError{})};
+    std::optional<std::string> start_document{};
+    std::optional<std::filesystem::path> data_folder{};
+};
+
+// Builds the application state from the stored state (`storage` may be
+// none: every key then reads as missing). Never fails: a stored value that
+// is missing or does not read leaves the default of its field.
+App build_app_state(AppStart start, const ui::Storage* storage);
+
+// The stored zoom text: "fit-width", "fit-page" or a factor within 0.05..20.
+std::optional<ZoomChoice> parse_zoom_choice(std::string_view text);
+
+// The stored "inspector" text applied over no setting.
+InspectorVisibility parse_inspector_visibility(std::string_view text);
+
+// The stored "panel" name: none for "none", else its kind, thumbnails for
+// anything unknown.
+std::optional<SidePanelKind> parse_side_panel_kind(std::string_view text);
+
+// The side panel's width from its stored words (the second one), clamped to
+// 160..360; 200 when there is none or it does not read.
+float parse_side_panel_width(std::string_view text);
+
+} // namespace quorvane::app::app

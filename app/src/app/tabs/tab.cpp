@@ -1,0 +1,55 @@
+#include "app/src/app/tabs/tab.hpp"
+
+#include <atomic>
+
+namespace quorvane::app::app::tabs {
+
+namespace {
+std::atomic<std::uint64_t> tab_ids{1};
+std::atomic<std::uint64_t> document_serials{1};
+} // namespace
+
+std::uint64_t next_tab_id() {
+    return tab_ids.fetch_add(1);
+}
+
+std::uint64_t next_document_serial() {
+    return document_serials.fetch_add(1);
+}
+
+std::unique_ptr<Tab> assemble_tab(OrganizeState organize, const ViewDefaults& defaults) {
+    auto tab = std::make_unique<Tab>();
+    tab->id = next_tab_id();
+    tab->document_serial = next_document_serial();
+    tab->organize = organize;
+    tab->view_mode = defaults.view_mode;
+    return tab;
+}
+
+std::optional<std::string> tab_match_path(const Tab& tab) {
+    if (tab.document && tab.document->file_path) {
+        return tab.document->file_path;
+    }
+    return tab.path;
+}
+
+bool tab_busy(const Tab& tab) {
+    return tab.document != nullptr || tab.open_job.has_value();
+}
+
+void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
+    if (tab.open_job) {
+        tab.open_job->stop->store(true);
+        reaper.adopt(std::move(tab.open_job->thread));
+        tab.open_job.reset();
+    }
+    for (DocumentJob& job : tab.document_jobs) {
+        if (job.stop) {
+            job.stop->store(true);
+        }
+        reaper.adopt(std::move(job.thread));
+    }
+    tab.document_jobs.clear();
+}
+
+} // namespace quorvane::app::app::tabs

@@ -1,0 +1,147 @@
+// One open document of the window with its view state and the jobs working
+// on it. A tab lives in a box of its own and is moved between the tab list
+// and the active slot, never copied. Everything here is touched on the
+// interface thread only, except what jobs share through the reference
+// counts (the document, reply channels, stop and done flags).
+#pragma once
+
+#include "app/src/app/recovery/tab_recovery.hpp"
+#include "app/src/app/tabs/organize_state.hpp"
+#include "app/src/document_area/document_view.hpp"
+#include "app/src/history/deferred_action.hpp"
+#include "app/src/history/history.hpp"
+#include "app/src/jobs/job_thread.hpp"
+#include "app/src/jobs/open_job.hpp"
+#include "app/src/search/text_search.hpp"
+#include "app/src/text_selection/selection_state.hpp"
+#include "app/src/textures/texture_cache.hpp"
+#include "app/src/viewer/page_layout.hpp"
+#include "core/src/document/open_document.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::app::app::tabs {
+
+enum class ZoomMode : std::uint8_t { Scale = 0, FitWidth = 1, FitPage = 2 };
+
+using ViewLayoutMode = viewer::ViewLayoutMode;
+
+struct ViewRect {
+    float min_x = std::numeric_limits<float>::infinity();
+    float min_y = std::numeric_limits<float>::infinity();
+    float max_x = -std::numeric_limits<float>::infinity();
+    float max_y = -std::numeric_limits<float>::infinity();
+    [[nodiscard]] bool is_empty() const { return !(min_x < max_x && min_y < max_y); }
+};
+
+enum class PageScrollState : std::uint32_t { Requested = 0, UnderWay = 1, Idle = 2 };
+
+struct PageScroll {
+    std::uint64_t page = 0;
+    PageScrollState state = PageScrollState::Idle;
+    float offset_x = 0;
+    float offset_y = 0;
+};
+
+// A spot of a page to bring on screen once the page view lays that page out.
+struct PageTarget {
+    std::uint64_t page = 0;
+    std::int32_t kind = -1; // -1 none; 0, 1, 2 the forms of spot the page view knows
+    float values[4]{};
+};
+
+// The page-view defaults a new tab starts from.
+struct ViewDefaults {
+    ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
+};
+
+// A background job of the tab on its document, kept until it is done.
+struct DocumentJob {
+    jobs::JobThread thread{};
+    jobs::StopFlag stop{};
+};
+
+// Why the tab's last open failed: the error, kept for the tab's own display.
+struct OpenFailure {
+    std::string path{};
+    core::error::CoreError error{};
+};
+
+struct Tab {
+    // Identity and document.
+    std::uint64_t id = 0;
+    std::uint64_t document_serial = 0;
+    std::shared_ptr<core::document::OpenDocument> document{};
+    std::optional<std::string> path{};
+    std::optional<jobs::OpenJob> open_job{};
+    std::optional<OpenFailure> open_failure{};
+    bool close_if_open_fails = false;
+    // The page to go to once the document opened (a reopened tab), when the
+    // document has more pages than that.
+    std::optional<std::uint64_t> page_after_open{};
+    std::vector<DocumentJob> document_jobs{};
+
+    // Page view.
+    std::optional<std::uint64_t> scroll_request{};
+    std::optional<std::uint64_t> current_page{};
+    std::uint64_t anchor_page = 0;
+    bool rezoom_pending = false;
+    ViewRect visible_rect{};
+    float scroll_x = 0;
+    float scroll_y = 0;
+    float zoom = 1.0f;
+    ZoomMode zoom_mode = ZoomMode::FitWidth;
+    ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
+    PageScroll page_scroll{};
+    std::optional<PageTarget> page_target{};
+    float last_pixels_per_point = 1.0f;
+    std::vector<std::uint64_t> page_selection{};
+    // The page images (with their render thread, stopped when the tab goes)
+    // and the page view's own state.
+    textures::TextureCache textures{};
+    document_area::DocumentView view{};
+    // The text and object selection with the page data it reads; the
+    // document search and the find-and-replace panel's search.
+    text_selection::TextSelectionState text_selection{};
+    search::TextSearch search{};
+    search::TextSearch replace_search{};
+
+    // Work state.
+    history::History history{};
+    std::deque<history::DeferredEntry> deferred_actions{};
+    bool replaying_deferred = false;
+    OrganizeState organize{};
+    std::uint8_t annotation_tool = 0; // the annotation tool chosen, 0 select
+    std::uint8_t page_tool = 255;     // the organiser's page tool, 255 none
+    std::uint64_t page_revision = 0;
+    // The copy kept while the document has unsaved changes.
+    recovery::TabRecovery recovery{};
+    bool annotations_unsaved = false;
+};
+
+// A new number from the process-wide counter of tab ids (from 1, never reused).
+std::uint64_t next_tab_id();
+// A new number from the process-wide counter of document serials (from 1).
+std::uint64_t next_document_serial();
+
+// A blank tab with a new id and document serial, the organiser state given
+// and the view mode of the defaults.
+std::unique_ptr<Tab> assemble_tab(OrganizeState organize, const ViewDefaults& defaults);
+
+// The path a tab is matched by: its document's file path, else its own path.
+std::optional<std::string> tab_match_path(const Tab& tab);
+
+// A tab with a document or an open job running is busy for opening.
+bool tab_busy(const Tab& tab);
+
+// Tells every job of the tab to stop and hands their threads to `reaper`
+// (the open job's result is abandoned with its channel).
+void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper);
+
+} // namespace quorvane::app::app::tabs

@@ -1,0 +1,295 @@
+#include "app/src/document_area/document_area.hpp"
+
+#include "app/src/text_selection/page_selection_view.hpp"
+#include "app/src/text_selection/selection_commands.hpp"
+
+#include "app/src/ui/context.hpp"
+#include "app/src/ui/scroll_area.hpp"
+#include "app/src/ui/ui_builder.hpp"
+#include "core/src/engine/page_queries.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane::app::document_area {
+
+namespace tabs = app::tabs;
+
+namespace {
+
+using tabs::ZoomMode;
+using viewer::PageExtent;
+using viewer::ViewLayoutMode;
+
+// The view's margin that a fitted page keeps free, and the smallest room
+// left for pages below which the zoom is not fitted.
+constexpr float fit_margin = 32.0f;
+constexpr float fit_min_room = 48.0f;
+// A page whose size the engine cannot tell is shown as an A4 page.
+constexpr PageExtent unknown_page_size{595.0f, 842.0f};
+// One step of the zoom keys.
+constexpr float zoom_key_step = 1.25f;
+
+void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore& document, std::uint64_t serial) {
+    if (view.sizes_known && view.sizes_of_serial == serial) {
+        return;
+    }
+    const std::uint64_t count = core::engine::document_page_count(document);
+    view.page_sizes.clear();
+    view.page_sizes.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const auto size = core::engine::page_size_points(document, i);
+        view.page_sizes.push_back(size ? PageExtent{size->width, size->height} : unknown_page_size);
+    }
+    view.sizes_of_serial = serial;
+    view.sizes_known = true;
+}
+
+// The zoom asked this frame by Ctrl + wheel, a pinch or the zoom keys, and
+// the screen point it keeps in place.
+std::optional<std::pair<float, ui::Vec2>>
+zoom_request(ui::Context& ctx, float zoom, ui::Rect visible) {
+    ui::InputState& input = ctx.input_mut();
+    const ui::Vec2 centre = visible.center();
+    const auto pointer = input.pointer.latest_pos;
+    if (input.zoom_delta != 1.0f && pointer && visible.contains(*pointer)) {
+        return std::pair{zoom * input.zoom_delta, *pointer};
+    }
+    if (!input.modifiers.ctrl) {
+        return std::nullopt;
+    }
+    if (input.key_pressed(ui::Key::Plus) || input.key_pressed(ui::Key::Equals)) {
+        return std::pair{zoom * zoom_key_step, centre};
+    }
+    if (input.key_pressed(ui::Key::Minus)) {
+        return std::pair{zoom / zoom_key_step, centre};
+    }
+    if (input.key_pressed(ui::Key::Num0)) {
+        return std::pair{1.0f, centre};
+    }
+    return std::nullopt;
+}
+
+void apply_zoom_input(tabs::Tab& tab, ui::Context& ctx, ui::Rect visible) {
+    const auto request = zoom_request(ctx, tab.zoom, visible);
+    if (!request) {
+        return;
+    }
+    const float zoom = std::clamp(request->first, min_zoom, max_zoom);
+    if (zoom == tab.zoom) {
+        return;
+    }
+    DocumentView& view = tab.view;
+    view.pending_anchor = viewer::viewer_layout_anchor(
+        view.pending_anchor, view.page_view.layout, view.page_view.scroll_offset, visible, request->second);
+    tab.zoom = zoom;
+    tab.zoom_mode = ZoomMode::Scale;
+}
+
+float page_scroll_keys(const ui::Context& ctx) {
+    const ui::InputState& input = ctx.input();
+    if (input.modifiers.ctrl || input.modifiers.alt) {
+        return 0.0f;
+    }
+    return static_cast<float>(input.count_presses(ui::Key::PageDown)) -
+           static_cast<float>(input.count_presses(ui::Key::PageUp));
+}
+
+} // namespace
+
+std::optional<float> fit_zoom(
+    const std::vector<PageExtent>& page_sizes,
+    ViewLayoutMode layout_mode,
+    ZoomMode zoom_mode,
+    std::size_t current_page,
+    ui::Vec2 visible) {
+    const ui::Vec2 room{visible.x - fit_margin, visible.y - fit_margin};
+    if (page_sizes.empty() || !(room.x >= fit_min_room) || !(room.y >= fit_min_room) ||
+        zoom_mode == ZoomMode::Scale) {
+        return std::nullopt;
+    }
+    const std::size_t count = page_sizes.size();
+    const std::size_t current = std::min(current_page, count - 1);
+    const std::size_t per_row = layout_mode == ViewLayoutMode::TwoPages ? 2 : 1;
+    const auto row_sums = [&](std::size_t first) {
+        const std::size_t end = std::min(first + per_row, count);
+        float widths = 0.0f;
+        float tallest = 0.0f;
+        for (std::size_t i = first; i < end; ++i) {
+            widths += page_sizes[i].width;
+            tallest = std::max(tallest, page_sizes[i].height);
+        }
+        return std::tuple{widths, tallest, static_cast<float>(end - first)};
+    };
+    float zoom = 0.0f;
+    if (zoom_mode == ZoomMode::FitPage) {
+        const std::size_t first =
+            layout_mode == ViewLayoutMode::TwoPages ? current - current % 2 : current;
+        const auto [widths, tallest, n] =
+            layout_mode == ViewLayoutMode::TwoPages ? row_sums(first)
+                                                    : std::tuple{page_sizes[first].width, page_sizes[first].height, 1.0f};
+        if (widths <= 0.0f || tallest <= 0.0f) {
+            return std::nullopt;
+        }
+        zoom = std::min(
+            std::max(room.x - 16.0f * (n - 1.0f), 1.0f) / (widths * viewer::points_to_pixels),
+            std::max(room.y, 1.0f) / (tallest * viewer::points_to_pixels));
+    } else {
+        float widest = 0.0f;
+        float pages_in_widest = 1.0f;
+        if (layout_mode == ViewLayoutMode::SinglePage) {
+            widest = page_sizes[current].width;
+        } else {
+            for (std::size_t first = 0; first < count; first += per_row) {
+                const auto [widths, tallest, n] = row_sums(first);
+                if (widths > widest) {
+                    widest = widths;
+                    pages_in_widest = n;
+                }
+            }
+        }
+        if (widest <= 0.0f) {
+            return std::nullopt;
+        }
+        zoom = std::max(room.x - 16.0f * (pages_in_widest - 1.0f), 1.0f) /
+               (widest * viewer::points_to_pixels);
+    }
+    return std::clamp(zoom, min_zoom, max_zoom);
+}
+
+std::optional<ui::Vec2> anchored_scroll_offset(
+    const viewer::PageLayout& layout, const viewer::ZoomAnchor& anchor, ui::Rect visible_rect) {
+    const float content_width =
+        std::max(layout.widest_row + 2 * viewer::page_gap, visible_rect.width());
+    const auto origin = viewer::page_origin_in_layout(layout, anchor.page, {0, 0}, content_width);
+    if (!origin) {
+        return std::nullopt;
+    }
+    const ui::Vec2 wanted =
+        *origin + anchor.page_point * layout.zoom - (anchor.screen_point - visible_rect.min);
+    return ui::Vec2{
+        std::clamp(wanted.x, 0.0f, std::max(content_width - visible_rect.width(), 0.0f)),
+        std::clamp(
+            wanted.y, 0.0f, std::max(layout.content_height - visible_rect.height(), 0.0f))};
+}
+
+namespace {
+
+// Before the pages are drawn: the page data of the frame, the handles the
+// selection may request with, and the per-frame flags.
+void begin_selection_frame(tabs::Tab& tab, const jobs::JobRepaintHandle& repaint) {
+    text_selection::TextSelectionState& selection = tab.text_selection;
+    selection.page_data.stamp += 1;
+    page_data::apply_page_data_results(selection.page_data);
+    selection.repaint_handle = repaint;
+    selection.document = tab.document;
+    selection.drawn_pages.clear();
+    selection.pressed_on_page = false;
+    selection.selection_bounds.reset();
+    selection.view_rotation = 0;
+    selection.pan_allowed = true;
+    selection.objects_selectable = false;
+}
+
+// After the pages are drawn: the drag across pages, the keys, a press on the
+// background, the grab-panning and the end of the handles' window.
+void end_selection_frame(
+    tabs::Tab& tab, ui::Context& ctx, ui::Rect area, const ui::LayerId& layer, viewer::PageViewState& page_view) {
+    text_selection::TextSelectionState& selection = tab.text_selection;
+    text_selection::update_drag_selection(selection, ctx);
+    text_selection::handle_selection_keys(selection, ctx, tab.document, tab.view.page_sizes.size());
+    text_selection::finish_copy_job(selection, ctx);
+    selection.repaint_handle.reset();
+    selection.document.reset();
+    if (!selection.pressed_on_page) {
+        for (const ui::Vec2 press : text_selection::pointer_presses_this_frame(ctx)) {
+            if (area.contains(press) && ctx.layer_id_at(press) == std::optional<ui::LayerId>(layer)) {
+                text_selection::clear_page_selection(selection);
+                break;
+            }
+        }
+    }
+    page_view.pending_scroll += selection.pan_offset;
+    selection.pan_offset = {};
+}
+
+} // namespace
+
+void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint) {
+    if (!tab.document) {
+        return;
+    }
+    begin_selection_frame(tab, repaint);
+    ui::Context& ctx = ui.ctx();
+    DocumentView& view = tab.view;
+    viewer::PageViewState& page_view = view.page_view;
+    refresh_page_sizes(view, *tab.document, tab.document_serial);
+    const ui::Rect area = ui.available_rect().intersect(ui.clip_rect());
+    const std::size_t current = tab.current_page.value_or(0);
+    if (const auto zoom =
+            fit_zoom(view.page_sizes, tab.view_mode, tab.zoom_mode, current, area.size())) {
+        tab.zoom = *zoom;
+    }
+    apply_zoom_input(tab, ctx, area);
+
+    bool rebuilt = false;
+    if (!viewer::page_layout_unchanged(
+            page_view.layout, view.page_sizes, tab.view_mode, current, tab.zoom)) {
+        page_view.layout = viewer::build_page_layout(view.page_sizes, tab.view_mode, current, tab.zoom);
+        rebuilt = true;
+    }
+    std::optional<ui::Vec2> forced = std::exchange(view.anchored_offset, std::nullopt);
+    if (view.pending_anchor && rebuilt) {
+        forced = anchored_scroll_offset(page_view.layout, *view.pending_anchor, area);
+        view.anchored_offset = forced;
+        view.pending_anchor.reset();
+    }
+    if (page_view.pending_scroll != ui::Vec2{}) {
+        const ui::Vec2 from = forced.value_or(page_view.scroll_offset);
+        forced = ui::max(from + page_view.pending_scroll, ui::Vec2{});
+        page_view.pending_scroll = {};
+    }
+    if (tab.scroll_request) {
+        page_view.scroll_to_page = std::exchange(tab.scroll_request, std::nullopt);
+    }
+    page_view.visible_pages.clear();
+    const float page_scroll = page_scroll_keys(ctx);
+
+    ui::ScrollArea area_widget{.id = ui::Id::of("page-view")};
+    area_widget.horizontal = true;
+    area_widget.auto_shrink_x = false;
+    area_widget.auto_shrink_y = false;
+    area_widget.animated = false;
+    if (forced) {
+        area_widget.scroll_offset_x = forced->x;
+        area_widget.scroll_offset_y = forced->y;
+    }
+    std::optional<std::uint64_t> current_page;
+    const auto selection_overlay = [&](ui::Painter& painter, std::uint64_t page, ui::Rect rect) {
+        const viewer::PageExtent size = page < view.page_sizes.size() ? view.page_sizes[page] : viewer::PageExtent{};
+        (void)text_selection::show_page_text_selection(
+            tab.text_selection, painter, page, rect, &tab.search, size.width, size.height, true);
+    };
+    const ui::ScrollAreaOutput output = area_widget.show_viewport(ui, [&](ui::Ui& inner, ui::Rect) {
+        viewer::PageViewFrame frame{
+            .view = page_view,
+            .page_scroll = page_scroll,
+            .pixels_per_point = ctx.pixels_per_point(),
+            .zoom = page_view.layout.zoom,
+            .current_page = current_page,
+            .named_current = tab.current_page,
+            .page_count = view.page_sizes.size(),
+            .document = *tab.document,
+            .cache = tab.textures,
+            .rotation = 0,
+            .page_callback = selection_overlay};
+        viewer::show_page_view(frame, inner);
+    });
+    page_view.scroll_offset = output.offset;
+    if (tab.view_mode != ViewLayoutMode::SinglePage) {
+        tab.current_page = current_page;
+    }
+    end_selection_frame(tab, ctx, area, ui.layer_id(), page_view);
+}
+
+} // namespace quorvane::app::document_area

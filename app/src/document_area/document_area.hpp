@@ -1,0 +1,50 @@
+// The central document area of the window: builds the active tab's page
+// layout each frame (kept while its inputs stay the same), fits the zoom to
+// the view when the tab asks for it, keeps the spot under the pointer in
+// place when the zoom changes, and shows the page view inside its scrolling
+// area, with the text selection drawn over the pages.
+//
+// Reduced to what the page view and the selection need today; it leaves out:
+// - link targets, form-field focus and the per-page overlays of the tools;
+// - the hand cursor and edge scrolling during drags;
+// - the re-placing of the current page asked by the fit-page command.
+#pragma once
+
+#include "app/src/app/tabs/tab.hpp"
+#include "app/src/jobs/repaint.hpp"
+#include "app/src/viewer/page_layout.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quorvane::app::ui {
+class Context;
+class Ui;
+} // namespace quorvane::app::ui
+
+namespace quorvane::app::document_area {
+
+// The smallest and largest zoom factors.
+inline constexpr float min_zoom = 0.1f;
+inline constexpr float max_zoom = 8.0f;
+
+// One frame of the active tab's document area, filling `ui`.
+void show_document_area(app::tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint);
+
+// The fit zoom for a view of `visible` size, or none when the view is too
+// small (less than 48 after a margin of 32) or the pages have no extent.
+std::optional<float> fit_zoom(
+    const std::vector<viewer::PageExtent>& page_sizes,
+    viewer::ViewLayoutMode layout_mode,
+    app::tabs::ZoomMode zoom_mode,
+    std::size_t current_page,
+    ui::Vec2 visible);
+
+// The scroll offset that puts `anchor` back under its screen point in
+// `layout`, each axis within 0 .. max(content − visible, 0); none when its
+// page is not laid out.
+std::optional<ui::Vec2> anchored_scroll_offset(
+    const viewer::PageLayout& layout, const viewer::ZoomAnchor& anchor, ui::Rect visible_rect);
+
+} // namespace quorvane::app::document_area

@@ -351,6 +351,61 @@ operation-abandon-discard = Verwerfen
 ## Page view
 page-render-failed = Diese Seite kann nicht angezeigt werden
 
+## Dokument-Tabs und Tastennamen
+tabs-new = Neuer Tab
+tabs-compare = Tabs vergleichen
+tabs-list = Liste der Tabs
+tabs-close-named = { $name } schließen
+toolbar-name-modified = { $name } (geändert)
+tabs-modified-entry = { $title } •
+menu-context = Kontextmenü
+tabs-close = Tab schließen
+tabs-close-others = Andere Tabs schließen
+tabs-close-right = Tabs rechts schließen
+tabs-show-in-folder = Im Ordner anzeigen
+tabs-copy-path = Pfad kopieren
+prefs-scale-percent = { $percent } %
+key-shift = Umschalt
+key-enter = Eingabe
+key-minus = Minus
+key-space = Leertaste
+key-comma = Komma
+key-slash = Schrägstrich
+key-equals = Gleich
+key-delete = Entf
+key-escape = Esc
+key-page-up = Bild auf
+key-page-down = Bild ab
+key-period = Punkt
+key-backspace = Rücktaste
+key-arrow-up = Pfeil oben
+key-arrow-down = Pfeil unten
+key-arrow-left = Pfeil links
+key-arrow-right = Pfeil rechts
+key-home = Pos1
+key-end = Ende
+
 ## Tabs
 untitled = Ohne Titel
 engine-missing-developer = Die PDF-Engine (libpdfium.so) wurde nicht gefunden: Legen Sie sie neben das Programm oder geben Sie ihren Ort in PDFIUM_DYNAMIC_LIB_PATH an.
+
+## Tasten und Ausrichtung von Objekten
+objects-align-left = Links ausrichten
+objects-align-center = Horizontal zentrieren
+objects-align-right = Rechts ausrichten
+objects-align-top = Oben ausrichten
+objects-align-middle = Vertikal zentrieren
+objects-align-bottom = Unten ausrichten
+
+## Seitenänderungen
+action-rotation = Seiten drehen
+action-move = Seiten verschieben
+action-insert-blank = Leere Seite einfügen
+error-rotation = Drehen nicht möglich
+error-move = Verschieben nicht möglich
+error-insert = Einfügen nicht möglich
+error-undo = Rückgängig nicht möglich
+error-redo = Wiederholen nicht möglich
+error-details = Details
+reason-restricted-assemble = Das Dokument verbietet, seine Seiten zu ändern oder zusammenzustellen.
+recovery-failed = Die Wiederherstellungskopie konnte nicht geschrieben werden ({ $reason }): Bei einem abrupten Ende gingen ungespeicherte Änderungen verloren. Speichern Sie das Dokument.

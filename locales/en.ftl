@@ -352,6 +352,61 @@ operation-abandon-discard = Discard
 ## Page view
 page-render-failed = This page could not be displayed
 
+## Document tabs and key names
+tabs-new = New tab
+tabs-compare = Compare tabs
+tabs-list = List of tabs
+tabs-close-named = Close { $name }
+toolbar-name-modified = { $name } (modified)
+tabs-modified-entry = { $title } •
+menu-context = Context menu
+tabs-close = Close tab
+tabs-close-others = Close other tabs
+tabs-close-right = Close tabs to the right
+tabs-show-in-folder = Show in folder
+tabs-copy-path = Copy path
+prefs-scale-percent = { $percent }%
+key-shift = Shift
+key-enter = Enter
+key-minus = Minus
+key-space = Space
+key-comma = Comma
+key-slash = Slash
+key-equals = Equals
+key-delete = Del
+key-escape = Esc
+key-page-up = Page Up
+key-page-down = Page Down
+key-period = Period
+key-backspace = Backspace
+key-arrow-up = Up Arrow
+key-arrow-down = Down Arrow
+key-arrow-left = Left Arrow
+key-arrow-right = Right Arrow
+key-home = Home
+key-end = End
+
 ## Tabs
 untitled = Untitled
 engine-missing-developer = The PDF engine (libpdfium.so) cannot be found: place it beside the executable or name its location in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Keys and object alignment
+objects-align-left = Align left
+objects-align-center = Centre horizontally
+objects-align-right = Align right
+objects-align-top = Align top
+objects-align-middle = Centre vertically
+objects-align-bottom = Align bottom
+
+## Page changes
+action-rotation = Rotate pages
+action-move = Move pages
+action-insert-blank = Insert blank page
+error-rotation = Could not rotate
+error-move = Could not move the pages
+error-insert = Could not insert
+error-undo = Could not undo
+error-redo = Could not redo
+error-details = Details
+reason-restricted-assemble = The document forbids changing or assembling its pages.
+recovery-failed = The recovery copy could not be written ({ $reason }): if the program stopped abruptly, unsaved changes would be lost. Save the document.

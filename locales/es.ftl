@@ -351,6 +351,61 @@ operation-abandon-discard = Descartar
 ## Page view
 page-render-failed = No se puede mostrar esta página
 
+## Pestañas de documentos y nombres de teclas
+tabs-new = Nueva pestaña
+tabs-compare = Comparar pestañas
+tabs-list = Lista de pestañas
+tabs-close-named = Cerrar { $name }
+toolbar-name-modified = { $name } (modificado)
+tabs-modified-entry = { $title } •
+menu-context = Menú contextual
+tabs-close = Cerrar pestaña
+tabs-close-others = Cerrar las otras pestañas
+tabs-close-right = Cerrar las pestañas de la derecha
+tabs-show-in-folder = Mostrar en la carpeta
+tabs-copy-path = Copiar la ruta
+prefs-scale-percent = { $percent } %
+key-shift = Mayús
+key-enter = Intro
+key-minus = Menos
+key-space = Espacio
+key-comma = Coma
+key-slash = Barra
+key-equals = Igual
+key-delete = Supr
+key-escape = Esc
+key-page-up = Re Pág
+key-page-down = Av Pág
+key-period = Punto
+key-backspace = Retroceso
+key-arrow-up = Flecha arriba
+key-arrow-down = Flecha abajo
+key-arrow-left = Flecha izquierda
+key-arrow-right = Flecha derecha
+key-home = Inicio
+key-end = Fin
+
 ## Tabs
 untitled = Sin título
 engine-missing-developer = No se encuentra el motor PDF (libpdfium.so): colóquelo junto al ejecutable o indique su ubicación en PDFIUM_DYNAMIC_LIB_PATH.
+
+## Teclas y alineación de objetos
+objects-align-left = Alinear a la izquierda
+objects-align-center = Centrar horizontalmente
+objects-align-right = Alinear a la derecha
+objects-align-top = Alinear arriba
+objects-align-middle = Centrar verticalmente
+objects-align-bottom = Alinear abajo
+
+## Cambios de páginas
+action-rotation = Girar páginas
+action-move = Mover páginas
+action-insert-blank = Insertar página en blanco
+error-rotation = No se pudo girar
+error-move = No se pudieron mover las páginas
+error-insert = No se pudo insertar
+error-undo = No se pudo deshacer
+error-redo = No se pudo rehacer
+error-details = Detalles
+reason-restricted-assemble = El documento prohíbe modificar o ensamblar sus páginas.
+recovery-failed = No se pudo escribir la copia de recuperación ({ $reason }): si el programa se detuviera bruscamente, se perderían los cambios sin guardar. Guarde el documento.

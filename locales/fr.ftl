@@ -351,6 +351,62 @@ operation-abandon-discard = Abandonner
 
 ## Page view
 page-render-failed = Impossible d'afficher cette page
+
+## Onglets de documents et libellés des touches
+tabs-new = Nouvel onglet
+tabs-compare = Comparer les onglets
+tabs-list = Liste des onglets
+tabs-close-named = Fermer { $name }
+toolbar-name-modified = { $name } (modifié)
+tabs-modified-entry = { $title } •
+menu-context = Menu contextuel
+tabs-close = Fermer l'onglet
+tabs-close-others = Fermer les autres onglets
+tabs-close-right = Fermer les onglets à droite
+tabs-show-in-folder = Afficher dans le dossier
+tabs-copy-path = Copier le chemin
+prefs-scale-percent = { $percent } %
+key-shift = Maj
+key-enter = Entrée
+key-minus = Moins
+key-space = Espace
+key-comma = Virgule
+key-slash = Barre oblique
+key-equals = Égal
+key-delete = Suppr
+key-escape = Échap
+key-page-up = Page préc.
+key-page-down = Page suiv.
+key-period = Point
+key-backspace = Retour arrière
+key-arrow-up = Flèche haut
+key-arrow-down = Flèche bas
+key-arrow-left = Flèche gauche
+key-arrow-right = Flèche droite
+key-home = Origine
+key-end = Fin
+
 ## Onglets
 untitled = Sans titre
 engine-missing-developer = Le moteur PDF (libpdfium.so) est introuvable : placez-le à côté de l’exécutable ou indiquez son emplacement dans PDFIUM_DYNAMIC_LIB_PATH.
+
+## Touches et alignement des objets
+objects-align-left = Aligner à gauche
+objects-align-center = Centrer horizontalement
+objects-align-right = Aligner à droite
+objects-align-top = Aligner en haut
+objects-align-middle = Centrer verticalement
+objects-align-bottom = Aligner en bas
+
+## Modifications des pages
+action-rotation = Rotation des pages
+action-move = Déplacement des pages
+action-insert-blank = Insertion d’une page blanche
+error-rotation = Rotation impossible
+error-move = Déplacement impossible
+error-insert = Insertion impossible
+error-undo = Annulation impossible
+error-redo = Rétablissement impossible
+error-details = Détails
+reason-restricted-assemble = Le document interdit de modifier ou d’assembler ses pages.
+recovery-failed = La copie de secours n'a pas pu être écrite ({ $reason }) : en cas d'arrêt brutal, les modifications non enregistrées seraient perdues. Enregistrez le document.

@@ -351,6 +351,61 @@ operation-abandon-discard = Scarta
 ## Page view
 page-render-failed = Impossibile visualizzare questa pagina
 
+## Schede dei documenti e nomi dei tasti
+tabs-new = Nuova scheda
+tabs-compare = Confronta le schede
+tabs-list = Elenco delle schede
+tabs-close-named = Chiudi { $name }
+toolbar-name-modified = { $name } (modificato)
+tabs-modified-entry = { $title } •
+menu-context = Menu contestuale
+tabs-close = Chiudi la scheda
+tabs-close-others = Chiudi le altre schede
+tabs-close-right = Chiudi le schede a destra
+tabs-show-in-folder = Mostra nella cartella
+tabs-copy-path = Copia il percorso
+prefs-scale-percent = { $percent }%
+key-shift = Maiusc
+key-enter = Invio
+key-minus = Meno
+key-space = Spazio
+key-comma = Virgola
+key-slash = Barra
+key-equals = Uguale
+key-delete = Canc
+key-escape = Esc
+key-page-up = Pag su
+key-page-down = Pag giù
+key-period = Punto
+key-backspace = Backspace
+key-arrow-up = Freccia su
+key-arrow-down = Freccia giù
+key-arrow-left = Freccia sinistra
+key-arrow-right = Freccia destra
+key-home = Inizio
+key-end = Fine
+
 ## Tabs
 untitled = Senza titolo
 engine-missing-developer = Il motore PDF (libpdfium.so) non è stato trovato: mettilo accanto all’eseguibile o indica la sua posizione in PDFIUM_DYNAMIC_LIB_PATH.
+
+## Tasti e allineamento degli oggetti
+objects-align-left = Allinea a sinistra
+objects-align-center = Centra orizzontalmente
+objects-align-right = Allinea a destra
+objects-align-top = Allinea in alto
+objects-align-middle = Centra verticalmente
+objects-align-bottom = Allinea in basso
+
+## Modifiche delle pagine
+action-rotation = Ruota pagine
+action-move = Sposta pagine
+action-insert-blank = Inserisci pagina vuota
+error-rotation = Rotazione non riuscita
+error-move = Spostamento non riuscito
+error-insert = Inserimento non riuscito
+error-undo = Annullamento non riuscito
+error-redo = Ripristino non riuscito
+error-details = Dettagli
+reason-restricted-assemble = Il documento vieta di modificare o assemblare le sue pagine.
+recovery-failed = Non è stato possibile scrivere la copia di recupero ({ $reason }): in caso di arresto improvviso le modifiche non salvate andrebbero perse. Salva il documento.

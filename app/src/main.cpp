@@ -2,6 +2,7 @@
 // program unexplained: whatever escapes is caught here, logged and shown.
 #include "app/src/diagnostics/path_masking.hpp"
 #include "app/src/lib/program_entry.hpp"
+#include "app/src/textures/page_image_memory.hpp"
 #include "app/src/ui/platform/message_box.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/support/logging.hpp"
@@ -28,6 +29,7 @@ void report_fault(const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
+    quorvane::app::textures::keep_page_image_memory();
     try {
         return quorvane::app::lib::run_program(argc, argv);
     } catch (const std::exception& e) {

@@ -8,15 +8,21 @@
 
 #include "app/src/app/recent_files.hpp"
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/app/toasts.hpp"
+#include "app/src/history/deferred_action.hpp"
+#include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/i18n/ui_language.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/repaint.hpp"
 #include "app/src/preferences/preferences.hpp"
+#include "app/src/secrets/keyring.hpp"
+#include "app/src/widgets/tab_strip/tab_strip.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/update/release_version.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -50,18 +56,7 @@ struct ZoomChoice {
     friend bool operator==(const ZoomChoice&, const ZoomChoice&) = default;
 };
 
-// The side panels of the page view, by their stored names.
-enum class SidePanelKind : std::uint8_t {
-    Thumbnails = 0,
-    Bookmarks = 1,
-    Results = 2,
-    Replace = 3,
-    Comments = 4,
-    Signatures = 5,
-    Attachments = 6,
-    Layers = 7,
-    Accessibility = 8,
-};
+using catalogue::SidePanelKind;
 
 struct SidePanel {
     std::string storage_name = "pages-sidebar";
@@ -69,6 +64,12 @@ struct SidePanel {
     bool open = true;     // exactly when a kind is selected
     std::optional<SidePanelKind> selected = SidePanelKind::Thumbnails;
     std::optional<bool> rail_names{};
+    // The panel the rail shows again when it opens.
+    std::optional<SidePanelKind> remembered{};
+    // The panel under the search results, shown again when they close.
+    std::optional<SidePanelKind> under_results{};
+    // The organize mode closed the thumbnails; leaving it brings them back.
+    bool organize_hid_thumbnails = false;
 };
 
 // Inspector visibility per mode, in the order read, annotate, form, edit,
@@ -104,6 +105,13 @@ struct App {
     std::uint8_t language_preference = i18n::follow_system_language;
     i18n::UiLanguage ui_language = i18n::UiLanguage::English;
     std::uint8_t tab_switch_held = 0;
+    bool hand_tool = false;
+    std::uint8_t active_task_panel = 255; // a file tool, 8 decoration, 255 none
+    std::optional<catalogue::CatalogCommand> chosen_catalog_command{};
+    bool inspector_shown = false;
+    bool full_screen = false;
+    history::HistoryStep pending_history_step{};
+    std::uint64_t history_steps_in_flight = 0;
 
     // Preferences and stored state.
     preferences::Preferences preferences{};
@@ -114,6 +122,7 @@ struct App {
     std::optional<std::uint64_t> last_update_check{};
 
     // Panels and views.
+    widgets::TabStripState tab_strip{};
     SidePanel side_panel{};
     float thumbnail_width = 320.0f; // 60..320
     RecentFiles recent{};
@@ -125,7 +134,18 @@ struct App {
     // Jobs.
     jobs::JobRepaintHandle repaint_handle{};
     jobs::ThreadReaper abandoned_jobs{};
+    // The system keyring that holds the signing key.
+    std::optional<secrets::KeyringState> keyring{};
+    // Jobs of the whole window; each holds a document until its done flag is set.
+    std::vector<jobs::JobThread> app_jobs{};
+    Toasts toasts{};
     bool restored = false;
+    // Recovery copies: frozen once the copies to keep were written at a
+    // close requested by the system; the warning of a failed copy is shown
+    // once until every tab succeeds again.
+    bool recovery_frozen = false;
+    bool recovery_failure_shown = false;
+    std::optional<std::chrono::nanoseconds> recovery_interval_override{};
     // Opens that failed in a tab made only to receive them (the tab closed
     // itself): shown by the window until dismissed.
     std::vector<tabs::OpenFailure> failed_opens{};

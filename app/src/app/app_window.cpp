@@ -1,11 +1,18 @@
 #include "app/src/app/app_window.hpp"
 
+#include "app/src/app/tab_bar.hpp"
+
 #include "app/src/app/open_results.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/app/recovery_copies.hpp"
+#include "app/src/history/deferred_actions.hpp"
+#include "core/src/document/page_caches/page_structure.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/motion/motion.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
@@ -176,10 +183,14 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
         }
     }
     take_requests(ctx);
+    motion::apply_reduce_motion(ctx, state_.preferences.reduce_motion);
     if (apply_open_results(state_)) {
         ctx.request_repaint();
     }
     state_.abandoned_jobs.reap();
+    run_document_work();
+    poll_services(ctx);
+    take_edit_keys(ctx);
     run_tab_searches();
     update_title(ctx);
     show(ctx);
@@ -189,6 +200,53 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& /*frame*/) {
     }
     textures::texture_cache_end_frame(active.textures);
     first_frame_ = false;
+}
+
+// Changes that waited for the document, and the history group of the work
+// in progress.
+void AppWindow::run_document_work() {
+    const std::uint8_t held = std::exchange(state_.tab_switch_held, 1);
+    history::replay_deferred_actions(state_);
+    state_.tab_switch_held = held;
+    history::apply_pending_history_step(state_);
+    poll_recovery_copies(state_);
+}
+
+// The keyring's replies, and the signing key kept in line with the preference.
+void AppWindow::poll_services(ui::Context& ctx) {
+    if (state_.keyring) {
+        std::string sign_key = state_.preferences.sign_key.value_or("");
+        secrets::poll_keyring(*state_.keyring, ctx.repaint_handle(), sign_key, false);
+        state_.preferences.sign_key =
+            sign_key.empty() ? std::nullopt : std::optional<std::string>(std::move(sign_key));
+    }
+}
+
+// Undo, redo and the rotation of the current page from the keyboard.
+void AppWindow::take_edit_keys(ui::Context& ctx) {
+    tabs::Tab& tab = *state_.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    ui::InputState& input = ctx.input_mut();
+    const ui::Modifiers ctrl = ui::Modifiers::with_ctrl();
+    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
+    if (input.consume_key(ctrl_shift, ui::Key::Z) > 0 || input.consume_key(ctrl, ui::Key::Y) > 0) {
+        history::flush_pending_history(state_);
+        history::undo_redo_document(state_, false);
+    } else if (input.consume_key(ctrl, ui::Key::Z) > 0) {
+        history::flush_pending_history(state_);
+        history::undo_redo_document(state_, true);
+    }
+    const bool left = input.consume_key(ctrl_shift, ui::Key::R) > 0;
+    const bool right = !left && input.consume_key(ctrl, ui::Key::R) > 0;
+    if (left || right) {
+        const std::uint64_t page = tab.current_page.value_or(0);
+        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
+            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
+            edit_job_rotation(state_, {page}, static_cast<std::uint8_t>(turned));
+        }
+    }
 }
 
 void AppWindow::run_tab_searches() {
@@ -269,6 +327,7 @@ void AppWindow::show(ui::Context& ctx) {
             show_previous_report(ctx, ui);
             offer_found_copies(ui);
             show_failed_opens(ui);
+            show_toasts(ui);
             document_area::show_document_area(*state_.active_tab, ui, state_.repaint_handle);
         });
         return;
@@ -278,37 +337,21 @@ void AppWindow::show(ui::Context& ctx) {
             show_previous_report(ctx, inner);
             offer_found_copies(inner);
             show_failed_opens(inner);
+            show_toasts(inner);
             show_active_tab(inner);
         });
     });
 }
 
-// One button a tab, its close button beside it; the active tab is selected.
 void AppWindow::show_tab_strip(ui::Context& ctx) {
-    std::optional<std::uint64_t> chosen;
-    std::optional<std::uint64_t> closed;
-    ui::TopBottomPanel{.id = ui::Id::of("tabs")}.show(ctx, [&](ui::Ui& ui) {
-        ui.horizontal([&](ui::Ui& row) {
-            for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
-                const tabs::Tab& tab = tabs::tab_at(state_, i);
-                const auto path = tabs::tab_match_path(tab);
-                const std::string name =
-                    path ? path_display_name(*path) : std::string(i18n::tr("untitled"));
-                row.scope([&](ui::Ui& cell) {
-                    if (cell.selectable(i == state_.active_tab_index, name).clicked()) {
-                        chosen = i;
-                    }
-                    if (cell.button("×").clicked()) {
-                        closed = i;
-                    }
-                });
-            }
-        });
-    });
-    if (closed) {
-        tabs::close_tab(state_, *closed);
-    } else if (chosen) {
-        tabs::switch_to_tab(state_, *chosen);
+    show_tab_bar(ctx, state_);
+    // The active document's name and page count, for the journal.
+    const tabs::Tab& active = *state_.active_tab;
+    if (active.document) {
+        log_shown(i18n::tr_args(
+            "window-document-pages",
+            {{"name", file_name(active.path.value_or(""))},
+             {"pages", static_cast<double>(core::engine::document_page_count(*active.document))}}));
     }
 }
 
@@ -333,11 +376,45 @@ void AppWindow::show_active_tab(ui::Ui& ui) {
         label(open_error_text(tab.open_failure->path, tab.open_failure->error));
         return;
     }
-    if (!tab.document) {
-        if (waiting_paths_.empty() && tabs::tab_count(state_) == 1) {
+    if (!tab.document && waiting_paths_.empty()) {
+        if (tabs::tab_count(state_) == 1) {
             label(std::string(i18n::tr("window-no-document")));
+            return;
         }
-        return;
+        // A blank tab among others: how many documents the other tabs hold.
+        std::uint64_t open_documents = 0;
+        for (std::uint64_t i = 0; i < tabs::tab_count(state_); ++i) {
+            open_documents += tabs::tab_at(state_, i).document ? 1 : 0;
+        }
+        label(i18n::tr_args(
+            "window-documents-open", {{"count", static_cast<double>(open_documents)}}));
+    }
+}
+
+// The window's notifications, each until dismissed.
+void AppWindow::show_toasts(ui::Ui& ui) {
+    std::optional<std::size_t> dismissed;
+    for (std::size_t i = 0; i < state_.toasts.shown.size(); ++i) {
+        const Toast& toast = state_.toasts.shown[i];
+        const ui::Color32 color = toast.kind == ToastKind::Error ? ui::Color32::rgb(0xff, 0xa0, 0x90)
+                                                                 : ui::Color32::white();
+        ui.scope([&](ui::Ui& row) {
+            row.label(toast.text, {.color = color, .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+            log_shown(toast.text);
+            if (toast.buttons[0] &&
+                toast.buttons[0]->action.kind == ToastAction::Kind::ErrorDetails) {
+                row.label(
+                    toast.buttons[0]->action.details,
+                    {.color = color, .wrap = ui::stock::LabelOptions::Wrap::Wrap});
+            }
+            if (row.button(i18n::tr("notice-dismiss")).clicked()) {
+                dismissed = i;
+            }
+        });
+    }
+    if (dismissed) {
+        state_.toasts.shown.erase(
+            state_.toasts.shown.begin() + static_cast<std::ptrdiff_t>(*dismissed));
     }
 }
 

@@ -50,6 +50,10 @@ public:
 
 private:
     void take_requests(ui::Context& ctx);
+    void run_document_work();
+    void poll_services(ui::Context& ctx);
+    void take_edit_keys(ui::Context& ctx);
+    void show_toasts(ui::Ui& ui);
     // The per-frame step of every tab's two searches; a result to show
     // becomes the page view's scroll target and the current page.
     void run_tab_searches();

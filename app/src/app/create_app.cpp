@@ -1,6 +1,8 @@
 #include "app/src/app/create_app.hpp"
 
 #include "app/src/app/app_window.hpp"
+#include "app/src/edit/font_service.hpp"
+#include "app/src/secrets/keyring_store.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "core/src/font_mapping/font_mapping.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
@@ -154,6 +156,9 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     if (hand_over.relaunch_documents) {
         reopen_relaunch_documents(*hand_over.relaunch_documents, found, claimed, *hand_over.queue);
     }
+    edit::set_font_index_cache_path(
+        hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices.tsv")
+                              : std::nullopt);
     App state = build_app_state(
         AppStart{
             .engine_status = std::move(engine),
@@ -161,6 +166,8 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
             .data_folder = hand_over.data_folder},
         creation.storage);
     apply_preferences(creation, state.preferences);
+    state.keyring = secrets::new_keyring_state(secrets::make_secret_service_keyring());
+    secrets::start_keyring_read(*state.keyring, state.preferences.sign_key.value_or(""));
     auto app = std::make_unique<AppWindow>(
         std::move(state),
         std::move(hand_over.queue),

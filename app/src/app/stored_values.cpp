@@ -62,8 +62,8 @@ std::optional<std::uint32_t> parse_stored_u32(std::string_view text) {
     return static_cast<std::uint32_t>(*value);
 }
 
-std::vector<std::string> stored_line_list(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> stored_raw_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -71,9 +71,17 @@ std::vector<std::string> stored_line_list(std::string_view text) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        line = trim_stored(line);
-        if (!line.empty()) {
-            lines.emplace_back(line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> stored_line_list(std::string_view text) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : stored_raw_lines(text)) {
+        const std::string_view trimmed = trim_stored(line);
+        if (!trimmed.empty()) {
+            lines.emplace_back(trimmed);
         }
     }
     return lines;

@@ -21,6 +21,10 @@ std::optional<std::uint64_t> parse_stored_u64(std::string_view text);
 std::optional<std::uint32_t> parse_stored_u32(std::string_view text);
 
 // The text split at line feeds, a trailing carriage return dropped from each
+// line (nothing else changed; an empty text has no line).
+std::vector<std::string_view> stored_raw_lines(std::string_view text);
+
+// The text split at line feeds, a trailing carriage return dropped from each
 // line, each line trimmed, empty lines skipped.
 std::vector<std::string> stored_line_list(std::string_view text);
 

@@ -6,6 +6,7 @@
 
 #include "app/src/ui/repaint.hpp"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,5 +28,8 @@ void attach_repaint_context(const JobRepaintHandle& handle, ui::RepaintHandle co
 
 // Asks the window for a repaint when a context is attached; otherwise nothing.
 void request_repaint_from_job(const JobRepaintHandle& handle);
+
+// As request_repaint_from_job, for a frame no later than `delay` from now.
+void request_repaint_from_job_after(const JobRepaintHandle& handle, std::chrono::nanoseconds delay);
 
 } // namespace quorvane::app::jobs

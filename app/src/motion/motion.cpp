@@ -18,6 +18,10 @@ struct ReduceMotion {
     bool on = false;
 };
 
+struct AppearedAt {
+    double time = 0.0;
+};
+
 struct InterfaceFlag {
     bool on = false;
 };
@@ -54,6 +58,31 @@ float motion_progress(ui::Context& ctx, ui::Id id, std::uint64_t key) {
     }
     const double rest = 1.0 - t;
     return static_cast<float>(1.0 - rest * rest * rest);
+}
+
+float appear_progress(ui::Context& ctx, ui::Id id) {
+    const double now = ctx.input().time;
+    const double start = ctx.memory().get_temp_or_insert<AppearedAt>(id, AppearedAt{now}).time;
+    if (reduce_motion_flag(ctx)) {
+        return 1.0f;
+    }
+    const auto t = static_cast<float>(std::clamp((now - start) / motion_seconds, 0.0, 1.0));
+    if (t < 0.99999997f) {
+        ctx.request_repaint();
+    }
+    const float rest = 1.0f - t;
+    return 1.0f - rest * rest * rest;
+}
+
+void apply_reduce_motion(ui::Context& ctx, bool reduced) {
+    const auto* applied = ctx.memory().get_temp<ReduceMotion>(reduce_motion_key);
+    if (applied != nullptr && applied->on == reduced) {
+        return;
+    }
+    set_reduce_motion_flag(ctx, reduced);
+    const float seconds = reduced ? 0.0f : static_cast<float>(motion_seconds);
+    ctx.style_of_mut(ui::Theme::Light).animation_time = seconds;
+    ctx.style_of_mut(ui::Theme::Dark).animation_time = seconds;
 }
 
 void mark_interface_flag(ui::Context& ctx) {

@@ -23,6 +23,18 @@ bool reduce_motion_flag(const ui::Context& ctx);
 // for repaints while the transition runs.
 float motion_progress(ui::Context& ctx, ui::Id id, std::uint64_t key);
 
+// The eased appearance, 0 at first sight of `id` to 1 once fully shown
+// (0.15 s of ease-out cubic); the first-seen time is kept for the life of
+// the context, so an id appears only once. 1 at once with reduced motion.
+float appear_progress(ui::Context& ctx, ui::Id id);
+
+// The frame update's once-per-frame publication of the reduced-motion wish
+// (the user's preference or the system's request): when it differs from what
+// was applied last, stores the flag and sets the toolkit's own animation time
+// of both styles to 0 or the transition length.
+// Reduced: the interface-scale half of that step comes with the frame update.
+void apply_reduce_motion(ui::Context& ctx, bool reduced);
+
 // Stores true under the frame update's fixed key; read (and cleared) by
 // take_interface_flag.
 void mark_interface_flag(ui::Context& ctx);

@@ -84,7 +84,11 @@ void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content) {
 }
 
 MenuResponse menu_button(
-    Ui& ui, std::string_view title, FunctionRef<void(Ui&)> content, std::optional<Id> popup_id) {
+    Ui& ui,
+    std::string_view title,
+    FunctionRef<void(Ui&)> content,
+    std::optional<Id> popup_id,
+    const LayoutJob* title_job) {
     Context& ctx = ui.ctx();
     const Id popup = popup_id.value_or(ui.make_id(title).with("menu"));
     MenuResponse out;
@@ -95,6 +99,7 @@ MenuResponse menu_button(
         stock::ButtonOptions opts;
         opts.frame = false;
         opts.selected = open;
+        opts.job = title_job;
         out.response = stock::button(ui, title, opts);
         MenuBarState& bar = ctx.memory().get_temp_or_default<MenuBarState>(bar_id);
         const bool in_bar = bar.drawing;
@@ -108,7 +113,10 @@ MenuResponse menu_button(
         }
         if (out.response.clicked()) {
             ctx.memory().toggle_popup(popup);
-        } else if (other_bar_menu_open && out.response.hovered()) {
+        } else if (
+            other_bar_menu_open && out.response.hovered() && ctx.input().pointer.delta != Vec2{}) {
+            // Only a pointer that moves onto the title switches: one resting
+            // there while the keyboard opened another menu changes nothing.
             ctx.memory().open_popup(popup);
         }
         if (A11yNode* node = ctx.accessibility_node(out.response.id)) {
@@ -132,6 +140,7 @@ MenuResponse menu_button(
     opts.frame = false;
     opts.selected = open;
     opts.shortcut_text = "\u23F5"; // ⏵
+    opts.job = title_job;
     out.response = stock::button(ui, title, opts);
     if (out.response.hovered() || out.response.clicked()) {
         MenuState& st = ctx.memory().get_temp_or_default<MenuState>(state_key(parent));

@@ -16,6 +16,7 @@ namespace quorvane::app::ui {
 
 class Context;
 class Ui;
+struct LayoutJob;
 
 struct MenuState {
     std::optional<Id> open_submenu{};
@@ -33,12 +34,15 @@ struct MenuResponse {
 
 // A row of menu titles.
 void menu_bar(Ui& ui, FunctionRef<void(Ui&)> content);
-// A title (in a bar or anywhere) or, inside a menu, a submenu entry.
+// A title (in a bar or anywhere) or, inside a menu, a submenu entry; a
+// title job, when given, is drawn in place of the title text (which stays
+// the accessible label).
 MenuResponse menu_button(
     Ui& ui,
     std::string_view title,
     FunctionRef<void(Ui&)> content,
-    std::optional<Id> popup = std::nullopt);
+    std::optional<Id> popup = std::nullopt,
+    const LayoutJob* title_job = nullptr);
 // Closes the drop-down menu `ui` is in, with its submenus; outside a menu it
 // only logs a warning.
 void close_menu(Ui& ui);

@@ -82,6 +82,9 @@ struct Mesh {
     TextureId texture{};
     std::vector<std::uint32_t> indices{}; // triangles, three per triangle
     std::vector<Vertex> vertices{};
+    // Colours only (gradients): the texture coordinates are ignored and every
+    // vertex samples the font atlas's white pixel.
+    bool solid = false;
 };
 
 // The points of dashes along a polyline, as pairs (start, end) of segments,

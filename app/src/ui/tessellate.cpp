@@ -199,7 +199,8 @@ struct Tessellator {
             const ImDrawIdx base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
             for (const std::uint32_t vi : used) {
                 const Vertex& v = m.vertices[vi];
-                dl.PrimWriteVtx(to_im(v.pos), to_im(v.uv), col(v.color));
+                dl.PrimWriteVtx(
+                    to_im(v.pos), m.solid ? dl._Data->TexUvWhitePixel : to_im(v.uv), col(v.color));
                 remap[vi] = -1;
             }
             for (const std::uint16_t i : chunk_indices) {

@@ -122,7 +122,45 @@ void paint_tile_mesh(ui::Painter& painter, const textures::TileDraw& tile) {
     painter.mesh(std::move(mesh));
 }
 
-void paint_page_image(PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::Rect rect) {
+// Whether the tiles cover all of `visible` (they never overlap).
+bool tiles_cover(const std::vector<textures::TileDraw>& tiles, ui::Rect visible) {
+    if (tiles.empty() || !visible.is_positive()) {
+        return false;
+    }
+    double covered = 0.0;
+    for (const auto& tile : tiles) {
+        const ui::Rect part = tile.rect.intersect(visible);
+        if (part.is_positive()) {
+            covered += static_cast<double>(part.width()) * part.height();
+        }
+    }
+    return covered >= static_cast<double>(visible.width()) * visible.height() * 0.9999;
+}
+
+// A shape drawn only where it shows around an opaque page: what lies under
+// the page would be painted over anyway, and the software renderer pays for
+// every pixel filled.
+void fill_around_page(
+    ui::Painter& painter, ui::Rect shape, float radius, ui::Color32 color, ui::Rect page) {
+    const ui::Rect clip = painter.clip_rect();
+    const ui::Rect strips[] = {
+        {{shape.min.x, shape.min.y}, {shape.max.x, page.min.y}},
+        {{shape.min.x, page.max.y}, {shape.max.x, shape.max.y}},
+        {{shape.min.x, page.min.y}, {page.min.x, page.max.y}},
+        {{page.max.x, page.min.y}, {shape.max.x, page.max.y}},
+    };
+    for (const ui::Rect& strip : strips) {
+        const ui::Rect part = strip.intersect(clip);
+        if (part.is_positive()) {
+            painter.with_clip_rect(part).rect_filled(shape, ui::CornerRadius::same(radius), color);
+        }
+    }
+}
+
+// The page's image with its tiles; the tone background where no image
+// covers the page, and no whole-page image where tiles cover what shows.
+void paint_page_image(
+    PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::Rect rect, ui::ShapeSlot background) {
     ui::Painter& painter = ui.painter();
     ui::Context& ctx = ui.ctx();
     const float p = frame.pixels_per_point;
@@ -132,6 +170,27 @@ void paint_page_image(PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::
     const float aspect = unturned.height() / unturned.width();
     const textures::TextureLookup lookup = textures::page_texture_for_width(
         frame.cache, ctx, frame.document, page, textures::priority_shown, width_px, aspect);
+    const ui::Rect clip = ui.clip_rect();
+    const ui::Rect visible_part = rect.intersect(clip);
+    // The visible part of the displayed page, in the unturned page.
+    const ui::Rect tile_clip =
+        turns == 0 ? clip : carry_rect(visible_part, rect, unturned, static_cast<std::uint8_t>(4 - turns));
+    std::vector<textures::TileDraw> tiles;
+    if (turns == 0 || visible_part.is_positive()) {
+        tiles = textures::request_page_tiles(frame.cache, ctx, frame.document, page, unturned, tile_clip);
+    }
+    if (turns != 0) {
+        for (auto& tile : tiles) {
+            tile.rect = carry_rect(tile.rect, unturned, rect, turns);
+        }
+    }
+    const bool covered_by_tiles = tiles_cover(tiles, visible_part);
+    if (!lookup.entry && !covered_by_tiles) {
+        painter.set(
+            background,
+            ui::shape::Rectangle{
+                rect, ui::CornerRadius::same(2), page_tone_background(frame.cache.page_tone), {}, {}});
+    }
     if (lookup.state == textures::TextureLookup::State::Failed) {
         painter.text(
             rect.center(),
@@ -140,8 +199,10 @@ void paint_page_image(PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::
             ui::FontId::proportional(13.0f),
             ui::Color32::rgb(198, 40, 40));
     } else if (!lookup.entry) {
-        textures::paint_page_placeholder_mark(painter, rect);
-    } else {
+        if (!covered_by_tiles) {
+            textures::paint_page_placeholder_mark(painter, rect);
+        }
+    } else if (!covered_by_tiles) {
         const ui::TextureHandle& texture = lookup.entry->texture;
         if (turns != 0) {
             paint_rotated_texture(painter, texture.id(), rect, {{0, 0}, {1, 1}}, turns);
@@ -156,36 +217,22 @@ void paint_page_image(PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::
             painter.image(texture.id(), rect);
         }
     }
-    const ui::Rect clip = ui.clip_rect();
-    if (turns == 0) {
-        for (const auto& tile : textures::request_page_tiles(
-                 frame.cache, ctx, frame.document, page, rect, clip)) {
+    for (const auto& tile : tiles) {
+        if (turns == 0) {
             paint_tile_mesh(painter, tile);
+        } else {
+            paint_rotated_texture(painter, tile.texture, tile.rect, {{0, 0}, {1, 1}}, turns);
         }
-        return;
-    }
-    const ui::Rect visible_part = rect.intersect(clip);
-    if (!visible_part.is_positive()) {
-        return;
-    }
-    // The visible part of the displayed page, in the unturned page.
-    const ui::Rect unturned_clip =
-        carry_rect(visible_part, rect, unturned, static_cast<std::uint8_t>(4 - turns));
-    for (const auto& tile : textures::request_page_tiles(
-             frame.cache, ctx, frame.document, page, unturned, unturned_clip)) {
-        paint_rotated_texture(
-            painter, tile.texture, carry_rect(tile.rect, unturned, rect, turns), {{0, 0}, {1, 1}}, turns);
     }
 }
 
 void paint_page(PageViewFrame& frame, ui::Ui& ui, std::uint64_t page, ui::Rect rect) {
     ui::Painter& painter = ui.painter();
     const ui::Color32 shadow = theme_shadow_color(ui.ctx());
-    painter.rect_filled(
-        rect.translate({0, 3}).expand(3), ui::CornerRadius::same(5), scaled_color(shadow, 0.35f));
-    painter.rect_filled(rect.translate({0, 1}).expand(0.5f), ui::CornerRadius::same(3), shadow);
-    painter.rect_filled(rect, ui::CornerRadius::same(2), page_tone_background(frame.cache.page_tone));
-    paint_page_image(frame, ui, page, rect);
+    fill_around_page(painter, rect.translate({0, 3}).expand(3), 5, scaled_color(shadow, 0.35f), rect);
+    fill_around_page(painter, rect.translate({0, 1}).expand(0.5f), 3, shadow, rect);
+    const ui::ShapeSlot background = painter.add_slot();
+    paint_page_image(frame, ui, page, rect, background);
     painter.rect_stroke(
         rect,
         ui::CornerRadius::same(2),

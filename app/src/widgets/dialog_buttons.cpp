@@ -2,6 +2,7 @@
 
 #include "app/src/ui/stock/button.hpp"
 #include "app/src/ui/ui_builder.hpp"
+#include "app/src/widgets/automation_ids.hpp"
 
 namespace quorvane::app::widgets {
 namespace {
@@ -12,7 +13,9 @@ bool button_with_min_size(ui::Ui& ui, std::string_view text, bool enabled, ui::V
         inner.set_enabled(enabled);
         ui::stock::ButtonOptions options;
         options.min_size = min_size;
-        clicked = ui::stock::button(inner, text, options).clicked();
+        const ui::Response r = ui::stock::button(inner, text, options);
+        record_widget_message_id(r.id.value(), text);
+        clicked = r.clicked();
     });
     return clicked;
 }

@@ -1,6 +1,5 @@
-// The application's dialog and text buttons, on the toolkit's stock button.
-// Reduced for now (the widgets module will complete them): the text button
-// does not record its message id for automation.
+// The application's dialog and text buttons, on the toolkit's stock button;
+// each records the message id of its text for automation.
 #pragma once
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "app/src/app/tabs/reopen.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -41,21 +42,8 @@ protected:
         return path.string();
     }
 
-    // Runs the frame's result step until no tab has an open job left.
     static void settle(App& app) {
-        const auto end = std::chrono::steady_clock::now() + 30s;
-        while (std::chrono::steady_clock::now() < end) {
-            apply_open_results(app);
-            bool running = false;
-            for (std::uint64_t i = 0; i < tabs::tab_count(app); ++i) {
-                running = running || tabs::tab_at(app, i).open_job.has_value();
-            }
-            if (!running) {
-                return;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        FAIL() << "open jobs did not finish";
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app)) << "open jobs did not finish";
     }
 
     static std::vector<std::uint64_t> ids(const App& app) {

@@ -177,6 +177,25 @@ TEST_F(Program, ASecondLaunchHandsItsFileToTheRunningWindow) {
     expect_clean_close(*first);
 }
 
+TEST_F(Program, TwoFilesOpenInTwoTabsAndAMissingOneIsReported) {
+    const fs::path a_pdf = dir_ / "a.pdf";
+    const fs::path b_pdf = dir_ / "b.pdf";
+    std::ofstream(a_pdf, std::ios::binary) << quorvane::testing::many_pages_pdf(2);
+    std::ofstream(b_pdf, std::ios::binary) << quorvane::testing::many_pages_pdf(5);
+    const fs::path log = dir_ / "tabs.log";
+    auto app = start({a_pdf.string(), (dir_ / "gone.pdf").string(), b_pdf.string()}, log);
+    ASSERT_FALSE(wait_for_window(*app).empty()) << read_text_file(log);
+    EXPECT_TRUE(wait_for_log(*app, log, "document ouvert : " + a_pdf.string() + " (2 page(s))"))
+        << read_text_file(log);
+    EXPECT_TRUE(wait_for_log(*app, log, "document ouvert : " + b_pdf.string() + " (5 page(s))"))
+        << read_text_file(log);
+    // The last document opened is the one shown, and the missing file's tab
+    // closed itself with its message.
+    EXPECT_TRUE(wait_for_log(*app, log, "b.pdf\u00A0: 5 pages")) << read_text_file(log);
+    EXPECT_TRUE(wait_for_log(*app, log, "message affiché : Fichier introuvable")) << read_text_file(log);
+    expect_clean_close(*app);
+}
+
 TEST_F(Program, AKilledInstanceDoesNotBlockTheNextStart) {
     const fs::path log = dir_ / "killed.log";
     auto first = start({}, log);

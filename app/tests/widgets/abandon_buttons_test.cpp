@@ -1,8 +1,9 @@
 #include "app/src/app/abandon_buttons.hpp"
+
 #include "app/src/i18n/translate.hpp"
-#include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/focus.hpp"
 #include "app/src/ui/keys.hpp"
+#include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/ui_builder.hpp"
 
 #include <gtest/gtest.h>

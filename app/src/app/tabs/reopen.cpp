@@ -25,20 +25,11 @@ std::optional<ReopenEntry> parse_open_document_line(std::string_view line) {
 
 ReopenList parse_reopen_list(std::string_view text) {
     ReopenList list;
-    bool first = true;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (first) {
-            list.active = parse_stored_u64(line).value_or(0);
-            first = false;
-            continue;
-        }
-        if (auto entry = parse_open_document_line(line)) {
+    const auto lines = stored_raw_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0) {
+            list.active = parse_stored_u64(lines[0]).value_or(0);
+        } else if (auto entry = parse_open_document_line(lines[i])) {
             list.entries.push_back(std::move(*entry));
         }
     }

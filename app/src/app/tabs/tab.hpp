@@ -5,8 +5,11 @@
 // counts (the document, reply channels, stop and done flags).
 #pragma once
 
+#include "app/src/app/recovery/tab_recovery.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/document_area/document_view.hpp"
+#include "app/src/history/deferred_action.hpp"
+#include "app/src/history/history.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
 #include "app/src/search/text_search.hpp"
@@ -16,6 +19,7 @@
 #include "core/src/document/open_document.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -109,8 +113,15 @@ struct Tab {
     search::TextSearch replace_search{};
 
     // Work state.
+    history::History history{};
+    std::deque<history::DeferredEntry> deferred_actions{};
+    bool replaying_deferred = false;
     OrganizeState organize{};
+    std::uint8_t annotation_tool = 0; // the annotation tool chosen, 0 select
+    std::uint8_t page_tool = 255;     // the organiser's page tool, 255 none
     std::uint64_t page_revision = 0;
+    // The copy kept while the document has unsaved changes.
+    recovery::TabRecovery recovery{};
     bool annotations_unsaved = false;
 };
 

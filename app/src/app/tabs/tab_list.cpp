@@ -1,6 +1,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/tab_rest.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -57,12 +58,15 @@ void switch_to_tab(App& app, std::uint64_t n) {
     }
     Tab& leaving = *app.active_tab;
     leaving.organize.refresh = false;
+    // A tab in the background renders nothing and holds no page images.
+    textures::texture_cache_release(leaving.textures);
     if (!app.tabs[n]) {
         broken_tab_list();
     }
     std::unique_ptr<Tab> arriving = std::move(app.tabs[n]);
     // The organiser's thumbnail size belongs to the window, not the document.
     arriving->organize.thumbnail_size = clamp_thumbnail_size(leaving.organize.thumbnail_size);
+    put_tab_to_rest(leaving);
     std::unique_ptr<Tab> rested = std::exchange(app.active_tab, std::move(arriving));
     app.tabs[app.active_tab_index] = std::move(rested);
     app.active_tab_index = n;
@@ -124,6 +128,12 @@ void close_tab(App& app, std::uint64_t index) {
     }
     Tab& closing = tab_at(app, index);
     stop_tab_jobs(closing, app.abandoned_jobs);
+    // A closed tab keeps no recovery copy.
+    std::optional<std::filesystem::path> recovery_folder;
+    if (app.app_data_dir && *app.app_data_dir) {
+        recovery_folder = **app.app_data_dir / recovery::recovery_folder_name;
+    }
+    recovery::discard_recovery_copy(closing.recovery, recovery_folder);
     if (app.tabs.size() == 1) {
         // The window always shows a tab: the last one becomes blank.
         OrganizeState organize = app.active_tab->organize;

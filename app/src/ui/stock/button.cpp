@@ -23,7 +23,8 @@ Response button(Ui& ui, std::string_view text, const ButtonOptions& options) {
         options.truncate ? std::max(ui.available_width() - 2.0f * pad.x - shortcut_width, 0.0f)
                          : std::numeric_limits<float>::infinity();
     auto galley = ctx.layout(
-        options.truncate
+        options.job != nullptr ? *options.job
+        : options.truncate
             ? LayoutJob::single_row(std::string(text), font, {}, max_text)
             : LayoutJob::simple(
                   std::string(text), font, {}, std::numeric_limits<float>::infinity()));

@@ -17,6 +17,10 @@
 #include <string_view>
 #include <utility>
 
+namespace quorvane::app::ui {
+struct LayoutJob;
+}
+
 namespace quorvane::app::ui::stock {
 
 struct LabelOptions {
@@ -43,6 +47,10 @@ struct ButtonOptions {
     bool frame = true;
     std::string shortcut_text{}; // shown at the right end, weak (menus)
     bool truncate = false;       // cut the text with "…" to the available width
+    // Laid out in place of the text (sections with their own formats, an
+    // underlined letter); the text stays the accessible label. Sections
+    // without a colour take the button's text colour.
+    const LayoutJob* job = nullptr;
 };
 
 // The key that ends editing of a text field (it gives up keyboard focus).

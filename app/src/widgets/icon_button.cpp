@@ -1,0 +1,86 @@
+#include "app/src/widgets/icon_button.hpp"
+
+#include "app/src/ui/response.hpp"
+#include "app/src/ui/ui_builder.hpp"
+#include "app/src/widgets/automation_ids.hpp"
+#include "app/src/widgets/icon_glyph.hpp"
+#include "app/src/widgets/theme_colors.hpp"
+
+namespace quorvane::app::widgets {
+
+namespace {
+
+constexpr float button_radius = 6.0f;
+
+void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonSpec& spec) {
+    const bool dark = dark_theme(ui.ctx());
+    const bool enabled = ui.is_enabled();
+    ui::Painter& painter = ui.painter();
+    std::optional<ui::Color32> background;
+    if (r.is_pointer_button_down_on()) {
+        background = pick(dark, colors::pressed_overlay);
+    } else if (spec.selected && enabled) {
+        background = pick(dark, colors::accent_tint);
+    } else if (r.hovered()) {
+        background = pick(dark, colors::hover_overlay);
+    }
+    if (background) {
+        painter.rect_filled(r.rect, ui::CornerRadius::same(button_radius), *background);
+    }
+    ui::Color32 glyph_color = pick(dark, colors::strong_text);
+    if (!enabled) {
+        glyph_color = pick(dark, colors::disabled_text);
+    } else if (spec.selected) {
+        glyph_color = pick(dark, colors::accent);
+    }
+    paint_icon_glyph(
+        painter,
+        spec.glyph,
+        spec.selected && enabled,
+        glyph_color,
+        r.rect.center(),
+        spec.glyph_size);
+    if (spec.dot) {
+        painter.circle_filled(
+            {r.rect.right() - 7.0f, r.rect.top() + 7.0f},
+            3.5f,
+            pick(dark, enabled ? colors::accent : colors::disabled_text));
+    }
+    paint_keyboard_focus_ring(ui, r, button_radius);
+}
+
+} // namespace
+
+std::string icon_button_hover_text(const IconButtonSpec& spec) {
+    std::string text(spec.tooltip.value_or(spec.label));
+    if (spec.shortcut) {
+        text += " (";
+        text += *spec.shortcut;
+        text += ")";
+    }
+    return text;
+}
+
+ui::Response add_icon_button(ui::Ui& ui, const IconButtonSpec& spec) {
+    auto [rect, response] = ui.allocate_exact_size({spec.size, spec.size}, ui::Sense::click());
+    record_widget_message_id(response.id.value(), spec.label);
+    response.widget_info(ui::WidgetInfo{
+        .type = ui::WidgetType::Button,
+        .enabled = ui.is_enabled(),
+        .label = std::string(spec.label),
+        .selected = spec.accessible_selected});
+    if (ui.clip_rect().intersects(rect)) {
+        paint_icon_button(ui, response, spec);
+    }
+    if (response.contains_pointer()) {
+        const std::string hover = icon_button_hover_text(spec);
+        if (ui.is_enabled()) {
+            response.on_hover_text(hover);
+        } else {
+            response.on_disabled_hover_text(hover);
+        }
+    }
+    return response;
+}
+
+} // namespace quorvane::app::widgets

@@ -1,0 +1,32 @@
+// The square icon button of tool bars, panels, the tab strip and dialogs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvane::app::ui {
+class Response;
+class Ui;
+} // namespace quorvane::app::ui
+
+namespace quorvane::app::widgets {
+
+struct IconButtonSpec {
+    std::optional<std::string_view> tooltip{};  // the label when absent
+    std::optional<std::string_view> shortcut{}; // already written for display
+    std::string_view glyph{};
+    std::string_view label{}; // accessible name and automation text
+    float size = 28.0f;
+    float glyph_size = 16.0f;
+    std::optional<bool> accessible_selected{}; // on/off buttons only
+    bool selected = false;
+    bool dot = false;
+};
+
+ui::Response add_icon_button(ui::Ui& ui, const IconButtonSpec& spec);
+
+// "Tooltip (Shortcut)", or the tooltip (the label when none) alone.
+[[nodiscard]] std::string icon_button_hover_text(const IconButtonSpec& spec);
+
+} // namespace quorvane::app::widgets

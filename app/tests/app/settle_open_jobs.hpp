@@ -1,0 +1,31 @@
+// Runs the frame's step for finished open jobs until no tab opens anything.
+#pragma once
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/open_results.hpp"
+#include "app/src/app/tabs/tab_list.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace quorvane::testing {
+
+// False when jobs were still running after `limit`.
+inline bool settle_open_jobs(
+    app::app::App& app, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        app::app::apply_open_results(app);
+        bool running = false;
+        for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app); ++i) {
+            running = running || app::app::tabs::tab_at(app, i).open_job.has_value();
+        }
+        if (!running) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace quorvane::testing

@@ -1,0 +1,272 @@
+// Frame time and memory of the page view in a real window under Xvfb at
+// 1920 × 1080 on Mesa's software renderer: a generated document of 1,000
+// pages of text is scrolled quickly from its start, then zoomed at the
+// centre of the view up to the largest zoom (8×, where the pages are drawn
+// from tiles) and scrolled there. Reports, for each phase, the mean and the
+// 95th percentile of the time between frames (aim: p95 under 16 ms) and the
+// largest resident memory (aim: under 1 GB at the largest zoom). The same
+// window drawing nothing but its background is measured first, as the
+// reference of what the software renderer costs on the machine at the time.
+//
+//   page_view_bench [--scroll-frames N] [--zoom-frames N] [--tile-frames N]
+#include "app/src/app/tabs/tab.hpp"
+#include "app/src/document_area/document_area.hpp"
+#include "app/src/textures/page_image_memory.hpp"
+#include "app/src/ui/app.hpp"
+#include "app/src/ui/context.hpp"
+#include "app/src/ui/panels.hpp"
+#include "app/src/ui/runner.hpp"
+#include "app/tests/support/xvfb.hpp"
+#include "core/src/document/open.hpp"
+#include "core/src/engine/pdf_engine.hpp"
+#include "core/tests/support/pdf_builder.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ui = quorvane::app::ui;
+namespace tabs = quorvane::app::app::tabs;
+namespace viewer = quorvane::app::viewer;
+using Clock = std::chrono::steady_clock;
+
+// A page of a report: a heading, 46 lines of running text, a coloured box
+// and a rule, in Helvetica.
+std::string text_page_content(int page) {
+    static const char* words[] = {
+        "engine", "page", "render", "document", "layer", "object", "stream", "font", "glyph",
+        "table", "figure", "value", "measure", "result", "compare", "colour", "margin", "cache"};
+    std::string c = fmt::format("BT /F1 20 Tf 72 740 Td (Chapter {} - section {}) Tj ET ", page / 10 + 1, page);
+    c += "BT /F1 10 Tf 12 TL 72 712 Td ";
+    unsigned seed = static_cast<unsigned>(page) * 2654435761u;
+    for (int line = 0; line < 46; ++line) {
+        std::string text;
+        while (text.size() < 88) {
+            seed = seed * 1103515245u + 12345u;
+            text += words[(seed >> 16) % (sizeof words / sizeof *words)];
+            text += ' ';
+        }
+        c += "(" + text + ") ' ";
+    }
+    c += "ET ";
+    c += fmt::format("{} 0.5 0.7 rg 420 620 120 90 re f 0 g 1 w 72 80 m 540 80 l S", (page % 7) / 7.0);
+    return c;
+}
+
+std::string long_document(int pages) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) {
+        const int obj = 4 + 2 * i;
+        kids += std::to_string(obj) + " 0 R ";
+        b.add(
+            obj,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                std::to_string(obj + 1) + " 0 R >>");
+        b.add_stream(obj + 1, "<< >>", text_page_content(i));
+    }
+    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    return b.build("<< /Root 1 0 R >>");
+}
+
+std::uint64_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            std::uint64_t kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+    }
+    return 0;
+}
+
+struct Phase {
+    std::string name;
+    int frames = 0;
+    std::vector<double> ms{};
+    std::vector<double> update_ms{}; // the interface code alone
+    std::uint64_t peak_resident = 0;
+    std::uint64_t peak_texture_bytes = 0;
+};
+
+class BenchApp final : public ui::App {
+public:
+    BenchApp(std::unique_ptr<tabs::Tab> tab, std::vector<Phase>& phases)
+        : tab_(std::move(tab))
+        , phases_(phases) {}
+
+    void update(ui::Context& ctx, ui::WindowFrame&) override {
+        ctx.request_repaint();
+        if (ctx.pass_index() == 0) {
+            step(ctx);
+        }
+        const auto start = Clock::now();
+        const bool empty_window =
+            started_ && phase_ < phases_.size() && phases_[phase_].name == "window";
+        ui::CentralPanel{}.show(ctx, [&](ui::Ui& ui) {
+            if (!empty_window) {
+                quorvane::app::document_area::show_document_area(*tab_, ui);
+            }
+        });
+        quorvane::app::textures::texture_cache_end_frame(tab_->textures);
+        if (started_ && phase_ < phases_.size()) {
+            phases_[phase_].update_ms.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+
+private:
+    // Drives the view: waits for the first page, then runs the phases.
+    void step(ui::Context& ctx) {
+        const auto now = Clock::now();
+        viewer::PageViewState& view = tab_->view.page_view;
+        if (!started_) {
+            started_ = !tab_->textures.previous.drawn.empty();
+            last_ = now;
+            return;
+        }
+        if (phase_ >= phases_.size()) {
+            ctx.send_viewport_cmd(ui::ViewportCommand::close());
+            return;
+        }
+        Phase& phase = phases_[phase_];
+        phase.ms.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        phase.peak_resident = std::max(phase.peak_resident, resident_bytes());
+        phase.peak_texture_bytes = std::max(phase.peak_texture_bytes, tab_->textures.byte_count);
+        last_ = now;
+        const int n = static_cast<int>(phase.ms.size());
+        if (phase.name == "window") {
+        } else if (phase.name == "scroll") {
+            view.pending_scroll.y += 180.0f;
+        } else if (phase.name == "zoom") {
+            const float target = quorvane::app::document_area::max_zoom;
+            if (n == 1) {
+                start_zoom_ = tab_->zoom;
+            }
+            const float t = std::min(1.0f, static_cast<float>(n) / static_cast<float>(phase.frames / 2));
+            const float zoom = start_zoom_ * std::pow(target / start_zoom_, t);
+            tab_->view.pending_anchor = viewer::viewer_layout_anchor(
+                std::nullopt, view.layout, view.scroll_offset, view.visible_rect, view.visible_rect.center());
+            tab_->zoom = zoom;
+            tab_->zoom_mode = tabs::ZoomMode::Scale;
+        } else {
+            view.pending_scroll += ui::Vec2{(n / 120) % 2 == 0 ? 24.0f : -24.0f, 40.0f};
+        }
+        if (n >= phase.frames) {
+            ++phase_;
+        }
+    }
+
+    std::unique_ptr<tabs::Tab> tab_;
+    std::vector<Phase>& phases_;
+    std::size_t phase_ = 0;
+    bool started_ = false;
+    float start_zoom_ = 1.0f;
+    Clock::time_point last_{};
+};
+
+int frames_option(int argc, char** argv, const std::string& name, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (argv[i] == name) {
+            return std::max(1, std::atoi(argv[i + 1]));
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    quorvane::app::textures::keep_page_image_memory(); // as the program does
+    // The same window with nothing in it first: what a frame costs here
+    // without the page view.
+    std::vector<Phase> phases{
+        {"window", frames_option(argc, argv, "--window-frames", 120)},
+        {"scroll", frames_option(argc, argv, "--scroll-frames", 900)},
+        {"zoom", frames_option(argc, argv, "--zoom-frames", 120)},
+        {"tiles", frames_option(argc, argv, "--tile-frames", 600)}};
+    const quorvane::testing::Xvfb x({"-screen", "0", "1920x1080x24"});
+    if (!x.display()) {
+        fmt::print(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    setenv("DISPLAY", x.display()->c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    if (!std::getenv("PDFIUM_DYNAMIC_LIB_PATH")) {
+        setenv("PDFIUM_DYNAMIC_LIB_PATH", QUORVANE_BIN_DIR "/libpdfium.so", 1);
+    }
+    auto engine = quorvane::core::engine::initialize_pdf_engine();
+    if (!engine) {
+        fmt::print(stderr, "engine: {}\n", quorvane::core::error::to_string(engine.error()));
+        return 1;
+    }
+    const std::string bytes = long_document(1000);
+    auto document = quorvane::core::document::open_document_with_engine(
+        *engine, quorvane::testing::to_bytes(bytes), std::nullopt);
+    if (!document) {
+        fmt::print(stderr, "open: {}\n", quorvane::core::error::to_string(document.error()));
+        return 1;
+    }
+    auto tab = tabs::assemble_tab({}, {});
+    tab->document = std::make_shared<quorvane::core::document::OpenDocument>(std::move(*document));
+    fmt::print("document: 1000 pages, {:.1f} MiB; resident before the window {:.0f} MiB\n",
+        static_cast<double>(bytes.size()) / (1 << 20), static_cast<double>(resident_bytes()) / (1 << 20));
+
+    ui::NativeOptions options;
+    options.title = "Quorvane — banc d'essai";
+    options.inner_size = {1920.0f, 1080.0f};
+    options.graphics = ui::gfx::BackendRequest{ui::gfx::BackendKind::Logiciel, false};
+    options.vsync = false;
+    const auto result = ui::run_native(std::move(options), [&](ui::CreationContext&) {
+        return std::make_unique<BenchApp>(std::move(tab), phases);
+    });
+    if (!result) {
+        fmt::print(stderr, "window: {}\n", result.error().text);
+        return 1;
+    }
+    for (Phase& phase : phases) {
+        std::sort(phase.ms.begin(), phase.ms.end());
+        double sum = 0.0;
+        for (const double v : phase.ms) {
+            sum += v;
+        }
+        const double mean = phase.ms.empty() ? 0.0 : sum / static_cast<double>(phase.ms.size());
+        const double p95 =
+            phase.ms.empty() ? 0.0 : phase.ms[std::min(phase.ms.size() - 1, phase.ms.size() * 95 / 100)];
+        std::sort(phase.update_ms.begin(), phase.update_ms.end());
+        double update_sum = 0.0;
+        for (const double v : phase.update_ms) {
+            update_sum += v;
+        }
+        fmt::print(
+            "{:<7} interface code: mean {:6.2f} ms  p95 {:6.2f} ms\n",
+            phase.name,
+            phase.update_ms.empty() ? 0.0 : update_sum / static_cast<double>(phase.update_ms.size()),
+            phase.update_ms.empty() ? 0.0 : phase.update_ms[std::min(phase.update_ms.size() - 1, phase.update_ms.size() * 95 / 100)]);
+        fmt::print(
+            "{:<7} frames {:>4}  mean {:6.2f} ms  p95 {:6.2f} ms  max {:7.2f} ms  peak resident {:6.0f} MiB  "
+            "peak page images {:5.1f} MiB\n",
+            phase.name,
+            phase.ms.size(),
+            mean,
+            p95,
+            phase.ms.empty() ? 0.0 : phase.ms.back(),
+            static_cast<double>(phase.peak_resident) / (1 << 20),
+            static_cast<double>(phase.peak_texture_bytes) / (1 << 20));
+    }
+    return 0;
+}

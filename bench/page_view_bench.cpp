@@ -117,7 +117,7 @@ public:
             started_ && phase_ < phases_.size() && phases_[phase_].name == "window";
         ui::CentralPanel{}.show(ctx, [&](ui::Ui& ui) {
             if (!empty_window) {
-                quorvane::app::document_area::show_document_area(*tab_, ui);
+                quorvane::app::document_area::show_document_area(*tab_, ui, repaint_);
             }
         });
         quorvane::app::textures::texture_cache_end_frame(tab_->textures);
@@ -170,6 +170,7 @@ private:
     }
 
     std::unique_ptr<tabs::Tab> tab_;
+    quorvane::app::jobs::JobRepaintHandle repaint_{};
     std::vector<Phase>& phases_;
     std::size_t phase_ = 0;
     bool started_ = false;

@@ -81,7 +81,7 @@ protected:
         tab_->textures.renderer = synthetic_.renderer();
     }
     void frame() {
-        harness_.run_ui([&](ui::Ui& ui) { show_document_area(*tab_, ui); });
+        harness_.run_ui([&](ui::Ui& ui) { show_document_area(*tab_, ui, repaint_); });
         textures::texture_cache_end_frame(tab_->textures);
         if (tab_->textures.worker) {
             ASSERT_TRUE(render_worker::wait_render_worker_idle(tab_->textures.worker->shared(), 10s));
@@ -90,6 +90,7 @@ protected:
     ui::testing::Harness harness_{{800.0f, 600.0f}, 1.0f};
     quorvane::testing::SyntheticRenderer synthetic_;
     std::unique_ptr<app::tabs::Tab> tab_;
+    jobs::JobRepaintHandle repaint_{};
 };
 
 TEST_F(DocumentAreaFrames, FitsTheWidthAndShowsTheFirstPages) {

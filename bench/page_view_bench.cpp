@@ -173,6 +173,7 @@ private:
     }
 
     std::unique_ptr<tabs::Tab> tab_;
+    quorvane::app::jobs::JobRepaintHandle repaint_{};
     std::vector<Phase>& phases_;
     std::size_t phase_ = 0;
     bool started_ = false;

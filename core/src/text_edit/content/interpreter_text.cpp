@@ -177,6 +177,10 @@ ShownText begin_shown_text(
     text.line_width = state.line_width;
     text.render_mode = state.render_mode;
     text.location = located.location;
+    if (located.straddles) {
+        // Its bytes lie in two streams: no single splice can replace it.
+        give_note(text, "opérateur à cheval sur deux flux de /Contents");
+    }
     text.ctm = state.ctm;
     text.text_matrix_before = current_text_matrix(stream);
     text.text_line_matrix = current_line_matrix(stream);
@@ -262,6 +266,30 @@ void show_text(
     finish_shown_text(interpreter, stream, state, std::move(text));
 }
 
+// Where an inline /ActualText string lies, relative to its own piece of the
+// page's contents or to its form's content; none when it straddles two pieces.
+std::optional<layout::ReplacementTextLocation>
+actual_text_location(const StreamState& stream, const ContentString& string) {
+    layout::ReplacementTextLocation location;
+    if (const auto* form = std::get_if<FormStream>(&stream.kind)) {
+        location.form = form->id;
+        location.form_path = stream.form_path;
+        location.start = string.start;
+        location.end = string.end;
+        return location;
+    }
+    const auto& pieces = std::get<PageStream>(stream.kind).pieces;
+    for (const ContentPiece& piece : pieces) {
+        if (string.start >= piece.start && string.end <= piece.end) {
+            location.piece = piece.index;
+            location.start = string.start - piece.start;
+            location.end = string.end - piece.start;
+            return location;
+        }
+    }
+    return std::nullopt;
+}
+
 void begin_marked_content(
     ContentInterpreter& interpreter,
     const StreamState& stream,
@@ -285,7 +313,9 @@ void begin_marked_content(
         }
         if (actual != nullptr && actual->string() != nullptr) {
             open.actual_text = std::make_shared<const ActualTextSpan>(ActualTextSpan{
-                pdf::decode_text_string(actual->string()->bytes), open.sequence});
+                pdf::decode_text_string(actual->string()->bytes),
+                open.sequence,
+                actual_text_location(stream, *actual->string())});
         }
     }
     if (with_properties && open.tag == "OC" && !operands.empty()) {

@@ -308,6 +308,14 @@ SimpleColor simple_color_of(const SummaryColor& color) {
     return SimpleColor{color.kind, color.components};
 }
 
+FontChoice font_choice_of(const SummaryFontSource& source) {
+    FontChoice choice;
+    choice.kind = static_cast<FontChoice::Kind>(std::min<std::uint8_t>(source.tag, 2));
+    choice.family = source.name;
+    choice.embedded_class = source.family;
+    return choice;
+}
+
 std::expected<void, error::CoreError>
 apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t start, std::uint64_t end) {
     if (!range_ok(editor, start, end)) {
@@ -318,6 +326,7 @@ apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t sta
     }
     const auto script = static_cast<ScriptPosition>(std::min<std::uint8_t>(summary.script, 2));
     std::vector<std::function<StyleResult()>> steps{
+        [&] { return apply_style_to_range(editor, start, end, font_choice_of(summary.font_source)); },
         [&] { return set_font_on_range(editor, start, end, summary.bold ? 1 : 0, summary.italic ? 1 : 0); },
         [&] { return set_script_on_range(editor, start, end, ScriptPosition::Normal); },
         [&]() -> StyleResult {
@@ -402,6 +411,8 @@ std::expected<void, error::CoreError> change_style(TextEditor& editor, const com
                 return set_background_on_range(editor, s, e, change.color);
             } else if constexpr (std::is_same_v<T, sc::SetOpacity>) {
                 return set_opacity_on_range(editor, s, e, change.value);
+            } else if constexpr (std::is_same_v<T, sc::SetFont>) {
+                return apply_style_to_range(editor, s, e, change.choice);
             } else {
                 return apply_summary(editor, change.summary, s, e);
             }

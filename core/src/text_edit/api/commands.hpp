@@ -8,6 +8,7 @@
 #include "core/src/text_edit/api/edit_values.hpp"
 #include "core/src/text_edit/api/editor.hpp"
 #include "core/src/text_edit/api/editor_records.hpp"
+#include "core/src/text_edit/api/font_choice.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -39,6 +40,7 @@ struct SetHorizontalScale { float percent = 100; };
 struct SetOutline { std::optional<TextOutline> outline{}; };
 struct SetBackground { std::optional<SimpleColor> color{}; };
 struct SetOpacity { float value = 1; };
+struct SetFont { FontChoice choice{}; };
 struct ApplyStyle { StyleSummary summary{}; };
 } // namespace style_change
 
@@ -56,6 +58,7 @@ using StyleChange = std::variant<
     style_change::SetOutline,
     style_change::SetBackground,
     style_change::SetOpacity,
+    style_change::SetFont,
     style_change::ApplyStyle>;
 
 namespace paragraph_setting {

@@ -8,7 +8,9 @@
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/content/font_loading.hpp"
-#include "core/src/text_edit/fonts/standard14.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
+#include "core/src/text_edit/api/range_style.hpp"
 
 #include <fmt/format.h>
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace quorvane::core::text_edit::api {
@@ -243,7 +246,7 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
                 continue;
             }
             catalogue->push_back(DocumentFontEntry{
-                std::string(fonts::strip_font_subset_tag(loaded->font->name())),
+                normalize_pdf_font_name(loaded->font->name()),
                 id.number,
                 static_cast<std::uint16_t>(id.generation),
                 loaded->font});
@@ -317,6 +320,41 @@ void widen_single_line(TextEditor& editor) {
     }
 }
 
+// Loads, for each family, weight and slant of the styles, the installed face
+// that draws it without synthesis, so that later edits can draw characters
+// the document's font lacks. A face that fails to load is simply not there.
+void preload_installed_faces(const layout::StyleTable& styles) {
+    std::vector<std::tuple<std::string, bool, bool>> handled;
+    for (const layout::TextStyle& style : styles) {
+        if (!style.font || find_registered_font(style.font)) {
+            continue;
+        }
+        const fonts::FontInfo& info = style.font->info();
+        const auto triple = std::make_tuple(info.name, info.bold, info.italic);
+        if (std::find(handled.begin(), handled.end(), triple) != handled.end()) {
+            continue;
+        }
+        handled.push_back(triple);
+        for (const std::string& family : fallback_family_candidates(info.name)) {
+            const auto installed = find_installed_family(family);
+            if (!installed || installed->faces.empty()) {
+                continue;
+            }
+            const font_mapping::InstalledFace* face =
+                closest_installed_face(installed->faces, info.bold, info.italic);
+            const bool usable = face != nullptr && needs_no_synthesis(*face, info.bold, info.italic) &&
+                                (face->embedding == font_mapping::EmbeddingPermission::Editable ||
+                                 face->embedding == font_mapping::EmbeddingPermission::PreviewPrint) &&
+                                face->outline != font_mapping::OutlineKind::Unknown &&
+                                !(face->outline == font_mapping::OutlineKind::Cff && face->face_index != 0);
+            if (usable) {
+                (void)load_font_face_for_editing(*face);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 TextEditor build_block_editor(
@@ -369,6 +407,7 @@ open_page_text_editing(const engine::OpenDocumentCore& document, const TextBlock
         return std::unexpected(empty_block_error());
     }
     const layout::BlockLayout& prepared = *blocks.layouts[block.block];
+    preload_installed_faces(prepared.model.styles);
     TextEditor editor = build_block_editor(
         block,
         loaded->blocks,
@@ -424,6 +463,25 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
     style.stroke_color = style.fill_color;
     style.font_size = spec.size / user_unit;
     style.matrix = {advance[0], advance[1], up[0], up[1]};
+    const bool keeps_fallback =
+        spec.font.kind == FontChoice::Kind::NoChange ||
+        (spec.font.kind == FontChoice::Kind::EmbeddedFamily && spec.font.embedded_class == spec.embedded_family);
+    if (!keeps_fallback) {
+        std::vector<CatalogueFont> catalogue_fonts;
+        for (const DocumentFontEntry& entry : *catalogue) {
+            catalogue_fonts.push_back(CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
+        }
+        std::vector<layout::TextStyle> page_styles;
+        for (const layout::InterpretedRun& run : blocks.runs) {
+            page_styles.push_back(run.style);
+        }
+        const auto candidates =
+            resolve_font_for_family_request(page_font_sources(page_styles), catalogue_fonts, spec.font);
+        if (!candidates) {
+            return std::unexpected(candidates.error());
+        }
+        style = apply_font_candidate_to_style(*candidates, style, face->info().bold, face->info().italic);
+    }
 
     const float w = spec.width_kind == 1 ? spec.width
                                          : std::max(geometry.scale * page_extent(geometry) - x - 36.0F, 72.0F);

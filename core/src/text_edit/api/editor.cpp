@@ -1,7 +1,7 @@
 #include "core/src/text_edit/api/editor.hpp"
 
 #include "core/src/text_edit/api/font_registry.hpp"
-#include "core/src/text_edit/fonts/standard14.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/layout/measure.hpp"
 
 #include <algorithm>
@@ -38,8 +38,7 @@ SummaryFontSource font_source_of(const std::shared_ptr<const fonts::PdfFont>& fo
         }
         return {2, face->record() ? face->record()->family : std::string{}, 0};
     }
-    // The family key of a document font: its name without the subset tag.
-    return {0, font ? std::string(fonts::strip_font_subset_tag(font->name())) : std::string{}, 0};
+    return {0, font ? normalize_pdf_font_name(font->name()) : std::string{}, 0};
 }
 
 bool restricted_face(const std::shared_ptr<const fonts::PdfFont>& font) {

@@ -1,6 +1,6 @@
 #include "core/src/text_edit/api/editor_fonts.hpp"
 
-#include "core/src/font_mapping/builtin_faces.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
@@ -22,18 +22,16 @@ bool encodes(const fonts::PdfFont* font, std::string_view text) {
     return font != nullptr && font->encode(text).has_value();
 }
 
-// The embedded face of the class that stands in for `font`'s family, when it
-// draws all of `text`.
+// The embedded face of the family that covers `text` best for `font`; with
+// `require_all`, none unless it covers all of it.
 std::shared_ptr<const SubstituteFontFace>
 embedded_face_for(const fonts::PdfFont* font, std::string_view text, bool require_all) {
     const fonts::FontInfo info = font != nullptr ? font->info() : fonts::FontInfo{};
-    const std::uint8_t family =
-        font_mapping::builtin_face_class(info.name, info.serif, info.fixed_pitch);
-    auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{info.bold, info.italic, family}});
-    if (face && require_all && !face->encode(text)) {
+    const EmbeddedClassChoice choice = choose_embedded_class_for_text(info, text);
+    if (require_all && !choice.missing.empty()) {
         return nullptr;
     }
-    return face;
+    return embedded_fallback_font(FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
 }
 
 } // namespace
@@ -46,7 +44,7 @@ layout::TextStyle style_with_font(
     out.font = std::move(font);
     if (source != nullptr) {
         out.font_name = source->resource_name;
-        out.font_ref = source->font_ref;
+        out.font_ref = source->reference;
     } else {
         out.font_name.clear();
         out.font_ref.reset();
@@ -74,7 +72,43 @@ fallback_font_for_glyph(const TextEditor& editor, std::uint64_t index) {
     if (encodes(style.font.get(), text)) {
         return nullptr;
     }
+    if (style.font) {
+        if (auto installed = installed_face_for_code_point(style.font->info(), glyph.code_point)) {
+            return installed;
+        }
+    }
     return embedded_face_for(style.font.get(), text, true);
+}
+
+std::vector<CatalogueFont> editor_catalogue_fonts(const TextEditor& editor) {
+    std::vector<CatalogueFont> out;
+    if (editor.fonts) {
+        out.reserve(editor.fonts->size());
+        for (const DocumentFontEntry& entry : *editor.fonts) {
+            out.push_back(CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
+        }
+    }
+    return out;
+}
+
+std::vector<PageFontSource> editor_page_font_sources(const TextEditor& editor) {
+    std::vector<PageFontSource> out;
+    if (!editor.blocks) {
+        return out;
+    }
+    for (const layout::InterpretedRun& run : editor.blocks->runs) {
+        const layout::TextStyle& style = run.style;
+        if (!style.font) {
+            continue;
+        }
+        const bool known = std::any_of(out.begin(), out.end(), [&](const PageFontSource& s) {
+            return s.font == style.font && s.resource_name == style.font_name && s.reference == style.font_ref;
+        });
+        if (!known) {
+            out.push_back(PageFontSource{style.font_name, style.font, style.font_ref});
+        }
+    }
+    return out;
 }
 
 void assign_fallback_fonts(TextEditor& editor, std::uint64_t start, std::uint64_t end) {

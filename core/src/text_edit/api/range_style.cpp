@@ -1,7 +1,9 @@
 #include "core/src/text_edit/api/range_style.hpp"
 
 #include "core/src/error/problems.hpp"
-#include "core/src/font_mapping/builtin_faces.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
+#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
@@ -82,48 +84,12 @@ bool stroking_mode(std::uint8_t mode) {
     return mode == 1 || mode == 2 || mode == 5 || mode == 6;
 }
 
-std::uint8_t font_class(const fonts::FontInfo& info) {
-    return font_mapping::builtin_face_class(info.name, info.serif, info.fixed_pitch);
-}
+std::uint8_t font_class(const fonts::FontInfo& info) { return fonts::substitute_font_class(info); }
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
         return text.find(w) != std::string_view::npos;
     });
-}
-
-// The family of a font name: without subset tag and without the style part
-// after a '-' or ',' ("ABCDEF+Arial-BoldMT" → "arial"), lower-cased.
-std::string family_key(std::string_view name) {
-    name = fonts::strip_font_subset_tag(name);
-    const std::size_t cut = name.find_first_of("-,");
-    std::string out;
-    for (const char c : name.substr(0, cut)) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return out;
-}
-
-// The page's fonts that have a dictionary of their own, once each.
-std::vector<PageFontSource> page_font_sources(const TextEditor& editor) {
-    std::vector<PageFontSource> out;
-    if (!editor.blocks) {
-        return out;
-    }
-    for (const layout::InterpretedRun& run : editor.blocks->runs) {
-        if (!run.style.font || !run.style.font_ref) {
-            continue;
-        }
-        const bool known = std::any_of(out.begin(), out.end(), [&](const PageFontSource& s) {
-            return s.font == run.style.font && s.resource_name == run.style.font_name;
-        });
-        if (!known) {
-            out.push_back(PageFontSource{run.style.font, run.style.font_name, run.style.font_ref});
-        }
-    }
-    return out;
 }
 
 layout::TextStyle with_face(const layout::TextStyle& s, std::shared_ptr<const fonts::PdfFont> face, const PageFontSource* source) {
@@ -183,7 +149,62 @@ layout::TextStyle style_with_embedded_face(const layout::TextStyle& style, bool 
 
 namespace {
 
+// A face of the family of a font the editor loaded itself, in the wanted
+// weight and slant: another installed face of its family, or the embedded
+// family it belongs to.
+std::optional<layout::TextStyle> registered_family_face(
+    const TextEditor& editor,
+    const layout::TextStyle& s,
+    const SubstituteFontFace& face,
+    bool tb,
+    bool ti) {
+    FontChoice choice;
+    if (face.record()) {
+        choice.kind = FontChoice::Kind::InstalledFamily;
+        choice.family = face.record()->family;
+    } else {
+        choice.kind = FontChoice::Kind::EmbeddedFamily;
+        const auto* builtin = std::get_if<BuiltinFaceKey>(&face.key().value);
+        choice.embedded_class = builtin != nullptr ? builtin->family : 0;
+    }
+    const auto candidates = resolve_font_for_family_request(
+        editor_page_font_sources(editor), editor_catalogue_fonts(editor), choice);
+    if (!candidates) {
+        return std::nullopt;
+    }
+    layout::TextStyle out = apply_font_candidate_to_style(*candidates, s, tb, ti);
+    if (s.substitute_font && (out.synthetic_bold || out.synthetic_italic)) {
+        if (const auto cls = embedded_class_of_font_name(face.info())) {
+            if (auto embedded = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
+                out = with_face(s, std::move(embedded), nullptr);
+            }
+        }
+    }
+    out.substitute_font = s.substitute_font;
+    return out;
+}
+
+// An installed face of the font's family or of its stand-ins that shows the
+// wanted weight and slant without synthesis, already loaded for editing.
+std::shared_ptr<const fonts::PdfFont> installed_family_face(const fonts::FontInfo& info, bool tb, bool ti) {
+    for (const std::string& family : fallback_family_candidates(info.name)) {
+        const auto installed = find_installed_family(family);
+        if (!installed || installed->faces.empty()) {
+            continue;
+        }
+        const font_mapping::InstalledFace* face = closest_installed_face(installed->faces, tb, ti);
+        if (face == nullptr || !needs_no_synthesis(*face, tb, ti)) {
+            continue;
+        }
+        if (auto loaded = lookup_face(FaceKey{InstalledFaceKey{face->path, face->face_index}})) {
+            return loaded;
+        }
+    }
+    return nullptr;
+}
+
 layout::TextStyle new_font_style(
+    const TextEditor& editor,
     const layout::TextStyle& s,
     const std::vector<PageFontSource>& sources,
     std::uint8_t bold,
@@ -203,6 +224,9 @@ layout::TextStyle new_font_style(
     }
     const auto matching_source = [&](const auto& same_family) -> const PageFontSource* {
         for (const PageFontSource& source : sources) {
+            if (!source.reference || !source.font) {
+                continue;
+            }
             const fonts::FontInfo& other = source.font->info();
             if (other.bold == tb && other.italic == ti && same_family(other)) {
                 return &source;
@@ -210,7 +234,7 @@ layout::TextStyle new_font_style(
         }
         return nullptr;
     };
-    if (find_registered_font(s.font)) {
+    if (const auto registered = find_registered_font(s.font)) {
         if (s.substitute_font) {
             const std::uint8_t cls = font_class(info);
             if (const PageFontSource* source = matching_source(
@@ -220,13 +244,8 @@ layout::TextStyle new_font_style(
                 return out;
             }
         }
-        // Another face of the same family, loaded by the program.
-        if (const auto cls = embedded_class_of_font_name(info)) {
-            if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
-                layout::TextStyle out = with_face(s, std::move(face), nullptr);
-                out.substitute_font = s.substitute_font;
-                return out;
-            }
+        if (auto resolved = registered_family_face(editor, s, *registered, tb, ti)) {
+            return *resolved;
         }
         return synthesised(s, tb, ti, fb, fi);
     }
@@ -235,17 +254,22 @@ layout::TextStyle new_font_style(
     if (may_synthesise && (sb || si)) {
         return synthesised(s, tb, ti, fb, fi);
     }
-    const std::string key = family_key(info.name);
-    if (const PageFontSource* source = matching_source(
-            [&](const fonts::FontInfo& other) { return family_key(other.name) == key; })) {
+    const std::string key = parse_style_words_from_font_name(info.name);
+    if (const PageFontSource* source = matching_source([&](const fonts::FontInfo& other) {
+            return parse_style_words_from_font_name(other.name) == key;
+        })) {
         return with_face(s, source->font, source);
     }
-    if (const auto cls = embedded_class_of_font_name(info)) {
-        if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
-            layout::TextStyle out = with_face(s, std::move(face), nullptr);
-            out.substitute_font = true;
-            return out;
+    std::shared_ptr<const fonts::PdfFont> face = installed_family_face(info, tb, ti);
+    if (!face) {
+        if (const auto cls = embedded_class_of_font_name(info)) {
+            face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}});
         }
+    }
+    if (face) {
+        layout::TextStyle out = with_face(s, std::move(face), nullptr);
+        out.substitute_font = true;
+        return out;
     }
     return may_synthesise ? synthesised(s, tb, ti, fb, fi) : style_with_embedded_face(s, tb, ti);
 }
@@ -270,18 +294,40 @@ void remove_stroked_bold(layout::TextStyle& style) {
 
 StyleResult set_font_on_range(
     TextEditor& editor, std::uint64_t start, std::uint64_t end, std::uint8_t bold, std::uint8_t italic) {
-    const std::vector<PageFontSource> sources = page_font_sources(editor);
+    const std::vector<PageFontSource> sources = editor_page_font_sources(editor);
     return restyle(
         editor,
         start,
         end,
         [&](const layout::TextStyle& s) {
-            layout::TextStyle out = new_font_style(s, sources, bold, italic);
+            layout::TextStyle out = new_font_style(editor, s, sources, bold, italic);
             const bool was_bold = (s.font && s.font->info().bold) || s.synthetic_bold;
             if (bold == 0 && was_bold) {
                 remove_stroked_bold(out);
             }
             return out;
+        },
+        true);
+}
+
+StyleResult
+apply_style_to_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, const FontChoice& choice) {
+    if (auto checked = check_glyph_range(editor.content, start, end); !checked) {
+        return checked;
+    }
+    const auto candidates = resolve_font_for_family_request(
+        editor_page_font_sources(editor), editor_catalogue_fonts(editor), choice);
+    if (!candidates) {
+        return std::unexpected(candidates.error());
+    }
+    return restyle(
+        editor,
+        start,
+        end,
+        [&](const layout::TextStyle& s) {
+            const fonts::FontInfo info = s.font ? s.font->info() : fonts::FontInfo{};
+            return apply_font_candidate_to_style(
+                *candidates, s, info.bold || s.synthetic_bold, s.synthetic_italic || info.italic);
         },
         true);
 }

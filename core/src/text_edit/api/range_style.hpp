@@ -8,6 +8,7 @@
 #include "core/src/error/core_error.hpp"
 #include "core/src/text_edit/api/edit_values.hpp"
 #include "core/src/text_edit/api/editor_records.hpp"
+#include "core/src/text_edit/api/font_choice.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -30,6 +31,11 @@ using StyleResult = std::expected<void, error::CoreError>;
 // the face does not load.
 [[nodiscard]] layout::TextStyle
 style_with_embedded_face(const layout::TextStyle& style, bool bold, bool italic);
+
+// The style's font becomes the face of the chosen family that fits its
+// weight and slant best; an unresolvable choice changes nothing.
+StyleResult
+apply_style_to_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, const FontChoice& choice);
 
 // Wanted bold and italic: 0 off, 1 on, 2 unchanged.
 StyleResult set_font_on_range(

@@ -13,6 +13,8 @@
 #include "core/src/text_edit/api/range_style.hpp"
 
 #include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -192,13 +194,10 @@ float page_extent(const layout::ViewPlacement& page) {
     return turned ? page.box[3] - page.box[1] : page.box[2] - page.box[0];
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+// The Unicode lower-case form, which the catalogue is sorted by.
+std::string unicode_lower(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(out);
     return out;
 }
 
@@ -254,9 +253,15 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
                 break;
             }
         }
-        std::stable_sort(catalogue->begin(), catalogue->end(), [](const auto& a, const auto& b) {
-            return lower_ascii(a.family) < lower_ascii(b.family);
-        });
+        std::vector<std::pair<std::string, DocumentFontEntry>> keyed;
+        keyed.reserve(catalogue->size());
+        for (DocumentFontEntry& entry : *catalogue) {
+            keyed.emplace_back(unicode_lower(entry.family), std::move(entry));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            (*catalogue)[i] = std::move(keyed[i].second);
+        }
         slot.catalogue = std::move(catalogue);
         return slot.catalogue;
     });

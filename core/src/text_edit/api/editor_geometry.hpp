@@ -46,4 +46,11 @@ set_text_block_frame_height(TextEditor& editor, bool fixed, float height);
 // from one source glyph are measured again.
 [[nodiscard]] layout::LayoutModel detach_content_from_source(const layout::LayoutModel& content);
 
+// A copy that can be written on another page: every style that has neither a
+// font dictionary of the document nor a face of the program's own moves to
+// the embedded face that covers its text best (keeping its weight and slant
+// through synthetic flags), colours given through a colour space become RGB,
+// and resource names are cleared for the writer to assign.
+[[nodiscard]] layout::LayoutModel portable_editor_content(const layout::LayoutModel& content);
+
 } // namespace quorvane::core::text_edit::api

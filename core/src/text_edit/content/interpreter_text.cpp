@@ -109,6 +109,8 @@ bool inside_hidden_content(const ContentInterpreter& interpreter) {
 // innermost /ActualText.
 struct MarkedContext {
     std::optional<std::uint64_t> block{};
+    std::shared_ptr<const layout::SavedBlockLayout> saved_layout{};
+    std::optional<std::uint64_t> paragraph_index{};
     bool list_mark = false;
     bool bold = false;
     bool italic = false;
@@ -120,6 +122,10 @@ MarkedContext marked_context(const ContentInterpreter& interpreter) {
     for (const OpenMarkedContent& open : interpreter.marked_content) {
         if (open.tag == "TavikBlock") {
             context.block = open.sequence;
+            context.saved_layout = open.saved_layout;
+            context.paragraph_index.reset();
+        } else if (open.tag == "TavikPara") {
+            context.paragraph_index = open.paragraph_index;
         } else if (open.tag == "TavikListMark") {
             context.list_mark = true;
         } else if (open.tag == "TavikBold") {
@@ -146,7 +152,8 @@ ShownText begin_shown_text(
     }
     const MarkedContext marked = marked_context(interpreter);
     if (marked.block) {
-        text.block = ShownTextBlock{*marked.block, nullptr};
+        text.block = ShownTextBlock{*marked.block, marked.saved_layout};
+        text.paragraph_index = marked.paragraph_index;
     }
     text.list_mark = marked.list_mark;
     text.bold = marked.bold;
@@ -316,6 +323,19 @@ void begin_marked_content(
                 pdf::decode_text_string(actual->string()->bytes),
                 open.sequence,
                 actual_text_location(stream, *actual->string())});
+        }
+    }
+    if (with_properties && !operands.empty()) {
+        if (const ContentDictionary* inline_dict = operands.back().dictionary()) {
+            if (open.tag == "TavikBlock") {
+                open.saved_layout = read_saved_block_layout(*inline_dict);
+            } else if (open.tag == "TavikPara") {
+                const ContentToken* index = inline_dict->find("I");
+                const float* number = index != nullptr ? index->number() : nullptr;
+                if (number != nullptr && *number >= 0 && std::isfinite(*number)) {
+                    open.paragraph_index = static_cast<std::uint64_t>(*number);
+                }
+            }
         }
     }
     if (with_properties && open.tag == "OC" && !operands.empty()) {
@@ -507,6 +527,90 @@ bool interpret_path_operator(
 }
 
 } // namespace
+
+namespace {
+
+std::optional<float> dictionary_number(const ContentDictionary& dict, std::string_view key) {
+    const ContentToken* token = dict.find(key);
+    const float* number = token != nullptr ? token->number() : nullptr;
+    return number != nullptr && std::isfinite(*number) ? std::optional<float>(*number) : std::nullopt;
+}
+
+std::vector<float> dictionary_numbers(const ContentDictionary& dict, std::string_view key) {
+    std::vector<float> out;
+    const ContentToken* token = dict.find(key);
+    if (const ContentArray* array = token != nullptr ? token->array() : nullptr) {
+        for (const ContentToken& item : array->items) {
+            if (const float* number = item.number(); number != nullptr && std::isfinite(*number)) {
+                out.push_back(*number);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint64_t> counts(const std::vector<float>& numbers) {
+    std::vector<std::uint64_t> out;
+    for (const float n : numbers) {
+        if (n >= 0) {
+            out.push_back(static_cast<std::uint64_t>(n));
+        }
+    }
+    return out;
+}
+
+layout::SavedParagraph saved_paragraph(const ContentDictionary& dict) {
+    layout::SavedParagraph p;
+    const std::vector<float> spacing = dictionary_numbers(dict, "S");
+    if (spacing.size() == 2 && (spacing[0] == 1 || spacing[0] == 2)) {
+        p.line_spacing_kind = static_cast<std::uint32_t>(spacing[0]);
+        p.line_spacing = spacing[1];
+    }
+    p.space_before = dictionary_number(dict, "B").value_or(0);
+    p.space_after = dictionary_number(dict, "AF").value_or(0);
+    p.left_indent = dictionary_number(dict, "L").value_or(0);
+    p.right_indent = dictionary_number(dict, "R").value_or(0);
+    p.first_line_indent = dictionary_number(dict, "I");
+    if (const auto kind = dictionary_number(dict, "K"); kind && (*kind == 0 || *kind == 1)) {
+        p.list_kind = static_cast<std::uint8_t>(*kind);
+        p.list_level = static_cast<std::uint8_t>(std::clamp(dictionary_number(dict, "LV").value_or(0), 0.0F, 8.0F));
+    }
+    return p;
+}
+
+} // namespace
+
+std::shared_ptr<const layout::SavedBlockLayout> read_saved_block_layout(const ContentDictionary& properties) {
+    if (dictionary_number(properties, "V") != 1.0F) {
+        return nullptr;
+    }
+    auto saved = std::make_shared<layout::SavedBlockLayout>();
+    const std::vector<float> origin = dictionary_numbers(properties, "O");
+    if (origin.size() == 2) {
+        saved->origin = {origin[0], origin[1]};
+    }
+    saved->width = dictionary_number(properties, "W").value_or(0);
+    saved->alignment = static_cast<std::uint8_t>(std::clamp(dictionary_number(properties, "A").value_or(0), 0.0F, 3.0F));
+    saved->line_spacing = dictionary_number(properties, "LS").value_or(0);
+    saved->reference_size = dictionary_number(properties, "LZ").value_or(0);
+    saved->first_line_indent = dictionary_number(properties, "FI").value_or(0);
+    saved->max_height = dictionary_number(properties, "H");
+    if (const auto fit = dictionary_number(properties, "Fit")) {
+        saved->fit_allowed = 1;
+        saved->fit_scale = *fit;
+    }
+    saved->line_breaks = counts(dictionary_numbers(properties, "LB"));
+    saved->removed_spaces = counts(dictionary_numbers(properties, "WB"));
+    const ContentToken* paragraphs = properties.find("P");
+    if (const ContentArray* list = paragraphs != nullptr ? paragraphs->array() : nullptr) {
+        for (const ContentToken& item : list->items) {
+            if (const ContentDictionary* dict = item.dictionary()) {
+                saved->paragraphs.push_back(saved_paragraph(*dict));
+            }
+        }
+    }
+    return saved;
+}
 
 bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value) {
     const pdf::Document& document = *interpreter.document;

@@ -114,6 +114,42 @@ TEST(InterpretPageTextRuns, TextSplitAcrossStreamsIsNoted) {
     EXPECT_FALSE(page->text.runs[1].lock_text.has_value());
 }
 
+TEST(InterpretPageTextRuns, OwnBlockMarksGiveTheSavedLayout) {
+    const std::string block =
+        "\n/TavikBlock <</V 1 /O [72 700] /W 300 /A 2 /LS 14 /LZ 12 /FI 0 /H 80 /Fit 0.5 /LB [3] "
+        "/P [<<>> <</S [2 14] /L 20 /K 1 /LV 2>>]>> BDC\nq\n"
+        "/TavikPara <</I 0>> BDC\nBT /F1 12 Tf 72 700 Td (First) Tj ET\nEMC\n"
+        "/TavikPara <</I 1>> BDC\nBT /F1 12 Tf 92 686 Td (Second) Tj ET\nEMC\nQ\nEMC\n"
+        "BT /F1 12 Tf 72 500 Td (Plain) Tj ET";
+    const auto page = interpret(page_pdf({block}));
+    ASSERT_EQ(page->text.runs.size(), 3U);
+    const auto& first = page->text.runs[0];
+    ASSERT_TRUE(first.saved_layout);
+    EXPECT_EQ(first.paragraph_index, 0U);
+    EXPECT_EQ(page->text.runs[1].paragraph_index, 1U);
+    EXPECT_EQ(page->text.runs[1].saved_layout, first.saved_layout);
+    const SavedBlockLayout& saved = *first.saved_layout;
+    EXPECT_EQ(saved.origin, (std::array<float, 2>{72, 700}));
+    EXPECT_EQ(saved.width, 300);
+    EXPECT_EQ(saved.alignment, 2);
+    EXPECT_EQ(saved.line_spacing, 14);
+    EXPECT_EQ(saved.max_height, 80);
+    EXPECT_EQ(saved.fit_allowed, 1);
+    EXPECT_EQ(saved.fit_scale, 0.5F);
+    EXPECT_EQ(saved.line_breaks, (std::vector<std::uint64_t>{3}));
+    ASSERT_EQ(saved.paragraphs.size(), 2U);
+    EXPECT_EQ(saved.paragraphs[1].line_spacing_kind, 2U);
+    EXPECT_EQ(saved.paragraphs[1].left_indent, 20);
+    EXPECT_EQ(saved.paragraphs[1].list_kind, 1);
+    EXPECT_EQ(saved.paragraphs[1].list_level, 2);
+    EXPECT_FALSE(page->text.runs[2].saved_layout);
+    EXPECT_FALSE(page->text.runs[2].paragraph_index);
+    // A dictionary the program did not write is no saved layout.
+    const auto foreign = interpret(page_pdf({"/TavikBlock <</W 300>> BDC BT /F1 12 Tf 72 700 Td (x) Tj ET EMC"}));
+    ASSERT_EQ(foreign->text.runs.size(), 1U);
+    EXPECT_FALSE(foreign->text.runs[0].saved_layout);
+}
+
 TEST(InterpretPageTextRuns, PageWithoutTextHasNoRuns) {
     const auto page = interpret(page_pdf({"0 0 1 rg 10 10 50 50 re f"}));
     EXPECT_TRUE(page->text.runs.empty());

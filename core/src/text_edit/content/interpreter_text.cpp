@@ -184,10 +184,6 @@ ShownText begin_shown_text(
     text.line_width = state.line_width;
     text.render_mode = state.render_mode;
     text.location = located.location;
-    if (located.straddles) {
-        // Its bytes lie in two streams: no single splice can replace it.
-        give_note(text, "opérateur à cheval sur deux flux de /Contents");
-    }
     text.ctm = state.ctm;
     text.text_matrix_before = current_text_matrix(stream);
     text.text_line_matrix = current_line_matrix(stream);

@@ -1,6 +1,7 @@
 #include "core/src/text_edit/writer/emit/emit.hpp"
 
 #include "core/src/text_edit/writer/emit/show_items.hpp"
+#include "core/tests/text_edit/writer/table_font.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,46 +15,7 @@
 namespace quorvane::core::text_edit::writer::emit {
 namespace {
 
-// A one-byte font whose characters and widths the test chooses: a character
-// encodes to its own byte when it has a width.
-class TableFont final : public fonts::PdfFont {
-public:
-    TableFont(std::string name, std::map<char, float> widths)
-        : name_(std::move(name)), widths_(std::move(widths)) {
-        info_.name = name_;
-    }
-    std::string_view name() const override { return name_; }
-    const fonts::FontInfo& info() const override { return info_; }
-    std::vector<fonts::DecodedGlyph> decode(std::string_view bytes) const override {
-        std::vector<fonts::DecodedGlyph> out;
-        for (const char c : bytes) {
-            const auto it = widths_.find(c);
-            out.push_back(fonts::DecodedGlyph{
-                .text = std::string(1, c),
-                .code_len = 1,
-                .code = static_cast<unsigned char>(c),
-                .width = it == widths_.end() ? 0 : it->second,
-                .is_word_space = c == ' '});
-        }
-        return out;
-    }
-    std::expected<std::string, fonts::EncodeError> encode(std::string_view text) const override {
-        std::string out;
-        for (const char c : text) {
-            if (!widths_.contains(c)) {
-                return std::unexpected(fonts::EncodeError{static_cast<char32_t>(static_cast<unsigned char>(c)), false});
-            }
-            out += c;
-        }
-        return out;
-    }
-    std::optional<std::string> problem() const override { return std::nullopt; }
-
-private:
-    std::string name_;
-    std::map<char, float> widths_;
-    fonts::FontInfo info_{};
-};
+using testing::TableFont;
 
 std::shared_ptr<const fonts::PdfFont> letters_font() {
     return std::make_shared<TableFont>(
@@ -125,6 +87,10 @@ TEST(WriteShowItems, MergesNeighboursAndBreaksAtOperators) {
     out.clear();
     write_show_items(out, {});
     EXPECT_EQ(out, "[] TJ");
+    out.clear();
+    const std::vector<ShowItem> closing{ShowItem::line("/ReversedChars BMC"), ShowItem::glyphs("A"), ShowItem::line("EMC")};
+    write_show_items(out, closing);
+    EXPECT_EQ(out, "/ReversedChars BMC\n[<41>] TJ\nEMC\n");
 }
 
 TEST(FormatColorOperator, EachColourKindWithItsOperators) {
@@ -243,7 +209,7 @@ TEST(EmitTextOperators, SyntheticBoldInFillModeStrokesWithTheFillColour) {
     // Width 10 / 35 × sqrt(4).
     EXPECT_EQ(
         out,
-        "/F1 10 Tf 0 Tc 0 Tw 100 Tz 0 Ts 2 Tr\n1 0 0 rg\n1 0 0 RG\n0.571429 w\n2 0 0 2 50 100 Tm\n"
+        "/F1 10 Tf 0 Tc 0 Tw 100 Tz 0 Ts 2 Tr\n1 0 0 rg\n1 0 0 RG\n0.571429 w\n2 0 0 2 100 200 Tm\n"
         "[<41>] TJ\n");
 }
 

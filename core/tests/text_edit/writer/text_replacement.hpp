@@ -38,18 +38,14 @@ struct ReplacementResult {
     std::array<float, 4> box{0, 0, 0, 0};
 };
 
-inline std::expected<ReplacementResult, std::string>
-replace_run_text(std::span<const std::uint8_t> file, const TextReplacement& edit) {
-    auto parsed = pdf::parse_document(file);
-    if (!parsed) {
-        return std::unexpected(std::string("document illisible"));
-    }
-    pdf::Document& document = *parsed;
-    auto pages = object_io::collect_page_tree_object_ids(document);
-    if (!pages || edit.page >= pages->size()) {
-        return std::unexpected(std::string("page absente"));
-    }
-    const pdf::ObjectId page = (*pages)[edit.page];
+// The edit made on `document`, the object-level reading of `file` (changed
+// in place; rolled back on failure), with the references counted in `counts`.
+inline std::expected<ReplacementResult, std::string> replace_run_text_in(
+    pdf::Document& document,
+    std::span<const std::uint8_t> file,
+    pdf::ObjectId page,
+    const ReferenceCounts& counts,
+    const TextReplacement& edit) {
     fonts::FontCache cache;
     const content::InterpretedContent content = interpret_page_for_writing(document, page, cache);
     if (edit.run >= content.shown_texts.size()) {
@@ -73,30 +69,32 @@ replace_run_text(std::span<const std::uint8_t> file, const TextReplacement& edit
     context.model = &model;
     context.slots.push_back(
         emit::FontSlot{.resource_name = run.font_resource_name, .font = run.font, .document_font = false});
-    const content::Matrix& tm = run.text_matrix_before;
-    context.block = {tm[0], tm[1], tm[2], tm[3], 0, 0};
-    // The first glyph's origin in the user space the text object runs in.
-    const std::array<float, 2> at = run.glyphs[edit.first].position;
+    // Styles hold the page-space text matrix; the block matrix takes page
+    // space back to the user space of the text object (the inverse CTM).
     const content::Matrix& ctm = run.ctm;
     const float det = ctm[0] * ctm[3] - ctm[1] * ctm[2];
     if (det == 0) {
         return std::unexpected(std::string("matrice dégénérée"));
     }
-    const float px = at[0] - ctm[4];
-    const float py = at[1] - ctm[5];
+    const content::Matrix page_matrix = content::multiply_matrices(run.text_matrix_before, ctm);
+    model.styles[0].matrix = {page_matrix[0], page_matrix[1], page_matrix[2], page_matrix[3]};
+    context.block = {
+        ctm[3] / det, -ctm[1] / det, -ctm[2] / det, ctm[0] / det,
+        (ctm[2] * ctm[5] - ctm[3] * ctm[4]) / det, (ctm[1] * ctm[4] - ctm[0] * ctm[5]) / det};
+    const std::array<float, 2> at = run.glyphs[edit.first].position;
     layout::ComposedRun segment;
     segment.text = edit.text;
-    segment.page_origin = {(px * ctm[3] - py * ctm[2]) / det, (py * ctm[0] - px * ctm[1]) / det};
+    segment.page_origin = at;
     auto codes = run.font->encode(edit.text);
     if (!codes) {
         return std::unexpected(std::string("texte impossible à coder"));
     }
-    const float n = std::hypot(tm[0], tm[1]);
+    const float n = std::hypot(page_matrix[0], page_matrix[1]);
     float written = 0;
     for (const fonts::DecodedGlyph& g : run.font->decode(*codes)) {
         segment.advances.push_back(
-            (std::trunc(g.width) / 1000 * run.font_size + run.char_spacing) * run.horizontal_scaling);
-        written += segment.advances.back() * n;
+            (std::trunc(g.width) / 1000 * run.font_size + run.char_spacing) * run.horizontal_scaling * n);
+        written += segment.advances.back();
     }
     std::string operators = "\nq\nBT\n";
     auto emitted = emit::emit_text_operators(context, operators, segment, true, 0, segment.advances.size(), false);
@@ -115,15 +113,16 @@ replace_run_text(std::span<const std::uint8_t> file, const TextReplacement& edit
         const std::uint64_t after_et = run.end_location->range_end;
         source_edit_list(edits, et_source).push_back(ContentEdit{after_et, after_et, operators});
     }
-    const image_edit::ReferenceIndex index = image_edit::build_object_reference_index(document);
     ObjectEditJournal journal = begin_object_edit(document);
     auto rewritten =
-        rewrite_page_contents(std::move(edits), document, journal, page, content.shown_texts, index.reference_counts);
+        rewrite_page_contents(std::move(edits), document, journal, page, content.shown_texts, counts);
     if (!rewritten) {
+        apply_object_changes(journal, document);
         return std::unexpected(error::to_string(rewritten.error()));
     }
     auto appended = append_journaled_update(file, document, journal, nullptr);
     if (!appended) {
+        apply_object_changes(journal, document);
         return std::unexpected(error::to_string(appended.error()));
     }
     ReplacementResult result;
@@ -136,11 +135,25 @@ replace_run_text(std::span<const std::uint8_t> file, const TextReplacement& edit
         x0 = std::min(x0, run.glyphs[g].position[0]);
         x1 = std::max(x1, run.glyphs[g].position[0] + run.glyphs[g].advance);
     }
-    const float scale = std::hypot(ctm[0], ctm[1]);
-    x1 = std::max(x1, at[0] + written * scale);
-    const float size = std::fabs(run.font_size) * n * scale;
+    x1 = std::max(x1, at[0] + written);
+    const float size = std::fabs(run.font_size) * n;
     result.box = {x0, at[1] - size / 3, x1, at[1] + size};
     return result;
+}
+
+// The same from the file's bytes alone.
+inline std::expected<ReplacementResult, std::string>
+replace_run_text(std::span<const std::uint8_t> file, const TextReplacement& edit) {
+    auto parsed = pdf::parse_document(file);
+    if (!parsed) {
+        return std::unexpected(std::string("document illisible"));
+    }
+    auto pages = object_io::collect_page_tree_object_ids(*parsed);
+    if (!pages || edit.page >= pages->size()) {
+        return std::unexpected(std::string("page absente"));
+    }
+    const image_edit::ReferenceIndex index = image_edit::build_object_reference_index(*parsed);
+    return replace_run_text_in(*parsed, file, (*pages)[edit.page], index.reference_counts, edit);
 }
 
 } // namespace quorvane::core::text_edit::writer::testing

@@ -77,7 +77,12 @@ content::Matrix segment_text_matrix(
     }
     const Linear block{context.block[0], context.block[1], context.block[2], context.block[3]};
     const Linear linear = multiply_linear(m, block);
-    content::Matrix tm{linear[0], linear[1], linear[2], linear[3], segment.page_origin[0], segment.page_origin[1]};
+    // The layout places segments on the page; the block matrix takes page
+    // space to the user space of the stream written into.
+    const auto& b = context.block;
+    const float x = segment.page_origin[0];
+    const float y = segment.page_origin[1];
+    content::Matrix tm{linear[0], linear[1], linear[2], linear[3], b[0] * x + b[2] * y + b[4], b[1] * x + b[3] * y + b[5]};
     if (start > 0) {
         float before = 0;
         for (std::size_t i = 0; i < start && i < segment.advances.size(); ++i) {

@@ -68,10 +68,16 @@ struct BlockEmitContext {
     std::span<const SourceRun> source_runs{};
     std::vector<FontSlot> slots{};    // one per style index
     std::vector<OpacityGState> opacities{};
-    content::Matrix block = content::identity_matrix; // layout space → content user space
+    // Layout space (the page space segments and decorations are placed in)
+    // → the user space of the stream the block is written into.
+    content::Matrix block = content::identity_matrix;
     float initial_opacity = 1;
     float initial_line_width = 1;
     EmitState state{};
+    // For whole lines: the block mark's properties text (paragraphs are then
+    // marked) and the block's composed lines.
+    std::optional<std::string> properties{};
+    const layout::ComposedBlock* lines = nullptr;
 };
 
 // Appends the operators that show glyphs [start, end) of `segment`. true:

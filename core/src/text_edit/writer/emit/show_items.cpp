@@ -81,6 +81,10 @@ void flush_pending(std::string& out, std::vector<std::string>& pending) {
 
 void write_show_items(std::string& out, std::span<const ShowItem> items) {
     std::vector<std::string> pending;
+    if (items.empty()) {
+        out += "[] TJ";
+        return;
+    }
     for (const ShowItem& item : merge_neighbours(items)) {
         switch (item.kind) {
         case ShowItem::Kind::Glyphs: {
@@ -106,7 +110,9 @@ void write_show_items(std::string& out, std::span<const ShowItem> items) {
             break;
         }
     }
-    flush_pending(out, pending);
+    if (!pending.empty()) {
+        flush_pending(out, pending);
+    }
 }
 
 std::string format_color_operator(const layout::TextColor& color, bool fill) {

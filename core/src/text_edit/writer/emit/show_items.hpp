@@ -38,7 +38,7 @@ void push_number(std::string& out, float value);
 // adjustments as numbers (dropped when they write as "0"); an Operator item
 // first closes the pending array ("[...] TJ" and a line feed, only when
 // something is pending) and is written on its own line. The last array has
-// no line feed; an empty list writes "[] TJ".
+// no line feed (nothing after a closing operator); an empty list writes "[] TJ".
 void write_show_items(std::string& out, std::span<const ShowItem> items);
 
 // One colour line: "g", "rg", "k" or "cs … scn" for fill, the upper-case

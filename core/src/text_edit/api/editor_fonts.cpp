@@ -1,7 +1,7 @@
 #include "core/src/text_edit/api/editor_fonts.hpp"
 
-#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/layout/measure.hpp"
@@ -14,8 +14,9 @@ namespace quorvane::core::text_edit::api {
 namespace {
 
 bool drawn(char32_t c) {
-    return !(c == 10 || c == 0x2028 || c < 32 || (c >= 127 && c <= 159) ||
-             layout::is_default_ignorable_char(c));
+    return !(
+        c == 10 || c == 0x2028 || c < 32 || (c >= 127 && c <= 159) ||
+        layout::is_default_ignorable_char(c));
 }
 
 bool encodes(const fonts::PdfFont* font, std::string_view text) {
@@ -31,7 +32,8 @@ embedded_face_for(const fonts::PdfFont* font, std::string_view text, bool requir
     if (require_all && !choice.missing.empty()) {
         return nullptr;
     }
-    return embedded_fallback_font(FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
+    return embedded_fallback_font(
+        FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
 }
 
 } // namespace
@@ -85,7 +87,8 @@ std::vector<CatalogueFont> editor_catalogue_fonts(const TextEditor& editor) {
     if (editor.fonts) {
         out.reserve(editor.fonts->size());
         for (const DocumentFontEntry& entry : *editor.fonts) {
-            out.push_back(CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
+            out.push_back(
+                CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
         }
     }
     return out;
@@ -102,7 +105,8 @@ std::vector<PageFontSource> editor_page_font_sources(const TextEditor& editor) {
             continue;
         }
         const bool known = std::any_of(out.begin(), out.end(), [&](const PageFontSource& s) {
-            return s.font == style.font && s.resource_name == style.font_name && s.reference == style.font_ref;
+            return s.font == style.font && s.resource_name == style.font_name &&
+                   s.reference == style.font_ref;
         });
         if (!known) {
             out.push_back(PageFontSource{style.font_name, style.font, style.font_ref});
@@ -139,8 +143,10 @@ void assign_fallback_fonts(TextEditor& editor, std::uint64_t start, std::uint64_
                 next.synthetic_bold = next.synthetic_bold && !face->info().bold;
                 next.synthetic_italic = next.synthetic_italic && !face->info().italic;
                 next.substitute_font = true;
-                found = restyled.emplace(old, layout::intern_text_style(content.styles, std::move(next)))
-                            .first;
+                found =
+                    restyled
+                        .emplace(old, layout::intern_text_style(content.styles, std::move(next)))
+                        .first;
             }
             if (found->second != old) {
                 content.glyphs[g].style = found->second;
@@ -197,8 +203,8 @@ void resolve_editor_paragraph_styles(TextEditor& editor) {
         if (paragraph.list_kind == 2) {
             continue;
         }
-        const std::uint64_t base =
-            std::min<std::uint64_t>(paragraph_base_style(content, ranges[m]), content.styles.size() - 1);
+        const std::uint64_t base = std::min<std::uint64_t>(
+            paragraph_base_style(content, ranges[m]), content.styles.size() - 1);
         const layout::TextStyle& style = content.styles[base];
         const std::string text = label_characters(paragraph.list_kind, paragraph.list_level);
         if (encodes(style.font.get(), text)) {

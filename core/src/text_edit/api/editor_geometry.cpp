@@ -1,11 +1,11 @@
 #include "core/src/text_edit/api/editor_geometry.hpp"
 
 #include "core/src/error/problems.hpp"
+#include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
-#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
-#include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/layout/block_layout.hpp"
 
 #include <fmt/format.h>
@@ -39,8 +39,8 @@ std::expected<void, error::CoreError>
 set_text_block_frame_height(TextEditor& editor, bool fixed, float height) {
     if (fixed) {
         if (!(height > 0)) {
-            return std::unexpected(
-                invalid_edit_value(fmt::format("hauteur invalide : {}", error::float_text(height))));
+            return std::unexpected(invalid_edit_value(
+                fmt::format("hauteur invalide : {}", error::float_text(height))));
         }
         if (height > 2000) { // +∞ included
             return std::unexpected(invalid_edit_value(
@@ -176,8 +176,8 @@ layout::LayoutModel portable_editor_content(const layout::LayoutModel& content) 
         if (!style.font_ref && !find_registered_font(style.font)) {
             const fonts::FontInfo info = style.font ? style.font->info() : fonts::FontInfo{};
             const EmbeddedClassChoice choice = choose_embedded_class_for_text(info, texts[i]);
-            replacement =
-                embedded_fallback_font(FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
+            replacement = embedded_fallback_font(
+                FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
         }
         const auto device = [](const layout::TextColor& colour) {
             if (!std::holds_alternative<layout::NamedColor>(colour.value)) {
@@ -192,7 +192,8 @@ layout::LayoutModel portable_editor_content(const layout::LayoutModel& content) 
         if (replacement) {
             const fonts::FontInfo old = style.font ? style.font->info() : fonts::FontInfo{};
             style.synthetic_bold = (style.synthetic_bold || old.bold) && !replacement->info().bold;
-            style.synthetic_italic = (style.synthetic_italic || old.italic) && !replacement->info().italic;
+            style.synthetic_italic =
+                (style.synthetic_italic || old.italic) && !replacement->info().italic;
             style.font = std::move(replacement);
             style.font_ref.reset();
             style.substitute_font = true;

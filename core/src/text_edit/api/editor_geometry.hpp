@@ -35,7 +35,8 @@ move_text_block(TextEditor& editor, float dx, float dy);
 set_text_block_frame_height(TextEditor& editor, bool fixed, float height);
 
 // Turns the frame about its centre by `angle` degrees, counter-clockwise as seen.
-[[nodiscard]] std::expected<void, error::CoreError> rotate_text_block(TextEditor& editor, float angle);
+[[nodiscard]] std::expected<void, error::CoreError>
+rotate_text_block(TextEditor& editor, float angle);
 
 // The on-screen angle of the block's baseline, degrees in (−180, 180].
 [[nodiscard]] float editor_direction_angle(const TextEditor& editor);

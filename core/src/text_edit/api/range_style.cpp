@@ -2,11 +2,11 @@
 
 #include "core/src/error/problems.hpp"
 #include "core/src/text_edit/api/editing_faces.hpp"
-#include "core/src/text_edit/api/font_names.hpp"
-#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 
 #include <fmt/format.h>
@@ -84,7 +84,9 @@ bool stroking_mode(std::uint8_t mode) {
     return mode == 1 || mode == 2 || mode == 5 || mode == 6;
 }
 
-std::uint8_t font_class(const fonts::FontInfo& info) { return fonts::substitute_font_class(info); }
+std::uint8_t font_class(const fonts::FontInfo& info) {
+    return fonts::substitute_font_class(info);
+}
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) {
@@ -92,14 +94,18 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
     });
 }
 
-layout::TextStyle with_face(const layout::TextStyle& s, std::shared_ptr<const fonts::PdfFont> face, const PageFontSource* source) {
+layout::TextStyle with_face(
+    const layout::TextStyle& s,
+    std::shared_ptr<const fonts::PdfFont> face,
+    const PageFontSource* source) {
     layout::TextStyle out = style_with_font(s, std::move(face), source);
     out.synthetic_bold = false;
     out.synthetic_italic = false;
     return out;
 }
 
-layout::TextStyle synthesised(const layout::TextStyle& s, bool bold, bool italic, bool fb, bool fi) {
+layout::TextStyle
+synthesised(const layout::TextStyle& s, bool bold, bool italic, bool fb, bool fi) {
     layout::TextStyle out = s;
     out.synthetic_bold = bold && !fb;
     out.synthetic_italic = italic && !fi;
@@ -115,7 +121,10 @@ layout::TextColor simple_color_to_text_color(const SimpleColor& color) {
         return layout::TextColor{layout::GrayColor{clamp_component(c[0])}};
     case 2:
         return layout::TextColor{layout::CmykColor{
-            clamp_component(c[0]), clamp_component(c[1]), clamp_component(c[2]), clamp_component(c[3])}};
+            clamp_component(c[0]),
+            clamp_component(c[1]),
+            clamp_component(c[2]),
+            clamp_component(c[3])}};
     default:
         return layout::TextColor{
             layout::RgbColor{clamp_component(c[0]), clamp_component(c[1]), clamp_component(c[2])}};
@@ -129,8 +138,18 @@ std::optional<std::uint8_t> embedded_class_of_font_name(const fonts::FontInfo& i
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (contains_any(lower, {"calibri", "carlito", "cambria", "caladea", "courier", "mono", "consolas", "cousine"}) ||
-        contains_any(lower, {"arial", "helvetica", "arimo", "liberation", "times", "tinos", "noto"}) ||
+    if (contains_any(
+            lower,
+            {"calibri",
+             "carlito",
+             "cambria",
+             "caladea",
+             "courier",
+             "mono",
+             "consolas",
+             "cousine"}) ||
+        contains_any(
+            lower, {"arial", "helvetica", "arimo", "liberation", "times", "tinos", "noto"}) ||
         info.fixed_pitch) {
         return font_class(info);
     }
@@ -139,7 +158,8 @@ std::optional<std::uint8_t> embedded_class_of_font_name(const fonts::FontInfo& i
 
 layout::TextStyle style_with_embedded_face(const layout::TextStyle& style, bool bold, bool italic) {
     const fonts::FontInfo info = style.font ? style.font->info() : fonts::FontInfo{};
-    if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{bold, italic, font_class(info)}})) {
+    if (auto face =
+            embedded_fallback_font(FaceKey{BuiltinFaceKey{bold, italic, font_class(info)}})) {
         layout::TextStyle out = with_face(style, std::move(face), nullptr);
         out.substitute_font = true;
         return out;
@@ -186,7 +206,8 @@ std::optional<layout::TextStyle> registered_family_face(
 
 // An installed face of the font's family or of its stand-ins that shows the
 // wanted weight and slant without synthesis, already loaded for editing.
-std::shared_ptr<const fonts::PdfFont> installed_family_face(const fonts::FontInfo& info, bool tb, bool ti) {
+std::shared_ptr<const fonts::PdfFont>
+installed_family_face(const fonts::FontInfo& info, bool tb, bool ti) {
     for (const std::string& family : fallback_family_candidates(info.name)) {
         const auto installed = find_installed_family(family);
         if (!installed || installed->faces.empty()) {
@@ -293,7 +314,11 @@ void remove_stroked_bold(layout::TextStyle& style) {
 } // namespace
 
 StyleResult set_font_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, std::uint8_t bold, std::uint8_t italic) {
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    std::uint8_t bold,
+    std::uint8_t italic) {
     const std::vector<PageFontSource> sources = editor_page_font_sources(editor);
     return restyle(
         editor,
@@ -310,8 +335,8 @@ StyleResult set_font_on_range(
         true);
 }
 
-StyleResult
-apply_style_to_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, const FontChoice& choice) {
+StyleResult apply_style_to_range(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, const FontChoice& choice) {
     if (auto checked = check_glyph_range(editor.content, start, end); !checked) {
         return checked;
     }
@@ -332,9 +357,11 @@ apply_style_to_range(TextEditor& editor, std::uint64_t start, std::uint64_t end,
         true);
 }
 
-StyleResult set_font_size_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float size) {
+StyleResult
+set_font_size_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float size) {
     if (!(size > 0) || !std::isfinite(size) || size > 10000) {
-        return std::unexpected(invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(size))));
+        return std::unexpected(
+            invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(size))));
     }
     const float v = size / editor_user_unit(editor);
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
@@ -343,8 +370,9 @@ StyleResult set_font_size_on_range(TextEditor& editor, std::uint64_t start, std:
         if (!scales.h) {
             return out;
         }
-        out.font_size = std::isnan(s.font_size) ? s.font_size
-                                                : std::copysign(v / std::fabs(*scales.h), s.font_size);
+        out.font_size = std::isnan(s.font_size)
+                            ? s.font_size
+                            : std::copysign(v / std::fabs(*scales.h), s.font_size);
         if (s.script == 1) {
             out.rise = std::fabs(out.font_size) * 0.35F / 0.65F;
         } else if (s.script == 2) {
@@ -367,7 +395,8 @@ StyleResult set_text_color_on_range(
     });
 }
 
-StyleResult set_underline_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
+StyleResult
+set_underline_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
         layout::TextStyle out = s;
         out.underline = on;
@@ -375,7 +404,8 @@ StyleResult set_underline_on_range(TextEditor& editor, std::uint64_t start, std:
     });
 }
 
-StyleResult set_strike_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
+StyleResult
+set_strike_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
         layout::TextStyle out = s;
         out.strike_out = on;
@@ -411,7 +441,8 @@ std::expected<void, error::CoreError> check_spacing(float value) {
 
 } // namespace
 
-StyleResult set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
+StyleResult
+set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
     if (auto checked = check_spacing(value); !checked) {
         return checked;
     }
@@ -423,7 +454,8 @@ StyleResult set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, s
     });
 }
 
-StyleResult set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
+StyleResult
+set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
     if (auto checked = check_spacing(value); !checked) {
         return checked;
     }
@@ -441,8 +473,8 @@ StyleResult set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, s
     });
 }
 
-StyleResult
-set_horizontal_scale_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float percent) {
+StyleResult set_horizontal_scale_on_range(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, float percent) {
     const float k = percent / 100.0F;
     if (!std::isfinite(k) || !(k >= 0.01F) || k > 10) {
         return std::unexpected(
@@ -460,12 +492,15 @@ set_horizontal_scale_on_range(TextEditor& editor, std::uint64_t start, std::uint
 }
 
 StyleResult set_outline_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, const std::optional<TextOutline>& outline) {
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    const std::optional<TextOutline>& outline) {
     if (outline) {
         const float t = outline->thickness;
         if (!std::isfinite(t) || t < 0 || t > 100) {
-            return std::unexpected(
-                invalid_edit_value(fmt::format("épaisseur de contour invalide : {}", error::float_text(t))));
+            return std::unexpected(invalid_edit_value(
+                fmt::format("épaisseur de contour invalide : {}", error::float_text(t))));
         }
     }
     const float user_unit = editor_user_unit(editor);
@@ -492,7 +527,10 @@ StyleResult set_outline_on_range(
 }
 
 StyleResult set_background_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, const std::optional<SimpleColor>& color) {
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    const std::optional<SimpleColor>& color) {
     std::optional<layout::TextColor> background;
     if (color) {
         background = simple_color_to_text_color(*color);
@@ -504,7 +542,8 @@ StyleResult set_background_on_range(
     });
 }
 
-StyleResult set_opacity_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float opacity) {
+StyleResult
+set_opacity_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float opacity) {
     if (!std::isfinite(opacity)) {
         return std::unexpected(
             invalid_edit_value(fmt::format("opacité invalide : {}", error::float_text(opacity))));

@@ -7,7 +7,6 @@
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/api/range_style.hpp"
-
 #include "core/tests/text_edit/layout/standard_style.hpp"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,8 @@ public:
         }
         return out;
     }
-    [[nodiscard]] std::expected<std::string, fonts::EncodeError> encode(std::string_view text) const override {
+    [[nodiscard]] std::expected<std::string, fonts::EncodeError>
+    encode(std::string_view text) const override {
         for (const char32_t c : support::decode_utf8(text)) {
             if (!(c < 0x80 && (std::isalnum(static_cast<int>(c)) != 0 || c == ' ' || c == '.'))) {
                 return std::unexpected(fonts::EncodeError{c, false});
@@ -66,7 +66,8 @@ const layout::TextStyle& style_at(const TextEditor& editor, std::size_t glyph) {
 
 TEST(AssignFallbackFonts, MissingCharactersGetOneEmbeddedStylePerRun) {
     TextEditor editor = editor_of("ab", subset_style());
-    ASSERT_TRUE(apply_text_edit_command(editor, command::InsertText{"\u20AC\u00E9\u00E8", 1}).has_value());
+    ASSERT_TRUE(
+        apply_text_edit_command(editor, command::InsertText{"\u20AC\u00E9\u00E8", 1}).has_value());
     ASSERT_EQ(editor.content.styles.size(), 2U);
     const layout::TextStyle& fallback = style_at(editor, 1);
     EXPECT_TRUE(fallback.substitute_font);
@@ -89,9 +90,10 @@ TEST(AssignFallbackFonts, UndrawnCharactersNeverTriggerAFallback) {
 TEST(ResolveEditorParagraphStyles, LabelsTheFontCannotDrawGetAStyle) {
     TextEditor editor = editor_of("item", subset_style());
     auto set_list = [&](ListKind kind, std::int32_t level) {
-        ASSERT_TRUE(apply_text_edit_command(
-                        editor, command::ChangeParagraphs{paragraph_setting::SetListKind{kind}, 0, 0})
-                        .has_value());
+        ASSERT_TRUE(
+            apply_text_edit_command(
+                editor, command::ChangeParagraphs{paragraph_setting::SetListKind{kind}, 0, 0})
+                .has_value());
         editor.content.paragraphs[0].list_level = static_cast<std::uint8_t>(level);
         discard_editor_layout(editor);
     };
@@ -99,7 +101,8 @@ TEST(ResolveEditorParagraphStyles, LabelsTheFontCannotDrawGetAStyle) {
     EXPECT_FALSE(editor.content.paragraphs[0].label_style) << "digits and '.' are in the font";
     set_list(ListKind::Bullet, 0);
     ASSERT_TRUE(editor.content.paragraphs[0].label_style);
-    const layout::TextStyle& label = editor.content.styles[*editor.content.paragraphs[0].label_style];
+    const layout::TextStyle& label =
+        editor.content.styles[*editor.content.paragraphs[0].label_style];
     EXPECT_TRUE(label.substitute_font);
     set_list(ListKind::NotAList, 0);
     EXPECT_FALSE(editor.content.paragraphs[0].label_style);
@@ -127,17 +130,27 @@ TEST(RangeStyle, ValueRefusals) {
         return result.has_value() ? std::string("accepted") : error::to_string(result.error());
     };
     EXPECT_EQ(message(set_font_size_on_range(editor, 0, 1, 10000)), "accepted");
-    EXPECT_EQ(message(set_font_size_on_range(editor, 0, 1, 0)), "paramètre invalide : corps invalide : 0");
-    EXPECT_EQ(message(set_font_size_on_range(editor, 0, 1, 10000.5F)), "paramètre invalide : corps invalide : 10000.5");
+    EXPECT_EQ(
+        message(set_font_size_on_range(editor, 0, 1, 0)),
+        "paramètre invalide : corps invalide : 0");
+    EXPECT_EQ(
+        message(set_font_size_on_range(editor, 0, 1, 10000.5F)),
+        "paramètre invalide : corps invalide : 10000.5");
     EXPECT_EQ(message(set_horizontal_scale_on_range(editor, 0, 1, 1)), "accepted");
     EXPECT_EQ(message(set_horizontal_scale_on_range(editor, 0, 1, 1000)), "accepted");
-    EXPECT_EQ(message(set_horizontal_scale_on_range(editor, 0, 1, 0.99F)), "paramètre invalide : échelle invalide : 0.99 %");
+    EXPECT_EQ(
+        message(set_horizontal_scale_on_range(editor, 0, 1, 0.99F)),
+        "paramètre invalide : échelle invalide : 0.99 %");
     EXPECT_EQ(message(set_outline_on_range(editor, 0, 1, TextOutline{{}, 100, false})), "accepted");
     EXPECT_EQ(
         message(set_outline_on_range(editor, 0, 1, TextOutline{{}, 100.1F, false})),
         "paramètre invalide : épaisseur de contour invalide : 100.1");
-    EXPECT_EQ(message(set_char_spacing_on_range(editor, 0, 1, 1001)), "paramètre invalide : espacement invalide : 1001");
-    EXPECT_EQ(message(set_opacity_on_range(editor, 0, 1, NAN)), "paramètre invalide : opacité invalide : NaN");
+    EXPECT_EQ(
+        message(set_char_spacing_on_range(editor, 0, 1, 1001)),
+        "paramètre invalide : espacement invalide : 1001");
+    EXPECT_EQ(
+        message(set_opacity_on_range(editor, 0, 1, NAN)),
+        "paramètre invalide : opacité invalide : NaN");
     EXPECT_EQ(
         message(set_underline_on_range(editor, 2, 4, true)),
         "paramètre invalide : plage 2..4 hors du texte de 3 caractères");
@@ -197,7 +210,8 @@ TEST(RangeStyle, WordSpacingOfAFontWithoutAOneByteSpace) {
     // The subset font's space takes word spacing: the spacing stays, the rest is extra.
     EXPECT_FLOAT_EQ(style_at(editor, 0).space_extra, 2);
     layout::TextStyle composite;
-    composite.font = std::make_shared<const fonts::UnreadableFont>("X", fonts::FontInfo{}, "illisible");
+    composite.font =
+        std::make_shared<const fonts::UnreadableFont>("X", fonts::FontInfo{}, "illisible");
     composite.font_size = 10;
     composite.word_spacing = 3;
     TextEditor other = editor_of("a b", composite);

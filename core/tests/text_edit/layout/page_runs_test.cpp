@@ -1,8 +1,8 @@
 // A page's text as interpreted for editing: decorations drawn as stroked
 // lines, layers hidden by default, text split across /Contents streams.
-#include "core/src/text_edit/api/cache.hpp"
 #include "core/src/text_edit/layout/page_runs.hpp"
 
+#include "core/src/text_edit/api/cache.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ const std::string helvetica =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
 // Object 3 is the page; its /Contents are the given streams (objects 6 on).
-std::string page_pdf(const std::vector<std::string>& streams, const std::string& catalog_extra = "") {
+std::string
+page_pdf(const std::vector<std::string>& streams, const std::string& catalog_extra = "") {
     std::string contents = "[";
     for (std::size_t i = 0; i < streams.size(); ++i) {
         contents += std::to_string(6 + i) + " 0 R ";
@@ -64,9 +65,9 @@ std::string text_of(const InterpretedRun& run) {
 }
 
 TEST(InterpretPageTextRuns, StrokedSegmentIsADecorationCandidate) {
-    const auto page = interpret(page_pdf(
-        {"BT /F1 12 Tf 72 700 Td (Underlined) Tj ET 0 0 1 RG 2 w 72 697 m 130 697 l S "
-         "72 650 m 100 650 l 120 660 l S"}));
+    const auto page = interpret(
+        page_pdf({"BT /F1 12 Tf 72 700 Td (Underlined) Tj ET 0 0 1 RG 2 w 72 697 m 130 697 l S "
+                  "72 650 m 100 650 l 120 660 l S"}));
     ASSERT_EQ(page->text.decorations.size(), 1U) << "a two-segment path is no decoration";
     const DecorationCandidate& line = page->text.decorations[0];
     EXPECT_TRUE(line.infer_kind);
@@ -96,7 +97,8 @@ TEST(InterpretPageTextRuns, LayersOffByDefaultAreLeftOut) {
     const std::string content =
         "/OC /L1 BDC BT /F1 12 Tf 72 700 Td (Hidden note) Tj ET 0 0 1 rg 72 690 50 2 re f EMC "
         "BT /F1 12 Tf 72 600 Td (Shown) Tj ET";
-    const auto off = interpret(page_pdf({content}, "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>"));
+    const auto off =
+        interpret(page_pdf({content}, "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>"));
     ASSERT_EQ(off->text.runs.size(), 1U);
     EXPECT_EQ(text_of(off->text.runs[0]), "Shown");
     EXPECT_TRUE(off->text.decorations.empty());
@@ -107,8 +109,10 @@ TEST(InterpretPageTextRuns, LayersOffByDefaultAreLeftOut) {
 }
 
 TEST(InterpretPageTextRuns, TextSplitAcrossStreamsIsNoted) {
-    const auto page = interpret(page_pdf({"BT /F1 12 Tf 72 700 Td (Across", " streams) Tj ET",
-                                          "BT /F1 12 Tf 72 600 Td (Whole) Tj ET"}));
+    const auto page = interpret(page_pdf(
+        {"BT /F1 12 Tf 72 700 Td (Across",
+         " streams) Tj ET",
+         "BT /F1 12 Tf 72 600 Td (Whole) Tj ET"}));
     ASSERT_EQ(page->text.runs.size(), 2U);
     EXPECT_EQ(page->text.runs[0].lock_text, "opérateur à cheval sur deux flux de /Contents");
     EXPECT_FALSE(page->text.runs[1].lock_text.has_value());
@@ -145,7 +149,8 @@ TEST(InterpretPageTextRuns, OwnBlockMarksGiveTheSavedLayout) {
     EXPECT_FALSE(page->text.runs[2].saved_layout);
     EXPECT_FALSE(page->text.runs[2].paragraph_index);
     // A dictionary the program did not write is no saved layout.
-    const auto foreign = interpret(page_pdf({"/TavikBlock <</W 300>> BDC BT /F1 12 Tf 72 700 Td (x) Tj ET EMC"}));
+    const auto foreign =
+        interpret(page_pdf({"/TavikBlock <</W 300>> BDC BT /F1 12 Tf 72 700 Td (x) Tj ET EMC"}));
     ASSERT_EQ(foreign->text.runs.size(), 1U);
     EXPECT_FALSE(foreign->text.runs[0].saved_layout);
 }

@@ -79,7 +79,8 @@ Result insert_text(TextEditor& editor, const command::InsertText& c) {
     return *range;
 }
 
-std::expected<void, error::CoreError> change_style(TextEditor& editor, const command::ChangeStyle& c);
+std::expected<void, error::CoreError>
+change_style(TextEditor& editor, const command::ChangeStyle& c);
 
 // The paragraph settings with one change, or the value's refusal.
 std::expected<layout::ParagraphFormat, error::CoreError>
@@ -123,7 +124,9 @@ changed_paragraph(layout::ParagraphFormat p, const ParagraphSetting& setting, fl
 
 std::expected<void, error::CoreError> check_paragraph_value(const ParagraphSetting& setting) {
     namespace ps = paragraph_setting;
-    const auto length = [](float x, std::string_view label, bool not_negative) -> std::expected<void, error::CoreError> {
+    const auto length = [](float x,
+                           std::string_view label,
+                           bool not_negative) -> std::expected<void, error::CoreError> {
         if ((not_negative && x < 0) || !std::isfinite(x) || std::fabs(x) > 2000) {
             return std::unexpected(labelled(label, x));
         }
@@ -133,14 +136,14 @@ std::expected<void, error::CoreError> check_paragraph_value(const ParagraphSetti
         if (const auto* multiple = std::get_if<LineSpacingMultiple>(&spacing->spacing)) {
             const float x = multiple->factor;
             if (!std::isfinite(x) || x < 0.25F || x > 10) {
-                return std::unexpected(invalid_edit_value(
-                    fmt::format("interligne invalide : {}", line_spacing_debug_text(spacing->spacing))));
+                return std::unexpected(invalid_edit_value(fmt::format(
+                    "interligne invalide : {}", line_spacing_debug_text(spacing->spacing))));
             }
         } else if (const auto* exact = std::get_if<LineSpacingExact>(&spacing->spacing)) {
             const float x = exact->length;
             if (!(x > 0)) {
-                return std::unexpected(invalid_edit_value(
-                    fmt::format("interligne invalide : {}", line_spacing_debug_text(spacing->spacing))));
+                return std::unexpected(invalid_edit_value(fmt::format(
+                    "interligne invalide : {}", line_spacing_debug_text(spacing->spacing))));
             }
             if (x > 2000) {
                 return std::unexpected(labelled("interligne", x));
@@ -175,10 +178,13 @@ bool paragraphs_differ(const layout::ParagraphFormat& a, const layout::Paragraph
         a.first_line_indent.has_value() != b.first_line_indent.has_value() ||
         (a.first_line_indent && float_differs(*a.first_line_indent, *b.first_line_indent));
     return indent_differs || a.label_style != b.label_style ||
-           a.line_spacing_kind != b.line_spacing_kind || float_differs(a.line_spacing, b.line_spacing) ||
-           float_differs(a.space_before, b.space_before) || float_differs(a.space_after, b.space_after) ||
-           float_differs(a.left_indent, b.left_indent) || float_differs(a.right_indent, b.right_indent) ||
-           a.list_kind != b.list_kind || a.list_level != b.list_level;
+           a.line_spacing_kind != b.line_spacing_kind ||
+           float_differs(a.line_spacing, b.line_spacing) ||
+           float_differs(a.space_before, b.space_before) ||
+           float_differs(a.space_after, b.space_after) ||
+           float_differs(a.left_indent, b.left_indent) ||
+           float_differs(a.right_indent, b.right_indent) || a.list_kind != b.list_kind ||
+           a.list_level != b.list_level;
 }
 
 Result change_paragraphs(TextEditor& editor, const command::ChangeParagraphs& c) {
@@ -191,9 +197,9 @@ Result change_paragraphs(TextEditor& editor, const command::ChangeParagraphs& c)
     const auto& glyphs = editor.content.glyphs;
     const auto breaks_before = [&](std::uint64_t index) {
         return static_cast<std::uint64_t>(std::count_if(
-            glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(index), [](const layout::LayoutGlyph& g) {
-                return g.code_point == 10;
-            }));
+            glyphs.begin(),
+            glyphs.begin() + static_cast<std::ptrdiff_t>(index),
+            [](const layout::LayoutGlyph& g) { return g.code_point == 10; }));
     };
     const std::uint64_t first = breaks_before(c.start);
     const std::uint64_t last = c.start < c.end ? std::max(breaks_before(c.end - 1), first) : first;
@@ -216,7 +222,8 @@ Result change_paragraphs(TextEditor& editor, const command::ChangeParagraphs& c)
 
 std::expected<void, error::CoreError> set_rotation(TextEditor& editor, float angle) {
     if (!std::isfinite(angle)) {
-        return std::unexpected(invalid_edit_value(fmt::format("rotation invalide : {}", error::float_text(angle))));
+        return std::unexpected(
+            invalid_edit_value(fmt::format("rotation invalide : {}", error::float_text(angle))));
     }
     float d = std::fmod(angle - editor_direction_angle(editor), 360.0F);
     if (d <= -180.0F) {
@@ -254,8 +261,8 @@ struct Applier {
     }
     Result operator()(const command::SetWidth& c) const {
         if (!(c.width > 0) || !std::isfinite(c.width) || c.width > 100000) {
-            return std::unexpected(
-                invalid_edit_value(fmt::format("largeur invalide : {}", error::float_text(c.width))));
+            return std::unexpected(invalid_edit_value(
+                fmt::format("largeur invalide : {}", error::float_text(c.width))));
         }
         editor.placement.width = c.width / editor_user_unit(editor);
         // The page's line ends no longer hold once the width changes.
@@ -279,7 +286,9 @@ struct Applier {
         }
         return Range{c.start, c.end};
     }
-    Result operator()(const command::ChangeParagraphs& c) const { return change_paragraphs(editor, c); }
+    Result operator()(const command::ChangeParagraphs& c) const {
+        return change_paragraphs(editor, c);
+    }
     Result operator()(const command::SetRotation& c) const {
         return none_selected(set_rotation(editor, c.angle));
     }
@@ -308,8 +317,16 @@ SimpleColor simple_color_of(const SummaryColor& color) {
     return SimpleColor{color.kind, color.components};
 }
 
-std::expected<void, error::CoreError>
-apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t start, std::uint64_t end) {
+FontChoice font_choice_of(const SummaryFontSource& source) {
+    FontChoice choice;
+    choice.kind = static_cast<FontChoice::Kind>(std::min<std::uint8_t>(source.tag, 2));
+    choice.family = source.name;
+    choice.embedded_class = source.family;
+    return choice;
+}
+
+std::expected<void, error::CoreError> apply_summary(
+    TextEditor& editor, const StyleSummary& summary, std::uint64_t start, std::uint64_t end) {
     if (!range_ok(editor, start, end)) {
         return std::unexpected(range_error(editor, start, end));
     }
@@ -318,10 +335,17 @@ apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t sta
     }
     const auto script = static_cast<ScriptPosition>(std::min<std::uint8_t>(summary.script, 2));
     std::vector<std::function<StyleResult()>> steps{
-        [&] { return set_font_on_range(editor, start, end, summary.bold ? 1 : 0, summary.italic ? 1 : 0); },
+        [&] {
+            return apply_style_to_range(editor, start, end, font_choice_of(summary.font_source));
+        },
+        [&] {
+            return set_font_on_range(
+                editor, start, end, summary.bold ? 1 : 0, summary.italic ? 1 : 0);
+        },
         [&] { return set_script_on_range(editor, start, end, ScriptPosition::Normal); },
         [&]() -> StyleResult {
-            const float size = script != ScriptPosition::Normal ? summary.size / 0.65F : summary.size;
+            const float size =
+                script != ScriptPosition::Normal ? summary.size / 0.65F : summary.size;
             if (size > 0 && std::isfinite(size)) {
                 return set_font_size_on_range(editor, start, end, size);
             }
@@ -329,9 +353,10 @@ apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t sta
         },
         [&] { return set_script_on_range(editor, start, end, script); },
         [&] {
-            const SimpleColor fill = summary.fill_color.kind == -1
-                                         ? SimpleColor{1, {summary.fill_rgb[0], summary.fill_rgb[1], summary.fill_rgb[2], 0}}
-                                         : simple_color_of(summary.fill_color);
+            const SimpleColor fill =
+                summary.fill_color.kind == -1
+                    ? SimpleColor{1, {summary.fill_rgb[0], summary.fill_rgb[1], summary.fill_rgb[2], 0}}
+                    : simple_color_of(summary.fill_color);
             return set_text_color_on_range(editor, start, end, fill);
         },
         [&] { return set_underline_on_range(editor, start, end, summary.underline); },
@@ -348,7 +373,9 @@ apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t sta
             std::optional<TextOutline> outline;
             if (summary.stroke_color.kind != -1) {
                 outline = TextOutline{
-                    simple_color_of(summary.stroke_color), summary.outline_thickness, summary.fill_and_stroke};
+                    simple_color_of(summary.stroke_color),
+                    summary.outline_thickness,
+                    summary.fill_and_stroke};
             }
             return set_outline_on_range(editor, start, end, outline);
         },
@@ -369,7 +396,8 @@ apply_summary(TextEditor& editor, const StyleSummary& summary, std::uint64_t sta
     return {};
 }
 
-std::expected<void, error::CoreError> change_style(TextEditor& editor, const command::ChangeStyle& c) {
+std::expected<void, error::CoreError>
+change_style(TextEditor& editor, const command::ChangeStyle& c) {
     namespace sc = style_change;
     const std::uint64_t s = c.start;
     const std::uint64_t e = c.end;
@@ -402,6 +430,8 @@ std::expected<void, error::CoreError> change_style(TextEditor& editor, const com
                 return set_background_on_range(editor, s, e, change.color);
             } else if constexpr (std::is_same_v<T, sc::SetOpacity>) {
                 return set_opacity_on_range(editor, s, e, change.value);
+            } else if constexpr (std::is_same_v<T, sc::SetFont>) {
+                return apply_style_to_range(editor, s, e, change.choice);
             } else {
                 return apply_summary(editor, change.summary, s, e);
             }

@@ -8,6 +8,7 @@
 #include "core/src/text_edit/api/edit_values.hpp"
 #include "core/src/text_edit/api/editor.hpp"
 #include "core/src/text_edit/api/editor_records.hpp"
+#include "core/src/text_edit/api/font_choice.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -26,20 +27,51 @@ struct EditorSnapshot {
 };
 
 namespace style_change {
-struct SetBold { bool value = false; };
-struct SetItalic { bool value = false; };
-struct SetFontSize { float points = 0; };
-struct SetTextColor { SimpleColor color{}; };
-struct SetUnderline { bool value = false; };
-struct SetStrike { bool value = false; };
-struct SetScript { ScriptPosition position = ScriptPosition::Normal; };
-struct SetCharSpacing { float value = 0; };
-struct SetWordSpacing { float value = 0; };
-struct SetHorizontalScale { float percent = 100; };
-struct SetOutline { std::optional<TextOutline> outline{}; };
-struct SetBackground { std::optional<SimpleColor> color{}; };
-struct SetOpacity { float value = 1; };
-struct ApplyStyle { StyleSummary summary{}; };
+struct SetBold {
+    bool value = false;
+};
+struct SetItalic {
+    bool value = false;
+};
+struct SetFontSize {
+    float points = 0;
+};
+struct SetTextColor {
+    SimpleColor color{};
+};
+struct SetUnderline {
+    bool value = false;
+};
+struct SetStrike {
+    bool value = false;
+};
+struct SetScript {
+    ScriptPosition position = ScriptPosition::Normal;
+};
+struct SetCharSpacing {
+    float value = 0;
+};
+struct SetWordSpacing {
+    float value = 0;
+};
+struct SetHorizontalScale {
+    float percent = 100;
+};
+struct SetOutline {
+    std::optional<TextOutline> outline{};
+};
+struct SetBackground {
+    std::optional<SimpleColor> color{};
+};
+struct SetOpacity {
+    float value = 1;
+};
+struct SetFont {
+    FontChoice choice{};
+};
+struct ApplyStyle {
+    StyleSummary summary{};
+};
 } // namespace style_change
 
 using StyleChange = std::variant<
@@ -56,17 +88,34 @@ using StyleChange = std::variant<
     style_change::SetOutline,
     style_change::SetBackground,
     style_change::SetOpacity,
+    style_change::SetFont,
     style_change::ApplyStyle>;
 
 namespace paragraph_setting {
-struct SetLineSpacing { LineSpacing spacing{}; };
-struct SpaceBefore { float value = 0; };
-struct SpaceAfter { float value = 0; };
-struct LeftIndent { float value = 0; };
-struct RightIndent { float value = 0; };
-struct FirstLineIndent { float value = 0; };
-struct SetListKind { ListKind kind = ListKind::NotAList; };
-struct ShiftListLevel { std::int32_t delta = 0; };
+struct SetLineSpacing {
+    LineSpacing spacing{};
+};
+struct SpaceBefore {
+    float value = 0;
+};
+struct SpaceAfter {
+    float value = 0;
+};
+struct LeftIndent {
+    float value = 0;
+};
+struct RightIndent {
+    float value = 0;
+};
+struct FirstLineIndent {
+    float value = 0;
+};
+struct SetListKind {
+    ListKind kind = ListKind::NotAList;
+};
+struct ShiftListLevel {
+    std::int32_t delta = 0;
+};
 } // namespace paragraph_setting
 
 using ParagraphSetting = std::variant<
@@ -80,18 +129,52 @@ using ParagraphSetting = std::variant<
     paragraph_setting::ShiftListLevel>;
 
 namespace command {
-struct InsertText { std::string text{}; std::uint64_t index = 0; };
-struct DeleteRange { std::uint64_t start = 0; std::uint64_t end = 0; };
-struct ReplaceRange { std::string text{}; std::uint64_t start = 0; std::uint64_t end = 0; };
-struct MoveBlock { float dx = 0; float dy = 0; };
-struct SetWidth { float width = 0; };
-struct SetAlignment { TextAlignment alignment = TextAlignment::Left; };
-struct ChangeStyle { StyleChange change{}; std::uint64_t start = 0; std::uint64_t end = 0; };
-struct ChangeParagraphs { ParagraphSetting setting{}; std::uint64_t start = 0; std::uint64_t end = 0; };
-struct SetRotation { float angle = 0; };
-struct SetFrameHeight { std::uint32_t mode = 0; float height = 0; };
-struct SetFitToFrame { bool on = false; };
-struct RestoreSnapshot { std::shared_ptr<const EditorSnapshot> snapshot{}; };
+struct InsertText {
+    std::string text{};
+    std::uint64_t index = 0;
+};
+struct DeleteRange {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+struct ReplaceRange {
+    std::string text{};
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+struct MoveBlock {
+    float dx = 0;
+    float dy = 0;
+};
+struct SetWidth {
+    float width = 0;
+};
+struct SetAlignment {
+    TextAlignment alignment = TextAlignment::Left;
+};
+struct ChangeStyle {
+    StyleChange change{};
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+struct ChangeParagraphs {
+    ParagraphSetting setting{};
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+struct SetRotation {
+    float angle = 0;
+};
+struct SetFrameHeight {
+    std::uint32_t mode = 0;
+    float height = 0;
+};
+struct SetFitToFrame {
+    bool on = false;
+};
+struct RestoreSnapshot {
+    std::shared_ptr<const EditorSnapshot> snapshot{};
+};
 } // namespace command
 
 using TextEditCommand = std::variant<

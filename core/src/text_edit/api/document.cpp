@@ -4,18 +4,23 @@
 #include "core/src/error/problems.hpp"
 #include "core/src/object_io/cached_view.hpp"
 #include "core/src/reduce/page_attributes.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/api/range_style.hpp"
 #include "core/src/text_edit/content/font_loading.hpp"
-#include "core/src/text_edit/fonts/standard14.hpp"
 
 #include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace quorvane::core::text_edit::api {
@@ -30,7 +35,8 @@ struct EditingSlot {
     std::optional<std::vector<std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash>>> forms{};
 };
 
-std::optional<std::array<float, 4>> read_box(const pdf::Document& document, const pdf::Object* object) {
+std::optional<std::array<float, 4>>
+read_box(const pdf::Document& document, const pdf::Object* object) {
     if (object == nullptr) {
         return std::nullopt;
     }
@@ -60,7 +66,8 @@ float read_number(const pdf::Document& document, const pdf::Object* object, floa
         return fallback;
     }
     const auto resolved = document.dereference(*object);
-    const auto number = resolved ? resolved->object->as_number() : std::unexpected(pdf::ObjectError{});
+    const auto number =
+        resolved ? resolved->object->as_number() : std::unexpected(pdf::ObjectError{});
     return number && std::isfinite(*number) ? *number : fallback;
 }
 
@@ -70,7 +77,8 @@ page_geometry(const pdf::Document& document, const pdf::Dictionary& page) {
     const auto inherited = [&](std::string_view key) {
         return reduce::get_inherited_page_attribute(document, page, key);
     };
-    std::array<float, 4> box = read_box(document, inherited("MediaBox")).value_or(std::array<float, 4>{0, 0, 612, 792});
+    std::array<float, 4> box =
+        read_box(document, inherited("MediaBox")).value_or(std::array<float, 4>{0, 0, 612, 792});
     if (const auto crop = read_box(document, inherited("CropBox"))) {
         box = *crop;
     }
@@ -91,7 +99,8 @@ void collect_forms(
         return;
     }
     const pdf::Object* xobjects = resources->get("XObject");
-    const auto resolved = xobjects != nullptr ? document.dereference(*xobjects) : std::unexpected(pdf::ObjectError{});
+    const auto resolved =
+        xobjects != nullptr ? document.dereference(*xobjects) : std::unexpected(pdf::ObjectError{});
     const pdf::Dictionary* dict = resolved ? pdf::dictionary_of(*resolved->object) : nullptr;
     if (dict == nullptr) {
         return;
@@ -109,8 +118,10 @@ void collect_forms(
         }
         out.insert(*id);
         const pdf::Object* inner = form->get("Resources");
-        const auto inner_resolved = inner != nullptr ? document.dereference(*inner) : std::unexpected(pdf::ObjectError{});
-        collect_forms(document, inner_resolved ? pdf::dictionary_of(*inner_resolved->object) : nullptr, out);
+        const auto inner_resolved =
+            inner != nullptr ? document.dereference(*inner) : std::unexpected(pdf::ObjectError{});
+        collect_forms(
+            document, inner_resolved ? pdf::dictionary_of(*inner_resolved->object) : nullptr, out);
     }
 }
 
@@ -123,7 +134,10 @@ forms_by_page(object_io::ObjectLevelView& view, EditingSlot& slot) {
             if (const auto page = view.document.get_dictionary(id)) {
                 const pdf::Object* resources =
                     reduce::get_inherited_page_attribute(view.document, **page, "Resources");
-                collect_forms(view.document, resources != nullptr ? pdf::dictionary_of(*resources) : nullptr, forms);
+                collect_forms(
+                    view.document,
+                    resources != nullptr ? pdf::dictionary_of(*resources) : nullptr,
+                    forms);
             }
             slot.forms->push_back(std::move(forms));
         }
@@ -147,7 +161,10 @@ page_blocks_in_view(object_io::ObjectLevelView& view, std::uint64_t page) {
     const auto page_dict = view.document.get_dictionary(page_id);
     if (!page_dict) {
         return std::unexpected(error::core_error_damaged_structure(fmt::format(
-            "page ({}, {}) illisible : {}", page_id.number, page_id.generation, page_dict.error().message())));
+            "page ({}, {}) illisible : {}",
+            page_id.number,
+            page_id.generation,
+            page_dict.error().message())));
     }
     const auto [placement, user_unit] = page_geometry(view.document, **page_dict);
     const auto& forms = forms_by_page(view, slot);
@@ -177,7 +194,8 @@ page_blocks_in_view(object_io::ObjectLevelView& view, std::uint64_t page) {
 }
 
 template <class T>
-std::expected<T, error::CoreError> flatten(std::expected<std::expected<T, error::CoreError>, error::CoreError> value) {
+std::expected<T, error::CoreError>
+flatten(std::expected<std::expected<T, error::CoreError>, error::CoreError> value) {
     if (!value) {
         return std::unexpected(value.error());
     }
@@ -189,13 +207,10 @@ float page_extent(const layout::ViewPlacement& page) {
     return turned ? page.box[3] - page.box[1] : page.box[2] - page.box[0];
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+// The Unicode lower-case form, which the catalogue is sorted by.
+std::string unicode_lower(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(out);
     return out;
 }
 
@@ -211,8 +226,10 @@ load_page_text_blocks(const engine::OpenDocumentCore& document, std::uint64_t pa
     if (page >= count) {
         return std::unexpected(error::CoreError{error::PageOutOfRange{page, count}});
     }
-    return flatten(object_io::with_object_level_view(
-        document, [&](object_io::ObjectLevelView& view) { return page_blocks_in_view(view, page); }));
+    return flatten(
+        object_io::with_object_level_view(document, [&](object_io::ObjectLevelView& view) {
+            return page_blocks_in_view(view, page);
+        }));
 }
 
 std::shared_ptr<const DocumentFontCatalogue>
@@ -239,11 +256,12 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
                 continue;
             }
             const auto loaded = fonts::cached_pdf_font(cache, view.document, id, *dict);
-            if (!loaded || !loaded->font || loaded->font->problem() || loaded->font->is_vertical()) {
+            if (!loaded || !loaded->font || loaded->font->problem() ||
+                loaded->font->is_vertical()) {
                 continue;
             }
             catalogue->push_back(DocumentFontEntry{
-                std::string(fonts::strip_font_subset_tag(loaded->font->name())),
+                normalize_pdf_font_name(loaded->font->name()),
                 id.number,
                 static_cast<std::uint16_t>(id.generation),
                 loaded->font});
@@ -251,9 +269,17 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
                 break;
             }
         }
-        std::stable_sort(catalogue->begin(), catalogue->end(), [](const auto& a, const auto& b) {
-            return lower_ascii(a.family) < lower_ascii(b.family);
+        std::vector<std::pair<std::string, DocumentFontEntry>> keyed;
+        keyed.reserve(catalogue->size());
+        for (DocumentFontEntry& entry : *catalogue) {
+            keyed.emplace_back(unicode_lower(entry.family), std::move(entry));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first;
         });
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            (*catalogue)[i] = std::move(keyed[i].second);
+        }
         slot.catalogue = std::move(catalogue);
         return slot.catalogue;
     });
@@ -263,8 +289,9 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
 namespace {
 
 bool plain_paragraph(const layout::ParagraphFormat& p) {
-    return !p.label_style && !p.first_line_indent && p.line_spacing_kind == 0 && p.space_before == 0 &&
-           p.space_after == 0 && p.left_indent == 0 && p.right_indent == 0 && p.list_kind == 2;
+    return !p.label_style && !p.first_line_indent && p.line_spacing_kind == 0 &&
+           p.space_before == 0 && p.space_after == 0 && p.left_indent == 0 && p.right_indent == 0 &&
+           p.list_kind == 2;
 }
 
 // A lone single line of a free, left-aligned block grows to the free space on
@@ -280,18 +307,21 @@ void widen_single_line(TextEditor& editor) {
         editor.prepared_flags == 0 && !placement.max_height && placement.fit_allowed == 0 &&
         placement.alignment == 0 &&
         std::all_of(content.paragraphs.begin(), content.paragraphs.end(), plain_paragraph) &&
-        (content.paragraphs.size() < 2 || content.paragraphs.size() == editor.snapshot.paragraphs.size()) &&
+        (content.paragraphs.size() < 2 ||
+         content.paragraphs.size() == editor.snapshot.paragraphs.size()) &&
         blocks.block_infos[index].line_rects.size() == 1 &&
-        std::none_of(content.glyphs.begin(), content.glyphs.end(), [](const layout::LayoutGlyph& g) {
-            return g.code_point == 0x2028;
-        });
+        std::none_of(
+            content.glyphs.begin(),
+            content.glyphs.end(),
+            [](const layout::LayoutGlyph& g) { return g.code_point == 0x2028; });
     if (!applies) {
         return;
     }
     const layout::ViewPlacement& page = blocks.placement;
     const auto p0 = layout::page_to_view(page, placement.origin);
     const auto p1 = layout::page_to_view(
-        page, {placement.origin[0] + placement.x_axis[0], placement.origin[1] + placement.x_axis[1]});
+        page,
+        {placement.origin[0] + placement.x_axis[0], placement.origin[1] + placement.x_axis[1]});
     const float d = std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
     if (!(p0[0] < p1[0] && 0.99F * d <= p1[0] - p0[0])) {
         return;
@@ -314,6 +344,42 @@ void widen_single_line(TextEditor& editor) {
     if (grow > 0) {
         editor.placement.width += grow;
         discard_editor_layout(editor);
+    }
+}
+
+// Loads, for each family, weight and slant of the styles, the installed face
+// that draws it without synthesis, so that later edits can draw characters
+// the document's font lacks. A face that fails to load is simply not there.
+void preload_installed_faces(const layout::StyleTable& styles) {
+    std::vector<std::tuple<std::string, bool, bool>> handled;
+    for (const layout::TextStyle& style : styles) {
+        if (!style.font || find_registered_font(style.font)) {
+            continue;
+        }
+        const fonts::FontInfo& info = style.font->info();
+        const auto triple = std::make_tuple(info.name, info.bold, info.italic);
+        if (std::find(handled.begin(), handled.end(), triple) != handled.end()) {
+            continue;
+        }
+        handled.push_back(triple);
+        for (const std::string& family : fallback_family_candidates(info.name)) {
+            const auto installed = find_installed_family(family);
+            if (!installed || installed->faces.empty()) {
+                continue;
+            }
+            const font_mapping::InstalledFace* face =
+                closest_installed_face(installed->faces, info.bold, info.italic);
+            const bool usable =
+                face != nullptr && needs_no_synthesis(*face, info.bold, info.italic) &&
+                (face->embedding == font_mapping::EmbeddingPermission::Editable ||
+                 face->embedding == font_mapping::EmbeddingPermission::PreviewPrint) &&
+                face->outline != font_mapping::OutlineKind::Unknown &&
+                !(face->outline == font_mapping::OutlineKind::Cff && face->face_index != 0);
+            if (usable) {
+                (void)load_font_face_for_editing(*face);
+                break;
+            }
+        }
     }
 }
 
@@ -369,6 +435,7 @@ open_page_text_editing(const engine::OpenDocumentCore& document, const TextBlock
         return std::unexpected(empty_block_error());
     }
     const layout::BlockLayout& prepared = *blocks.layouts[block.block];
+    preload_installed_faces(prepared.model.styles);
     TextEditor editor = build_block_editor(
         block,
         loaded->blocks,
@@ -399,7 +466,8 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
         return std::unexpected(
             invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(spec.size))));
     }
-    auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{spec.bold, spec.italic, spec.embedded_family}});
+    auto face = embedded_fallback_font(
+        FaceKey{BuiltinFaceKey{spec.bold, spec.italic, spec.embedded_family}});
     if (!face) {
         return std::unexpected(invalid_edit_value("police livrée introuvable"));
     }
@@ -420,13 +488,36 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
     layout::TextStyle style;
     style.font = face;
     const auto clamp = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0F, 1.0F) : 0.0F; };
-    style.fill_color = layout::TextColor{layout::RgbColor{clamp(spec.rgb[0]), clamp(spec.rgb[1]), clamp(spec.rgb[2])}};
+    style.fill_color = layout::TextColor{
+        layout::RgbColor{clamp(spec.rgb[0]), clamp(spec.rgb[1]), clamp(spec.rgb[2])}};
     style.stroke_color = style.fill_color;
     style.font_size = spec.size / user_unit;
     style.matrix = {advance[0], advance[1], up[0], up[1]};
+    const bool keeps_fallback = spec.font.kind == FontChoice::Kind::NoChange ||
+                                (spec.font.kind == FontChoice::Kind::EmbeddedFamily &&
+                                 spec.font.embedded_class == spec.embedded_family);
+    if (!keeps_fallback) {
+        std::vector<CatalogueFont> catalogue_fonts;
+        for (const DocumentFontEntry& entry : *catalogue) {
+            catalogue_fonts.push_back(
+                CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
+        }
+        std::vector<layout::TextStyle> page_styles;
+        for (const layout::InterpretedRun& run : blocks.runs) {
+            page_styles.push_back(run.style);
+        }
+        const auto candidates = resolve_font_for_family_request(
+            page_font_sources(page_styles), catalogue_fonts, spec.font);
+        if (!candidates) {
+            return std::unexpected(candidates.error());
+        }
+        style = apply_font_candidate_to_style(
+            *candidates, style, face->info().bold, face->info().italic);
+    }
 
-    const float w = spec.width_kind == 1 ? spec.width
-                                         : std::max(geometry.scale * page_extent(geometry) - x - 36.0F, 72.0F);
+    const float w = spec.width_kind == 1
+                        ? spec.width
+                        : std::max(geometry.scale * page_extent(geometry) - x - 36.0F, 72.0F);
     TextBlockPlacement placement;
     placement.origin = p0;
     placement.x_axis = advance;

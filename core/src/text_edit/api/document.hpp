@@ -8,6 +8,7 @@
 #include "core/src/engine/open_document_core.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/text_edit/api/editor_records.hpp"
+#include "core/src/text_edit/api/font_choice.hpp"
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace quorvane::core::text_edit::api {
 struct NewTextBlockSpec {
     std::uint32_t width_kind = 0; // 1: `width` is given; otherwise automatic
     float width = 0;              // display units
+    FontChoice font{};            // NoChange: the embedded family below
     float size = 12;              // points, in (0, 10000]
     std::array<float, 3> rgb{0, 0, 0};
     bool bold = false;

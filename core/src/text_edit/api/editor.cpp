@@ -1,7 +1,7 @@
 #include "core/src/text_edit/api/editor.hpp"
 
+#include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
-#include "core/src/text_edit/fonts/standard14.hpp"
 #include "core/src/text_edit/layout/measure.hpp"
 
 #include <algorithm>
@@ -38,8 +38,7 @@ SummaryFontSource font_source_of(const std::shared_ptr<const fonts::PdfFont>& fo
         }
         return {2, face->record() ? face->record()->family : std::string{}, 0};
     }
-    // The family key of a document font: its name without the subset tag.
-    return {0, font ? std::string(fonts::strip_font_subset_tag(font->name())) : std::string{}, 0};
+    return {0, font ? normalize_pdf_font_name(font->name()) : std::string{}, 0};
 }
 
 bool restricted_face(const std::shared_ptr<const fonts::PdfFont>& font) {
@@ -195,17 +194,19 @@ EditorDisplayList build_editor_display_list(const TextEditor& editor) {
         if (line.runs.empty() && !shown.styles.empty()) {
             std::uint64_t style = 0;
             if (!shown.glyphs.empty()) {
-                style = shown.glyphs[std::min<std::uint64_t>(line.first_glyph, shown.glyphs.size() - 1)]
-                            .style;
+                style =
+                    shown.glyphs[std::min<std::uint64_t>(line.first_glyph, shown.glyphs.size() - 1)]
+                        .style;
             }
-            const auto [t, b] =
-                layout::style_vertical_extent(shown.styles[std::min(style, shown.styles.size() - 1)]);
+            const auto [t, b] = layout::style_vertical_extent(
+                shown.styles[std::min(style, shown.styles.size() - 1)]);
             top = t;
             bottom = b;
         }
-        for (const layout::DecorationQuad& quad : layout::collect_line_decorations(shown, block, l)) {
+        for (const layout::DecorationQuad& quad :
+             layout::collect_line_decorations(shown, block, l)) {
             auto& list = quad.kind == layout::DecorationKind::Highlight ? shown_line.backgrounds
-                                                                         : shown_line.strokes;
+                                                                        : shown_line.strokes;
             list.push_back(display_quad(page, quad));
         }
         shown_line.first_glyph = line.first_glyph;

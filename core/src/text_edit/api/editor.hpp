@@ -43,8 +43,8 @@ struct StyleSummary {
     SummaryColor highlight_color{};
     float size = 0; // points
     std::array<float, 3> fill_rgb{0, 0, 0};
-    float char_spacing = 0; // points
-    float word_spacing = 0; // points
+    float char_spacing = 0;       // points
+    float word_spacing = 0;       // points
     float horizontal_scale = 100; // percent
     float opacity = 1;
     bool bold = false;

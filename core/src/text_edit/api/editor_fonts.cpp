@@ -1,7 +1,7 @@
 #include "core/src/text_edit/api/editor_fonts.hpp"
 
-#include "core/src/font_mapping/builtin_faces.hpp"
 #include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/layout/measure.hpp"
@@ -14,26 +14,26 @@ namespace quorvane::core::text_edit::api {
 namespace {
 
 bool drawn(char32_t c) {
-    return !(c == 10 || c == 0x2028 || c < 32 || (c >= 127 && c <= 159) ||
-             layout::is_default_ignorable_char(c));
+    return !(
+        c == 10 || c == 0x2028 || c < 32 || (c >= 127 && c <= 159) ||
+        layout::is_default_ignorable_char(c));
 }
 
 bool encodes(const fonts::PdfFont* font, std::string_view text) {
     return font != nullptr && font->encode(text).has_value();
 }
 
-// The embedded face of the class that stands in for `font`'s family, when it
-// draws all of `text`.
+// The embedded face of the family that covers `text` best for `font`; with
+// `require_all`, none unless it covers all of it.
 std::shared_ptr<const SubstituteFontFace>
 embedded_face_for(const fonts::PdfFont* font, std::string_view text, bool require_all) {
     const fonts::FontInfo info = font != nullptr ? font->info() : fonts::FontInfo{};
-    const std::uint8_t family =
-        font_mapping::builtin_face_class(info.name, info.serif, info.fixed_pitch);
-    auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{info.bold, info.italic, family}});
-    if (face && require_all && !face->encode(text)) {
+    const EmbeddedClassChoice choice = choose_embedded_class_for_text(info, text);
+    if (require_all && !choice.missing.empty()) {
         return nullptr;
     }
-    return face;
+    return embedded_fallback_font(
+        FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
 }
 
 } // namespace
@@ -46,7 +46,7 @@ layout::TextStyle style_with_font(
     out.font = std::move(font);
     if (source != nullptr) {
         out.font_name = source->resource_name;
-        out.font_ref = source->font_ref;
+        out.font_ref = source->reference;
     } else {
         out.font_name.clear();
         out.font_ref.reset();
@@ -74,7 +74,45 @@ fallback_font_for_glyph(const TextEditor& editor, std::uint64_t index) {
     if (encodes(style.font.get(), text)) {
         return nullptr;
     }
+    if (style.font) {
+        if (auto installed = installed_face_for_code_point(style.font->info(), glyph.code_point)) {
+            return installed;
+        }
+    }
     return embedded_face_for(style.font.get(), text, true);
+}
+
+std::vector<CatalogueFont> editor_catalogue_fonts(const TextEditor& editor) {
+    std::vector<CatalogueFont> out;
+    if (editor.fonts) {
+        out.reserve(editor.fonts->size());
+        for (const DocumentFontEntry& entry : *editor.fonts) {
+            out.push_back(
+                CatalogueFont{pdf::ObjectId{entry.object_number, entry.generation}, entry.font});
+        }
+    }
+    return out;
+}
+
+std::vector<PageFontSource> editor_page_font_sources(const TextEditor& editor) {
+    std::vector<PageFontSource> out;
+    if (!editor.blocks) {
+        return out;
+    }
+    for (const layout::InterpretedRun& run : editor.blocks->runs) {
+        const layout::TextStyle& style = run.style;
+        if (!style.font) {
+            continue;
+        }
+        const bool known = std::any_of(out.begin(), out.end(), [&](const PageFontSource& s) {
+            return s.font == style.font && s.resource_name == style.font_name &&
+                   s.reference == style.font_ref;
+        });
+        if (!known) {
+            out.push_back(PageFontSource{style.font_name, style.font, style.font_ref});
+        }
+    }
+    return out;
 }
 
 void assign_fallback_fonts(TextEditor& editor, std::uint64_t start, std::uint64_t end) {
@@ -105,8 +143,10 @@ void assign_fallback_fonts(TextEditor& editor, std::uint64_t start, std::uint64_
                 next.synthetic_bold = next.synthetic_bold && !face->info().bold;
                 next.synthetic_italic = next.synthetic_italic && !face->info().italic;
                 next.substitute_font = true;
-                found = restyled.emplace(old, layout::intern_text_style(content.styles, std::move(next)))
-                            .first;
+                found =
+                    restyled
+                        .emplace(old, layout::intern_text_style(content.styles, std::move(next)))
+                        .first;
             }
             if (found->second != old) {
                 content.glyphs[g].style = found->second;
@@ -163,8 +203,8 @@ void resolve_editor_paragraph_styles(TextEditor& editor) {
         if (paragraph.list_kind == 2) {
             continue;
         }
-        const std::uint64_t base =
-            std::min<std::uint64_t>(paragraph_base_style(content, ranges[m]), content.styles.size() - 1);
+        const std::uint64_t base = std::min<std::uint64_t>(
+            paragraph_base_style(content, ranges[m]), content.styles.size() - 1);
         const layout::TextStyle& style = content.styles[base];
         const std::string text = label_characters(paragraph.list_kind, paragraph.list_level);
         if (encodes(style.font.get(), text)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/src/text_edit/api/editor_records.hpp"
+#include "core/src/text_edit/api/font_choice.hpp"
 #include "core/src/text_edit/api/substitute_font_face.hpp"
 
 #include <cstdint>
@@ -14,12 +15,10 @@
 
 namespace quorvane::core::text_edit::api {
 
-// One font of the page's text: the font, its resource name and dictionary.
-struct PageFontSource {
-    std::shared_ptr<const fonts::PdfFont> font{};
-    std::string resource_name{};
-    std::optional<pdf::ObjectId> font_ref{};
-};
+// The fonts of the editor's page, once each, in order of first use.
+[[nodiscard]] std::vector<PageFontSource> editor_page_font_sources(const TextEditor& editor);
+// The document's own fonts the editor was opened with.
+[[nodiscard]] std::vector<CatalogueFont> editor_catalogue_fonts(const TextEditor& editor);
 
 // A copy of `style` drawn with `font`; with a source its resource name and
 // dictionary become the source's, without one they are cleared.

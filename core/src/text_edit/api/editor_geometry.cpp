@@ -1,8 +1,11 @@
 #include "core/src/text_edit/api/editor_geometry.hpp"
 
 #include "core/src/error/problems.hpp"
+#include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
+#include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/layout/block_layout.hpp"
 
 #include <fmt/format.h>
@@ -36,8 +39,8 @@ std::expected<void, error::CoreError>
 set_text_block_frame_height(TextEditor& editor, bool fixed, float height) {
     if (fixed) {
         if (!(height > 0)) {
-            return std::unexpected(
-                invalid_edit_value(fmt::format("hauteur invalide : {}", error::float_text(height))));
+            return std::unexpected(invalid_edit_value(
+                fmt::format("hauteur invalide : {}", error::float_text(height))));
         }
         if (height > 2000) { // +∞ included
             return std::unexpected(invalid_edit_value(
@@ -155,6 +158,46 @@ layout::LayoutModel detach_content_from_source(const layout::LayoutModel& conten
             }
         }
         i = end;
+    }
+    return out;
+}
+
+layout::LayoutModel portable_editor_content(const layout::LayoutModel& content) {
+    std::vector<std::string> texts(content.styles.size());
+    for (const layout::LayoutGlyph& glyph : content.glyphs) {
+        if (glyph.style < texts.size()) {
+            support::append_utf8(texts[glyph.style], glyph.code_point);
+        }
+    }
+    layout::LayoutModel out = content;
+    for (std::size_t i = 0; i < out.styles.size(); ++i) {
+        layout::TextStyle& style = out.styles[i];
+        std::shared_ptr<const SubstituteFontFace> replacement;
+        if (!style.font_ref && !find_registered_font(style.font)) {
+            const fonts::FontInfo info = style.font ? style.font->info() : fonts::FontInfo{};
+            const EmbeddedClassChoice choice = choose_embedded_class_for_text(info, texts[i]);
+            replacement = embedded_fallback_font(
+                FaceKey{BuiltinFaceKey{choice.bold, choice.italic, choice.family}});
+        }
+        const auto device = [](const layout::TextColor& colour) {
+            if (!std::holds_alternative<layout::NamedColor>(colour.value)) {
+                return colour;
+            }
+            const auto rgb = layout::text_color_to_rgb(colour);
+            return layout::TextColor{layout::RgbColor{rgb[0], rgb[1], rgb[2]}};
+        };
+        style.fill_color = device(style.fill_color);
+        style.stroke_color = device(style.stroke_color);
+        style.font_name.clear();
+        if (replacement) {
+            const fonts::FontInfo old = style.font ? style.font->info() : fonts::FontInfo{};
+            style.synthetic_bold = (style.synthetic_bold || old.bold) && !replacement->info().bold;
+            style.synthetic_italic =
+                (style.synthetic_italic || old.italic) && !replacement->info().italic;
+            style.font = std::move(replacement);
+            style.font_ref.reset();
+            style.substitute_font = true;
+        }
     }
     return out;
 }

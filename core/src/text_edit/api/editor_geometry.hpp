@@ -35,7 +35,8 @@ move_text_block(TextEditor& editor, float dx, float dy);
 set_text_block_frame_height(TextEditor& editor, bool fixed, float height);
 
 // Turns the frame about its centre by `angle` degrees, counter-clockwise as seen.
-[[nodiscard]] std::expected<void, error::CoreError> rotate_text_block(TextEditor& editor, float angle);
+[[nodiscard]] std::expected<void, error::CoreError>
+rotate_text_block(TextEditor& editor, float angle);
 
 // The on-screen angle of the block's baseline, degrees in (−180, 180].
 [[nodiscard]] float editor_direction_angle(const TextEditor& editor);
@@ -45,5 +46,12 @@ set_text_block_frame_height(TextEditor& editor, bool fixed, float height);
 // A copy whose glyphs no longer keep their codes from the page; letters split
 // from one source glyph are measured again.
 [[nodiscard]] layout::LayoutModel detach_content_from_source(const layout::LayoutModel& content);
+
+// A copy that can be written on another page: every style that has neither a
+// font dictionary of the document nor a face of the program's own moves to
+// the embedded face that covers its text best (keeping its weight and slant
+// through synthetic flags), colours given through a colour space become RGB,
+// and resource names are cleared for the writer to assign.
+[[nodiscard]] layout::LayoutModel portable_editor_content(const layout::LayoutModel& content);
 
 } // namespace quorvane::core::text_edit::api

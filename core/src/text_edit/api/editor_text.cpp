@@ -95,8 +95,8 @@ error::CoreError core_error_bad_edit_position(const InsertError& error) {
             position->end,
             position->glyph_count)}};
     }
-    return error::CoreError{
-        error::InvalidParameter{fmt::format("style {} inconnu", std::get<InsertStyleError>(error).style)}};
+    return error::CoreError{error::InvalidParameter{
+        fmt::format("style {} inconnu", std::get<InsertStyleError>(error).style)}};
 }
 
 error::CoreError invalid_edit_value(std::string detail) {
@@ -107,13 +107,14 @@ std::expected<void, error::CoreError>
 check_glyph_range(const layout::LayoutModel& content, std::uint64_t start, std::uint64_t end) {
     const std::uint64_t count = content.glyphs.size();
     if (end < start || end > count) {
-        return std::unexpected(core_error_bad_edit_position(InsertPositionError{start, end, count}));
+        return std::unexpected(
+            core_error_bad_edit_position(InsertPositionError{start, end, count}));
     }
     return {};
 }
 
-std::expected<GlyphRange, error::CoreError>
-replace_range_with_text(TextEditor& editor, std::uint64_t start, std::uint64_t end, std::string_view text) {
+std::expected<GlyphRange, error::CoreError> replace_range_with_text(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, std::string_view text) {
     layout::LayoutModel& content = editor.content;
     if (auto checked = check_glyph_range(content, start, end); !checked) {
         return std::unexpected(checked.error());

@@ -12,9 +12,9 @@
 #include <expected>
 #include <span>
 #include <string>
-#include <variant>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace quorvane::core::text_edit::api {
@@ -31,7 +31,8 @@ split_glyphs_into_paragraphs(std::span<const layout::LayoutGlyph> glyphs);
 
 // One glyph per code point in style 0 (the given style, moved in), one
 // default paragraph per line.
-[[nodiscard]] layout::LayoutModel text_content_from_plain_text(std::string_view text, layout::TextStyle style);
+[[nodiscard]] layout::LayoutModel
+text_content_from_plain_text(std::string_view text, layout::TextStyle style);
 
 // Why insert_text_at refused.
 struct InsertPositionError {
@@ -63,8 +64,8 @@ check_glyph_range(const layout::LayoutModel& content, std::uint64_t start, std::
 // Replaces glyphs [start, end) of the live content with the text, in the style
 // of the first replaced glyph (or of the glyph before, or of the first glyph,
 // or style 0); gives the new glyphs fallback fonts; returns their range.
-[[nodiscard]] std::expected<GlyphRange, error::CoreError>
-replace_range_with_text(TextEditor& editor, std::uint64_t start, std::uint64_t end, std::string_view text);
+[[nodiscard]] std::expected<GlyphRange, error::CoreError> replace_range_with_text(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, std::string_view text);
 
 // The glyph boundary nearest to the view point on the nearest line.
 [[nodiscard]] std::uint64_t caret_index_at_point(const TextEditor& editor, float vx, float vy);

@@ -1,10 +1,12 @@
 #include "core/src/text_edit/api/range_style.hpp"
 
 #include "core/src/error/problems.hpp"
-#include "core/src/font_mapping/builtin_faces.hpp"
+#include "core/src/text_edit/api/editing_faces.hpp"
 #include "core/src/text_edit/api/editor_fonts.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
+#include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/fonts/font_class.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
 
 #include <fmt/format.h>
@@ -83,7 +85,7 @@ bool stroking_mode(std::uint8_t mode) {
 }
 
 std::uint8_t font_class(const fonts::FontInfo& info) {
-    return font_mapping::builtin_face_class(info.name, info.serif, info.fixed_pitch);
+    return fonts::substitute_font_class(info);
 }
 
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> words) {
@@ -92,48 +94,18 @@ bool contains_any(std::string_view text, std::initializer_list<std::string_view>
     });
 }
 
-// The family of a font name: without subset tag and without the style part
-// after a '-' or ',' ("ABCDEF+Arial-BoldMT" → "arial"), lower-cased.
-std::string family_key(std::string_view name) {
-    name = fonts::strip_font_subset_tag(name);
-    const std::size_t cut = name.find_first_of("-,");
-    std::string out;
-    for (const char c : name.substr(0, cut)) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return out;
-}
-
-// The page's fonts that have a dictionary of their own, once each.
-std::vector<PageFontSource> page_font_sources(const TextEditor& editor) {
-    std::vector<PageFontSource> out;
-    if (!editor.blocks) {
-        return out;
-    }
-    for (const layout::InterpretedRun& run : editor.blocks->runs) {
-        if (!run.style.font || !run.style.font_ref) {
-            continue;
-        }
-        const bool known = std::any_of(out.begin(), out.end(), [&](const PageFontSource& s) {
-            return s.font == run.style.font && s.resource_name == run.style.font_name;
-        });
-        if (!known) {
-            out.push_back(PageFontSource{run.style.font, run.style.font_name, run.style.font_ref});
-        }
-    }
-    return out;
-}
-
-layout::TextStyle with_face(const layout::TextStyle& s, std::shared_ptr<const fonts::PdfFont> face, const PageFontSource* source) {
+layout::TextStyle with_face(
+    const layout::TextStyle& s,
+    std::shared_ptr<const fonts::PdfFont> face,
+    const PageFontSource* source) {
     layout::TextStyle out = style_with_font(s, std::move(face), source);
     out.synthetic_bold = false;
     out.synthetic_italic = false;
     return out;
 }
 
-layout::TextStyle synthesised(const layout::TextStyle& s, bool bold, bool italic, bool fb, bool fi) {
+layout::TextStyle
+synthesised(const layout::TextStyle& s, bool bold, bool italic, bool fb, bool fi) {
     layout::TextStyle out = s;
     out.synthetic_bold = bold && !fb;
     out.synthetic_italic = italic && !fi;
@@ -149,7 +121,10 @@ layout::TextColor simple_color_to_text_color(const SimpleColor& color) {
         return layout::TextColor{layout::GrayColor{clamp_component(c[0])}};
     case 2:
         return layout::TextColor{layout::CmykColor{
-            clamp_component(c[0]), clamp_component(c[1]), clamp_component(c[2]), clamp_component(c[3])}};
+            clamp_component(c[0]),
+            clamp_component(c[1]),
+            clamp_component(c[2]),
+            clamp_component(c[3])}};
     default:
         return layout::TextColor{
             layout::RgbColor{clamp_component(c[0]), clamp_component(c[1]), clamp_component(c[2])}};
@@ -163,8 +138,18 @@ std::optional<std::uint8_t> embedded_class_of_font_name(const fonts::FontInfo& i
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (contains_any(lower, {"calibri", "carlito", "cambria", "caladea", "courier", "mono", "consolas", "cousine"}) ||
-        contains_any(lower, {"arial", "helvetica", "arimo", "liberation", "times", "tinos", "noto"}) ||
+    if (contains_any(
+            lower,
+            {"calibri",
+             "carlito",
+             "cambria",
+             "caladea",
+             "courier",
+             "mono",
+             "consolas",
+             "cousine"}) ||
+        contains_any(
+            lower, {"arial", "helvetica", "arimo", "liberation", "times", "tinos", "noto"}) ||
         info.fixed_pitch) {
         return font_class(info);
     }
@@ -173,7 +158,8 @@ std::optional<std::uint8_t> embedded_class_of_font_name(const fonts::FontInfo& i
 
 layout::TextStyle style_with_embedded_face(const layout::TextStyle& style, bool bold, bool italic) {
     const fonts::FontInfo info = style.font ? style.font->info() : fonts::FontInfo{};
-    if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{bold, italic, font_class(info)}})) {
+    if (auto face =
+            embedded_fallback_font(FaceKey{BuiltinFaceKey{bold, italic, font_class(info)}})) {
         layout::TextStyle out = with_face(style, std::move(face), nullptr);
         out.substitute_font = true;
         return out;
@@ -183,7 +169,63 @@ layout::TextStyle style_with_embedded_face(const layout::TextStyle& style, bool 
 
 namespace {
 
+// A face of the family of a font the editor loaded itself, in the wanted
+// weight and slant: another installed face of its family, or the embedded
+// family it belongs to.
+std::optional<layout::TextStyle> registered_family_face(
+    const TextEditor& editor,
+    const layout::TextStyle& s,
+    const SubstituteFontFace& face,
+    bool tb,
+    bool ti) {
+    FontChoice choice;
+    if (face.record()) {
+        choice.kind = FontChoice::Kind::InstalledFamily;
+        choice.family = face.record()->family;
+    } else {
+        choice.kind = FontChoice::Kind::EmbeddedFamily;
+        const auto* builtin = std::get_if<BuiltinFaceKey>(&face.key().value);
+        choice.embedded_class = builtin != nullptr ? builtin->family : 0;
+    }
+    const auto candidates = resolve_font_for_family_request(
+        editor_page_font_sources(editor), editor_catalogue_fonts(editor), choice);
+    if (!candidates) {
+        return std::nullopt;
+    }
+    layout::TextStyle out = apply_font_candidate_to_style(*candidates, s, tb, ti);
+    if (s.substitute_font && (out.synthetic_bold || out.synthetic_italic)) {
+        if (const auto cls = embedded_class_of_font_name(face.info())) {
+            if (auto embedded = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
+                out = with_face(s, std::move(embedded), nullptr);
+            }
+        }
+    }
+    out.substitute_font = s.substitute_font;
+    return out;
+}
+
+// An installed face of the font's family or of its stand-ins that shows the
+// wanted weight and slant without synthesis, already loaded for editing.
+std::shared_ptr<const fonts::PdfFont>
+installed_family_face(const fonts::FontInfo& info, bool tb, bool ti) {
+    for (const std::string& family : fallback_family_candidates(info.name)) {
+        const auto installed = find_installed_family(family);
+        if (!installed || installed->faces.empty()) {
+            continue;
+        }
+        const font_mapping::InstalledFace* face = closest_installed_face(installed->faces, tb, ti);
+        if (face == nullptr || !needs_no_synthesis(*face, tb, ti)) {
+            continue;
+        }
+        if (auto loaded = lookup_face(FaceKey{InstalledFaceKey{face->path, face->face_index}})) {
+            return loaded;
+        }
+    }
+    return nullptr;
+}
+
 layout::TextStyle new_font_style(
+    const TextEditor& editor,
     const layout::TextStyle& s,
     const std::vector<PageFontSource>& sources,
     std::uint8_t bold,
@@ -203,6 +245,9 @@ layout::TextStyle new_font_style(
     }
     const auto matching_source = [&](const auto& same_family) -> const PageFontSource* {
         for (const PageFontSource& source : sources) {
+            if (!source.reference || !source.font) {
+                continue;
+            }
             const fonts::FontInfo& other = source.font->info();
             if (other.bold == tb && other.italic == ti && same_family(other)) {
                 return &source;
@@ -210,7 +255,7 @@ layout::TextStyle new_font_style(
         }
         return nullptr;
     };
-    if (find_registered_font(s.font)) {
+    if (const auto registered = find_registered_font(s.font)) {
         if (s.substitute_font) {
             const std::uint8_t cls = font_class(info);
             if (const PageFontSource* source = matching_source(
@@ -220,13 +265,8 @@ layout::TextStyle new_font_style(
                 return out;
             }
         }
-        // Another face of the same family, loaded by the program.
-        if (const auto cls = embedded_class_of_font_name(info)) {
-            if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
-                layout::TextStyle out = with_face(s, std::move(face), nullptr);
-                out.substitute_font = s.substitute_font;
-                return out;
-            }
+        if (auto resolved = registered_family_face(editor, s, *registered, tb, ti)) {
+            return *resolved;
         }
         return synthesised(s, tb, ti, fb, fi);
     }
@@ -235,17 +275,22 @@ layout::TextStyle new_font_style(
     if (may_synthesise && (sb || si)) {
         return synthesised(s, tb, ti, fb, fi);
     }
-    const std::string key = family_key(info.name);
-    if (const PageFontSource* source = matching_source(
-            [&](const fonts::FontInfo& other) { return family_key(other.name) == key; })) {
+    const std::string key = parse_style_words_from_font_name(info.name);
+    if (const PageFontSource* source = matching_source([&](const fonts::FontInfo& other) {
+            return parse_style_words_from_font_name(other.name) == key;
+        })) {
         return with_face(s, source->font, source);
     }
-    if (const auto cls = embedded_class_of_font_name(info)) {
-        if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}})) {
-            layout::TextStyle out = with_face(s, std::move(face), nullptr);
-            out.substitute_font = true;
-            return out;
+    std::shared_ptr<const fonts::PdfFont> face = installed_family_face(info, tb, ti);
+    if (!face) {
+        if (const auto cls = embedded_class_of_font_name(info)) {
+            face = embedded_fallback_font(FaceKey{BuiltinFaceKey{tb, ti, *cls}});
         }
+    }
+    if (face) {
+        layout::TextStyle out = with_face(s, std::move(face), nullptr);
+        out.substitute_font = true;
+        return out;
     }
     return may_synthesise ? synthesised(s, tb, ti, fb, fi) : style_with_embedded_face(s, tb, ti);
 }
@@ -269,14 +314,18 @@ void remove_stroked_bold(layout::TextStyle& style) {
 } // namespace
 
 StyleResult set_font_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, std::uint8_t bold, std::uint8_t italic) {
-    const std::vector<PageFontSource> sources = page_font_sources(editor);
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    std::uint8_t bold,
+    std::uint8_t italic) {
+    const std::vector<PageFontSource> sources = editor_page_font_sources(editor);
     return restyle(
         editor,
         start,
         end,
         [&](const layout::TextStyle& s) {
-            layout::TextStyle out = new_font_style(s, sources, bold, italic);
+            layout::TextStyle out = new_font_style(editor, s, sources, bold, italic);
             const bool was_bold = (s.font && s.font->info().bold) || s.synthetic_bold;
             if (bold == 0 && was_bold) {
                 remove_stroked_bold(out);
@@ -286,9 +335,33 @@ StyleResult set_font_on_range(
         true);
 }
 
-StyleResult set_font_size_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float size) {
+StyleResult apply_style_to_range(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, const FontChoice& choice) {
+    if (auto checked = check_glyph_range(editor.content, start, end); !checked) {
+        return checked;
+    }
+    const auto candidates = resolve_font_for_family_request(
+        editor_page_font_sources(editor), editor_catalogue_fonts(editor), choice);
+    if (!candidates) {
+        return std::unexpected(candidates.error());
+    }
+    return restyle(
+        editor,
+        start,
+        end,
+        [&](const layout::TextStyle& s) {
+            const fonts::FontInfo info = s.font ? s.font->info() : fonts::FontInfo{};
+            return apply_font_candidate_to_style(
+                *candidates, s, info.bold || s.synthetic_bold, s.synthetic_italic || info.italic);
+        },
+        true);
+}
+
+StyleResult
+set_font_size_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float size) {
     if (!(size > 0) || !std::isfinite(size) || size > 10000) {
-        return std::unexpected(invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(size))));
+        return std::unexpected(
+            invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(size))));
     }
     const float v = size / editor_user_unit(editor);
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
@@ -297,8 +370,9 @@ StyleResult set_font_size_on_range(TextEditor& editor, std::uint64_t start, std:
         if (!scales.h) {
             return out;
         }
-        out.font_size = std::isnan(s.font_size) ? s.font_size
-                                                : std::copysign(v / std::fabs(*scales.h), s.font_size);
+        out.font_size = std::isnan(s.font_size)
+                            ? s.font_size
+                            : std::copysign(v / std::fabs(*scales.h), s.font_size);
         if (s.script == 1) {
             out.rise = std::fabs(out.font_size) * 0.35F / 0.65F;
         } else if (s.script == 2) {
@@ -321,7 +395,8 @@ StyleResult set_text_color_on_range(
     });
 }
 
-StyleResult set_underline_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
+StyleResult
+set_underline_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
         layout::TextStyle out = s;
         out.underline = on;
@@ -329,7 +404,8 @@ StyleResult set_underline_on_range(TextEditor& editor, std::uint64_t start, std:
     });
 }
 
-StyleResult set_strike_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
+StyleResult
+set_strike_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, bool on) {
     return restyle(editor, start, end, [&](const layout::TextStyle& s) {
         layout::TextStyle out = s;
         out.strike_out = on;
@@ -365,7 +441,8 @@ std::expected<void, error::CoreError> check_spacing(float value) {
 
 } // namespace
 
-StyleResult set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
+StyleResult
+set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
     if (auto checked = check_spacing(value); !checked) {
         return checked;
     }
@@ -377,7 +454,8 @@ StyleResult set_char_spacing_on_range(TextEditor& editor, std::uint64_t start, s
     });
 }
 
-StyleResult set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
+StyleResult
+set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float value) {
     if (auto checked = check_spacing(value); !checked) {
         return checked;
     }
@@ -395,8 +473,8 @@ StyleResult set_word_spacing_on_range(TextEditor& editor, std::uint64_t start, s
     });
 }
 
-StyleResult
-set_horizontal_scale_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float percent) {
+StyleResult set_horizontal_scale_on_range(
+    TextEditor& editor, std::uint64_t start, std::uint64_t end, float percent) {
     const float k = percent / 100.0F;
     if (!std::isfinite(k) || !(k >= 0.01F) || k > 10) {
         return std::unexpected(
@@ -414,12 +492,15 @@ set_horizontal_scale_on_range(TextEditor& editor, std::uint64_t start, std::uint
 }
 
 StyleResult set_outline_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, const std::optional<TextOutline>& outline) {
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    const std::optional<TextOutline>& outline) {
     if (outline) {
         const float t = outline->thickness;
         if (!std::isfinite(t) || t < 0 || t > 100) {
-            return std::unexpected(
-                invalid_edit_value(fmt::format("épaisseur de contour invalide : {}", error::float_text(t))));
+            return std::unexpected(invalid_edit_value(
+                fmt::format("épaisseur de contour invalide : {}", error::float_text(t))));
         }
     }
     const float user_unit = editor_user_unit(editor);
@@ -446,7 +527,10 @@ StyleResult set_outline_on_range(
 }
 
 StyleResult set_background_on_range(
-    TextEditor& editor, std::uint64_t start, std::uint64_t end, const std::optional<SimpleColor>& color) {
+    TextEditor& editor,
+    std::uint64_t start,
+    std::uint64_t end,
+    const std::optional<SimpleColor>& color) {
     std::optional<layout::TextColor> background;
     if (color) {
         background = simple_color_to_text_color(*color);
@@ -458,7 +542,8 @@ StyleResult set_background_on_range(
     });
 }
 
-StyleResult set_opacity_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float opacity) {
+StyleResult
+set_opacity_on_range(TextEditor& editor, std::uint64_t start, std::uint64_t end, float opacity) {
     if (!std::isfinite(opacity)) {
         return std::unexpected(
             invalid_edit_value(fmt::format("opacité invalide : {}", error::float_text(opacity))));

@@ -79,9 +79,6 @@ struct FontObject {
     friend bool operator==(const FontObject&, const FontObject&) = default;
 };
 
-// Read back from the program's own marked content by the marked-content reader.
-struct BlockLayout;
-
 // The /ActualText of an open marked-content sequence (its text and number),
 // and one decoded glyph of a shown text: the records text layout reads, so
 // that a page's glyphs are made once.
@@ -96,7 +93,8 @@ struct TextAdjustment {
 
 struct ShownTextBlock {
     std::uint64_t sequence = 0; // innermost open TavikBlock
-    std::shared_ptr<const BlockLayout> layout{};
+    // The layout the program saved in the block's mark, when it has one.
+    std::shared_ptr<const layout::SavedBlockLayout> layout{};
 };
 
 // One Tj, TJ, ' or " that ran.
@@ -257,7 +255,15 @@ struct OpenMarkedContent {
     std::uint64_t sequence = 0;
     std::shared_ptr<const ActualTextSpan> actual_text{};
     bool hidden = false; // an /OC sequence whose layer is off by default
+    std::shared_ptr<const layout::SavedBlockLayout> saved_layout{}; // TavikBlock with properties
+    std::optional<std::uint64_t> paragraph_index{};                  // TavikPara /I
 };
+
+// The layout saved in the property dictionary of a TavikBlock mark (position,
+// width, alignment, line lengths, line breaks and paragraph settings), or
+// none when the dictionary is not one the program wrote (no /V 1).
+[[nodiscard]] std::shared_ptr<const layout::SavedBlockLayout>
+read_saved_block_layout(const ContentDictionary& properties);
 
 // One per page: the content being built, the document (read only, held under
 // the engine lock by the caller), the font loader, the forms being interpreted

@@ -28,7 +28,9 @@ std::optional<float> number_at(std::span<const ContentToken> operands, std::size
     return *number;
 }
 
-Matrix translation(float tx, float ty) { return {1, 0, 0, 1, tx, ty}; }
+Matrix translation(float tx, float ty) {
+    return {1, 0, 0, 1, tx, ty};
+}
 
 Matrix& current_text_matrix(StreamState& stream) {
     return stream.text_object ? stream.text_object->text_matrix : stream.text_matrix;
@@ -44,8 +46,8 @@ void move_to_next_line(StreamState& stream, float tx, float ty) {
     current_text_matrix(stream) = line;
 }
 
-const pdf::Dictionary*
-resource_entry(const pdf::Document& document, const pdf::Dictionary* resources, std::string_view category) {
+const pdf::Dictionary* resource_entry(
+    const pdf::Document& document, const pdf::Dictionary* resources, std::string_view category) {
     if (resources == nullptr) {
         return nullptr;
     }
@@ -100,15 +102,17 @@ void select_font(
 
 bool inside_hidden_content(const ContentInterpreter& interpreter) {
     return std::any_of(
-        interpreter.marked_content.begin(), interpreter.marked_content.end(), [](const OpenMarkedContent& open) {
-            return open.hidden;
-        });
+        interpreter.marked_content.begin(),
+        interpreter.marked_content.end(),
+        [](const OpenMarkedContent& open) { return open.hidden; });
 }
 
 // The marked content in force for a shown text: the program's own tags and the
 // innermost /ActualText.
 struct MarkedContext {
     std::optional<std::uint64_t> block{};
+    std::shared_ptr<const layout::SavedBlockLayout> saved_layout{};
+    std::optional<std::uint64_t> paragraph_index{};
     bool list_mark = false;
     bool bold = false;
     bool italic = false;
@@ -120,6 +124,10 @@ MarkedContext marked_context(const ContentInterpreter& interpreter) {
     for (const OpenMarkedContent& open : interpreter.marked_content) {
         if (open.tag == "TavikBlock") {
             context.block = open.sequence;
+            context.saved_layout = open.saved_layout;
+            context.paragraph_index.reset();
+        } else if (open.tag == "TavikPara") {
+            context.paragraph_index = open.paragraph_index;
         } else if (open.tag == "TavikListMark") {
             context.list_mark = true;
         } else if (open.tag == "TavikBold") {
@@ -146,7 +154,8 @@ ShownText begin_shown_text(
     }
     const MarkedContext marked = marked_context(interpreter);
     if (marked.block) {
-        text.block = ShownTextBlock{*marked.block, nullptr};
+        text.block = ShownTextBlock{*marked.block, marked.saved_layout};
+        text.paragraph_index = marked.paragraph_index;
     }
     text.list_mark = marked.list_mark;
     text.bold = marked.bold;
@@ -216,7 +225,10 @@ void show_string(
 }
 
 void finish_shown_text(
-    ContentInterpreter& interpreter, StreamState& stream, const GraphicsState& state, ShownText text) {
+    ContentInterpreter& interpreter,
+    StreamState& stream,
+    const GraphicsState& state,
+    ShownText text) {
     text.text_matrix_after = current_text_matrix(stream);
     if (inside_hidden_content(interpreter)) {
         return; // moves the text position, shows nothing
@@ -252,7 +264,8 @@ void show_text(
         if (const ContentString* string = element.string()) {
             show_string(stream, text, string->bytes, offset, actual);
             offset += string->bytes.size();
-        } else if (const float* number = element.number(); number != nullptr && std::isfinite(*number)) {
+        } else if (const float* number = element.number();
+                   number != nullptr && std::isfinite(*number)) {
             text.adjustments.push_back(TextAdjustment{text.glyphs.size(), *number});
             const float tx = -*number / 1000.0F * text.font_size * text.horizontal_scaling;
             Matrix& tm = current_text_matrix(stream);
@@ -314,11 +327,25 @@ void begin_marked_content(
                 actual_text_location(stream, *actual->string())});
         }
     }
+    if (with_properties && !operands.empty()) {
+        if (const ContentDictionary* inline_dict = operands.back().dictionary()) {
+            if (open.tag == "TavikBlock") {
+                open.saved_layout = read_saved_block_layout(*inline_dict);
+            } else if (open.tag == "TavikPara") {
+                const ContentToken* index = inline_dict->find("I");
+                const float* number = index != nullptr ? index->number() : nullptr;
+                if (number != nullptr && *number >= 0 && std::isfinite(*number)) {
+                    open.paragraph_index = static_cast<std::uint64_t>(*number);
+                }
+            }
+        }
+    }
     if (with_properties && open.tag == "OC" && !operands.empty()) {
         if (const ContentName* name = operands.back().name()) {
             const pdf::Dictionary* properties =
                 resource_entry(*interpreter.document, stream.resources, "Properties");
-            if (const pdf::Object* value = properties != nullptr ? properties->get(name->bytes) : nullptr) {
+            if (const pdf::Object* value =
+                    properties != nullptr ? properties->get(name->bytes) : nullptr) {
                 open.hidden = optional_content_hidden(interpreter, *value);
             }
         }
@@ -385,7 +412,8 @@ void draw_form(
 }
 
 ShapeMarkKind shape_kind(const ContentInterpreter& interpreter) {
-    for (auto it = interpreter.marked_content.rbegin(); it != interpreter.marked_content.rend(); ++it) {
+    for (auto it = interpreter.marked_content.rbegin(); it != interpreter.marked_content.rend();
+         ++it) {
         if (it->tag == "TavikUnderline") {
             return ShapeMarkKind::Underline;
         }
@@ -435,12 +463,13 @@ bool interpret_path_operator(
     if (op == "m" || op == "l") {
         const auto x = number_at(operands, operands.size() - 2);
         const auto y = number_at(operands, operands.size() - 1);
-        const bool first_point = op == "m" && !interpreter.pending_line_start &&
-                                 interpreter.pending_rectangles.empty();
+        const bool first_point =
+            op == "m" && !interpreter.pending_line_start && interpreter.pending_rectangles.empty();
         const bool second_point =
             op == "l" && interpreter.pending_line_start && !interpreter.pending_line_end;
         if (operands.size() >= 2 && x && y && (first_point || second_point)) {
-            (first_point ? interpreter.pending_line_start : interpreter.pending_line_end) = Point{*x, *y};
+            (first_point ? interpreter.pending_line_start : interpreter.pending_line_end) =
+                Point{*x, *y};
         } else {
             interpreter.pending_path_has_other = true;
         }
@@ -457,7 +486,8 @@ bool interpret_path_operator(
         return false;
     }
     const bool shown = !inside_hidden_content(interpreter);
-    const auto add_mark = [&](const std::array<Point, 4>& corners, const layout::TextColor& colour) {
+    const auto add_mark = [&](const std::array<Point, 4>& corners,
+                              const layout::TextColor& colour) {
         interpreter.content.shape_marks.push_back(ShapeMark{
             .origin = located.location.origin,
             .range_start = located.location.range_start,
@@ -503,6 +533,94 @@ bool interpret_path_operator(
 }
 
 } // namespace
+
+namespace {
+
+std::optional<float> dictionary_number(const ContentDictionary& dict, std::string_view key) {
+    const ContentToken* token = dict.find(key);
+    const float* number = token != nullptr ? token->number() : nullptr;
+    return number != nullptr && std::isfinite(*number) ? std::optional<float>(*number)
+                                                       : std::nullopt;
+}
+
+std::vector<float> dictionary_numbers(const ContentDictionary& dict, std::string_view key) {
+    std::vector<float> out;
+    const ContentToken* token = dict.find(key);
+    if (const ContentArray* array = token != nullptr ? token->array() : nullptr) {
+        for (const ContentToken& item : array->items) {
+            if (const float* number = item.number(); number != nullptr && std::isfinite(*number)) {
+                out.push_back(*number);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint64_t> counts(const std::vector<float>& numbers) {
+    std::vector<std::uint64_t> out;
+    for (const float n : numbers) {
+        if (n >= 0) {
+            out.push_back(static_cast<std::uint64_t>(n));
+        }
+    }
+    return out;
+}
+
+layout::SavedParagraph saved_paragraph(const ContentDictionary& dict) {
+    layout::SavedParagraph p;
+    const std::vector<float> spacing = dictionary_numbers(dict, "S");
+    if (spacing.size() == 2 && (spacing[0] == 1 || spacing[0] == 2)) {
+        p.line_spacing_kind = static_cast<std::uint32_t>(spacing[0]);
+        p.line_spacing = spacing[1];
+    }
+    p.space_before = dictionary_number(dict, "B").value_or(0);
+    p.space_after = dictionary_number(dict, "AF").value_or(0);
+    p.left_indent = dictionary_number(dict, "L").value_or(0);
+    p.right_indent = dictionary_number(dict, "R").value_or(0);
+    p.first_line_indent = dictionary_number(dict, "I");
+    if (const auto kind = dictionary_number(dict, "K"); kind && (*kind == 0 || *kind == 1)) {
+        p.list_kind = static_cast<std::uint8_t>(*kind);
+        p.list_level = static_cast<std::uint8_t>(
+            std::clamp(dictionary_number(dict, "LV").value_or(0), 0.0F, 8.0F));
+    }
+    return p;
+}
+
+} // namespace
+
+std::shared_ptr<const layout::SavedBlockLayout>
+read_saved_block_layout(const ContentDictionary& properties) {
+    if (dictionary_number(properties, "V") != 1.0F) {
+        return nullptr;
+    }
+    auto saved = std::make_shared<layout::SavedBlockLayout>();
+    const std::vector<float> origin = dictionary_numbers(properties, "O");
+    if (origin.size() == 2) {
+        saved->origin = {origin[0], origin[1]};
+    }
+    saved->width = dictionary_number(properties, "W").value_or(0);
+    saved->alignment = static_cast<std::uint8_t>(
+        std::clamp(dictionary_number(properties, "A").value_or(0), 0.0F, 3.0F));
+    saved->line_spacing = dictionary_number(properties, "LS").value_or(0);
+    saved->reference_size = dictionary_number(properties, "LZ").value_or(0);
+    saved->first_line_indent = dictionary_number(properties, "FI").value_or(0);
+    saved->max_height = dictionary_number(properties, "H");
+    if (const auto fit = dictionary_number(properties, "Fit")) {
+        saved->fit_allowed = 1;
+        saved->fit_scale = *fit;
+    }
+    saved->line_breaks = counts(dictionary_numbers(properties, "LB"));
+    saved->removed_spaces = counts(dictionary_numbers(properties, "WB"));
+    const ContentToken* paragraphs = properties.find("P");
+    if (const ContentArray* list = paragraphs != nullptr ? paragraphs->array() : nullptr) {
+        for (const ContentToken& item : list->items) {
+            if (const ContentDictionary* dict = item.dictionary()) {
+                saved->paragraphs.push_back(saved_paragraph(*dict));
+            }
+        }
+    }
+    return saved;
+}
 
 bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value) {
     const pdf::Document& document = *interpreter.document;
@@ -627,8 +745,10 @@ bool interpret_text_operator(
             if (operands.size() < 3) {
                 return true;
             }
-            state.word_spacing = number_at(operands, operands.size() - 3).value_or(state.word_spacing);
-            state.char_spacing = number_at(operands, operands.size() - 2).value_or(state.char_spacing);
+            state.word_spacing =
+                number_at(operands, operands.size() - 3).value_or(state.word_spacing);
+            state.char_spacing =
+                number_at(operands, operands.size() - 2).value_or(state.char_spacing);
         }
         if (op != "Tj") {
             move_to_next_line(stream, 0, -state.leading);

@@ -23,7 +23,9 @@ std::int32_t total_key(float value) {
     const auto bits = std::bit_cast<std::int32_t>(value);
     return bits < 0 ? bits ^ 0x7FFFFFFF : bits;
 }
-bool total_less(float a, float b) { return total_key(a) < total_key(b); }
+bool total_less(float a, float b) {
+    return total_key(a) < total_key(b);
+}
 
 struct FragmentGeometry {
     std::array<float, 2> u{1, 0};
@@ -46,7 +48,9 @@ std::optional<FragmentGeometry> run_geometry(const InterpretedRun& run) {
     return g;
 }
 
-bool glyph_is_white(const InterpretedGlyph& glyph) { return text_is_blank(glyph.text); }
+bool glyph_is_white(const InterpretedGlyph& glyph) {
+    return text_is_blank(glyph.text);
+}
 
 std::int64_t saturate(double value) {
     if (std::isnan(value)) {
@@ -97,10 +101,10 @@ float dominant_size(std::span<const TextFragment> fragments) {
 }
 
 bool is_list_label(std::string_view text) {
-    static constexpr char32_t bullets[] = {
-        0x2A,   0x2D,   0xB7,   0x2013, 0x2014, 0x2022, 0x2023, 0x2043, 0x2219, 0x25A0, 0x25A1,
-        0x25AA, 0x25AB, 0x25B6, 0x25BA, 0x25CB, 0x25CF, 0x25E6, 0x2713, 0x2714, 0x27A2, 0xF076,
-        0xF0A7, 0xF0B7, 0xF0D8};
+    static constexpr char32_t bullets[] = {0x2A,   0x2D,   0xB7,   0x2013, 0x2014, 0x2022, 0x2023,
+                                           0x2043, 0x2219, 0x25A0, 0x25A1, 0x25AA, 0x25AB, 0x25B6,
+                                           0x25BA, 0x25CB, 0x25CF, 0x25E6, 0x2713, 0x2714, 0x27A2,
+                                           0xF076, 0xF0A7, 0xF0B7, 0xF0D8};
     const std::u32string chars = support::decode_utf8(text);
     if (chars.empty()) {
         return false;
@@ -115,12 +119,15 @@ bool is_list_label(std::string_view text) {
     }
     const std::string_view body = text.substr(opened ? 1 : 0, text.size() - (opened ? 2 : 1));
     const auto all_in = [&](std::string_view set) {
-        return std::all_of(body.begin(), body.end(), [&](char c) { return set.find(c) != std::string_view::npos; });
+        return std::all_of(body.begin(), body.end(), [&](char c) {
+            return set.find(c) != std::string_view::npos;
+        });
     };
     if (!body.empty() && body.size() <= 3 && all_in("0123456789")) {
         return true;
     }
-    if (body.size() == 1 && ((body[0] >= 'a' && body[0] <= 'z') || (body[0] >= 'A' && body[0] <= 'Z'))) {
+    if (body.size() == 1 &&
+        ((body[0] >= 'a' && body[0] <= 'z') || (body[0] >= 'A' && body[0] <= 'Z'))) {
         return true;
     }
     return !body.empty() && body.size() <= 6 && (all_in("ivxlcdm") || all_in("IVXLCDM"));
@@ -270,7 +277,8 @@ struct WorkGroup {
 std::size_t group_of(std::vector<WorkGroup>& groups, const FragmentGeometry& g, bool own_block) {
     for (std::size_t k = 0; k < groups.size(); ++k) {
         const float threshold = (own_block || groups[k].own_block) ? 0.9999998F : 0.9986F;
-        if (dot(g.u, groups[k].group.direction) >= threshold && dot(g.n, groups[k].group.normal) > 0) {
+        if (dot(g.u, groups[k].group.direction) >= threshold &&
+            dot(g.n, groups[k].group.normal) > 0) {
             return k;
         }
     }
@@ -311,8 +319,8 @@ void cut_run_into_fragments(
         bool split = !open;
         if (open) {
             const bool both_ink = open->ink_state == 1 && ink;
-            split = (both_ink && ink_start - open->ink_end >= 0.8F * s) || k != previous_index + 1 ||
-                    std::fabs(previous_p - p) > 0.2F * s ||
+            split = (both_ink && ink_start - open->ink_end >= 0.8F * s) ||
+                    k != previous_index + 1 || std::fabs(previous_p - p) > 0.2F * s ||
                     (both_ink ? ink_start < open->ink_end - s : a < previous_e - s);
         }
         if (split) {
@@ -357,7 +365,9 @@ void cut_run_into_fragments(
 namespace {
 
 std::vector<std::vector<TextFragment>> baseline_lines_of_group(
-    std::span<const TextFragment> fragments, std::span<const InterpretedRun> runs, std::uint64_t group) {
+    std::span<const TextFragment> fragments,
+    std::span<const InterpretedRun> runs,
+    std::uint64_t group) {
     std::map<std::optional<std::uint64_t>, std::vector<TextFragment>> buckets;
     for (const TextFragment& f : fragments) {
         if (f.group == group) {
@@ -366,12 +376,13 @@ std::vector<std::vector<TextFragment>> baseline_lines_of_group(
     }
     std::vector<std::vector<TextFragment>> lines;
     for (auto& [id, bucket] : buckets) {
-        std::stable_sort(bucket.begin(), bucket.end(), [](const TextFragment& a, const TextFragment& b) {
-            if (total_key(a.baseline_offset) != total_key(b.baseline_offset)) {
-                return total_less(b.baseline_offset, a.baseline_offset);
-            }
-            return total_less(a.start, b.start);
-        });
+        std::stable_sort(
+            bucket.begin(), bucket.end(), [](const TextFragment& a, const TextFragment& b) {
+                if (total_key(a.baseline_offset) != total_key(b.baseline_offset)) {
+                    return total_less(b.baseline_offset, a.baseline_offset);
+                }
+                return total_less(a.start, b.start);
+            });
         std::size_t first = 0;
         for (std::size_t i = 0; i < bucket.size(); ++i) {
             const TextFragment& f = bucket[i];
@@ -419,7 +430,8 @@ bool drawn_apart(
     for (std::uint64_t i = low + 1; i < high && i < page.size(); ++i) {
         const TextFragment& between = page[i];
         if (between.ink_state == 1 &&
-            (between.group != a.group || std::fabs(between.baseline_offset - line_baseline) > 0.6F * m)) {
+            (between.group != a.group ||
+             std::fabs(between.baseline_offset - line_baseline) > 0.6F * m)) {
             return true;
         }
     }
@@ -427,9 +439,10 @@ bool drawn_apart(
 }
 
 BaselineLine segment_line(std::vector<TextFragment> fragments, std::span<const TextFragment> page) {
-    std::stable_sort(fragments.begin(), fragments.end(), [](const TextFragment& a, const TextFragment& b) {
-        return total_less(a.start, b.start);
-    });
+    std::stable_sort(
+        fragments.begin(), fragments.end(), [](const TextFragment& a, const TextFragment& b) {
+            return total_less(a.start, b.start);
+        });
     BaselineLine line;
     line.size = dominant_size(fragments);
     line.baseline = reference_baseline(fragments, line.size);
@@ -492,7 +505,8 @@ InkSpan ink_of(std::span<const TextFragment> fragments) {
     return out;
 }
 
-std::string trimmed_text(std::span<const TextFragment> fragments, std::span<const InterpretedRun> runs) {
+std::string
+trimmed_text(std::span<const TextFragment> fragments, std::span<const InterpretedRun> runs) {
     std::string text;
     for (const TextFragment& f : fragments) {
         const auto& glyphs = runs[f.run].glyphs;
@@ -601,16 +615,18 @@ bool gap_splits(
     const float w = std::isnan(gap) ? 0.3F * m : std::min(gap / 2, 0.3F * m);
     const GutterGap context{left.end, right.start, m, mid - w, mid + w};
     const float b = work.line.baseline;
-    const auto first = std::partition_point(by_baseline.begin(), by_baseline.end(), [&](std::size_t i) {
-        return total_less(lines[i].line.baseline, b - 3 * m);
-    });
+    const auto first =
+        std::partition_point(by_baseline.begin(), by_baseline.end(), [&](std::size_t i) {
+            return total_less(lines[i].line.baseline, b - 3 * m);
+        });
     int weak = 0;
     for (auto it = first; it != by_baseline.end(); ++it) {
         const WorkLine& other = lines[*it];
         if (total_less(b + 3 * m, other.line.baseline)) {
             break;
         }
-        if (&other == &work || !(std::fabs(other.line.baseline - b) <= 3 * m) || !(other.line.size >= 0.9F * d)) {
+        if (&other == &work || !(std::fabs(other.line.baseline - b) <= 3 * m) ||
+            !(other.line.size >= 0.9F * d)) {
             continue;
         }
         const std::uint8_t vote = neighbour_gap_vote(other.line, context);
@@ -622,7 +638,8 @@ bool gap_splits(
     return weak > 1;
 }
 
-std::vector<WorkPiece> pieces_of_lines(std::span<const WorkLine> lines, std::span<const InterpretedRun> runs) {
+std::vector<WorkPiece>
+pieces_of_lines(std::span<const WorkLine> lines, std::span<const InterpretedRun> runs) {
     std::vector<std::size_t> by_baseline(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         by_baseline[i] = i;
@@ -636,11 +653,11 @@ std::vector<WorkPiece> pieces_of_lines(std::span<const WorkLine> lines, std::spa
         WorkPiece current{work.number, l, {}, true};
         for (std::size_t s = 0; s < work.line.segments.size(); ++s) {
             const auto& segment = work.line.segments[s];
-            const bool joins =
-                current.fragments.empty() ||
-                (!segment.empty() && same_own_block(runs, current.fragments.front(), segment.front())) ||
-                (work.line.boundaries[s] != 1 &&
-                 !gap_splits(current, segment, work, lines, by_baseline, runs));
+            const bool joins = current.fragments.empty() ||
+                               (!segment.empty() &&
+                                same_own_block(runs, current.fragments.front(), segment.front())) ||
+                               (work.line.boundaries[s] != 1 &&
+                                !gap_splits(current, segment, work, lines, by_baseline, runs));
             if (!joins) {
                 pieces.push_back(std::move(current));
                 current = WorkPiece{work.number, l, {}, true};
@@ -654,7 +671,10 @@ std::vector<WorkPiece> pieces_of_lines(std::span<const WorkLine> lines, std::spa
     return pieces;
 }
 
-void absorb_small_text(std::vector<WorkPiece>& pieces, std::span<const WorkLine> lines, std::span<const InterpretedRun> runs) {
+void absorb_small_text(
+    std::vector<WorkPiece>& pieces,
+    std::span<const WorkLine> lines,
+    std::span<const InterpretedRun> runs) {
     struct Summary {
         std::optional<std::uint64_t> block{};
         float size = 0;
@@ -692,11 +712,14 @@ void absorb_small_text(std::vector<WorkPiece>& pieces, std::span<const WorkLine>
         if (!pieces[c].alive || !sc.ink.any) {
             continue;
         }
-        const auto low = std::partition_point(by_baseline.begin(), by_baseline.end(), [&](std::size_t i) {
-            return total_less(summaries[i].baseline, sc.baseline - t);
-        });
+        const auto low =
+            std::partition_point(by_baseline.begin(), by_baseline.end(), [&](std::size_t i) {
+                return total_less(summaries[i].baseline, sc.baseline - t);
+            });
         std::vector<std::size_t> candidates;
-        for (auto it = low; it != by_baseline.end() && !total_less(sc.baseline + t, summaries[*it].baseline); ++it) {
+        for (auto it = low;
+             it != by_baseline.end() && !total_less(sc.baseline + t, summaries[*it].baseline);
+             ++it) {
             candidates.push_back(*it);
         }
         std::sort(candidates.begin(), candidates.end());
@@ -705,7 +728,8 @@ void absorb_small_text(std::vector<WorkPiece>& pieces, std::span<const WorkLine>
         for (const std::size_t k : candidates) {
             const Summary& sk = summaries[k];
             const float dy = std::fabs(sk.baseline - sc.baseline);
-            const bool blocks_differ = !(!sc.block && !sk.block) && !(sc.block && sk.block && *sc.block == *sk.block);
+            const bool blocks_differ =
+                !(!sc.block && !sk.block) && !(sc.block && sk.block && *sc.block == *sk.block);
             if (k == c || !pieces[k].alive || pieces[k].line == pieces[c].line || blocks_differ ||
                 sc.size > 0.9F * sk.size || dy > 0.6F * sk.size || !sk.ink.any ||
                 sk.ink.end + sk.size < sc.ink.start || sc.ink.end < sk.ink.start - sk.size ||
@@ -738,8 +762,9 @@ bool right_to_left_text(std::string_view text) {
     std::size_t rtl = 0;
     std::size_t ltr = 0;
     for (const char32_t c : support::decode_utf8(text)) {
-        if ((c >= 0x590 && c <= 0x8FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
-            (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF)) {
+        if ((c >= 0x590 && c <= 0x8FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+            (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+            (c >= 0x1E800 && c <= 0x1EFFF)) {
             ++rtl;
         } else if (
             (c < 0x80 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) ||
@@ -751,16 +776,20 @@ bool right_to_left_text(std::string_view text) {
 }
 
 std::optional<LinePiece> line_piece_record(
-    WorkPiece piece, const OrientationGroup& group, std::uint64_t group_index, const BaselineLine& line,
+    WorkPiece piece,
+    const OrientationGroup& group,
+    std::uint64_t group_index,
+    const BaselineLine& line,
     std::span<const InterpretedRun> runs) {
     if (std::none_of(piece.fragments.begin(), piece.fragments.end(), [](const TextFragment& f) {
             return f.ink_state == 1;
         })) {
         return std::nullopt;
     }
-    std::stable_sort(piece.fragments.begin(), piece.fragments.end(), [](const TextFragment& a, const TextFragment& b) {
-        return total_less(a.start, b.start);
-    });
+    std::stable_sort(
+        piece.fragments.begin(),
+        piece.fragments.end(),
+        [](const TextFragment& a, const TextFragment& b) { return total_less(a.start, b.start); });
     std::string text;
     for (const TextFragment& f : piece.fragments) {
         const auto& glyphs = runs[f.run].glyphs;
@@ -821,17 +850,22 @@ std::vector<LinePiece> break_runs_into_lines(std::span<const InterpretedRun> run
                 continue;
             }
             const std::size_t index = piece.line_index;
-            if (auto record = line_piece_record(std::move(piece), groups[g].group, g, lines[index].line, runs)) {
+            if (auto record = line_piece_record(
+                    std::move(piece), groups[g].group, g, lines[index].line, runs)) {
                 records.push_back(std::move(*record));
             }
         }
-        std::stable_sort(records.begin(), records.end(), [](const LinePiece& a, const LinePiece& b) {
-            if (total_key(a.baseline) != total_key(b.baseline)) {
-                return total_less(b.baseline, a.baseline);
-            }
-            return total_less(a.start, b.start);
-        });
-        out.insert(out.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+        std::stable_sort(
+            records.begin(), records.end(), [](const LinePiece& a, const LinePiece& b) {
+                if (total_key(a.baseline) != total_key(b.baseline)) {
+                    return total_less(b.baseline, a.baseline);
+                }
+                return total_less(a.start, b.start);
+            });
+        out.insert(
+            out.end(),
+            std::make_move_iterator(records.begin()),
+            std::make_move_iterator(records.end()));
     }
     return out;
 }

@@ -87,7 +87,8 @@ leading_list_label(const LinePiece& piece, std::span<const InterpretedRun> runs)
 find_duplicate_runs(std::span<const InterpretedRun> runs);
 
 // The exact test of find_duplicate_runs: run `current` repeats `candidate`.
-[[nodiscard]] bool runs_are_duplicates(const InterpretedRun& current, const InterpretedRun& candidate);
+[[nodiscard]] bool
+runs_are_duplicates(const InterpretedRun& current, const InterpretedRun& candidate);
 
 // The page's line pieces in reading order: orientation groups in the order of
 // their first runs, within one by baseline from the top, then along the line.

@@ -60,6 +60,7 @@ InterpretedRun run_of_shown_text(content::ShownText&& text) {
     run.lock_text = std::move(text.note);
     if (text.block) {
         run.block_id = text.block->sequence;
+        run.saved_layout = std::move(text.block->layout);
     }
     run.paragraph_index = text.paragraph_index;
     run.list_label = text.list_mark;

@@ -30,9 +30,8 @@ struct InterpretedPageText {
 // XObject the page draws two or more times that has no lock text yet gets
 // "XObject de formulaire dessiné plusieurs fois sur la page". Never fails.
 // Filled rectangles and stroked straight segments are offered as decoration
-// candidates.
-// Reduced: the program's saved block layouts and paragraph indices are not
-// decoded from its block marks.
+// candidates. Runs of the program's own blocks carry the layout saved in the
+// block's mark and their paragraph index.
 [[nodiscard]] InterpretedPageText interpret_page_text_runs(
     const pdf::Document& document,
     const content::PageContents& contents,

@@ -1,11 +1,11 @@
 // Editors opened on generated pages: opening existing and new blocks, editing
 // commands in memory, caret hit tests, the display list and style summaries.
+#include "core/src/text_edit/api/editor.hpp"
+
 #include "core/src/text_edit/api/commands.hpp"
 #include "core/src/text_edit/api/document.hpp"
-#include "core/src/text_edit/api/editor.hpp"
 #include "core/src/text_edit/api/editor_geometry.hpp"
 #include "core/src/text_edit/api/editor_text.hpp"
-
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
@@ -32,7 +32,9 @@ std::string page_pdf(const std::string& content, const std::string& page_extra =
             " /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> /Contents 4 0 R >>");
     b.add_stream(4, "<< >>", content);
     b.add(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    b.add(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    b.add(
+        6,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
     return b.build("<< /Root 1 0 R >>");
 }
 
@@ -52,7 +54,8 @@ Opened open_block(const std::string& pdf, std::string_view prefix) {
     EXPECT_TRUE(loaded.has_value()) << error::to_string(loaded.error());
     for (std::uint64_t b = 0; b < loaded->blocks->block_infos.size(); ++b) {
         if (loaded->blocks->block_infos[b].key_text.starts_with(prefix)) {
-            auto editor = open_page_text_editing(out.document, TextBlockRef{0, b, loaded->revision});
+            auto editor =
+                open_page_text_editing(out.document, TextBlockRef{0, b, loaded->revision});
             EXPECT_TRUE(editor.has_value()) << error::to_string(editor.error());
             out.editor = std::move(*editor);
             return out;
@@ -104,9 +107,11 @@ TEST(OpenPageTextEditing, RefusesStaleRevisionsAndMissingBlocks) {
 
 TEST(OpenPageTextEditing, VerticalWritingIsRefusedWithItsSentence) {
     // Refusal sentences come from the block records.
-    EXPECT_EQ(block_refusal_message(BlockRefusal{layout::BlockLockKind::Vertical}), "écriture verticale");
     EXPECT_EQ(
-        block_refusal_message(BlockRefusal{layout::BlockLockKind::FontProblem, "Arial", "illisible"}),
+        block_refusal_message(BlockRefusal{layout::BlockLockKind::Vertical}), "écriture verticale");
+    EXPECT_EQ(
+        block_refusal_message(
+            BlockRefusal{layout::BlockLockKind::FontProblem, "Arial", "illisible"}),
         "police « Arial » inutilisable : illisible");
 }
 
@@ -120,7 +125,8 @@ TEST(OpenPageTextEditing, SingleLineBlockGrowsUpToItsNeighbour) {
             neighbour_x0 = info.bounds[0];
         }
     }
-    const float line_x1 = loaded->blocks->block_infos[opened.editor.block_ref.block].line_rects[0][2];
+    const float line_x1 =
+        loaded->blocks->block_infos[opened.editor.block_ref.block].line_rects[0][2];
     EXPECT_NEAR(
         opened.editor.placement.width,
         opened.editor.placement_at_open.width + (neighbour_x0 - 6 - line_x1),
@@ -151,7 +157,8 @@ TEST(OpenTextEditorOnPage, NewBlockTakesTheFreeWidthAndAnEmptySnapshot) {
         spec.size = size;
         const auto refused = open_text_editor_on_page(document, 0, spec, "x", 50, 100);
         ASSERT_FALSE(refused.has_value());
-        EXPECT_TRUE(error::to_string(refused.error()).starts_with("paramètre invalide : corps invalide : "));
+        EXPECT_TRUE(error::to_string(refused.error())
+                        .starts_with("paramètre invalide : corps invalide : "));
     }
     spec.size = 10000;
     EXPECT_TRUE(open_text_editor_on_page(document, 0, spec, "x", 50, 100).has_value());
@@ -205,7 +212,8 @@ TEST(TextEditCommands, InsertDeleteAndReplaceInMemory) {
     EXPECT_EQ(editor.content.paragraphs.size(), 3U);
     EXPECT_EQ(text_of(editor), "one\ntwo\nthreedear new");
     // A snapshot puts everything back.
-    auto snapshot = std::make_shared<EditorSnapshot>(EditorSnapshot{editor.snapshot, editor.placement_at_open});
+    auto snapshot =
+        std::make_shared<EditorSnapshot>(EditorSnapshot{editor.snapshot, editor.placement_at_open});
     apply_ok(editor, command::RestoreSnapshot{snapshot});
     EXPECT_EQ(text_of(editor), "Hello world");
 }
@@ -225,13 +233,18 @@ TEST(TextEditCommands, InsertionTakesTheStyleOfTheGlyphBefore) {
 TEST(TextEditCommands, RestyleSizeColourAndBold) {
     Opened opened = open_block(page_pdf(two_blocks), "Second");
     TextEditor& editor = opened.editor;
-    EXPECT_EQ(apply_ok(editor, command::ChangeStyle{style_change::SetFontSize{20}, 0, 6}), (Range{0, 6}));
+    EXPECT_EQ(
+        apply_ok(editor, command::ChangeStyle{style_change::SetFontSize{20}, 0, 6}), (Range{0, 6}));
     const auto& styles = editor.content.styles;
     EXPECT_EQ(styles.size(), 2U);
-    EXPECT_FLOAT_EQ(selection_style_summary(editor, styles, editor.content.glyphs[0].style).size, 20);
-    EXPECT_FLOAT_EQ(selection_style_summary(editor, styles, editor.content.glyphs[7].style).size, 12);
+    EXPECT_FLOAT_EQ(
+        selection_style_summary(editor, styles, editor.content.glyphs[0].style).size, 20);
+    EXPECT_FLOAT_EQ(
+        selection_style_summary(editor, styles, editor.content.glyphs[7].style).size, 12);
 
-    apply_ok(editor, command::ChangeStyle{style_change::SetTextColor{SimpleColor{1, {1, 0, 0, 0}}}, 7, 12});
+    apply_ok(
+        editor,
+        command::ChangeStyle{style_change::SetTextColor{SimpleColor{1, {1, 0, 0, 0}}}, 7, 12});
     const auto red = selection_style_summary(editor, styles, editor.content.glyphs[7].style);
     EXPECT_EQ(red.fill_color, (SummaryColor{1, {1, 0, 0, 0}}));
 
@@ -253,7 +266,8 @@ TEST(TextEditCommands, RestyleSizeColourAndBold) {
 TEST(TextEditCommands, ScriptPositionsScaleAndRaise) {
     Opened opened = open_block(page_pdf(two_blocks), "Second");
     TextEditor& editor = opened.editor;
-    apply_ok(editor, command::ChangeStyle{style_change::SetScript{ScriptPosition::Superscript}, 0, 1});
+    apply_ok(
+        editor, command::ChangeStyle{style_change::SetScript{ScriptPosition::Superscript}, 0, 1});
     const layout::TextStyle& raised = editor.content.styles[editor.content.glyphs[0].style];
     EXPECT_NEAR(raised.font_size, 7.8, 1e-4);
     EXPECT_NEAR(raised.rise, 4.2, 1e-4);
@@ -282,7 +296,8 @@ TEST(TextEditCommands, ParagraphSettings) {
     } cases[] = {
         {paragraph_setting::SpaceBefore{0}, "accepted"},
         {paragraph_setting::SpaceBefore{-0.0F}, "accepted"},
-        {paragraph_setting::SpaceBefore{-0.5F}, "paramètre invalide : espace avant invalide : -0.5"},
+        {paragraph_setting::SpaceBefore{-0.5F},
+         "paramètre invalide : espace avant invalide : -0.5"},
         {paragraph_setting::LeftIndent{-20}, "accepted"},
         {paragraph_setting::SetLineSpacing{LineSpacingMultiple{0.25F}}, "accepted"},
         {paragraph_setting::SetLineSpacing{LineSpacingMultiple{10}}, "accepted"},
@@ -298,9 +313,12 @@ TEST(TextEditCommands, ParagraphSettings) {
         EXPECT_EQ(refusal(editor, command::ChangeParagraphs{c.setting, 0, 1}), c.expected);
     }
 
-    apply_ok(editor, command::ChangeParagraphs{paragraph_setting::SetListKind{ListKind::Bullet}, 0, 1});
+    apply_ok(
+        editor, command::ChangeParagraphs{paragraph_setting::SetListKind{ListKind::Bullet}, 0, 1});
     apply_ok(editor, command::ChangeParagraphs{paragraph_setting::ShiftListLevel{3}, 0, 1});
-    apply_ok(editor, command::ChangeParagraphs{paragraph_setting::SetListKind{ListKind::Numbered}, 0, 1});
+    apply_ok(
+        editor,
+        command::ChangeParagraphs{paragraph_setting::SetListKind{ListKind::Numbered}, 0, 1});
     EXPECT_EQ(editor.content.paragraphs[0].list_kind, 1);
     EXPECT_EQ(editor.content.paragraphs[0].list_level, 3) << "a list keeps its level";
     apply_ok(editor, command::ChangeParagraphs{paragraph_setting::ShiftListLevel{9}, 0, 1});
@@ -320,7 +338,8 @@ TEST(TextEditCommands, WidthAlignmentAndCachedLayout) {
     EXPECT_FALSE(editor.line_layout) << "a width, even the same one, drops it";
     EXPECT_EQ(refusal(editor, command::SetWidth{100000}), "accepted");
     for (const float width : {100000.01F, 0.0F, -0.0F, -5.0F}) {
-        EXPECT_TRUE(refusal(editor, command::SetWidth{width}).starts_with("paramètre invalide : largeur invalide : "));
+        EXPECT_TRUE(refusal(editor, command::SetWidth{width})
+                        .starts_with("paramètre invalide : largeur invalide : "));
     }
 }
 
@@ -332,7 +351,9 @@ TEST(TextEditCommands, RotationIsTheWantedOnScreenAngle) {
     EXPECT_NEAR(text_block_view_placement(editor).angle, 30, 1e-3);
     apply_ok(editor, command::SetRotation{-180});
     EXPECT_NEAR(std::fabs(editor_direction_angle(editor)), 180, 1e-3);
-    EXPECT_EQ(refusal(editor, command::SetRotation{std::nanf("")}), "paramètre invalide : rotation invalide : NaN");
+    EXPECT_EQ(
+        refusal(editor, command::SetRotation{std::nanf("")}),
+        "paramètre invalide : rotation invalide : NaN");
 }
 
 TEST(TextEditCommands, FrameHeightAndMoves) {
@@ -346,12 +367,16 @@ TEST(TextEditCommands, FrameHeightAndMoves) {
     EXPECT_EQ(
         refusal(editor, command::SetFrameHeight{1, 2000.01F}),
         "paramètre invalide : hauteur du cadre invalide : 2000.01");
-    EXPECT_EQ(refusal(editor, command::SetFrameHeight{1, 0}), "paramètre invalide : hauteur invalide : 0");
+    EXPECT_EQ(
+        refusal(editor, command::SetFrameHeight{1, 0}),
+        "paramètre invalide : hauteur invalide : 0");
     const auto origin = editor.placement.origin;
     apply_ok(editor, command::MoveBlock{10, 20});
     EXPECT_FLOAT_EQ(editor.placement.origin[0], origin[0] + 10);
     EXPECT_FLOAT_EQ(editor.placement.origin[1], origin[1] - 20);
-    EXPECT_EQ(refusal(editor, command::MoveBlock{INFINITY, 0}), "paramètre invalide : déplacement invalide");
+    EXPECT_EQ(
+        refusal(editor, command::MoveBlock{INFINITY, 0}),
+        "paramètre invalide : déplacement invalide");
 }
 
 TEST(CaretIndexAtPoint, NearestBoundaryOnTheNearestLine) {
@@ -396,7 +421,9 @@ TEST(BuildEditorDisplayList, LinesItemsDecorationsAndBounds) {
     Opened opened = open_block(page_pdf(two_blocks), "Second");
     TextEditor& editor = opened.editor;
     apply_ok(editor, command::ChangeStyle{style_change::SetUnderline{true}, 0, 6});
-    apply_ok(editor, command::ChangeStyle{style_change::SetBackground{SimpleColor{1, {1, 1, 0, 0}}}, 7, 12});
+    apply_ok(
+        editor,
+        command::ChangeStyle{style_change::SetBackground{SimpleColor{1, {1, 1, 0, 0}}}, 7, 12});
     const EditorDisplayList list = build_editor_display_list(editor);
     ASSERT_EQ(list.lines.size(), 1U);
     const DisplayLine& shown = list.lines[0];

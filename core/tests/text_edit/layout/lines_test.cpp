@@ -35,10 +35,10 @@ TEST(IsListLabel, TheTableOfExamples) {
         std::string_view text;
         bool label;
     } cases[] = {
-        {"1.", true},    {"12)", true},    {"(3)", true},  {"a.", true},   {"B)", true},
-        {"iv.", true},   {"(XII)", true},  {"mix.", true}, {"1000.", false}, {"ab.", false},
-        {"Iv.", false},  {"(1.", false},   {"()", false},  {"1", false},   {"1.2.", false},
-        {"\u2022", true}, {"\u2022 item", false}, {"", false}, {"(a)", true}, {"(a.", false},
+        {"1.", true},     {"12)", true},          {"(3)", true},  {"a.", true},     {"B)", true},
+        {"iv.", true},    {"(XII)", true},        {"mix.", true}, {"1000.", false}, {"ab.", false},
+        {"Iv.", false},   {"(1.", false},         {"()", false},  {"1", false},     {"1.2.", false},
+        {"\u2022", true}, {"\u2022 item", false}, {"", false},    {"(a)", true},    {"(a.", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_list_label(c.text), c.label) << c.text;
@@ -106,25 +106,35 @@ TEST(BreakRunsIntoLines, ColumnsWithAlignedGuttersSplit) {
     EXPECT_EQ(
         texts(runs),
         (std::vector<std::string>{
-            "left column", "right side", "left column", "right side", "left column", "right side"}));
+            "left column",
+            "right side",
+            "left column",
+            "right side",
+            "left column",
+            "right side"}));
     // A single line with the same gap and no neighbours stays one piece.
-    const std::vector<InterpretedRun> single{text_run("left column", 72, 700), text_run("right side", 147, 700)};
+    const std::vector<InterpretedRun> single{
+        text_run("left column", 72, 700), text_run("right side", 147, 700)};
     EXPECT_EQ(texts(single).size(), 1U);
     // Three sizes apart always split.
-    const std::vector<InterpretedRun> far{text_run("left", 72, 700), text_run("right", 72 + 20 + 30, 700)};
+    const std::vector<InterpretedRun> far{
+        text_run("left", 72, 700), text_run("right", 72 + 20 + 30, 700)};
     EXPECT_EQ(texts(far).size(), 2U);
 }
 
 TEST(BreakRunsIntoLines, ListLabelKeepsItsTextUpToFourSizes) {
-    const std::vector<InterpretedRun> near{text_run("1.", 72, 700), text_run("Item text", 72 + 10 + 35, 700)};
+    const std::vector<InterpretedRun> near{
+        text_run("1.", 72, 700), text_run("Item text", 72 + 10 + 35, 700)};
     EXPECT_EQ(texts(near).size(), 1U);
-    const std::vector<InterpretedRun> far{text_run("1.", 72, 700), text_run("Item text", 72 + 10 + 40, 700)};
+    const std::vector<InterpretedRun> far{
+        text_run("1.", 72, 700), text_run("Item text", 72 + 10 + 40, 700)};
     EXPECT_EQ(texts(far).size(), 2U);
 }
 
 TEST(BreakRunsIntoLines, FootnoteNumberJoinsTheWordItTouches) {
     // A 6-point "1" raised 3 points, right after "word" (10 points).
-    const std::vector<InterpretedRun> touching{text_run("A word", 72, 700), text_run("1", 102, 703, 6)};
+    const std::vector<InterpretedRun> touching{
+        text_run("A word", 72, 700), text_run("1", 102, 703, 6)};
     const auto pieces = texts(touching);
     ASSERT_EQ(pieces.size(), 1U);
     EXPECT_EQ(pieces[0], "A word1");
@@ -132,7 +142,8 @@ TEST(BreakRunsIntoLines, FootnoteNumberJoinsTheWordItTouches) {
     const std::vector<InterpretedRun> over{text_run("A word", 72, 700), text_run("1", 85, 703, 6)};
     EXPECT_EQ(texts(over).size(), 2U);
     // Text at 95 % of the size is never absorbed.
-    const std::vector<InterpretedRun> similar{text_run("A word", 72, 700), text_run("1", 102, 703, 9.5F)};
+    const std::vector<InterpretedRun> similar{
+        text_run("A word", 72, 700), text_run("1", 102, 703, 9.5F)};
     EXPECT_EQ(texts(similar).size(), 2U);
 }
 
@@ -143,7 +154,9 @@ TEST(BreakRunsIntoLines, ReadingOrderGroupsAndDirection) {
         turned.glyphs[i].position = {300, 300 + 5.0F * static_cast<float>(i)};
     }
     std::vector<InterpretedRun> runs{
-        turned, text_run("lower", 72, 600), text_run("upper", 72, 700),
+        turned,
+        text_run("lower", 72, 600),
+        text_run("upper", 72, 700),
         text_run("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD ok", 72, 500)};
     const auto pieces = break_runs_into_lines(runs);
     ASSERT_EQ(pieces.size(), 4U);
@@ -166,7 +179,8 @@ TEST(BreakRunsIntoLines, GapsInsideOneRun) {
     InterpretedRun raised = text_run("abcd", 72, 700);
     raised.glyphs[2].position[1] += 2.5F;
     raised.glyphs[3].position[1] += 2.5F;
-    EXPECT_EQ(break_runs_into_lines(std::vector<InterpretedRun>{raised}).size(), 2U) << "a jump of 0.25 × size: two lines";
+    EXPECT_EQ(break_runs_into_lines(std::vector<InterpretedRun>{raised}).size(), 2U)
+        << "a jump of 0.25 × size: two lines";
     EXPECT_TRUE(break_runs_into_lines({}).empty());
 }
 

@@ -1,8 +1,8 @@
 // A page's text as interpreted for editing: decorations drawn as stroked
 // lines, layers hidden by default, text split across /Contents streams.
-#include "core/src/text_edit/api/cache.hpp"
 #include "core/src/text_edit/layout/page_runs.hpp"
 
+#include "core/src/text_edit/api/cache.hpp"
 #include "core/tests/text_edit/fonts/font_test_pdf.hpp"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ const std::string helvetica =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
 // Object 3 is the page; its /Contents are the given streams (objects 6 on).
-std::string page_pdf(const std::vector<std::string>& streams, const std::string& catalog_extra = "") {
+std::string
+page_pdf(const std::vector<std::string>& streams, const std::string& catalog_extra = "") {
     std::string contents = "[";
     for (std::size_t i = 0; i < streams.size(); ++i) {
         contents += std::to_string(6 + i) + " 0 R ";
@@ -64,9 +65,9 @@ std::string text_of(const InterpretedRun& run) {
 }
 
 TEST(InterpretPageTextRuns, StrokedSegmentIsADecorationCandidate) {
-    const auto page = interpret(page_pdf(
-        {"BT /F1 12 Tf 72 700 Td (Underlined) Tj ET 0 0 1 RG 2 w 72 697 m 130 697 l S "
-         "72 650 m 100 650 l 120 660 l S"}));
+    const auto page = interpret(
+        page_pdf({"BT /F1 12 Tf 72 700 Td (Underlined) Tj ET 0 0 1 RG 2 w 72 697 m 130 697 l S "
+                  "72 650 m 100 650 l 120 660 l S"}));
     ASSERT_EQ(page->text.decorations.size(), 1U) << "a two-segment path is no decoration";
     const DecorationCandidate& line = page->text.decorations[0];
     EXPECT_TRUE(line.infer_kind);
@@ -96,7 +97,8 @@ TEST(InterpretPageTextRuns, LayersOffByDefaultAreLeftOut) {
     const std::string content =
         "/OC /L1 BDC BT /F1 12 Tf 72 700 Td (Hidden note) Tj ET 0 0 1 rg 72 690 50 2 re f EMC "
         "BT /F1 12 Tf 72 600 Td (Shown) Tj ET";
-    const auto off = interpret(page_pdf({content}, "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>"));
+    const auto off =
+        interpret(page_pdf({content}, "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>"));
     ASSERT_EQ(off->text.runs.size(), 1U);
     EXPECT_EQ(text_of(off->text.runs[0]), "Shown");
     EXPECT_TRUE(off->text.decorations.empty());
@@ -107,11 +109,50 @@ TEST(InterpretPageTextRuns, LayersOffByDefaultAreLeftOut) {
 }
 
 TEST(InterpretPageTextRuns, TextSplitAcrossStreamsIsNoted) {
-    const auto page = interpret(page_pdf({"BT /F1 12 Tf 72 700 Td (Across", " streams) Tj ET",
-                                          "BT /F1 12 Tf 72 600 Td (Whole) Tj ET"}));
+    const auto page = interpret(page_pdf(
+        {"BT /F1 12 Tf 72 700 Td (Across",
+         " streams) Tj ET",
+         "BT /F1 12 Tf 72 600 Td (Whole) Tj ET"}));
     ASSERT_EQ(page->text.runs.size(), 2U);
     EXPECT_EQ(page->text.runs[0].lock_text, "opérateur à cheval sur deux flux de /Contents");
     EXPECT_FALSE(page->text.runs[1].lock_text.has_value());
+}
+
+TEST(InterpretPageTextRuns, OwnBlockMarksGiveTheSavedLayout) {
+    const std::string block =
+        "\n/TavikBlock <</V 1 /O [72 700] /W 300 /A 2 /LS 14 /LZ 12 /FI 0 /H 80 /Fit 0.5 /LB [3] "
+        "/P [<<>> <</S [2 14] /L 20 /K 1 /LV 2>>]>> BDC\nq\n"
+        "/TavikPara <</I 0>> BDC\nBT /F1 12 Tf 72 700 Td (First) Tj ET\nEMC\n"
+        "/TavikPara <</I 1>> BDC\nBT /F1 12 Tf 92 686 Td (Second) Tj ET\nEMC\nQ\nEMC\n"
+        "BT /F1 12 Tf 72 500 Td (Plain) Tj ET";
+    const auto page = interpret(page_pdf({block}));
+    ASSERT_EQ(page->text.runs.size(), 3U);
+    const auto& first = page->text.runs[0];
+    ASSERT_TRUE(first.saved_layout);
+    EXPECT_EQ(first.paragraph_index, 0U);
+    EXPECT_EQ(page->text.runs[1].paragraph_index, 1U);
+    EXPECT_EQ(page->text.runs[1].saved_layout, first.saved_layout);
+    const SavedBlockLayout& saved = *first.saved_layout;
+    EXPECT_EQ(saved.origin, (std::array<float, 2>{72, 700}));
+    EXPECT_EQ(saved.width, 300);
+    EXPECT_EQ(saved.alignment, 2);
+    EXPECT_EQ(saved.line_spacing, 14);
+    EXPECT_EQ(saved.max_height, 80);
+    EXPECT_EQ(saved.fit_allowed, 1);
+    EXPECT_EQ(saved.fit_scale, 0.5F);
+    EXPECT_EQ(saved.line_breaks, (std::vector<std::uint64_t>{3}));
+    ASSERT_EQ(saved.paragraphs.size(), 2U);
+    EXPECT_EQ(saved.paragraphs[1].line_spacing_kind, 2U);
+    EXPECT_EQ(saved.paragraphs[1].left_indent, 20);
+    EXPECT_EQ(saved.paragraphs[1].list_kind, 1);
+    EXPECT_EQ(saved.paragraphs[1].list_level, 2);
+    EXPECT_FALSE(page->text.runs[2].saved_layout);
+    EXPECT_FALSE(page->text.runs[2].paragraph_index);
+    // A dictionary the program did not write is no saved layout.
+    const auto foreign =
+        interpret(page_pdf({"/TavikBlock <</W 300>> BDC BT /F1 12 Tf 72 700 Td (x) Tj ET EMC"}));
+    ASSERT_EQ(foreign->text.runs.size(), 1U);
+    EXPECT_FALSE(foreign->text.runs[0].saved_layout);
 }
 
 TEST(InterpretPageTextRuns, PageWithoutTextHasNoRuns) {

@@ -107,9 +107,6 @@ public:
         : tab_(std::move(tab))
         , phases_(phases) {}
 
-    // Nothing in this window waits for a background job.
-    quorvane::app::jobs::JobRepaintHandle repaint_{};
-
     void update(ui::Context& ctx, ui::WindowFrame&) override {
         ctx.request_repaint();
         if (ctx.pass_index() == 0) {
@@ -173,6 +170,7 @@ private:
     }
 
     std::unique_ptr<tabs::Tab> tab_;
+    // Nothing in this window waits for a background job.
     quorvane::app::jobs::JobRepaintHandle repaint_{};
     std::vector<Phase>& phases_;
     std::size_t phase_ = 0;

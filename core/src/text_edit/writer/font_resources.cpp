@@ -44,19 +44,6 @@ const pdf::Dictionary* holder_dictionary(const pdf::Document& document, pdf::Obj
     return std::get_if<pdf::Dictionary>(&object->value);
 }
 
-// The dictionary reached by `path` from `start`, following the direct values.
-pdf::Dictionary* follow_path(pdf::Dictionary* start, std::span<const std::string> path) {
-    pdf::Dictionary* current = start;
-    for (const std::string& key : path) {
-        if (current == nullptr) {
-            return nullptr;
-        }
-        pdf::Object* value = current->get_mut(key);
-        current = value != nullptr ? std::get_if<pdf::Dictionary>(&value->value) : nullptr;
-    }
-    return current;
-}
-
 // Where `key` of the dictionary at `location` leads: to an object of its own
 // (a reference to a dictionary), to a direct dictionary (the path grows), or
 // nowhere (absent or not a dictionary: none, `present` tells which).
@@ -150,11 +137,6 @@ std::expected<CategoryLocation, error::CoreError> ensure_ocr_font_resource(
     return location;
 }
 
-pdf::Dictionary*
-category_dictionary_for_change(pdf::Document& document, const CategoryLocation& location) {
-    return follow_path(holder_dictionary(document, location.holder), location.path);
-}
-
 std::vector<ResourceEntry> list_resource_entries(
     const pdf::Document& document, const InsertionPoint& point, std::string_view category) {
     const pdf::Dictionary* holder = holder_dictionary(document, point.form.value_or(point.page));
@@ -186,31 +168,6 @@ std::vector<ResourceEntry> list_resource_entries(
         }
     }
     return out;
-}
-
-std::string fresh_resource_name(std::span<const ResourceEntry> entries) {
-    for (std::uint64_t n = 1;; ++n) {
-        std::string name = fmt::format("Tavik{}", n);
-        if (std::none_of(entries.begin(), entries.end(), [&](const ResourceEntry& e) {
-                return e.name == name;
-            })) {
-            return name;
-        }
-    }
-}
-
-std::expected<void, error::CoreError> add_resource_entry(
-    pdf::Document& document,
-    ObjectEditJournal& journal,
-    const CategoryLocation& location,
-    std::string_view name,
-    pdf::ObjectId target) {
-    if (category_dictionary_for_change(document, location) == nullptr) {
-        return std::unexpected(refused("ressources illisibles"));
-    }
-    record_original_object(journal, document, location.holder);
-    category_dictionary_for_change(document, location)->set(std::string(name), target);
-    return {};
 }
 
 namespace {

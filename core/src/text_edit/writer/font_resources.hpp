@@ -14,6 +14,7 @@
 #include "core/src/text_edit/layout/layout_model.hpp"
 #include "core/src/text_edit/writer/emit/emit.hpp"
 #include "core/src/text_edit/writer/journal.hpp"
+#include "core/src/text_edit/writer/resources.hpp"
 
 #include <cstdint>
 #include <expected>
@@ -32,18 +33,8 @@ struct InsertionPoint {
     std::optional<pdf::ObjectId> form{};
 };
 
-// Where a resource category dictionary lives: an object and the keys from
-// that object's dictionary down to it (empty: the object is the category).
-struct CategoryLocation {
-    pdf::ObjectId holder{};
-    std::vector<std::string> path{};
-};
-
-// One entry of a resource category dictionary.
-struct ResourceEntry {
-    std::string name{};
-    pdf::Object value{};
-};
+// Category locations and entries are the resource module's.
+using CategoryLocation = ResourceCategoryLocation;
 
 // Makes sure that the insertion point's resources hold a `category`
 // dictionary ("Font", "ExtGState" …), creating /Resources and the category
@@ -57,27 +48,10 @@ struct ResourceEntry {
     const InsertionPoint& point,
     std::string_view category);
 
-// The category dictionary for change; null when it cannot be reached.
-[[nodiscard]] pdf::Dictionary*
-category_dictionary_for_change(pdf::Document& document, const CategoryLocation& location);
-
 // The entries of the insertion point's `category` dictionary, in dictionary
 // order; empty when it cannot be reached.
 [[nodiscard]] std::vector<ResourceEntry> list_resource_entries(
     const pdf::Document& document, const InsertionPoint& point, std::string_view category);
-
-// "Tavik" followed by the first number from 1 that no entry has as name.
-[[nodiscard]] std::string fresh_resource_name(std::span<const ResourceEntry> entries);
-
-// Sets entry `name` of the category dictionary to a reference to `target`,
-// recording the dictionary's holder first. "ressources illisibles" when the
-// dictionary cannot be reached.
-[[nodiscard]] std::expected<void, error::CoreError> add_resource_entry(
-    pdf::Document& document,
-    ObjectEditJournal& journal,
-    const CategoryLocation& location,
-    std::string_view name,
-    pdf::ObjectId target);
 
 // Whether a style is written with a face chosen by the editor, and which.
 struct StyleFontRequest {

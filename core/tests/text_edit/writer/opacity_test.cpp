@@ -173,11 +173,5 @@ TEST(EnsureResourceCategory, InheritedResourcesAreCopiedIntoThePage) {
     EXPECT_EQ(fresh_resource_name(list_resource_entries(page.document, *location)), "Tavik1");
 }
 
-TEST(FreshResourceName, FirstFreeNumber) {
-    const std::vector<ResourceEntry> entries{{"Tavik1", {}}, {"F1", {}}, {"Tavik3", {}}};
-    EXPECT_EQ(fresh_resource_name(entries), "Tavik2");
-    EXPECT_EQ(fresh_resource_name({}), "Tavik1");
-}
-
 } // namespace
 } // namespace quorvane::core::text_edit::writer

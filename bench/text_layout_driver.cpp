@@ -1,9 +1,11 @@
 // The program's side of the text-layout benchmark, as a whole process: reads
 // a PDF, lists its pages and builds every page's text layout as the editor
-// does, then prints the number of blocks.
+// does, with freed heap memory kept for reuse (support::keep_freed_heap_memory),
+// then prints the number of blocks.
 //   text_layout_driver FILE.pdf
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_listing.hpp"
+#include "core/src/support/heap.hpp"
 #include "core/src/text_edit/api/cache.hpp"
 
 #include <cstdio>
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: text_layout_driver FILE.pdf\n");
         return 2;
     }
+    core::support::keep_freed_heap_memory();
     std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
     in.seekg(0);

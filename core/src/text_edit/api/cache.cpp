@@ -158,12 +158,15 @@ block_lock_from_runs(const layout::TextBlock& block, std::span<const layout::Int
     bool invisible = false;
     GlyphCounts counts;
     for (const layout::BlockLine& line : block.lines) {
-        std::vector<layout::BlockSegment> ranges = line.segments;
-        for (const layout::OverprintSegment& overprint : line.overprint_segments) {
-            ranges.push_back(
-                layout::BlockSegment{overprint.run, overprint.first_glyph, overprint.end_glyph});
-        }
-        for (const layout::BlockSegment& segment : ranges) {
+        // The line's segments, then its overprints, read in place.
+        const std::size_t own = line.segments.size();
+        for (std::size_t r = 0; r < own + line.overprint_segments.size(); ++r) {
+            const layout::BlockSegment segment =
+                r < own ? line.segments[r]
+                        : layout::BlockSegment{
+                              line.overprint_segments[r - own].run,
+                              line.overprint_segments[r - own].first_glyph,
+                              line.overprint_segments[r - own].end_glyph};
             any_segment = true;
             if (segment.run >= runs.size()) {
                 return BlockLockReason{BlockLockKind::Structure};
@@ -253,13 +256,17 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     const std::vector<bool> emulating = layout::runs_emulating_word_spacing(runs);
     result.layouts.reserve(result.blocks.size());
     result.block_infos.reserve(result.blocks.size());
+    // The page's blocks share their fonts: each character is measured through
+    // a font once per page.
+    layout::MeasurementCache measurements;
     for (std::size_t b = 0; b < result.blocks.size(); ++b) {
         const layout::TextBlock& block = result.blocks[b];
-        std::optional<layout::BlockLayout> block_layout = layout::build_block_layout(block, runs);
+        std::optional<layout::BlockLayout> block_layout =
+            layout::build_block_layout(block, runs, &measurements);
         std::vector<layout::DecorationSource> decorations;
         if (block_layout) {
             if (block_layout->frame.restored == 0 && !block.lines.empty()) {
-                layout::keep_source_line_breaks(*block_layout, block.lines.size());
+                layout::keep_source_line_breaks(*block_layout, block.lines.size(), &measurements);
             }
             layout::normalise_block_styles(block_layout->model);
             layout::fold_tj_word_spacing(block_layout->model, emulating);

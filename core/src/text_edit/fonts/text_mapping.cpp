@@ -73,6 +73,9 @@ std::vector<char32_t> utf8_characters(std::string_view text) {
 }
 
 bool is_white_space_char(char32_t ch) {
+    if (ch < 0x80) { // layout asks for every glyph: ASCII without ICU
+        return (ch >= 9 && ch <= 13) || ch == U' ';
+    }
     return u_hasBinaryProperty(static_cast<UChar32>(ch), UCHAR_WHITE_SPACE);
 }
 

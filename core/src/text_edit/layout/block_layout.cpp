@@ -238,8 +238,8 @@ void mark_forced_line_ends(
     }
 }
 
-std::optional<BlockLayout>
-infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+std::optional<BlockLayout> infer_block_layout(
+    const TextBlock& block, std::span<const InterpretedRun> runs, MeasurementCache* measurements) {
     std::optional<GlyphModel> built = build_glyph_model(block.lines, runs, false, 0);
     if (!built) {
         return std::nullopt;
@@ -253,7 +253,9 @@ infer_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs)
     // Styles are settled from here on: every glyph is measured once.
     std::vector<float> measured(model.glyphs.size());
     {
-        MeasurementCache cache;
+        MeasurementCache own;
+        MeasurementCache& cache = measurements != nullptr ? *measurements : own;
+        cache.forget_styles();
         const MeasureContext context{model.glyphs, model.styles, &cache};
         for (std::size_t i = 0; i < measured.size(); ++i) {
             measured[i] = measure_glyph_cached(context, i).advance;
@@ -514,14 +516,14 @@ restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) 
 
 } // namespace
 
-std::optional<BlockLayout>
-build_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs) {
+std::optional<BlockLayout> build_block_layout(
+    const TextBlock& block, std::span<const InterpretedRun> runs, MeasurementCache* measurements) {
     if (const SavedBlockLayout* saved = restorable_layout(block, runs)) {
         if (std::optional<BlockLayout> restored = restore_block_layout(block, runs, *saved)) {
             return restored;
         }
     }
-    return infer_block_layout(block, runs);
+    return infer_block_layout(block, runs, measurements);
 }
 
 std::optional<BlockFrame>

@@ -27,8 +27,12 @@ struct BlockLayout {
     BlockFrame frame{};
 };
 
-[[nodiscard]] std::optional<BlockLayout>
-build_block_layout(const TextBlock& block, std::span<const InterpretedRun> runs);
+// `measurements` (may be null) lends its font level to measuring; one cache
+// may serve every block of a page.
+[[nodiscard]] std::optional<BlockLayout> build_block_layout(
+    const TextBlock& block,
+    std::span<const InterpretedRun> runs,
+    MeasurementCache* measurements = nullptr);
 
 [[nodiscard]] std::optional<BlockFrame>
 compute_block_frame(const TextBlock& block, std::span<const InterpretedRun> runs);

@@ -7,6 +7,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
@@ -173,17 +174,26 @@ std::uint64_t style_near(const LayoutModel& model, std::size_t position) {
 
 std::vector<Opportunity> break_opportunities(const std::vector<char32_t>& chars) {
     std::vector<Opportunity> out;
-    icu::UnicodeString text;
+    // UTF-16 written here and lent to ICU: appending to a UnicodeString one
+    // character at a time cost as much as the breaking itself.
+    std::u16string units;
+    units.reserve(chars.size());
     std::vector<std::size_t> char_at_unit;
+    char_at_unit.reserve(chars.size() + 1);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = font_mapping::is_scalar_value(chars[i]) ? chars[i] : U'\uFFFD';
-        const int32_t before = text.length();
-        text.append(static_cast<UChar32>(c));
-        for (int32_t u = before; u < text.length(); ++u) {
+        if (c < 0x10000) {
+            units.push_back(static_cast<char16_t>(c));
+            char_at_unit.push_back(i);
+        } else {
+            units.push_back(static_cast<char16_t>(U16_LEAD(c)));
+            units.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+            char_at_unit.push_back(i);
             char_at_unit.push_back(i);
         }
     }
     char_at_unit.push_back(chars.size());
+    const icu::UnicodeString text(false, units.data(), static_cast<int32_t>(units.size()));
     // Building a line iterator costs far more than running one: each thread
     // keeps its own.
     UErrorCode status = U_ZERO_ERROR;
@@ -254,13 +264,25 @@ std::optional<std::uint64_t> hint_length(const std::vector<LayoutGlyph>& glyphs,
 struct Composer {
     const LayoutModel& model;
     const BlockFrame& frame;
-    MeasurementCache cache{};
+    MeasurementCache* cache = nullptr; // own_cache unless the caller keeps one
+    MeasurementCache own_cache{};
     std::vector<Range> ranges{};
     std::vector<ParagraphGeometry> geometry{};
     std::vector<LineSpan> spans{};
 
     Measurement measure(std::size_t glyph) {
-        return measure_glyph_cached(MeasureContext{model.glyphs, model.styles, &cache}, glyph);
+        return measure_glyph_cached(
+            MeasureContext{model.glyphs, model.styles, cache != nullptr ? cache : &own_cache},
+            glyph);
+    }
+
+    // Paragraphs, their geometry and the line spans of each.
+    void break_lines() {
+        ranges = split_glyphs_into_paragraphs(model.glyphs);
+        build_geometry();
+        for (std::size_t k = 0; k < model.paragraphs.size() && k < ranges.size(); ++k) {
+            break_paragraph(k);
+        }
     }
 
     void build_geometry() {
@@ -536,11 +558,7 @@ struct Composer {
         block.y_axis = frame.y_axis;
         const float inf = std::numeric_limits<float>::infinity();
         block.bounds = Bounds{inf, inf, -inf, -inf};
-        ranges = split_glyphs_into_paragraphs(model.glyphs);
-        build_geometry();
-        for (std::size_t k = 0; k < model.paragraphs.size() && k < ranges.size(); ++k) {
-            break_paragraph(k);
-        }
+        break_lines();
         std::vector<LineMetrics> metrics;
         for (const LineSpan& span : spans) {
             metrics.push_back(metrics_of(span));
@@ -730,6 +748,18 @@ std::string list_label(std::uint8_t list_kind, std::uint8_t level, std::uint32_t
 ComposedBlock compose_paragraph_lines(const LayoutModel& model, const BlockFrame& frame) {
     Composer composer{model, frame};
     return composer.compose();
+}
+
+std::vector<LineRange>
+compose_line_ranges(const LayoutModel& model, const BlockFrame& frame, MeasurementCache* cache) {
+    Composer composer{model, frame, cache};
+    composer.break_lines();
+    std::vector<LineRange> out;
+    out.reserve(composer.spans.size());
+    for (const LineSpan& span : composer.spans) {
+        out.push_back({span.first, span.end});
+    }
+    return out;
 }
 
 TextStyle clone_text_style(const TextStyle& style) {

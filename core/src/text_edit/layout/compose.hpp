@@ -79,6 +79,17 @@ list_label(std::uint8_t list_kind, std::uint8_t level, std::uint32_t counter);
 
 [[nodiscard]] ComposedBlock
 compose_paragraph_lines(const LayoutModel& model, const BlockFrame& frame);
+// Where compose_paragraph_lines would end each line, without measuring line
+// heights or placing runs: the first and end glyph of each of its lines.
+// `cache` (may be null) keeps measurements between calls on one model whose
+// styles did not change.
+struct LineRange {
+    std::uint64_t first_glyph = 0;
+    std::uint64_t end_glyph = 0;
+};
+[[nodiscard]] std::vector<LineRange> compose_line_ranges(
+    const LayoutModel& model, const BlockFrame& frame, MeasurementCache* cache = nullptr);
+
 [[nodiscard]] std::pair<ComposedBlock, LayoutModel>
 compose_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale);
 [[nodiscard]] bool fits_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale);

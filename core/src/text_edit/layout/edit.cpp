@@ -33,10 +33,11 @@ std::vector<std::optional<SourceSpan>> source_spans(const LayoutModel& model, st
 }
 
 // The end of the first source line that a composed line ran past, or none.
-std::optional<std::size_t> lost_break(const LayoutModel& model, const ComposedBlock& composed, std::size_t lines) {
+std::optional<std::size_t> lost_break(
+    const LayoutModel& model, const std::vector<LineRange>& composed, std::size_t lines) {
     const auto spans = source_spans(model, lines);
-    for (std::size_t k = 0; k < composed.lines.size() && k < lines; ++k) {
-        const ComposedLine& line = composed.lines[k];
+    for (std::size_t k = 0; k < composed.size() && k < lines; ++k) {
+        const LineRange& line = composed[k];
         if (!spans[k] || line.first_glyph != spans[k]->first) {
             return std::nullopt;
         }
@@ -57,10 +58,16 @@ std::optional<std::size_t> lost_break(const LayoutModel& model, const ComposedBl
 
 } // namespace
 
-void keep_source_line_breaks(BlockLayout& layout, std::size_t source_lines) {
+void keep_source_line_breaks(
+    BlockLayout& layout, std::size_t source_lines, MeasurementCache* measurements) {
     LayoutModel& model = layout.model;
+    // Only line separators are added below: the styles, and so the
+    // measurements, stay the same from one composition to the next.
+    MeasurementCache own;
+    MeasurementCache& cache = measurements != nullptr ? *measurements : own;
+    cache.forget_styles();
     for (std::size_t made = 0; made < source_lines;) {
-        const ComposedBlock composed = compose_paragraph_lines(model, layout.frame);
+        const std::vector<LineRange> composed = compose_line_ranges(model, layout.frame, &cache);
         ++made;
         const std::optional<std::size_t> a = lost_break(model, composed, source_lines);
         if (!a) {

@@ -11,7 +11,9 @@ namespace quorvane::core::text_edit::layout {
 // Composes the block and, at the first source line that composition ran
 // past, turns the source break into a line break (a synthetic space becomes
 // U+2028, else one is inserted); again until the lines agree or
-// `source_lines` compositions were made.
-void keep_source_line_breaks(BlockLayout& layout, std::size_t source_lines);
+// `source_lines` compositions were made. `measurements` (may be null) lends
+// its font level, as in build_block_layout.
+void keep_source_line_breaks(
+    BlockLayout& layout, std::size_t source_lines, MeasurementCache* measurements = nullptr);
 
 } // namespace quorvane::core::text_edit::layout

@@ -20,6 +20,9 @@ bool is_combining(std::string_view text) {
     }
     std::size_t pos = 0;
     while (pos < text.size()) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            return false; // no ASCII character is a mark
+        }
         const char32_t ch = support::next_code_point(text, pos);
         if ((U_GET_GC_MASK(static_cast<UChar32>(ch)) & U_GC_M_MASK) == 0) {
             return false;

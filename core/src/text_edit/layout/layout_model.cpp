@@ -206,6 +206,14 @@ bool text_is_blank(std::string_view text) {
     }
     std::size_t pos = 0;
     while (pos < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) { // the ASCII white space is 9 to 13 and 32
+            if (byte != ' ' && (byte < 9 || byte > 13)) {
+                return false;
+            }
+            ++pos;
+            continue;
+        }
         if (!fonts::is_white_space_char(support::next_code_point(text, pos))) {
             return false;
         }

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvane::core::text_edit::layout {
 
@@ -36,8 +38,54 @@ struct MeasureKeyHash {
             (key.first << 21U) ^ static_cast<std::uint64_t>(key.second));
     }
 };
-using MeasurementCache =
-    std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash>;
+
+// What a font gives one character, whatever the style: the summed widths of
+// the glyphs it encodes to (thousandths), their count and whether it is one
+// word-space code. 500, 1, false when it has no font or cannot be encoded.
+struct FontAdvance {
+    float width = 500;
+    std::size_t count = 1;
+    bool word_space = false;
+};
+
+struct FontAdvanceKeyHash {
+    std::size_t operator()(const std::pair<const fonts::PdfFont*, char32_t>& key) const noexcept {
+        return std::hash<const void*>{}(key.first) ^
+               (static_cast<std::size_t>(key.second) * 0x9E3779B97F4A7C15ULL);
+    }
+};
+
+// Measurements of one model at a time, by (style index, character). An ASCII
+// character is measured from two small tables: per style its horizontal
+// factor and font, per font what it gives each character (a justified page
+// has a style per line that differs only in spacing: each character is
+// encoded and decoded once per font, not once per style). Other characters go
+// through maps at both levels. forget_styles() drops what belongs to the
+// model, so one cache can serve the models of a whole page in turn; the fonts
+// are held while it lives.
+struct MeasurementCache {
+    static constexpr std::size_t no_font = static_cast<std::size_t>(-1);
+    struct StyleEntry {
+        bool known = false;
+        float horizontal_factor = 1;
+        std::size_t font = no_font;          // index in `fonts`
+        std::array<std::uint64_t, 2> seen{}; // ASCII characters asked in this style
+    };
+    struct FontEntry {
+        std::shared_ptr<const fonts::PdfFont> font{};
+        std::array<FontAdvance, 0x80> ascii{};
+        std::array<std::uint64_t, 2> known{};
+    };
+    std::vector<StyleEntry> styles{};
+    std::vector<FontEntry> fonts{};
+    std::unordered_map<std::pair<std::uint64_t, char32_t>, Measurement, MeasureKeyHash> others{};
+    std::unordered_map<std::pair<const fonts::PdfFont*, char32_t>, FontAdvance, FontAdvanceKeyHash>
+        font_advances{};
+    std::size_t entries = 0; // distinct (style, character) measured since forget_styles
+
+    [[nodiscard]] std::size_t size() const { return entries; }
+    void forget_styles();
+};
 
 struct MeasureContext {
     std::span<const LayoutGlyph> glyphs{};

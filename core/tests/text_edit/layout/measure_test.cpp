@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace quorvane::core::text_edit::layout {
 namespace {
@@ -66,6 +68,50 @@ TEST(MeasureGlyphCached, SourceAdvanceWinsExceptForSpaces) {
     EXPECT_EQ(cache.size(), 3u);
     EXPECT_TRUE(
         measure_glyph_cached(context, 99).takes_word_spacing); // past the end: a space of style 0
+}
+
+// One cache serves models in turn: its measurements must equal uncached ones
+// whatever the styles share (the font) or not (spacing, scale, no font), for
+// ASCII and other characters, before and after it forgets a model's styles.
+TEST(MeasureGlyphCached, OneCacheAcrossModelsMeasuresAsWithoutIt) {
+    const TextStyle base = helvetica_style();
+    TextStyle wider = base;
+    wider.word_spacing = 7;
+    wider.char_spacing = -0.5f;
+    wider.horizontal_scale = 0.8f;
+    TextStyle other = testing::standard_style("Times-Roman");
+    other.space_extra = 2;
+    TextStyle fontless;
+    fontless.font_size = 12;
+    const std::vector<std::vector<TextStyle>> models{
+        {base, wider, other, fontless}, {other, fontless, wider, base}};
+    const char32_t characters[] = {
+        U'A', U' ', U'\n', U'\t', U'-', U'\u00E9', U'\u2028', U'\u00AD', U'\u4E00', U'\u00A0'};
+    MeasurementCache cache;
+    for (const std::vector<TextStyle>& styles : models) {
+        cache.forget_styles();
+        std::vector<LayoutGlyph> glyphs;
+        for (int round = 0; round < 2; ++round) { // the second round is served by the cache
+            for (std::uint64_t s = 0; s < styles.size(); ++s) {
+                for (const char32_t c : characters) {
+                    LayoutGlyph glyph;
+                    glyph.style = s;
+                    glyph.code_point = c;
+                    glyphs.push_back(glyph);
+                }
+            }
+        }
+        const MeasureContext context{glyphs, styles, &cache};
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const Measurement cached = measure_glyph_cached(context, i);
+            const Measurement plain =
+                measure_char_advance(styles[glyphs[i].style], glyphs[i].code_point);
+            EXPECT_EQ(cached.advance, plain.advance) << i;
+            EXPECT_EQ(cached.horizontal_factor, plain.horizontal_factor) << i;
+            EXPECT_EQ(cached.takes_word_spacing, plain.takes_word_spacing) << i;
+        }
+        EXPECT_EQ(cache.size(), styles.size() * std::size(characters));
+    }
 }
 
 TEST(ExtendBoundsWithSpan, DefaultsForFontsWithoutMetrics) {

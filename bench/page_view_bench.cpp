@@ -11,7 +11,6 @@
 //   page_view_bench [--scroll-frames N] [--zoom-frames N] [--tile-frames N]
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/document_area/document_area.hpp"
-#include "app/src/textures/page_image_memory.hpp"
 #include "app/src/ui/app.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/panels.hpp"
@@ -19,6 +18,7 @@
 #include "app/tests/support/xvfb.hpp"
 #include "core/src/document/open.hpp"
 #include "core/src/engine/pdf_engine.hpp"
+#include "core/src/support/heap.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <fmt/format.h>
@@ -173,6 +173,7 @@ private:
     }
 
     std::unique_ptr<tabs::Tab> tab_;
+    quorvane::app::jobs::JobRepaintHandle repaint_{};
     std::vector<Phase>& phases_;
     std::size_t phase_ = 0;
     bool started_ = false;
@@ -192,7 +193,7 @@ int frames_option(int argc, char** argv, const std::string& name, int fallback) 
 } // namespace
 
 int main(int argc, char** argv) {
-    quorvane::app::textures::keep_page_image_memory(); // as the program does
+    quorvane::core::support::keep_freed_heap_memory(); // as the program does
     // The same window with nothing in it first: what a frame costs here
     // without the page view.
     std::vector<Phase> phases{

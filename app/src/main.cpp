@@ -2,7 +2,6 @@
 // program unexplained: whatever escapes is caught here, logged and shown.
 #include "app/src/diagnostics/path_masking.hpp"
 #include "app/src/lib/program_entry.hpp"
-#include "app/src/textures/page_image_memory.hpp"
 #include "app/src/ui/platform/message_box.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/support/heap.hpp"
@@ -34,7 +33,6 @@ int main(int argc, char** argv) {
     // keeping freed heap memory for reuse spares the faults of handing it back
     // and taking it again each time. Before any thread starts.
     quorvane::core::support::keep_freed_heap_memory();
-    quorvane::app::textures::keep_page_image_memory();
     try {
         return quorvane::app::lib::run_program(argc, argv);
     } catch (const std::exception& e) {

@@ -238,9 +238,10 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
         page_view.layout = viewer::build_page_layout(view.page_sizes, tab.view_mode, current, tab.zoom);
         rebuilt = true;
     }
-    std::optional<ui::Vec2> forced;
+    std::optional<ui::Vec2> forced = std::exchange(view.anchored_offset, std::nullopt);
     if (view.pending_anchor && rebuilt) {
         forced = anchored_scroll_offset(page_view.layout, *view.pending_anchor, area);
+        view.anchored_offset = forced;
         view.pending_anchor.reset();
     }
     if (page_view.pending_scroll != ui::Vec2{}) {

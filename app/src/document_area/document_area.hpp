@@ -2,12 +2,11 @@
 // layout each frame (kept while its inputs stay the same), fits the zoom to
 // the view when the tab asks for it, keeps the spot under the pointer in
 // place when the zoom changes, and shows the page view inside its scrolling
-// area.
+// area, with the text selection drawn over the pages.
 //
-// Reduced to what the page view needs today; it leaves out:
-// - page-data results, text selection and drag finishing around the pages;
+// Reduced to what the page view and the selection need today; it leaves out:
 // - link targets, form-field focus and the per-page overlays of the tools;
-// - panning with the hand, its cursor, and edge scrolling during drags;
+// - the hand cursor and edge scrolling during drags;
 // - the re-placing of the current page asked by the fit-page command.
 #pragma once
 

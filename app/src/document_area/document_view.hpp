@@ -18,6 +18,10 @@ struct DocumentView {
     bool sizes_known = false;
     // A zoom change waiting for the layout at the new zoom.
     std::optional<viewer::ZoomAnchor> pending_anchor{};
+    // The offset that the anchor asked for, given again in the next frame:
+    // the scrolling area clamps an offset to the content size it last saw,
+    // which is the size before the zoom.
+    std::optional<ui::Vec2> anchored_offset{};
 };
 
 } // namespace quorvane::app::document_area

@@ -320,6 +320,17 @@ bool texture_cache_failed(const TextureCache& cache, const TextureKey& key) {
     return cache.failures.contains(key);
 }
 
+namespace {
+
+// The whole-page key for a width: never wider than 2048 pixels nor taller
+// than the largest texture side.
+TextureKey whole_page_key(const ui::Context& ctx, std::uint64_t page, std::uint32_t width, float aspect) {
+    return TextureKey::whole_page(
+        page, std::min({texture_width_limit(ctx.max_texture_side(), aspect), width, max_whole_page_width}));
+}
+
+} // namespace
+
 TextureLookup page_texture_for_width(
     TextureCache& cache,
     ui::Context& ctx,
@@ -329,13 +340,11 @@ TextureLookup page_texture_for_width(
     float width,
     float aspect) {
     start_render_worker(cache, ctx, document);
-    const std::uint32_t max_side = ctx.max_texture_side();
     const bool exact =
         texture_cache_lookup(cache, ctx, page, priority == priority_thumbnail, true, width);
     const std::uint32_t w =
         exact ? whole_width(width) : std::min(bucket_width(width), max_whole_page_width);
-    const TextureKey key = TextureKey::whole_page(
-        page, std::min({texture_width_limit(max_side, aspect), w, max_whole_page_width}));
+    const TextureKey key = whole_page_key(ctx, page, w, aspect);
     texture_cache_upload(cache, ctx);
     return texture_cache_mark_used(cache, key, priority, true);
 }
@@ -349,13 +358,10 @@ TextureLookup page_texture_for_width_exact(
     float width,
     float aspect) {
     start_render_worker(cache, ctx, document);
-    const std::uint32_t max_side = ctx.max_texture_side();
     if (!texture_cache_lookup(cache, ctx, page, priority == priority_thumbnail, false, width)) {
         return TextureLookup{TextureLookup::State::Missing, std::nullopt};
     }
-    const TextureKey key = TextureKey::whole_page(
-        page,
-        std::min({texture_width_limit(max_side, aspect), whole_width(width), max_whole_page_width}));
+    const TextureKey key = whole_page_key(ctx, page, whole_width(width), aspect);
     texture_cache_upload(cache, ctx);
     return texture_cache_mark_used(cache, key, priority, false);
 }

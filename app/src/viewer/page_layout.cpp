@@ -1,9 +1,14 @@
 #include "app/src/viewer/page_layout.hpp"
 
+#include "core/src/support/nan_order.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace quorvane::app::viewer {
+
+using core::support::nan_max;
+using core::support::nan_min;
 
 namespace {
 
@@ -27,8 +32,9 @@ laid_out_range(std::size_t count, ViewLayoutMode mode, std::size_t current_page)
     return {0, count};
 }
 
-// (a, b) of a normalised corner turned clockwise by `turns` quarter turns.
-ui::Vec2 turn_corner(ui::Vec2 p, std::uint8_t turns) {
+} // namespace
+
+ui::Vec2 turn_unit_point(ui::Vec2 p, std::uint8_t turns) {
     switch (turns & 3u) {
     case 1:
         return {1.0f - p.y, p.x};
@@ -40,29 +46,6 @@ ui::Vec2 turn_corner(ui::Vec2 p, std::uint8_t turns) {
         return p;
     }
 }
-
-// The smaller (or larger) of two coordinates; one that is not a number gives
-// way to the other.
-float nan_min(float a, float b) {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::min(a, b);
-}
-float nan_max(float a, float b) {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::max(a, b);
-}
-
-} // namespace
 
 PageLayout build_page_layout(
     std::vector<PageExtent> page_sizes,
@@ -201,8 +184,8 @@ ui::Rect page_rect_to_screen(const PageScreenPlacement& placement, ui::Rect rect
     if (turns == 0) {
         return {to_screen(a), to_screen(b)};
     }
-    const ui::Vec2 p = to_screen(turn_corner(a, turns));
-    const ui::Vec2 q = to_screen(turn_corner(b, turns));
+    const ui::Vec2 p = to_screen(turn_unit_point(a, turns));
+    const ui::Vec2 q = to_screen(turn_unit_point(b, turns));
     return {{nan_min(p.x, q.x), nan_min(p.y, q.y)}, {nan_max(p.x, q.x), nan_max(p.y, q.y)}};
 }
 

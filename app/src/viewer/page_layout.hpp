@@ -95,6 +95,11 @@ std::optional<ZoomAnchor> viewer_layout_anchor(
     ui::Rect visible_rect,
     ui::Vec2 point);
 
+// A point of the unit square (0..1 on both axes) turned clockwise by
+// `turns` quarter turns (the two low bits count): 1 carries the top-left
+// corner to the top-right.
+ui::Vec2 turn_unit_point(ui::Vec2 p, std::uint8_t turns);
+
 // A page-space rectangle (points from the unturned page's top-left corner,
 // y downwards) on the displayed page's screen rectangle.
 ui::Rect page_rect_to_screen(const PageScreenPlacement& placement, ui::Rect rect);

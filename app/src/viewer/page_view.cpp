@@ -17,11 +17,11 @@ constexpr std::uint8_t tone_inverted = 0;
 constexpr std::uint8_t tone_sepia = 1;
 constexpr std::uint8_t tone_soft_dark = 2;
 
-// Where the pages lie this frame: the content rectangle's corner and the
-// centre line of every row.
+// Where the pages lie this frame: the content rectangle's corner and its
+// width (every row is centred in it).
 struct ContentPlace {
     ui::Vec2 origin{};
-    float centre_x = 0.0f;
+    float width = 0.0f;
 };
 
 ui::Color32 theme_shadow_color(const ui::Context& ctx) {
@@ -46,25 +46,15 @@ float round_half_away(float v) {
 // density, the width and the corners allow.
 std::optional<ui::Rect>
 placed_page_rect(const PageLayout& layout, const ContentPlace& place, std::uint64_t page, float ppp) {
-    if (page < layout.first_page || page >= layout.end_page) {
+    const auto origin = page_origin_in_layout(layout, page, place.origin, place.width);
+    if (!origin) {
         return std::nullopt;
     }
-    const std::size_t per_row = std::max<std::size_t>(layout.pages_per_row, 1);
-    const std::size_t row_index = (page - layout.first_page) / per_row;
-    if (row_index >= layout.rows.size()) {
-        return std::nullopt;
-    }
-    const LayoutRow& row = layout.rows[row_index];
     const float z = layout.zoom;
-    float x = place.centre_x - row.width / 2.0f;
-    for (std::size_t i = row.first; i < page; ++i) {
-        x += layout.page_sizes[i].width * z + page_gap;
-    }
     const PageExtent size = layout.page_sizes[page];
     const float w = size.width * z;
     const float h = size.height * z;
-    const float top = row.top + place.origin.y + (row.height - h) / 2.0f;
-    ui::Rect rect = ui::Rect::from_min_size({x, top}, {w, h});
+    ui::Rect rect = ui::Rect::from_min_size(*origin, {w, h});
     if (ppp > 0.0f && w > 0.0f && rect.is_finite()) {
         const ui::Vec2 min{round_half_away(rect.min.x * ppp) / ppp, round_half_away(rect.min.y * ppp) / ppp};
         const float pw = std::max(round_half_away(w * ppp), 1.0f);
@@ -80,20 +70,6 @@ ui::Rect unturned_rect(ui::Rect rect, std::uint8_t turns) {
         return rect;
     }
     return ui::Rect::from_center_size(rect.center(), {rect.height(), rect.width()});
-}
-
-// (a, b) in 0..1 turned clockwise by `turns` quarter turns.
-ui::Vec2 turn_unit_point(ui::Vec2 p, std::uint8_t turns) {
-    switch (turns & 3u) {
-    case 1:
-        return {1.0f - p.y, p.x};
-    case 2:
-        return {1.0f - p.x, 1.0f - p.y};
-    case 3:
-        return {p.y, 1.0f - p.x};
-    default:
-        return p;
-    }
 }
 
 // `r` in `from` carried into `to`, turned by `turns` on the way.
@@ -339,7 +315,7 @@ ui::Color32 page_tone_background(std::uint8_t tone) {
 std::optional<ui::Rect> page_rect_in_layout(
     const PageLayout& layout, ui::Rect content_rect, std::uint64_t page, float pixels_per_point) {
     return placed_page_rect(
-        layout, ContentPlace{content_rect.min, content_rect.center().x}, page, pixels_per_point);
+        layout, ContentPlace{content_rect.min, content_rect.width()}, page, pixels_per_point);
 }
 
 std::optional<std::uint64_t>
@@ -369,7 +345,7 @@ void show_page_view(PageViewFrame& frame, ui::Ui& ui) {
     const float content_width = std::max(layout.widest_row + 2 * page_gap, available);
     const ui::Rect content =
         ui.allocate_exact_size({content_width, layout.content_height}, ui::Sense::hover()).first;
-    const ContentPlace place{content.min, content.center().x};
+    const ContentPlace place{content.min, content.width()};
     if (const auto page = std::exchange(view.scroll_to_page, std::nullopt)) {
         if (const auto rect = placed_page_rect(layout, place, *page, frame.pixels_per_point)) {
             ui.scroll_to_rect(rect->expand(8), ui::Align::Min);

@@ -1,5 +1,7 @@
 #include "core/src/text/lines.hpp"
 
+#include "core/src/support/nan_order.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,26 +15,8 @@ namespace {
 
 using engine::PdfiumFunctions;
 
-// min and max that take the other operand when one is NaN.
-float nan_min(float a, float b) {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::min(a, b);
-}
-
-float nan_max(float a, float b) {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::max(a, b);
-}
+using support::nan_max;
+using support::nan_min;
 
 bool valid_box(const TextBox& box) {
     return box.left < box.right && box.top < box.bottom;

@@ -364,6 +364,7 @@ tabs-close-others = Andere Tabs schließen
 tabs-close-right = Tabs rechts schließen
 tabs-show-in-folder = Im Ordner anzeigen
 tabs-copy-path = Pfad kopieren
+tabs-path-copied = Pfad von „{ $name }“ kopiert
 prefs-scale-percent = { $percent } %
 key-shift = Umschalt
 key-enter = Eingabe

@@ -365,6 +365,7 @@ tabs-close-others = Close other tabs
 tabs-close-right = Close tabs to the right
 tabs-show-in-folder = Show in folder
 tabs-copy-path = Copy path
+tabs-path-copied = Path of “{ $name }” copied
 prefs-scale-percent = { $percent }%
 key-shift = Shift
 key-enter = Enter

@@ -364,6 +364,7 @@ tabs-close-others = Cerrar las otras pestañas
 tabs-close-right = Cerrar las pestañas de la derecha
 tabs-show-in-folder = Mostrar en la carpeta
 tabs-copy-path = Copiar la ruta
+tabs-path-copied = Ruta de «{ $name }» copiada
 prefs-scale-percent = { $percent } %
 key-shift = Mayús
 key-enter = Intro

@@ -365,6 +365,7 @@ tabs-close-others = Fermer les autres onglets
 tabs-close-right = Fermer les onglets à droite
 tabs-show-in-folder = Afficher dans le dossier
 tabs-copy-path = Copier le chemin
+tabs-path-copied = Chemin de « { $name } » copié
 prefs-scale-percent = { $percent } %
 key-shift = Maj
 key-enter = Entrée

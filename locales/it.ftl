@@ -364,6 +364,7 @@ tabs-close-others = Chiudi le altre schede
 tabs-close-right = Chiudi le schede a destra
 tabs-show-in-folder = Mostra nella cartella
 tabs-copy-path = Copia il percorso
+tabs-path-copied = Percorso di «{ $name }» copiato
 prefs-scale-percent = { $percent }%
 key-shift = Maiusc
 key-enter = Invio

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/app_window.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/toasts.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/frame.hpp"
 #include "app/src/ui/panels.hpp"
@@ -89,6 +90,10 @@ void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMe
     case widgets::TabMenuCommand::CopyPath:
         if (const auto path = tabs::tab_match_path(tabs::tab_at(app, m.tab))) {
             ctx.copy_text(*path);
+            push_toast(
+                app.toasts,
+                Toast{.text = i18n::tr_args(
+                          "tabs-path-copied", {{"name", path_display_name(*path)}})});
         }
         return;
     case widgets::TabMenuCommand::ShowInFolder:

@@ -7,7 +7,6 @@
 // - Close goes straight to closing: the unsaved-changes prompt comes later;
 // - Compare and show-in-folder do nothing yet (comparison window, desktop
 //   opening);
-// - copy-path copies without its confirming toast (toasts come later);
 // - DwellSwitch and DropPages do nothing, and no page drag is reported (the
 //   thumbnails' page drags come later);
 // - a tab counts as modified when its annotations are unsaved.

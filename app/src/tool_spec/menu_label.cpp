@@ -1,5 +1,6 @@
 #include "app/src/tool_spec/menu_label.hpp"
 
+#include "app/src/annotate/slug.hpp"
 #include "app/src/i18n/translate.hpp"
 
 #include <fmt/format.h>
@@ -13,31 +14,6 @@ std::int32_t scale_percent(std::int32_t step) {
 }
 
 } // namespace
-
-std::string kebab_case_slug(std::string_view text) {
-    std::string out;
-    bool pending_dash = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const bool lower = c >= 'a' && c <= 'z';
-        const bool upper = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        if (!lower && !upper && !digit) {
-            pending_dash = !out.empty();
-            continue;
-        }
-        // A capital after a lower-case letter starts a new word (SinglePage).
-        if (upper && i > 0 && text[i - 1] >= 'a' && text[i - 1] <= 'z') {
-            pending_dash = true;
-        }
-        if (pending_dash && !out.empty()) {
-            out += '-';
-        }
-        pending_dash = false;
-        out += upper ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return out;
-}
 
 MenuLabelText menu_label_text(const MenuLabelSpec& spec) {
     MenuLabelText out;
@@ -76,10 +52,10 @@ std::string menu_author_id(const MenuLabelSpec& spec) {
         if (id.starts_with("menu-")) {
             id.remove_prefix(5);
         }
-        return "menu." + kebab_case_slug(id);
+        return "menu." + annotate::kebab_case_slug(id);
     }
     case MenuLabelSpec::Kind::StaticText:
-        return "menu." + kebab_case_slug(spec.text);
+        return "menu." + annotate::kebab_case_slug(spec.text);
     }
     return "menu";
 }

@@ -42,7 +42,4 @@ inline constexpr std::string_view product_name = "Quorvane";
 [[nodiscard]] MenuLabelText menu_label_text(const MenuLabelSpec& spec);
 [[nodiscard]] std::string menu_author_id(const MenuLabelSpec& spec);
 
-// Lower-case ASCII words joined by "-".
-[[nodiscard]] std::string kebab_case_slug(std::string_view text);
-
 } // namespace quorvane::app::tool_spec

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "core/src/engine/pdf_engine.hpp"
@@ -80,6 +81,20 @@ TEST_F(TabBar, ActionsAreCarriedOutInOrder) {
 
     apply({act::TabMenu{widgets::TabMenuCommand::CloseOthers, 0}});
     EXPECT_EQ(ids(), (std::vector<std::uint64_t>{original_[2]}));
+}
+
+TEST_F(TabBar, CopyPathPutsThePathOnTheClipboardAndSaysSo) {
+    i18n::set_thread_language(i18n::UiLanguage::English);
+    tabs::tab_at(*app_, 1).path = "/tmp/reports/annual.pdf";
+    harness_.run([&](ui::Context& ctx) {
+        const std::vector<widgets::TabStripAction> actions = {
+            act::TabMenu{widgets::TabMenuCommand::CopyPath, 0},
+            act::TabMenu{widgets::TabMenuCommand::CopyPath, 1}};
+        apply_tab_strip_actions(ctx, *app_, actions);
+    });
+    EXPECT_EQ(harness_.clipboard(), "/tmp/reports/annual.pdf");
+    ASSERT_EQ(app_->toasts.shown.size(), 1u) << "the tab without a file copies nothing";
+    EXPECT_NE(app_->toasts.shown[0].text.find("annual"), std::string::npos);
 }
 
 TEST_F(TabBar, ANewTabIsNotAddedBesideABlankTab) {

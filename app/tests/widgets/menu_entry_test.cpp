@@ -206,3 +206,59 @@ TEST(FitTabName, ALongNameKeepsItsEndReadable) {
 
 } // namespace
 } // namespace quorvane::app::widgets
+
+namespace quorvane::app::widgets {
+namespace {
+
+TEST(MenuItemWithShortcut, AContextMenuEntryShowsItsShortcut) {
+    i18n::set_thread_language(i18n::UiLanguage::English);
+    ui::testing::Harness h;
+    h.ctx().set_accessibility_active(true);
+    ui::Rect button;
+    ui::Id entry{};
+    ui::Rect entry_rect;
+    float label_width = 0.0f;
+    float shortcut_width = 0.0f;
+    const auto frame = [&] {
+        h.run_ui([&](ui::Ui& ui) {
+            ui::Response r = ui.button("Tab");
+            button = r.rect;
+            r.context_menu([&](ui::Ui& menu) {
+                const std::size_t before = menu.ctx().widget_rects().size();
+                menu_item_with_shortcut(
+                    menu,
+                    "Close tab",
+                    std::nullopt,
+                    ui::KeyboardShortcut{ui::Modifiers::with_ctrl(), ui::Key::W},
+                    true);
+                menu.separator();
+                entry = menu.ctx().widget_rects().all()[before].id;
+                entry_rect = menu.ctx().widget_rects().all()[before].rect;
+                const ui::FontId font = ui::FontId::proportional(13.0f);
+                label_width = menu.ctx().layout_no_wrap("Close tab", font, {})->size().x;
+                shortcut_width = menu.ctx().layout_no_wrap("Ctrl+W", font, {})->size().x;
+            });
+        });
+    };
+    frame();
+    h.click(button.center(), ui::PointerButton::Secondary);
+    frame();
+    frame();
+    frame();
+    const ui::A11yNode* node = h.accessibility_tree()->find(entry);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->keyboard_shortcut, "Ctrl+W");
+    EXPECT_GE(entry_rect.width(), 28.0f + label_width + shortcut_width + 32.0f + 10.0f - 0.5f);
+    const ui::Rect shortcut_area{
+        {entry_rect.right() - 10.0f - shortcut_width, entry_rect.top()},
+        {entry_rect.right() - 10.0f, entry_rect.bottom()}};
+    const auto vertices = h.drawn_vertices();
+    const bool painted = std::ranges::any_of(vertices, [&](const ui::testing::DrawnVertex& v) {
+        return shortcut_area.contains(v.pos) && v.color[3] > 0;
+    });
+    EXPECT_TRUE(painted) << "the shortcut is drawn at the entry's right end";
+    EXPECT_LT(entry_rect.width(), 400.0f) << "a separator does not widen the menu to the window";
+}
+
+} // namespace
+} // namespace quorvane::app::widgets

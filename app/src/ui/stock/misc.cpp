@@ -93,8 +93,10 @@ Response progress_bar(Ui& ui, float fraction, const ProgressBarOptions& options)
 Response separator(Ui& ui) {
     const float spacing = 6.0f;
     const bool horizontal = ui.layout().is_horizontal();
-    const Vec2 size =
-        horizontal ? Vec2{spacing, ui.available_height()} : Vec2{ui.available_width(), spacing};
+    // While an area is measured its content sets the width: a separator
+    // asking for all the room would make a context menu as wide as the window.
+    const float across = ui.is_sizing_pass() ? 0.0f : ui.available_width();
+    const Vec2 size = horizontal ? Vec2{spacing, ui.available_height()} : Vec2{across, spacing};
     auto [rect, r] = ui.allocate_exact_size(size, Sense::hover());
     const Stroke stroke = ui.visuals().widgets.noninteractive.bg_stroke;
     if (horizontal) {

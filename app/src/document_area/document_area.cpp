@@ -203,7 +203,9 @@ void end_selection_frame(
     selection.document.reset();
     if (!selection.pressed_on_page) {
         for (const ui::Vec2 press : text_selection::pointer_presses_this_frame(ctx)) {
-            if (area.contains(press) && ctx.layer_id_at(press) == std::optional<ui::LayerId>(layer)) {
+            // Under no other layer: the area's own layer has no rectangle of its own.
+            const std::optional<ui::LayerId> top = ctx.layer_id_at(press);
+            if (area.contains(press) && (!top || *top == layer)) {
                 text_selection::clear_page_selection(selection);
                 break;
             }

@@ -12,6 +12,9 @@ namespace quorvane::app::jobs {
 using DocumentHandle = std::shared_ptr<const core::document::OpenDocument>;
 
 // A share of the document for a background thread.
+// Reduced; left out:
+// - a handle of its own (engine document, file identity, password) that
+//   outlives a document installed in the tab: the share is the tab's handle.
 [[nodiscard]] inline DocumentHandle share_document_for_background(const DocumentHandle& document) {
     return document;
 }

@@ -31,6 +31,10 @@ enum class CopyStart : std::uint8_t { Started, NothingSelected, Forbidden };
 
 // Starts the copy of the state's text selection on its own thread and keeps
 // it in `copy_job`. Refused when the document forbids copying.
+// Reduced; left out:
+// - the refusal toast and the "copied", "stopped" and "nothing selected"
+//   toasts (the caller gets the outcome; a refusal is logged);
+// - the job list of the frame helpers (the job lives in the selection state).
 CopyStart spawn_text_copy_job(TextSelectionState& state, const jobs::DocumentHandle& document);
 
 // The finished copy: the text, or none inside when it was stopped; none

@@ -22,6 +22,10 @@ namespace quorvane::app::text_selection {
 
 // One drawn page: takes its gestures when `interactive`, then paints. The
 // painter is the page's (its layer and clip).
+// Reduced; left out:
+// - the page's accessibility node and its text runs (the accessibility step);
+// - press times from the pointer events' own clock (the frame's input time is used);
+// - layers with a transform (the layer scale is taken as 1).
 ui::Response show_page_text_selection(
     TextSelectionState& state,
     ui::Painter& painter,

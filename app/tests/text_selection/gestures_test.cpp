@@ -47,11 +47,7 @@ ui::Vec2 centre_of(const core::text::PageText& text, std::uint64_t index, std::u
 }
 
 std::uint64_t find(const core::text::PageText& text, std::u32string_view needle) {
-    std::u32string all;
-    for (const auto& c : text.chars) {
-        all.push_back(c.code_point);
-    }
-    const auto at = all.find(needle);
+    const std::size_t at = quorvane::testing::first_char_index(text, needle);
     EXPECT_NE(at, std::u32string::npos);
     return at;
 }

@@ -46,11 +46,7 @@ struct PageWindow {
 };
 
 std::uint64_t index_in(const core::text::PageText& text, std::u32string_view needle) {
-    std::u32string all;
-    for (const auto& c : text.chars) {
-        all.push_back(c.code_point);
-    }
-    return all.find(needle);
+    return quorvane::testing::first_char_index(text, needle);
 }
 
 TEST(PageSelectionView, DragSelectsTheCharactersBetweenPressAndPointer) {

@@ -43,6 +43,20 @@ void store_record(
     }
 }
 
+std::shared_ptr<const PageTextRecord> find_record(const document::PageTextCacheState& state, std::uint64_t page_index) {
+    const auto it = state.records.find(page_index);
+    return it != state.records.end() ? it->second : nullptr;
+}
+
+std::expected<std::shared_ptr<const PageTextRecord>, error::CoreError>
+read_record(const document::OpenDocument& document, std::uint64_t page_index) {
+    auto text = load_page_text(document, page_index);
+    if (!text) {
+        return std::unexpected(std::move(text.error()));
+    }
+    return std::make_shared<const PageTextRecord>(PageTextRecord{std::move(*text)});
+}
+
 } // namespace
 
 std::uint64_t page_text_cost(const PageText& text) noexcept {
@@ -59,21 +73,19 @@ cached_page_text(const document::OpenDocument& document, std::uint64_t page_inde
         structure = cache_structural_changes(document);
         auto state = cache->state.lock();
         forget_stale_records(*state, generation, structure);
-        const auto it = state->records.find(page_index);
-        if (it != state->records.end()) {
-            return it->second;
+        if (auto record = find_record(*state, page_index)) {
+            return record;
         }
     }
-    auto text = load_page_text(document, page_index);
-    if (!text) {
-        return std::unexpected(std::move(text.error()));
+    auto record = read_record(document, page_index);
+    if (!record) {
+        return record;
     }
-    auto record = std::make_shared<const PageTextRecord>(PageTextRecord{std::move(*text)});
     if (cache != nullptr && cache->generation.load(std::memory_order_acquire) == generation &&
         cache_structural_changes(document) == structure) {
         auto state = cache->state.lock();
         if (state->recorded_generation == generation && state->recorded_structural_changes == structure) {
-            store_record(*state, page_index, record);
+            store_record(*state, page_index, *record);
         }
     }
     return record;
@@ -86,17 +98,12 @@ page_text_passing_through(const document::OpenDocument& document, std::uint64_t 
         const std::uint64_t structure = cache_structural_changes(document);
         auto state = cache->state.lock();
         if (state->recorded_generation == generation && state->recorded_structural_changes == structure) {
-            const auto it = state->records.find(page_index);
-            if (it != state->records.end()) {
-                return it->second;
+            if (auto record = find_record(*state, page_index)) {
+                return record;
             }
         }
     }
-    auto text = load_page_text(document, page_index);
-    if (!text) {
-        return std::unexpected(std::move(text.error()));
-    }
-    return std::make_shared<const PageTextRecord>(PageTextRecord{std::move(*text)});
+    return read_record(document, page_index);
 }
 
 } // namespace quorvane::core::text

@@ -23,6 +23,8 @@ namespace quorvane::core::text {
 // bounds included.
 [[nodiscard]] bool point_on_page_chars(std::span<const PageTextChar> chars, ViewPoint point);
 
+// Reduced; left out: the extra characters of the word table (only the
+// classes below count).
 // Whether the character at `index` belongs to `line` and is a word character:
 // an ASCII letter or digit, "_", an alphabetic character above U+00A9, a
 // numeric character from U+00B2 on, or an apostrophe (U+0027, U+2019) between

@@ -30,6 +30,11 @@ struct PageLink {
 // area from /Rect (turned with the page's rotation), the target from /Dest or
 // a /GoTo or /URI action. A missing page is PageOutOfRange; a document that
 // cannot be read at object level is its error.
+// Reduced; left out:
+// - named destinations (a name or string in /Dest or /D) give no target;
+// - actions other than /GoTo and /URI (remote, launch, named, JavaScript) give no target;
+// - the destination's place on its page (only the page is kept);
+// - /QuadPoints (the area is the /Rect).
 [[nodiscard]] std::expected<std::vector<PageLink>, error::CoreError>
 read_page_links(const document::OpenDocument& document, std::uint64_t page_index);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quorvane::core::text {
 
@@ -29,6 +30,68 @@ PageObjectKind kind_of(int type) {
     }
 }
 
+// A page loaded in the engine, closed when it goes. The caller holds the
+// engine lock for its whole life.
+class LoadedPage {
+public:
+    LoadedPage(const engine::PdfiumBindings& bindings, FPDF_PAGE page)
+        : bindings_(&bindings)
+        , page_(page) {}
+    LoadedPage(const LoadedPage&) = delete;
+    LoadedPage& operator=(const LoadedPage&) = delete;
+    ~LoadedPage() { bindings_->call<&PdfiumFunctions::FPDF_ClosePage>(page_); }
+    [[nodiscard]] FPDF_PAGE get() const { return page_; }
+
+private:
+    const engine::PdfiumBindings* bindings_;
+    FPDF_PAGE page_;
+};
+
+std::expected<std::unique_ptr<LoadedPage>, error::CoreError>
+load_page(const engine::LoadedPdfiumDocument& loaded, std::uint64_t page_index) {
+    const engine::PdfiumBindings& bindings = loaded.bindings();
+    FPDF_PAGE page = bindings.call<&PdfiumFunctions::FPDF_LoadPage>(loaded.handle(), static_cast<int>(page_index));
+    if (page == nullptr) {
+        return std::unexpected(object_engine_failure(
+            error::engine_error_from_code(bindings.call<&PdfiumFunctions::FPDF_GetLastError>())));
+    }
+    return std::make_unique<LoadedPage>(bindings, page);
+}
+
+std::expected<PageGeometry, error::CoreError>
+loaded_page_geometry(const engine::PdfiumBindings& bindings, FPDF_PAGE page) {
+    FS_RECTF box{};
+    const int rotation = bindings.call<&PdfiumFunctions::FPDFPage_GetRotation>(page);
+    if (bindings.call<&PdfiumFunctions::FPDF_GetPageBoundingBox>(page, &box) == 0 || rotation < 0 || rotation > 3) {
+        return std::unexpected(object_engine_failure(error::binding_error("boîte englobante de la page illisible")));
+    }
+    return make_page_geometry(box.left, box.bottom, box.right, box.top, 1.0f, static_cast<std::uint8_t>(rotation));
+}
+
+std::optional<PageObjectInfo> object_info(
+    const engine::PdfiumBindings& bindings, FPDF_PAGEOBJECT object, int index, std::uint64_t page_index,
+    const PageGeometry& geometry) {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    if (object == nullptr ||
+        bindings.call<&PdfiumFunctions::FPDFPageObj_GetBounds>(object, &left, &bottom, &right, &top) == 0) {
+        return std::nullopt;
+    }
+    PageObjectInfo info;
+    info.kind = kind_of(bindings.call<&PdfiumFunctions::FPDFPageObj_GetType>(object));
+    info.content_id = {static_cast<std::uint64_t>(index), page_index, static_cast<std::uint64_t>(info.kind)};
+    info.bounds = box_to_view(geometry, left, bottom, right, top);
+    FS_QUADPOINTSF q{};
+    if (bindings.call<&PdfiumFunctions::FPDFPageObj_GetRotatedBounds>(object, &q) != 0) {
+        info.quad = {to_view(geometry, q.x1, q.y1), to_view(geometry, q.x2, q.y2), to_view(geometry, q.x3, q.y3),
+                     to_view(geometry, q.x4, q.y4)};
+    } else {
+        const TextBox& b = info.bounds;
+        info.quad = {ViewPoint{b.left, b.top}, ViewPoint{b.right, b.top}, ViewPoint{b.right, b.bottom},
+                     ViewPoint{b.left, b.bottom}};
+    }
+    return info;
+}
+
 std::expected<std::vector<PageObjectInfo>, error::CoreError>
 read_objects(const document::OpenDocument& document, std::uint64_t page_index) {
     const engine::EngineLockGuard lock = engine::acquire_engine_lock();
@@ -38,43 +101,22 @@ read_objects(const document::OpenDocument& document, std::uint64_t page_index) {
     }
     const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
     const engine::PdfiumBindings& bindings = loaded.bindings();
-    FPDF_PAGE page = bindings.call<&PdfiumFunctions::FPDF_LoadPage>(loaded.handle(), static_cast<int>(page_index));
-    if (page == nullptr) {
-        return std::unexpected(object_engine_failure(
-            error::engine_error_from_code(bindings.call<&PdfiumFunctions::FPDF_GetLastError>())));
+    auto page = load_page(loaded, page_index);
+    if (!page) {
+        return std::unexpected(std::move(page.error()));
     }
-    FS_RECTF box{};
-    const int rotation = bindings.call<&PdfiumFunctions::FPDFPage_GetRotation>(page);
-    const bool has_box = bindings.call<&PdfiumFunctions::FPDF_GetPageBoundingBox>(page, &box) != 0;
     std::vector<PageObjectInfo> objects;
-    if (has_box && rotation >= 0 && rotation <= 3) {
-        const PageGeometry geometry =
-            make_page_geometry(box.left, box.bottom, box.right, box.top, 1.0f, static_cast<std::uint8_t>(rotation));
-        const int n = std::max(0, bindings.call<&PdfiumFunctions::FPDFPage_CountObjects>(page));
-        for (int i = 0; i < n; ++i) {
-            FPDF_PAGEOBJECT object = bindings.call<&PdfiumFunctions::FPDFPage_GetObject>(page, i);
-            float left = 0, bottom = 0, right = 0, top = 0;
-            if (object == nullptr ||
-                bindings.call<&PdfiumFunctions::FPDFPageObj_GetBounds>(object, &left, &bottom, &right, &top) == 0) {
-                continue;
-            }
-            PageObjectInfo info;
-            info.kind = kind_of(bindings.call<&PdfiumFunctions::FPDFPageObj_GetType>(object));
-            info.content_id = {static_cast<std::uint64_t>(i), page_index, static_cast<std::uint64_t>(info.kind)};
-            info.bounds = box_to_view(geometry, left, bottom, right, top);
-            FS_QUADPOINTSF q{};
-            if (bindings.call<&PdfiumFunctions::FPDFPageObj_GetRotatedBounds>(object, &q) != 0) {
-                info.quad = {to_view(geometry, q.x1, q.y1), to_view(geometry, q.x2, q.y2),
-                             to_view(geometry, q.x3, q.y3), to_view(geometry, q.x4, q.y4)};
-            } else {
-                const TextBox& b = info.bounds;
-                info.quad = {ViewPoint{b.left, b.top}, ViewPoint{b.right, b.top}, ViewPoint{b.right, b.bottom},
-                             ViewPoint{b.left, b.bottom}};
-            }
-            objects.push_back(std::move(info));
+    const auto geometry = loaded_page_geometry(bindings, (*page)->get());
+    if (!geometry) {
+        return objects;
+    }
+    const int n = std::max(0, bindings.call<&PdfiumFunctions::FPDFPage_CountObjects>((*page)->get()));
+    for (int i = 0; i < n; ++i) {
+        FPDF_PAGEOBJECT object = bindings.call<&PdfiumFunctions::FPDFPage_GetObject>((*page)->get(), i);
+        if (auto info = object_info(bindings, object, i, page_index, *geometry)) {
+            objects.push_back(std::move(*info));
         }
     }
-    bindings.call<&PdfiumFunctions::FPDF_ClosePage>(page);
     return objects;
 }
 
@@ -108,20 +150,11 @@ float distance_to_segment(ViewPoint p, ViewPoint a, ViewPoint b) {
 std::expected<PageGeometry, error::CoreError>
 engine_page_geometry(const document::OpenDocument& document, std::uint64_t page_index) {
     const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
-    const engine::PdfiumBindings& bindings = loaded.bindings();
-    FPDF_PAGE page = bindings.call<&PdfiumFunctions::FPDF_LoadPage>(loaded.handle(), static_cast<int>(page_index));
-    if (page == nullptr) {
-        return std::unexpected(object_engine_failure(
-            error::engine_error_from_code(bindings.call<&PdfiumFunctions::FPDF_GetLastError>())));
+    auto page = load_page(loaded, page_index);
+    if (!page) {
+        return std::unexpected(std::move(page.error()));
     }
-    FS_RECTF box{};
-    const int rotation = bindings.call<&PdfiumFunctions::FPDFPage_GetRotation>(page);
-    const bool has_box = bindings.call<&PdfiumFunctions::FPDF_GetPageBoundingBox>(page, &box) != 0;
-    bindings.call<&PdfiumFunctions::FPDF_ClosePage>(page);
-    if (!has_box || rotation < 0 || rotation > 3) {
-        return std::unexpected(object_engine_failure(error::binding_error("boîte englobante de la page illisible")));
-    }
-    return make_page_geometry(box.left, box.bottom, box.right, box.top, 1.0f, static_cast<std::uint8_t>(rotation));
+    return loaded_page_geometry(loaded.bindings(), (*page)->get());
 }
 
 std::expected<std::vector<PageObjectInfo>, error::CoreError>

@@ -31,6 +31,12 @@ struct PageObjectInfo {
 // Every top-level object of the page, in drawing order (the last drawn is the
 // topmost). Engine failures (page out of range, page not loaded) are errors;
 // an object whose bounds cannot be read is left out.
+// Reduced; left out:
+// - the objects inside form objects (a form is one object);
+// - the text of a text object is read from the page text inside its box, not
+//   from the object's own content;
+// - the content identification is the object's position in the page's list,
+//   not its place in the content stream.
 [[nodiscard]] std::expected<std::vector<PageObjectInfo>, error::CoreError>
 page_object_list(const document::OpenDocument& document, std::uint64_t page_index);
 

@@ -5,6 +5,7 @@
 // Header-only: every test suite and benchmark of the project may include it.
 #pragma once
 
+#include "core/src/text/page_text.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <string>
@@ -71,6 +72,17 @@ inline std::string text_pages_pdf(const std::vector<TextPage>& pages) {
 // The object number of page `index` in text_pages_pdf.
 inline int text_page_object(std::size_t index) {
     return 4 + 2 * static_cast<int>(index);
+}
+
+// The index of the first character of `needle` among the page's characters
+// (npos when absent).
+inline std::size_t first_char_index(const core::text::PageText& text, std::u32string_view needle) {
+    std::u32string all;
+    all.reserve(text.chars.size());
+    for (const core::text::PageTextChar& c : text.chars) {
+        all.push_back(c.code_point);
+    }
+    return all.find(needle);
 }
 
 } // namespace quorvane::testing

@@ -27,13 +27,8 @@ PageText read_page(const std::vector<TextPage>& pages, std::uint64_t index = 0) 
     return text ? std::move(*text) : PageText{};
 }
 
-// The index of the first character of `needle` in the page's characters.
 std::uint64_t index_of(const PageText& text, std::u32string_view needle) {
-    std::u32string all;
-    for (const PageTextChar& c : text.chars) {
-        all.push_back(c.code_point);
-    }
-    const auto at = all.find(needle);
+    const std::size_t at = quorvane::testing::first_char_index(text, needle);
     EXPECT_NE(at, std::u32string::npos);
     return at;
 }

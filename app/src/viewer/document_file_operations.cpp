@@ -1,6 +1,7 @@
 #include "app/src/viewer/document_file_operations.hpp"
 
 #include "core/src/document/open.hpp"
+#include "core/src/document/save.hpp"
 
 #include <cerrno>
 
@@ -44,6 +45,16 @@ std::expected<core::document::OpenDocument, core::error::CoreError> read_documen
     document->file_path = path;
     document->display_name.reset();
     return std::move(*document);
+}
+
+std::expected<void, core::error::CoreError>
+save_document_copy(const core::document::OpenDocument& document, const std::filesystem::path& path) {
+    const auto request = core::document::document_save_request(document);
+    auto saved = core::document::save_document_atomically(request, path);
+    if (!saved) {
+        return std::unexpected(std::move(saved.error()));
+    }
+    return {};
 }
 
 } // namespace quorvane::app::viewer

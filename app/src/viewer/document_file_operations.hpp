@@ -28,4 +28,10 @@ std::expected<core::document::OpenDocument, core::error::CoreError> read_documen
     const std::string& path,
     const std::optional<std::string>& password);
 
+// Writes the document to `path` by atomic replacement (temporary sibling,
+// exclusive lock, write, rename, folder sync); the open document keeps its
+// own path. The engine's save error unchanged (FileAccess for the target).
+std::expected<void, core::error::CoreError>
+save_document_copy(const core::document::OpenDocument& document, const std::filesystem::path& path);
+
 } // namespace quorvane::app::viewer

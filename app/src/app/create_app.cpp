@@ -2,9 +2,9 @@
 
 #include "app/src/app/document_list.hpp"
 #include "app/src/app/startup_probe.hpp"
-#include "core/src/font_mapping/font_mapping.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
 #include "app/src/motion/motion.hpp"
+#include "core/src/font_mapping/font_mapping.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -143,6 +143,8 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     core::font_mapping::set_cjk_pack_folder(
         hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices-cjk")
                               : std::nullopt);
+    // Packs installed while no window was open are seen from the start.
+    core::font_mapping::refresh_font_pack_state();
     if (hand_over.watch) {
         watch_graphics(hand_over, creation);
     }

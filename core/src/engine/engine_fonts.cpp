@@ -1,5 +1,6 @@
 #include "core/src/engine/engine_fonts.hpp"
 
+#include "core/src/font_mapping/builtin_faces.hpp"
 #include "core/src/font_mapping/sfnt_writer.hpp"
 #include "core/src/support/utf8.hpp"
 
@@ -22,17 +23,32 @@ using font_mapping::FontFileSource;
 
 constexpr std::uint32_t ttcf_tag = 0x74746366; // "ttcf"
 
-std::uint32_t be32(const std::vector<std::uint8_t>& data, std::size_t at) {
+std::uint32_t be32(std::span<const std::uint8_t> data, std::size_t at) {
     return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
            (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
 }
 
-std::uint16_t be16(const std::vector<std::uint8_t>& data, std::size_t at) {
+std::uint16_t be16(std::span<const std::uint8_t> data, std::size_t at) {
     return static_cast<std::uint16_t>((data[at] << 8) | data[at + 1]);
 }
 
-bool begins_with_ttcf(const std::vector<std::uint8_t>& data) {
+bool begins_with_ttcf(std::span<const std::uint8_t> data) {
     return data.size() >= 4 && be32(data, 0) == ttcf_tag;
+}
+
+// The built-in face a face code names (class x 65536 + italic x 256 + bold).
+font_mapping::BuiltinFace builtin_face_of_code(std::uint32_t code) {
+    return font_mapping::builtin_face(
+        static_cast<std::uint8_t>(std::min<std::uint32_t>(code >> 16, 255)),
+        (code & 1U) != 0,
+        (code & 256U) != 0);
+}
+
+std::string builtin_face_name(std::uint32_t code) {
+    return font_mapping::builtin_face_postscript_name(
+        static_cast<std::uint8_t>(std::min<std::uint32_t>(code >> 16, 255)),
+        (code & 1U) != 0,
+        (code & 256U) != 0);
 }
 
 void record_engine_font_size(const FontFileSource& source, std::uint64_t size) {
@@ -71,7 +87,8 @@ std::string face_name_for(font_mapping::EngineFontCaches& caches, const FontFile
     if (const auto it = caches.face_names.find(source); it != caches.face_names.end()) {
         return it->second;
     }
-    std::string base = file_stem(source.path);
+    std::string base = source.builtin_face_code ? builtin_face_name(*source.builtin_face_code)
+                                                : file_stem(source.path);
     if (source.face_index != 0) {
         base = fmt::format("{}#{}", base, source.face_index);
     }
@@ -91,11 +108,18 @@ std::optional<FontFileSource> source_of(const font_mapping::SubstituteFile& file
     if (const auto* pack = std::get_if<font_mapping::substitute::PackFile>(&file)) {
         return FontFileSource{pack->path, 0};
     }
+    if (const auto* built = std::get_if<font_mapping::substitute::BuiltIn>(&file)) {
+        const font_mapping::BuiltinFace face = builtin_face_of_code(built->face_code);
+        return FontFileSource{std::filesystem::path(face.file_name), 0, built->face_code};
+    }
     return std::nullopt;
 }
 
 // The size of a font file's face without reading a plain file.
 std::uint64_t face_size_without_loading(const FontFileSource& source) {
+    if (source.builtin_face_code) {
+        return builtin_face_of_code(*source.builtin_face_code).bytes.size();
+    }
     {
         auto state = font_mapping::font_mapping_state().lock();
         if (const auto it = state->engine.file_sizes.find(source);
@@ -116,7 +140,7 @@ std::uint64_t face_size_without_loading(const FontFileSource& source) {
         }
     }
     const auto data = load_engine_face_data(source); // records the size itself
-    return data ? data->size() : 0;
+    return data ? data->data.size() : 0;
 }
 
 unsigned long
@@ -128,7 +152,7 @@ copy_out(const std::uint8_t* data, std::size_t length, unsigned char* buffer, un
 }
 
 unsigned long table_data(
-    const std::vector<std::uint8_t>& data,
+    std::span<const std::uint8_t> data,
     std::uint32_t tag,
     unsigned char* buffer,
     unsigned long size) {
@@ -163,7 +187,7 @@ unsigned long table_data(
 } // namespace
 
 std::optional<std::vector<SfntDirectoryEntry>>
-parse_sfnt_table_directory(const std::vector<std::uint8_t>& data, std::size_t offset) {
+parse_sfnt_table_directory(std::span<const std::uint8_t> data, std::size_t offset) {
     if (offset > data.size() || data.size() - offset < 6) {
         return std::nullopt;
     }
@@ -185,27 +209,30 @@ parse_sfnt_table_directory(const std::vector<std::uint8_t>& data, std::size_t of
     return entries;
 }
 
-std::shared_ptr<const std::vector<std::uint8_t>>
-load_engine_face_data(const FontFileSource& source) {
+std::optional<font_mapping::FontBytes> load_engine_face_data(const FontFileSource& source) {
+    if (source.builtin_face_code) {
+        return font_mapping::font_bytes_built_in(
+            builtin_face_of_code(*source.builtin_face_code).bytes);
+    }
     // The file's bytes are read once per process and kept (the font-file cache).
     const auto file = font_mapping::cached_font_file_bytes(source.path);
     if (!file) {
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<std::uint8_t> face;
     if (begins_with_ttcf(**file)) {
         const std::vector<std::uint8_t>& data = **file;
         const std::uint64_t index = source.face_index;
         if (data.size() < 12 || index >= be32(data, 8) || data.size() < 16 + 4 * index) {
-            return nullptr;
+            return std::nullopt;
         }
         const std::size_t offset = be32(data, static_cast<std::size_t>(12 + 4 * index));
         if (offset > data.size() || data.size() - offset < 4) {
-            return nullptr;
+            return std::nullopt;
         }
         const auto entries = parse_sfnt_table_directory(data, offset);
         if (!entries) {
-            return nullptr;
+            return std::nullopt;
         }
         std::vector<font_mapping::SfntTable> tables;
         tables.reserve(entries->size());
@@ -223,18 +250,18 @@ load_engine_face_data(const FontFileSource& source) {
             data[offset], data[offset + 1], data[offset + 2], data[offset + 3]};
         auto written = font_mapping::write_sfnt_font_file(version, std::move(tables));
         if (!written) {
-            return nullptr;
+            return std::nullopt;
         }
         face = std::move(*written);
     } else {
         if (source.face_index != 0) {
-            return nullptr;
+            return std::nullopt;
         }
         record_engine_font_size(source, (*file)->size());
-        return *file; // a single-font file is served as it is kept
+        return font_mapping::font_bytes_of_file(*file); // served as it is kept
     }
     record_engine_font_size(source, face.size());
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(face));
+    return font_mapping::font_bytes_of_vector(std::move(face));
 }
 
 void* engine_map_font_callback(
@@ -313,7 +340,7 @@ unsigned long engine_font_data_callback(
                 return 0;
             }
         }
-        const std::vector<std::uint8_t>& data = *handle->data;
+        const std::span<const std::uint8_t> data = handle->data->data;
         if (table == 0) {
             return copy_out(data.data(), data.size(), buffer, size);
         }

@@ -7,12 +7,14 @@
 // never fail towards it: a failure is an empty answer.
 #pragma once
 
+#include "core/src/font_mapping/font_bytes.hpp"
 #include "core/src/font_mapping/font_mapping.hpp"
 #include "platform/pdfium/include/pdfium_abi.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ struct EngineFontHandle {
     std::string face_name{};
     font_mapping::FontFileSource source{};
     std::int32_t charset = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> data{}; // loaded when first needed
+    std::optional<font_mapping::FontBytes> data{}; // loaded when first needed
 };
 
 // The callback table handed to the engine (interface version 2, no release
@@ -62,12 +64,14 @@ struct SfntDirectoryEntry {
 // The tables of the face whose offset table starts at `offset`; none when the
 // header or any entry lies outside the data.
 std::optional<std::vector<SfntDirectoryEntry>>
-parse_sfnt_table_directory(const std::vector<std::uint8_t>& data, std::size_t offset);
+parse_sfnt_table_directory(std::span<const std::uint8_t> data, std::size_t offset);
 
-// The bytes of one face of a font file: the whole file for a single font, a
-// standalone file rebuilt from its tables for a face of a collection; none
-// when the file cannot be read or the face does not exist. Records the size.
-std::shared_ptr<const std::vector<std::uint8_t>>
+// The bytes of one face of a font file: the whole file for a single font (the
+// font-file cache's buffer, shared), a standalone file rebuilt from its tables
+// for a face of a collection, the program's own bytes for a built-in face;
+// none when the file cannot be read or the face does not exist. Records the
+// size.
+std::optional<font_mapping::FontBytes>
 load_engine_face_data(const font_mapping::FontFileSource& source);
 
 } // namespace quorvane::core::engine

@@ -49,6 +49,31 @@ BuiltinFace builtin_face(std::uint8_t family, bool bold, bool italic) {
     return BuiltinFace{file, embedded_font_data("face/" + std::string(file))};
 }
 
+std::string builtin_face_postscript_name(std::uint8_t family, bool bold, bool italic) {
+    const BuiltinFace face = builtin_face(family, bold, italic);
+    const ByteRangeReader read = memory_range_reader(face.bytes);
+    const auto tables = sfnt_table_directory(read, 0);
+    const auto table = tables ? read_sfnt_table(read, *tables, "name") : std::nullopt;
+    const auto records = table ? parse_name_table(*table) : std::nullopt;
+    if (records) {
+        for (const NameRecord& record : *records) {
+            if (record.platform > 4 || !record.in_storage) {
+                break;
+            }
+            if (record.name_id == 6) {
+                if (auto name = decode_name_record(record)) {
+                    return std::move(*name);
+                }
+            }
+        }
+    }
+    std::string_view file = face.file_name.substr(face.file_name.rfind('/') + 1);
+    while (file.ends_with(".ttf")) {
+        file.remove_suffix(4);
+    }
+    return std::string(file);
+}
+
 std::uint8_t builtin_face_class(std::string_view name_in, bool serif, bool fixed_pitch) {
     const std::string name = ascii_lowercase(name_in);
     if (contains_any_word(name, {"calibri", "carlito"})) {

@@ -20,6 +20,12 @@ struct BuiltinFace {
 // Style index: bold + 2 x italic.
 [[nodiscard]] BuiltinFace builtin_face(std::uint8_t family, bool bold, bool italic);
 
+// The name of a built-in face: the PostScript name (ID 6) of the first record
+// of its name table that decodes (the walk stops at a platform above 4 or a
+// string outside the table's storage), or else its file name without folder
+// and ".ttf".
+[[nodiscard]] std::string builtin_face_postscript_name(std::uint8_t family, bool bold, bool italic);
+
 // The class of built-in face that stands in for a font of this name and
 // these flags: 3 for Calibri/Carlito, 4 for Cambria/Caladea, 2 for fixed
 // pitch or a monospace family, 0 for Arial/Helvetica, 1 for Times and the

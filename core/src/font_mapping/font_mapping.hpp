@@ -72,10 +72,13 @@ using SubstituteFile = std::variant<
     substitute::MissingPack,
     substitute::NotFound>;
 
-// A font file the engine's callbacks serve: a path and a face of it.
+// A font file the engine's callbacks serve: a path and a face of it, or a
+// face built into the program (its face code, class x 65536 + italic x 256 +
+// bold; the path is then the built-in file's name and the face index 0).
 struct FontFileSource {
     std::filesystem::path path{};
     std::uint32_t face_index = 0;
+    std::optional<std::uint32_t> builtin_face_code{};
 
     friend auto operator<=>(const FontFileSource&, const FontFileSource&) = default;
     friend bool operator==(const FontFileSource&, const FontFileSource&) = default;

@@ -1,5 +1,6 @@
 #include "core/src/engine/engine_fonts.hpp"
 
+#include "core/src/font_mapping/builtin_faces.hpp"
 #include "core/src/font_mapping/sfnt_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -148,7 +149,10 @@ TEST_F(EngineFonts, FaceNamesStayDistinct) {
     EXPECT_EQ(face_name(first), "Arial");
     EXPECT_EQ(face_name(second), "Arial 2");
     EXPECT_EQ(face_name(collected), "Fonts#1");
-    EXPECT_EQ(map("Inconnue"), nullptr);
+    EngineFontHandle* builtin = map("Inconnue");
+    ASSERT_NE(builtin, nullptr);
+    EXPECT_EQ(face_name(builtin), "LiberationSans"); // a built-in face's PostScript name
+    EXPECT_EQ(map("Inconnue", 2), nullptr);          // no stand-in for a symbol font
     EXPECT_EQ(engine_map_font_callback(table(), 400, 0, 0, 0, nullptr, nullptr), nullptr);
 }
 
@@ -165,7 +169,10 @@ TEST_F(EngineFonts, SameRequestResolvesOnceAndGivesNewHandles) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(face_name(a), face_name(b));
-    EXPECT_EQ(map("Premiere", 1), nullptr); // another charset is another request
+    // Another charset is another request, resolved with the emptied sources.
+    EngineFontHandle* other = map("Premiere", 1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other->source.builtin_face_code);
 }
 
 TEST_F(EngineFonts, FaceNameHasNoTerminator) {
@@ -194,7 +201,7 @@ TEST_F(EngineFonts, SizeOfPlainFileComesFromTheFileSystem) {
     EngineFontHandle* raw = map("Brut");
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(engine_font_data_callback(table(), raw, 0, nullptr, 0), 1000U);
-    EXPECT_EQ(raw->data, nullptr); // not read
+    EXPECT_FALSE(raw->data); // not read
     EngineFontHandle* real = map("Premiere");
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(engine_font_data_callback(table(), real, 0, nullptr, 0), fs::file_size(sans_regular));
@@ -252,6 +259,57 @@ TEST_F(EngineFonts, CollectionFaceBecomesAStandaloneFont) {
     EXPECT_EQ(font_mapping::sfnt_checksum(face.data(), face.size()), 0xB1B0AFBAU);
     // A table of the face is read from the extracted font.
     EXPECT_GT(engine_font_data_callback(table(), handle, tag_of("name"), nullptr, 0), 0U);
+}
+
+TEST_F(EngineFonts, BuiltInAnswerServesTheProgramsOwnFace) {
+    const struct {
+        const char* face;
+        int weight;
+        int italic;
+        int pitch_family;
+        std::uint8_t family;
+        bool bold;
+        const char* name;
+    } cases[] = {
+        {"Inconnue", 400, 0, 0, 0, false, "LiberationSans"},
+        {"Autre-Gras", 700, 1, 0x10, 1, true, "LiberationSerif-BoldItalic"},
+        {"Fixe", 400, 0, 0x01, 2, false, "LiberationMono"},
+        {"Calibri", 700, 0, 0, 3, true, "Carlito-Bold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        void* raw = engine_map_font_callback(
+            table(), c.weight, c.italic, 0, c.pitch_family, c.face, nullptr);
+        ASSERT_NE(raw, nullptr);
+        handles_.emplace_back(static_cast<EngineFontHandle*>(raw), [](EngineFontHandle* h) {
+            engine_delete_font_callback(engine_font_callback_table(), h);
+        });
+        auto* handle = static_cast<EngineFontHandle*>(raw);
+        EXPECT_EQ(face_name(handle), c.name);
+        const auto face = font_mapping::builtin_face(c.family, c.bold, c.italic != 0);
+        ASSERT_FALSE(face.bytes.empty());
+        const unsigned long size = engine_font_data_callback(table(), handle, 0, nullptr, 0);
+        EXPECT_EQ(size, face.bytes.size());
+        std::vector<std::uint8_t> whole(size);
+        ASSERT_EQ(engine_font_data_callback(table(), handle, 0, whole.data(), size), size);
+        EXPECT_TRUE(std::equal(whole.begin(), whole.end(), face.bytes.begin(), face.bytes.end()));
+        // The handle reads the built-in bytes in place, without a copy.
+        ASSERT_TRUE(handle->data);
+        EXPECT_EQ(handle->data->data.data(), face.bytes.data());
+        EXPECT_GT(engine_font_data_callback(table(), handle, tag_of("glyf"), nullptr, 0), 0U);
+    }
+}
+
+TEST_F(EngineFonts, SingleFontFileIsServedFromTheFontFileCache) {
+    EngineFontHandle* handle = map("Premiere");
+    ASSERT_NE(handle, nullptr);
+    std::vector<std::uint8_t> one(4);
+    ASSERT_EQ(
+        engine_font_data_callback(table(), handle, 0, one.data(), 1), fs::file_size(sans_regular));
+    ASSERT_TRUE(handle->data);
+    const auto kept = font_mapping::cached_font_file_lookup(dir_ / "un" / "Arial.ttf");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(handle->data->data.data(), kept->data());
 }
 
 TEST_F(EngineFonts, FaceIndexOfPlainFileGivesNoData) {

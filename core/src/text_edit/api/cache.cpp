@@ -226,7 +226,7 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     const pdf::Dictionary* resources =
         resources_object != nullptr ? pdf::dictionary_of(*resources_object) : nullptr;
     layout::InterpretedPageText interpreted =
-        layout::interpret_page_text_runs(document, contents.bytes, resources, font_cache);
+        layout::interpret_page_text_runs(document, contents, resources, font_cache);
 
     PageTextLayout result;
     result.page_object = page_object;

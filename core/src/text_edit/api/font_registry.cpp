@@ -2,7 +2,6 @@
 
 #include "core/src/font_mapping/builtin_faces.hpp"
 #include "core/src/font_mapping/font_mapping.hpp"
-#include "core/src/font_mapping/sfnt_tables.hpp"
 
 #include <mutex>
 #include <unordered_map>
@@ -27,43 +26,11 @@ std::uint8_t family_slot(std::uint8_t family) {
     return family >= 1 && family <= 5 ? family : 0;
 }
 
-// The PostScript name (ID 6) of the first record that decodes, walking the
-// records in order and stopping at a platform above 4 or a string outside the
-// table's storage.
-std::optional<std::string> postscript_name_of(std::span<const std::uint8_t> bytes) {
-    const fm::ByteRangeReader read = fm::memory_range_reader(bytes);
-    const auto tables = fm::sfnt_table_directory(read, 0);
-    const auto table = tables ? fm::read_sfnt_table(read, *tables, "name") : std::nullopt;
-    const auto records = table ? fm::parse_name_table(*table) : std::nullopt;
-    if (!records) {
-        return std::nullopt;
-    }
-    for (const fm::NameRecord& record : *records) {
-        if (record.platform > 4 || !record.in_storage) {
-            break;
-        }
-        if (record.name_id == 6) {
-            if (auto name = fm::decode_name_record(record)) {
-                return name;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string embedded_face_name(std::uint8_t family, std::uint8_t style) {
-    const fm::BuiltinFace face =
-        fm::builtin_face(family_slot(family), (style & 1U) != 0, (style & 2U) != 0);
-    if (auto name = postscript_name_of(face.bytes)) {
-        return std::move(*name);
-    }
-    std::string_view file = face.file_name.substr(face.file_name.rfind('/') + 1);
-    while (file.ends_with(".ttf")) {
-        file.remove_suffix(4);
-    }
-    return std::string(file);
+    return fm::builtin_face_postscript_name(
+        family_slot(family), (style & 1U) != 0, (style & 2U) != 0);
 }
 
 std::shared_ptr<const SubstituteFontFace>
@@ -92,7 +59,8 @@ std::shared_ptr<const SubstituteFontFace> embedded_fallback_font(const FaceKey& 
     const fm::BuiltinFace entry = fm::builtin_face(slot, builtin->bold, builtin->italic);
     const auto style =
         static_cast<std::uint8_t>((builtin->bold ? 1 : 0) + (builtin->italic ? 2 : 0));
-    auto face = build_face(key, entry.bytes, embedded_face_name(slot, style), nullptr);
+    auto face = build_face(
+        key, fonts::font_bytes_built_in(entry.bytes), embedded_face_name(slot, style), nullptr);
     if (!face) {
         return nullptr;
     }
@@ -125,7 +93,8 @@ installed_substitute_font(const fm::InstalledFace& installed) {
     if (!bytes) {
         return nullptr;
     }
-    auto face = build_face(key, **bytes, installed.postscript_name, &installed);
+    auto face =
+        build_face(key, fonts::font_bytes_of_file(*bytes), installed.postscript_name, &installed);
     if (!face) {
         return nullptr;
     }

@@ -148,18 +148,15 @@ SubstituteFontFace::encode(std::string_view text) const {
 }
 
 std::shared_ptr<const SubstituteFontFace> build_face(
-    const FaceKey& key,
-    std::span<const std::uint8_t> bytes,
-    std::string name,
-    const fm::InstalledFace* record) {
+    const FaceKey& key, fonts::FontBytes bytes, std::string name, const fm::InstalledFace* record) {
     const auto* installed = std::get_if<InstalledFaceKey>(&key.value);
     const std::uint32_t face_index = installed != nullptr ? installed->face_index : 0;
-    auto face = fonts::FontFace::open(
-        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), face_index);
+    const std::span<const std::uint8_t> data = bytes.data;
+    auto face = fonts::FontFace::open(std::move(bytes), face_index);
     if (!face) {
         return nullptr;
     }
-    const FaceTables tables = read_face_tables(bytes, face_index);
+    const FaceTables tables = read_face_tables(data, face_index);
     const float units_per_em = face->units_per_em() == 0 ? 1.0f : float(face->units_per_em());
 
     fonts::FontInfo info;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/src/font_mapping/installed_fonts.hpp"
+#include "core/src/text_edit/fonts/font_face.hpp"
 #include "core/src/text_edit/fonts/pdf_font.hpp"
 
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <span>
 #include <string>
 #include <variant>
-
-namespace quorvane::core::text_edit::fonts {
-class FontFace;
-}
 
 namespace quorvane::core::text_edit::api {
 
@@ -94,12 +91,13 @@ private:
 };
 
 // The face record for font `bytes` (face index of an installed key, 0 for a
-// built-in one), or null when the bytes do not parse as a font. Metrics are in
+// built-in one), or null when the bytes do not parse as a font. The record's
+// face shares the bytes. Metrics are in
 // thousandths of the em, rounded; style flags come from the built-in key, the
 // installed record, or else the font's OS/2 and 'post' tables.
 [[nodiscard]] std::shared_ptr<const SubstituteFontFace> build_face(
     const FaceKey& key,
-    std::span<const std::uint8_t> bytes,
+    fonts::FontBytes bytes,
     std::string name,
     const font_mapping::InstalledFace* record);
 

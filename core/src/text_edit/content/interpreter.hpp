@@ -13,6 +13,7 @@
 // the save stack's floor per stream, and the clean-up at the end of a stream.
 #pragma once
 
+#include "core/src/advanced/layers.hpp"
 #include "core/src/pdf/document.hpp"
 #include "core/src/pdf/object.hpp"
 #include "core/src/pdf/object_id.hpp"
@@ -78,9 +79,6 @@ struct FontObject {
     friend bool operator==(const FontObject&, const FontObject&) = default;
 };
 
-// Read back from the program's own marked content by the marked-content reader.
-struct BlockLayout;
-
 // The /ActualText of an open marked-content sequence (its text and number),
 // and one decoded glyph of a shown text: the records text layout reads, so
 // that a page's glyphs are made once.
@@ -95,7 +93,8 @@ struct TextAdjustment {
 
 struct ShownTextBlock {
     std::uint64_t sequence = 0; // innermost open TavikBlock
-    std::shared_ptr<const BlockLayout> layout{};
+    // The layout the program saved in the block's mark, when it has one.
+    std::shared_ptr<const layout::SavedBlockLayout> layout{};
 };
 
 // One Tj, TJ, ' or " that ran.
@@ -255,7 +254,16 @@ struct OpenMarkedContent {
     std::string tag{};
     std::uint64_t sequence = 0;
     std::shared_ptr<const ActualTextSpan> actual_text{};
+    bool hidden = false; // an /OC sequence whose layer is off by default
+    std::shared_ptr<const layout::SavedBlockLayout> saved_layout{}; // TavikBlock with properties
+    std::optional<std::uint64_t> paragraph_index{};                  // TavikPara /I
 };
+
+// The layout saved in the property dictionary of a TavikBlock mark (position,
+// width, alignment, line lengths, line breaks and paragraph settings), or
+// none when the dictionary is not one the program wrote (no /V 1).
+[[nodiscard]] std::shared_ptr<const layout::SavedBlockLayout>
+read_saved_block_layout(const ContentDictionary& properties);
 
 // One per page: the content being built, the document (read only, held under
 // the engine lock by the caller), the font loader, the forms being interpreted
@@ -280,7 +288,16 @@ struct ContentInterpreter {
     // The path being built, while it is made of rectangles only (page space).
     std::vector<std::array<Point, 4>> pending_rectangles{};
     bool pending_path_has_other = false;
+    // The path being built while it is one straight segment (user space).
+    std::optional<Point> pending_line_start{};
+    std::optional<Point> pending_line_end{};
+    // The default screen state of the document's layers, read on first need.
+    std::optional<advanced::LayerStates> layer_states{};
 };
+
+// Whether an /OC value (a group or a membership dictionary) is off in the
+// document's default configuration, so that what it marks is not shown.
+[[nodiscard]] bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value);
 
 // An interpreter for one page with the form depth limit 16.
 [[nodiscard]] ContentInterpreter
@@ -374,8 +391,10 @@ void interpret_content_operator(
 
 // Runs one text operator (BT ET Tf Td TD Tm T* Tj TJ ' "), a marked-content
 // operator (BMC BDC EMC), Do, or a path operator: rectangles (re) filled with
-// f, F or f* become shape marks, of the kind the program's own decoration
-// tags give them. Returns whether the operator is one of these.
+// f, F or f*, and one straight segment (m, l) stroked with S, become shape
+// marks, of the kind the program's own decoration tags give them. Text and
+// shapes inside optional content that is off by default, and forms whose /OC
+// is off, are not recorded. Returns whether the operator is one of these.
 bool interpret_text_operator(
     ContentInterpreter& interpreter,
     StreamState& stream,

@@ -6,6 +6,7 @@
 #include "core/src/reduce/page_attributes.hpp"
 #include "core/src/text_edit/content/interpreter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -97,10 +98,19 @@ void select_font(
     state.font = std::move(selection);
 }
 
+bool inside_hidden_content(const ContentInterpreter& interpreter) {
+    return std::any_of(
+        interpreter.marked_content.begin(), interpreter.marked_content.end(), [](const OpenMarkedContent& open) {
+            return open.hidden;
+        });
+}
+
 // The marked content in force for a shown text: the program's own tags and the
 // innermost /ActualText.
 struct MarkedContext {
     std::optional<std::uint64_t> block{};
+    std::shared_ptr<const layout::SavedBlockLayout> saved_layout{};
+    std::optional<std::uint64_t> paragraph_index{};
     bool list_mark = false;
     bool bold = false;
     bool italic = false;
@@ -112,6 +122,10 @@ MarkedContext marked_context(const ContentInterpreter& interpreter) {
     for (const OpenMarkedContent& open : interpreter.marked_content) {
         if (open.tag == "TavikBlock") {
             context.block = open.sequence;
+            context.saved_layout = open.saved_layout;
+            context.paragraph_index.reset();
+        } else if (open.tag == "TavikPara") {
+            context.paragraph_index = open.paragraph_index;
         } else if (open.tag == "TavikListMark") {
             context.list_mark = true;
         } else if (open.tag == "TavikBold") {
@@ -132,9 +146,14 @@ ShownText begin_shown_text(
     const GraphicsState& state,
     const LocatedOperation& located) {
     ShownText text;
+    if (located.straddles) {
+        // Rewriting it would have to cut through two streams at once.
+        give_note(text, "opérateur à cheval sur deux flux de /Contents");
+    }
     const MarkedContext marked = marked_context(interpreter);
     if (marked.block) {
-        text.block = ShownTextBlock{*marked.block, nullptr};
+        text.block = ShownTextBlock{*marked.block, marked.saved_layout};
+        text.paragraph_index = marked.paragraph_index;
     }
     text.list_mark = marked.list_mark;
     text.bold = marked.bold;
@@ -206,6 +225,9 @@ void show_string(
 void finish_shown_text(
     ContentInterpreter& interpreter, StreamState& stream, const GraphicsState& state, ShownText text) {
     text.text_matrix_after = current_text_matrix(stream);
+    if (inside_hidden_content(interpreter)) {
+        return; // moves the text position, shows nothing
+    }
     if (stream.text_object) {
         stream.text_object->pending_shows.push_back(PendingShow{
             .optional_content_sequences = {},
@@ -247,6 +269,30 @@ void show_text(
     finish_shown_text(interpreter, stream, state, std::move(text));
 }
 
+// Where an inline /ActualText string lies, relative to its own piece of the
+// page's contents or to its form's content; none when it straddles two pieces.
+std::optional<layout::ReplacementTextLocation>
+actual_text_location(const StreamState& stream, const ContentString& string) {
+    layout::ReplacementTextLocation location;
+    if (const auto* form = std::get_if<FormStream>(&stream.kind)) {
+        location.form = form->id;
+        location.form_path = stream.form_path;
+        location.start = string.start;
+        location.end = string.end;
+        return location;
+    }
+    const auto& pieces = std::get<PageStream>(stream.kind).pieces;
+    for (const ContentPiece& piece : pieces) {
+        if (string.start >= piece.start && string.end <= piece.end) {
+            location.piece = piece.index;
+            location.start = string.start - piece.start;
+            location.end = string.end - piece.start;
+            return location;
+        }
+    }
+    return std::nullopt;
+}
+
 void begin_marked_content(
     ContentInterpreter& interpreter,
     const StreamState& stream,
@@ -270,10 +316,33 @@ void begin_marked_content(
         }
         if (actual != nullptr && actual->string() != nullptr) {
             open.actual_text = std::make_shared<const ActualTextSpan>(ActualTextSpan{
-                pdf::decode_text_string(actual->string()->bytes), open.sequence});
+                pdf::decode_text_string(actual->string()->bytes),
+                open.sequence,
+                actual_text_location(stream, *actual->string())});
         }
     }
-    (void)stream;
+    if (with_properties && !operands.empty()) {
+        if (const ContentDictionary* inline_dict = operands.back().dictionary()) {
+            if (open.tag == "TavikBlock") {
+                open.saved_layout = read_saved_block_layout(*inline_dict);
+            } else if (open.tag == "TavikPara") {
+                const ContentToken* index = inline_dict->find("I");
+                const float* number = index != nullptr ? index->number() : nullptr;
+                if (number != nullptr && *number >= 0 && std::isfinite(*number)) {
+                    open.paragraph_index = static_cast<std::uint64_t>(*number);
+                }
+            }
+        }
+    }
+    if (with_properties && open.tag == "OC" && !operands.empty()) {
+        if (const ContentName* name = operands.back().name()) {
+            const pdf::Dictionary* properties =
+                resource_entry(*interpreter.document, stream.resources, "Properties");
+            if (const pdf::Object* value = properties != nullptr ? properties->get(name->bytes) : nullptr) {
+                open.hidden = optional_content_hidden(interpreter, *value);
+            }
+        }
+    }
     interpreter.marked_content.push_back(std::move(open));
 }
 
@@ -307,6 +376,10 @@ void draw_form(
     }
     const pdf::ObjectId id = *resolved->last_id;
     ++interpreter.form_draw_counts[id];
+    if (const pdf::Object* oc = (*form)->dict.get("OC");
+        oc != nullptr && optional_content_hidden(interpreter, *oc)) {
+        return;
+    }
     if (interpreter.form_stack.size() >= interpreter.form_depth_limit ||
         std::find(interpreter.form_stack.begin(), interpreter.form_stack.end(), id) !=
             interpreter.form_stack.end()) {
@@ -370,9 +443,30 @@ bool interpret_path_operator(
         };
         interpreter.pending_rectangles.push_back(
             {map(x, y), map(x + w, y), map(x + w, y + h), map(x, y + h)});
+        if (interpreter.pending_line_start) {
+            interpreter.pending_path_has_other = true;
+        }
         return true;
     }
-    if (op == "m" || op == "l" || op == "c" || op == "v" || op == "y" || op == "h") {
+    const Matrix& m = state.ctm;
+    const auto to_page = [&m](Point p) {
+        return Point{p.x * m[0] + p.y * m[2] + m[4], p.x * m[1] + p.y * m[3] + m[5]};
+    };
+    if (op == "m" || op == "l") {
+        const auto x = number_at(operands, operands.size() - 2);
+        const auto y = number_at(operands, operands.size() - 1);
+        const bool first_point = op == "m" && !interpreter.pending_line_start &&
+                                 interpreter.pending_rectangles.empty();
+        const bool second_point =
+            op == "l" && interpreter.pending_line_start && !interpreter.pending_line_end;
+        if (operands.size() >= 2 && x && y && (first_point || second_point)) {
+            (first_point ? interpreter.pending_line_start : interpreter.pending_line_end) = Point{*x, *y};
+        } else {
+            interpreter.pending_path_has_other = true;
+        }
+        return true;
+    }
+    if (op == "c" || op == "v" || op == "y" || op == "h") {
         interpreter.pending_path_has_other = true;
         return true;
     }
@@ -382,26 +476,204 @@ bool interpret_path_operator(
     if (!ends) {
         return false;
     }
-    if (fills && !interpreter.pending_path_has_other) {
+    const bool shown = !inside_hidden_content(interpreter);
+    const auto add_mark = [&](const std::array<Point, 4>& corners, const layout::TextColor& colour) {
+        interpreter.content.shape_marks.push_back(ShapeMark{
+            .origin = located.location.origin,
+            .range_start = located.location.range_start,
+            .range_end = located.location.range_end,
+            .operation_index = located.location.operation_index,
+            .colour = colour,
+            .corners = corners,
+            .fill_alpha = state.fill_alpha,
+            .kind = shape_kind(interpreter),
+        });
+    };
+    const bool rectangles_only =
+        !interpreter.pending_path_has_other && !interpreter.pending_line_start;
+    if (shown && fills && rectangles_only) {
         for (const auto& corners : interpreter.pending_rectangles) {
-            interpreter.content.shape_marks.push_back(ShapeMark{
-                .origin = located.location.origin,
-                .range_start = located.location.range_start,
-                .range_end = located.location.range_end,
-                .operation_index = located.location.operation_index,
-                .colour = state.fill_color,
-                .corners = corners,
-                .fill_alpha = state.fill_alpha,
-                .kind = shape_kind(interpreter),
-            });
+            add_mark(corners, state.fill_color);
+        }
+    }
+    // A stroked straight segment (an underline or strike-through drawn as a
+    // line): the band it covers, half the line width on each side.
+    if (shown && op == "S" && !interpreter.pending_path_has_other &&
+        interpreter.pending_rectangles.empty() && interpreter.pending_line_start &&
+        interpreter.pending_line_end) {
+        const Point a = *interpreter.pending_line_start;
+        const Point b = *interpreter.pending_line_end;
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length > 0 && std::isfinite(length)) {
+            const float half = std::max(state.line_width, 0.0F) / 2.0F;
+            const Point normal{-(b.y - a.y) / length * half, (b.x - a.x) / length * half};
+            add_mark(
+                {to_page({a.x - normal.x, a.y - normal.y}),
+                 to_page({b.x - normal.x, b.y - normal.y}),
+                 to_page({b.x + normal.x, b.y + normal.y}),
+                 to_page({a.x + normal.x, a.y + normal.y})},
+                state.stroke_color);
         }
     }
     interpreter.pending_rectangles.clear();
     interpreter.pending_path_has_other = false;
+    interpreter.pending_line_start.reset();
+    interpreter.pending_line_end.reset();
     return true;
 }
 
 } // namespace
+
+namespace {
+
+std::optional<float> dictionary_number(const ContentDictionary& dict, std::string_view key) {
+    const ContentToken* token = dict.find(key);
+    const float* number = token != nullptr ? token->number() : nullptr;
+    return number != nullptr && std::isfinite(*number) ? std::optional<float>(*number) : std::nullopt;
+}
+
+std::vector<float> dictionary_numbers(const ContentDictionary& dict, std::string_view key) {
+    std::vector<float> out;
+    const ContentToken* token = dict.find(key);
+    if (const ContentArray* array = token != nullptr ? token->array() : nullptr) {
+        for (const ContentToken& item : array->items) {
+            if (const float* number = item.number(); number != nullptr && std::isfinite(*number)) {
+                out.push_back(*number);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint64_t> counts(const std::vector<float>& numbers) {
+    std::vector<std::uint64_t> out;
+    for (const float n : numbers) {
+        if (n >= 0) {
+            out.push_back(static_cast<std::uint64_t>(n));
+        }
+    }
+    return out;
+}
+
+layout::SavedParagraph saved_paragraph(const ContentDictionary& dict) {
+    layout::SavedParagraph p;
+    const std::vector<float> spacing = dictionary_numbers(dict, "S");
+    if (spacing.size() == 2 && (spacing[0] == 1 || spacing[0] == 2)) {
+        p.line_spacing_kind = static_cast<std::uint32_t>(spacing[0]);
+        p.line_spacing = spacing[1];
+    }
+    p.space_before = dictionary_number(dict, "B").value_or(0);
+    p.space_after = dictionary_number(dict, "AF").value_or(0);
+    p.left_indent = dictionary_number(dict, "L").value_or(0);
+    p.right_indent = dictionary_number(dict, "R").value_or(0);
+    p.first_line_indent = dictionary_number(dict, "I");
+    if (const auto kind = dictionary_number(dict, "K"); kind && (*kind == 0 || *kind == 1)) {
+        p.list_kind = static_cast<std::uint8_t>(*kind);
+        p.list_level = static_cast<std::uint8_t>(std::clamp(dictionary_number(dict, "LV").value_or(0), 0.0F, 8.0F));
+    }
+    return p;
+}
+
+} // namespace
+
+std::shared_ptr<const layout::SavedBlockLayout> read_saved_block_layout(const ContentDictionary& properties) {
+    if (dictionary_number(properties, "V") != 1.0F) {
+        return nullptr;
+    }
+    auto saved = std::make_shared<layout::SavedBlockLayout>();
+    const std::vector<float> origin = dictionary_numbers(properties, "O");
+    if (origin.size() == 2) {
+        saved->origin = {origin[0], origin[1]};
+    }
+    saved->width = dictionary_number(properties, "W").value_or(0);
+    saved->alignment = static_cast<std::uint8_t>(std::clamp(dictionary_number(properties, "A").value_or(0), 0.0F, 3.0F));
+    saved->line_spacing = dictionary_number(properties, "LS").value_or(0);
+    saved->reference_size = dictionary_number(properties, "LZ").value_or(0);
+    saved->first_line_indent = dictionary_number(properties, "FI").value_or(0);
+    saved->max_height = dictionary_number(properties, "H");
+    if (const auto fit = dictionary_number(properties, "Fit")) {
+        saved->fit_allowed = 1;
+        saved->fit_scale = *fit;
+    }
+    saved->line_breaks = counts(dictionary_numbers(properties, "LB"));
+    saved->removed_spaces = counts(dictionary_numbers(properties, "WB"));
+    const ContentToken* paragraphs = properties.find("P");
+    if (const ContentArray* list = paragraphs != nullptr ? paragraphs->array() : nullptr) {
+        for (const ContentToken& item : list->items) {
+            if (const ContentDictionary* dict = item.dictionary()) {
+                saved->paragraphs.push_back(saved_paragraph(*dict));
+            }
+        }
+    }
+    return saved;
+}
+
+bool optional_content_hidden(ContentInterpreter& interpreter, const pdf::Object& value) {
+    const pdf::Document& document = *interpreter.document;
+    if (!interpreter.layer_states) {
+        interpreter.layer_states = advanced::visibility_states(document, "View");
+    }
+    const advanced::LayerStates& states = *interpreter.layer_states;
+    const auto is_off = [&](pdf::ObjectId id) {
+        const auto found = states.find(id);
+        return found != states.end() && !found->second;
+    };
+    const auto resolved = document.dereference(value);
+    if (!resolved) {
+        return false;
+    }
+    const pdf::Dictionary* dict = pdf::dictionary_of(*resolved->object);
+    if (dict == nullptr) {
+        return false;
+    }
+    const pdf::Object* type = dict->get("Type");
+    const std::string_view kind = type != nullptr ? type->as_name().value_or("") : "";
+    if (kind == "OCG") {
+        return resolved->last_id && is_off(*resolved->last_id);
+    }
+    if (kind != "OCMD") {
+        return false;
+    }
+    // A membership dictionary: its groups and the policy that combines them.
+    std::vector<pdf::ObjectId> groups;
+    if (const pdf::Object* ocgs = dict->get("OCGs")) {
+        if (const auto id = ocgs->as_reference()) {
+            const auto target = document.get_object(*id);
+            const auto array = target ? (*target)->as_array() : std::unexpected(pdf::ObjectError{});
+            if (array) {
+                for (const pdf::Object& item : (*array)->items) {
+                    if (const auto member = item.as_reference()) {
+                        groups.push_back(*member);
+                    }
+                }
+            } else {
+                groups.push_back(*id);
+            }
+        } else if (const auto array = ocgs->as_array()) {
+            for (const pdf::Object& item : (*array)->items) {
+                if (const auto member = item.as_reference()) {
+                    groups.push_back(*member);
+                }
+            }
+        }
+    }
+    if (groups.empty()) {
+        return false;
+    }
+    const pdf::Object* policy = dict->get("P");
+    const std::string_view p = policy != nullptr ? policy->as_name().value_or("AnyOn") : "AnyOn";
+    const auto off = static_cast<std::size_t>(std::count_if(groups.begin(), groups.end(), is_off));
+    if (p == "AllOn") {
+        return off > 0;
+    }
+    if (p == "AnyOff") {
+        return off == 0;
+    }
+    if (p == "AllOff") {
+        return off < groups.size();
+    }
+    return off == groups.size();
+}
 
 bool interpret_text_operator(
     ContentInterpreter& interpreter,

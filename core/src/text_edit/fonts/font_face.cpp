@@ -14,7 +14,7 @@
 namespace quorvane::core::text_edit::fonts {
 
 struct FontFace::State {
-    std::string bytes{};
+    FontBytes bytes{};
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     mutable std::mutex mutex{};
@@ -31,6 +31,14 @@ bool has_table(FT_Face face, FT_ULong tag) {
 } // namespace
 
 std::shared_ptr<FontFace> FontFace::open(std::string bytes, std::uint32_t face_index) {
+    return open(font_bytes_of_text(std::move(bytes)), face_index);
+}
+
+const FontBytes& FontFace::bytes() const {
+    return state_->bytes;
+}
+
+std::shared_ptr<FontFace> FontFace::open(FontBytes bytes, std::uint32_t face_index) {
     auto state = std::make_unique<State>();
     state->bytes = std::move(bytes);
     if (FT_Init_FreeType(&state->library) != 0) {
@@ -38,8 +46,8 @@ std::shared_ptr<FontFace> FontFace::open(std::string bytes, std::uint32_t face_i
     }
     if (FT_New_Memory_Face(
             state->library,
-            reinterpret_cast<const FT_Byte*>(state->bytes.data()),
-            static_cast<FT_Long>(state->bytes.size()),
+            state->bytes.data.data(),
+            static_cast<FT_Long>(state->bytes.data.size()),
             static_cast<FT_Long>(face_index),
             &state->face) != 0) {
         FT_Done_FreeType(state->library);

@@ -1,13 +1,16 @@
-// A font program opened with FreeType over bytes it owns: the look-ups the
-// font loaders need (cmap subtables, glyph names, advances, outlines, CFF
-// encodings and CID charsets). One face may be shared by several threads:
-// every call takes the face's own lock, since FreeType faces are not
+// A font program opened with FreeType over shared, read-only bytes: the
+// look-ups the font loaders need (cmap subtables, glyph names, advances,
+// outlines, CFF encodings and CID charsets). One face may be shared by several
+// threads: every call takes the face's own lock, since FreeType faces are not
 // thread-safe.
 #pragma once
+
+#include "core/src/font_mapping/font_bytes.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +24,19 @@ struct CharmapInfo {
     long format = -1; // -1 for a charmap FreeType builds itself (no 'cmap' table)
 };
 
+// Font bytes are shared, never copied, between the font-file cache, parsed
+// faces and font programs.
+using font_mapping::font_bytes_built_in;
+using font_mapping::font_bytes_of_file;
+using font_mapping::font_bytes_of_text;
+using font_mapping::FontBytes;
+
 class FontFace {
 public:
-    // Nothing when FreeType cannot open face `face_index` of the bytes.
+    // Nothing when FreeType cannot open face `face_index` of the bytes. The
+    // face keeps a share of the bytes, not a copy.
+    [[nodiscard]] static std::shared_ptr<FontFace>
+    open(FontBytes bytes, std::uint32_t face_index = 0);
     [[nodiscard]] static std::shared_ptr<FontFace>
     open(std::string bytes, std::uint32_t face_index = 0);
     ~FontFace();
@@ -40,6 +53,8 @@ public:
     [[nodiscard]] bool has_cmap_table() const { return cmap_; }
     [[nodiscard]] bool cid_keyed() const { return cid_keyed_; }
     [[nodiscard]] const std::vector<CharmapInfo>& charmaps() const { return charmaps_; }
+    // The font file the face was opened from.
+    [[nodiscard]] const FontBytes& bytes() const;
 
     // Glyph of `code` in charmap `index`; 0 when unmapped.
     [[nodiscard]] std::uint32_t charmap_glyph(std::size_t index, std::uint32_t code) const;

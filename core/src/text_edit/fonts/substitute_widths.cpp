@@ -15,8 +15,7 @@ std::shared_ptr<const FontFace> builtin(std::uint8_t family, bool bold, bool ita
     if (face.bytes.empty()) {
         return nullptr;
     }
-    return FontFace::open(
-        std::string(reinterpret_cast<const char*>(face.bytes.data()), face.bytes.size()));
+    return FontFace::open(font_bytes_built_in(face.bytes));
 }
 
 // The file's bytes are read once per process (the font-file cache).
@@ -26,7 +25,7 @@ file_face(const std::filesystem::path& path, std::uint32_t face_index) {
     if (!bytes) {
         return nullptr;
     }
-    return FontFace::open(std::string((*bytes)->begin(), (*bytes)->end()), face_index);
+    return FontFace::open(font_bytes_of_file(*bytes), face_index);
 }
 
 std::shared_ptr<const FontFace> face_of_file(const font_mapping::SubstituteFile& file) {

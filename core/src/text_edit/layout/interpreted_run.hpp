@@ -19,11 +19,25 @@
 
 namespace quorvane::core::text_edit::layout {
 
+// Where an /ActualText string written inline after a BDC tag lies: in piece
+// `piece` of the page's /Contents, or in the content of form `form` (reached by
+// `form_path`), from the string's opening delimiter to just after its end.
+struct ReplacementTextLocation {
+    std::size_t piece = 0;
+    std::optional<pdf::ObjectId> form{};
+    std::vector<std::string> form_path{};
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    friend bool operator==(const ReplacementTextLocation&, const ReplacementTextLocation&) = default;
+};
+
 // The /ActualText of the marked-content sequence a glyph lies in, shared by
-// all its glyphs: the text and the number of the sequence.
+// all its glyphs: the text and the number of the sequence, and where the
+// string lies when it was written inline (not taken from /Properties).
 struct ReplacementText {
     std::string text{};
     std::uint64_t sequence = 0;
+    std::optional<ReplacementTextLocation> location{};
 };
 
 struct InterpretedGlyph {

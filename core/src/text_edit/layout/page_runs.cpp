@@ -60,6 +60,7 @@ InterpretedRun run_of_shown_text(content::ShownText&& text) {
     run.lock_text = std::move(text.note);
     if (text.block) {
         run.block_id = text.block->sequence;
+        run.saved_layout = std::move(text.block->layout);
     }
     run.paragraph_index = text.paragraph_index;
     run.list_label = text.list_mark;
@@ -105,18 +106,21 @@ DecorationCandidate candidate_of_shape(const content::ShapeMark& mark) {
 
 InterpretedPageText interpret_page_text_runs(
     const pdf::Document& document,
-    std::string_view content_bytes,
+    const content::PageContents& contents,
     const pdf::Dictionary* resources,
     fonts::FontCache& cache) {
     content::ContentInterpreter interpreter =
         content::new_content_interpreter(document, content::cached_font_loader(cache, document));
     content::GraphicsState state = content::initial_page_graphics_state();
     content::GraphicsStateStack stack;
-    const content::ContentPiece piece{0, 0, content_bytes.size()};
+    const content::ContentPiece whole{0, 0, contents.bytes.size()};
+    const std::span<const content::ContentPiece> pieces =
+        contents.pieces.empty() ? std::span<const content::ContentPiece>(&whole, 1)
+                                : std::span<const content::ContentPiece>(contents.pieces);
     content::interpret_content_stream(
         interpreter,
-        content_bytes,
-        content::PageStream{std::span<const content::ContentPiece>(&piece, 1)},
+        std::string_view(contents.bytes),
+        content::PageStream{pieces},
         {},
         resources,
         state,

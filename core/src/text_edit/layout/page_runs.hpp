@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/src/pdf/document.hpp"
+#include "core/src/text_edit/content/content.hpp"
 #include "core/src/pdf/object.hpp"
 #include "core/src/text_edit/fonts/font_cache.hpp"
 #include "core/src/text_edit/layout/decorate.hpp"
@@ -22,17 +23,18 @@ struct InterpretedPageText {
     std::unordered_map<pdf::ObjectId, std::uint64_t, pdf::ObjectIdHash> form_draw_counts{};
 };
 
-// Interprets `content` (the page's joined content bytes) with `resources`
-// (none: no resources), loading fonts through `cache`. A run inside a form
+// Interprets `contents` (the page's /Contents streams joined, with where each
+// one lies, so that an operator split across two streams is noted) with
+// `resources` (none: no resources), loading fonts through `cache`. Text and
+// shapes of layers that are off by default are left out. A run inside a form
 // XObject the page draws two or more times that has no lock text yet gets
 // "XObject de formulaire dessiné plusieurs fois sur la page". Never fails.
-// Reduced: only filled rectangles are offered as decoration candidates (not
-// stroked lines); layer (optional content) visibility is not consulted; the
-// program's saved block layouts and paragraph indices are not decoded from
-// its marks.
+// Filled rectangles and stroked straight segments are offered as decoration
+// candidates. Runs of the program's own blocks carry the layout saved in the
+// block's mark and their paragraph index.
 [[nodiscard]] InterpretedPageText interpret_page_text_runs(
     const pdf::Document& document,
-    std::string_view content,
+    const content::PageContents& contents,
     const pdf::Dictionary* resources,
     fonts::FontCache& cache);
 

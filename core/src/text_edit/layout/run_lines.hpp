@@ -1,8 +1,7 @@
-// Line building: the runs of a page cut into pieces at wide gaps and gathered
-// into lines along their baselines, in reading order (orientation, then from
-// the top down, then along the line), with the helpers block building asks
-// of them: runs drawn twice to look bold, leading list markers and the next
-// column start of a text object.
+// The line pieces of a page (text_edit/layout/lines) in the form block
+// building reads them: one RunLine per piece, one segment per fragment, with
+// the helpers block building asks of them: runs drawn twice to look bold,
+// leading list markers and the next column start of a text object.
 #pragma once
 
 #include "core/src/text_edit/layout/interpreted_run.hpp"
@@ -45,26 +44,18 @@ struct RunLine {
     bool right_to_left = false;
 };
 
-// The page's lines in reading order. Runs whose axes are unusable, and runs
-// that repeat an earlier run at the same place, give no line. Never fails.
-// Reduced: reading order is top-down by baseline per orientation, lines of
-// different columns on one baseline are separate lines ordered left to right;
-// no column-first ordering.
-[[nodiscard]] std::vector<RunLine> break_runs_into_lines(std::span<const InterpretedRun> runs);
+// The page's line pieces (break_runs_into_lines) in reading order, as lines.
+[[nodiscard]] std::vector<RunLine> build_run_lines(std::span<const InterpretedRun> runs);
 
-// Per run: the index of an earlier run that shows the same codes at the same
-// place (first glyphs within a tenth of the font size), or none.
+// Per run: the earlier run it prints again at the same place (find_duplicate_runs).
 [[nodiscard]] std::vector<std::optional<std::size_t>>
 find_repeated_runs(std::span<const InterpretedRun> runs);
 
 // The line's leading list marker: its first word when white space (or a gap
-// wider than 0.15 × the line's size) follows it and it is a bullet or a number,
-// letter or roman numeral with punctuation ("1.", "a)", "(iv)", "•").
+// wider than 0.15 × the line's size) follows it and it is a list label
+// (is_list_label: "1.", "a)", "(iv)", "•").
 [[nodiscard]] std::optional<std::string>
 line_list_marker(const RunLine& line, std::span<const InterpretedRun> runs);
-
-// Whether `word` is a list marker by the test above.
-[[nodiscard]] bool is_list_marker_text(std::string_view word);
 
 using LineGroups = std::unordered_map<std::uint64_t, std::vector<std::size_t>>;
 

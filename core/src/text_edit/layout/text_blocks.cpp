@@ -495,7 +495,7 @@ TextBlock finish_block(
 } // namespace
 
 std::vector<TextBlock> build_text_blocks(std::span<const InterpretedRun> runs) {
-    const std::vector<RunLine> lines = break_runs_into_lines(runs);
+    const std::vector<RunLine> lines = build_run_lines(runs);
     if (lines.empty()) {
         return {};
     }

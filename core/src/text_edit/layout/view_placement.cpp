@@ -23,6 +23,23 @@ std::array<float, 2> page_to_view(const ViewPlacement& placement, std::array<flo
     }
 }
 
+std::array<float, 2> view_to_page(const ViewPlacement& placement, std::array<float, 2> v) {
+    const auto& [x0, y0, x1, y1] = placement.box;
+    const float k = placement.scale;
+    const float x = v[0] / k;
+    const float y = v[1] / k;
+    switch (placement.rotation & 3U) {
+    case 1:
+        return {x0 + y, y0 + x};
+    case 2:
+        return {x1 - x, y0 + y};
+    case 3:
+        return {x1 - y, y1 - x};
+    default:
+        return {x0 + x, y1 - y};
+    }
+}
+
 std::array<float, 4>
 page_rect_to_view(const ViewPlacement& placement, const std::array<float, 4>& rect) {
     constexpr float inf = std::numeric_limits<float>::infinity();

@@ -15,6 +15,8 @@ struct ViewPlacement {
 
 // The view point of the page point `p`.
 [[nodiscard]] std::array<float, 2> page_to_view(const ViewPlacement& placement, std::array<float, 2> p);
+// The page point of the view point `v`: the inverse of page_to_view.
+[[nodiscard]] std::array<float, 2> view_to_page(const ViewPlacement& placement, std::array<float, 2> v);
 
 // min x, min y, max x, max y of the view points of the four corners of a page
 // rectangle (min x, min y, max x, max y).

@@ -1,5 +1,7 @@
 #include "core/src/text_edit/api/font_registry.hpp"
 
+#include "core/src/font_mapping/builtin_faces.hpp"
+#include "core/src/font_mapping/font_mapping.hpp"
 #include "core/src/font_mapping/installed_font_scan.hpp"
 #include "core/src/text_edit/fonts/font_face.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -58,6 +60,10 @@ TEST(FontRegistry, EachFaceParsedOnceAndFoundByIdentity) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(lookup_face(builtin(3)).get(), first.get());
+    // A built-in face reads the program's own copy of the file.
+    const auto entry = font_mapping::builtin_face(3, false, false);
+    EXPECT_EQ(first->face().bytes().data.data(), entry.bytes.data());
+    EXPECT_EQ(first->face().bytes().data.size(), entry.bytes.size());
     // Family 6 reads the Liberation Sans files but is a key of its own.
     const auto six = embedded_fallback_font(builtin(6));
     EXPECT_NE(six.get(), embedded_fallback_font(builtin(0)).get());
@@ -109,16 +115,19 @@ TEST(InstalledSubstituteFont, ReadOnceRegisteredAndStyledFromTheRecord) {
     EXPECT_TRUE(face->info().fixed_pitch);
     ASSERT_TRUE(face->record());
     EXPECT_EQ(face->record()->family, "DejaVu Sans Mono");
+    // The face reads the font-file cache's buffer itself, not a copy of it.
+    const auto kept = font_mapping::cached_font_file_lookup(temp / "m.ttf");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(face->face().bytes().data.data(), kept->data());
+    EXPECT_EQ(face->face().bytes().data.size(), kept->size());
+    EXPECT_EQ(face->face().bytes().owner.get(), static_cast<const void*>(kept.get()));
     fs::remove(temp / "m.ttf"); // the bytes were kept: a second request needs no file
     EXPECT_EQ(installed_substitute_font(faces[0]).get(), face.get());
     // Without a record the flags come from the font's own tables.
     const std::string bytes =
         quorvane::testing::read_file_bytes("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
     const auto serif = build_face(
-        FaceKey{InstalledFaceKey{"/x.ttf", 0}},
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        "X",
-        nullptr);
+        FaceKey{InstalledFaceKey{"/x.ttf", 0}}, fonts::font_bytes_of_text(bytes), "X", nullptr);
     ASSERT_NE(serif, nullptr);
     EXPECT_TRUE(serif->info().bold);
     EXPECT_FALSE(serif->info().italic);

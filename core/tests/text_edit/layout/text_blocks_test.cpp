@@ -150,7 +150,7 @@ TEST(TextBlocks, BulletsNeverContinueABlock) {
 
 TEST(TextBlocks, RunDrawnTwiceIsAnOverprintOfTheLine) {
     auto runs = runs_of({{"Bold", 72, 700}});
-    runs.push_back(text_run("Bold", 72.3F, 700));
+    runs.push_back(text_run("Bold", 72.3F, 700, 10, runs[0].style.font)); // the same font object
     const auto blocks = build_text_blocks(runs);
     ASSERT_EQ(shape(blocks), std::vector<std::size_t>{1});
     EXPECT_EQ(blocks[0].lines[0].overprint_segments, (std::vector<OverprintSegment>{{0, 4, 1, 0}}));

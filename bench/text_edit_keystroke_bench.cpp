@@ -32,11 +32,12 @@ namespace {
 namespace core = quorvane::core;
 namespace api = core::text_edit::api;
 
-const char* const words[] = {
-    "engine", "page",   "render", "document", "layer", "object", "stream",  "font",   "glyph",
-    "table",  "figure", "value",  "measure",  "result", "compare", "open",  "close",  "draw",
-    "text",   "line",   "column", "margin",   "section", "chapter", "reference", "index", "matrix",
-    "vector", "field",  "outline", "bookmark", "image", "colour", "space",  "pixel",  "buffer"};
+const char* const words[] = {"engine",    "page",   "render",  "document", "layer",   "object",
+                             "stream",    "font",   "glyph",   "table",    "figure",  "value",
+                             "measure",   "result", "compare", "open",     "close",   "draw",
+                             "text",      "line",   "column",  "margin",   "section", "chapter",
+                             "reference", "index",  "matrix",  "vector",   "field",   "outline",
+                             "bookmark",  "image",  "colour",  "space",    "pixel",   "buffer"};
 
 constexpr float font_size = 7;
 constexpr float leading = 8.4F;
@@ -77,9 +78,8 @@ std::string generate_page() {
     std::vector<std::string> objects;
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    objects.push_back(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R >> >> >>");
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                      "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R >> >> >>");
     std::string content = "BT /F2 12 Tf 54 750 Td (Dense page of the keystroke benchmark) Tj ET\n";
     write_column(content, rng, 54, 730);
     write_column(content, rng, 312, 730);
@@ -143,7 +143,8 @@ Setup make_setup() {
             best_glyphs = layout->model.glyphs.size();
         }
     }
-    auto editor = api::open_page_text_editing(*out.document, api::TextBlockRef{0, best, loaded->revision});
+    auto editor =
+        api::open_page_text_editing(*out.document, api::TextBlockRef{0, best, loaded->revision});
     if (!editor) {
         out.failure = core::error::to_string(editor.error());
         return out;
@@ -204,7 +205,8 @@ BENCHMARK(BM_KeystrokeWithLiveDisplay)
 
 double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
 }
 

@@ -4,6 +4,7 @@
 #include "app/src/lib/program_entry.hpp"
 #include "app/src/ui/platform/message_box.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/src/support/heap.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <cstdio>
@@ -28,6 +29,10 @@ void report_fault(const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Page text, layouts and images are built and dropped page after page:
+    // keeping freed heap memory for reuse spares the faults of handing it back
+    // and taking it again each time. Before any thread starts.
+    quorvane::core::support::keep_freed_heap_memory();
     try {
         return quorvane::app::lib::run_program(argc, argv);
     } catch (const std::exception& e) {

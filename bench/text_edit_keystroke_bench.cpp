@@ -13,6 +13,7 @@
 #include "core/src/text_edit/api/commands.hpp"
 #include "core/src/text_edit/api/document.hpp"
 #include "core/src/text_edit/api/editor.hpp"
+#include "core/tests/support/pdf_builder.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -75,34 +76,26 @@ void write_column(std::string& out, std::mt19937& rng, float x, float top) {
 
 std::string generate_page() {
     std::mt19937 rng(4321);
-    std::vector<std::string> objects;
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-    objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                      "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R >> >> >>");
     std::string content = "BT /F2 12 Tf 54 750 Td (Dense page of the keystroke benchmark) Tj ET\n";
     write_column(content, rng, 54, 730);
     write_column(content, rng, 312, 730);
-    objects.push_back(
-        fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size(), content));
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R /F4 8 0 R >> >> >>");
+    b.add_stream(4, "<< >>", content);
+    int object = 5;
     for (const char* name : {"Times-Roman", "Times-Bold", "Helvetica", "Courier"}) {
-        objects.push_back(fmt::format(
-            "<< /Type /Font /Subtype /Type1 /BaseFont /{} /Encoding /WinAnsiEncoding >>", name));
+        b.add(
+            object++,
+            fmt::format(
+                "<< /Type /Font /Subtype /Type1 /BaseFont /{} /Encoding /WinAnsiEncoding >>",
+                name));
     }
-    std::string out = "%PDF-1.7\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
-    }
-    const std::size_t xref = out.size();
-    out += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
-    for (const std::size_t offset : offsets) {
-        out += fmt::format("{:010} 00000 n \n", offset);
-    }
-    out += fmt::format(
-        "trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", objects.size() + 1, xref);
-    return out;
+    return b.build("<< /Root 1 0 R >>");
 }
 
 struct Setup {

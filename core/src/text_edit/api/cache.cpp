@@ -259,14 +259,18 @@ std::expected<PageTextLayout, error::CoreError> build_page_text_layout(
     // The page's blocks share their fonts: each character is measured through
     // a font once per page.
     layout::MeasurementCache measurements;
+    // Each glyph's advance as block building measured it, reused to keep the
+    // block's source line breaks instead of measuring it again.
+    std::vector<float> advances;
     for (std::size_t b = 0; b < result.blocks.size(); ++b) {
         const layout::TextBlock& block = result.blocks[b];
         std::optional<layout::BlockLayout> block_layout =
-            layout::build_block_layout(block, runs, &measurements);
+            layout::build_block_layout(block, runs, &measurements, &advances);
         std::vector<layout::DecorationSource> decorations;
         if (block_layout) {
             if (block_layout->frame.restored == 0 && !block.lines.empty()) {
-                layout::keep_source_line_breaks(*block_layout, block.lines.size(), &measurements);
+                layout::keep_source_line_breaks(
+                    *block_layout, block.lines.size(), &measurements, &advances);
             }
             layout::normalise_block_styles(block_layout->model);
             layout::fold_tj_word_spacing(block_layout->model, emulating);

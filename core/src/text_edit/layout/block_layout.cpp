@@ -202,7 +202,8 @@ void mark_forced_line_ends(
     const TextBlock& block,
     float width,
     float t,
-    std::span<const float> measured) {
+    std::vector<float>& measured,
+    MeasurementCache& cache) {
     struct Forced {
         std::size_t v = 0;
         std::size_t next_start = 0;
@@ -229,17 +230,26 @@ void mark_forced_line_ends(
             }
         }
     }
+    // From the last line up, so that the indices still to come stay valid;
+    // `measured` follows the glyphs.
     for (auto it = forced.rbegin(); it != forced.rend(); ++it) {
         if (it->separator && it->v + 1 == it->next_start && !model.glyphs[it->v].source_line) {
             convert_break_to_line_separator(model, it->v);
+            measured[it->v] = measure_model_glyph(model, &cache, it->v);
         } else {
             insert_separator(model, it->next_start);
+            measured.insert(
+                measured.begin() + static_cast<std::ptrdiff_t>(it->next_start),
+                measure_model_glyph(model, &cache, it->next_start));
         }
     }
 }
 
 std::optional<BlockLayout> infer_block_layout(
-    const TextBlock& block, std::span<const InterpretedRun> runs, MeasurementCache* measurements) {
+    const TextBlock& block,
+    std::span<const InterpretedRun> runs,
+    MeasurementCache* measurements,
+    std::vector<float>* glyph_advances) {
     std::optional<GlyphModel> built = build_glyph_model(block.lines, runs, false, 0);
     if (!built) {
         return std::nullopt;
@@ -252,10 +262,10 @@ std::optional<BlockLayout> infer_block_layout(
     Lines lines{built->line_starts, model.glyphs.size()};
     // Styles are settled from here on: every glyph is measured once.
     std::vector<float> measured(model.glyphs.size());
+    MeasurementCache own;
+    MeasurementCache& cache = measurements != nullptr ? *measurements : own;
+    cache.forget_styles();
     {
-        MeasurementCache own;
-        MeasurementCache& cache = measurements != nullptr ? *measurements : own;
-        cache.forget_styles();
         const MeasureContext context{model.glyphs, model.styles, &cache};
         for (std::size_t i = 0; i < measured.size(); ++i) {
             measured[i] = measure_glyph_cached(context, i).advance;
@@ -286,10 +296,13 @@ std::optional<BlockLayout> infer_block_layout(
         }
     }
     if (lines.starts.size() >= 2) {
-        mark_forced_line_ends(model, lines, block, width, t, measured);
+        mark_forced_line_ends(model, lines, block, width, t, measured, cache);
     }
     frame->width = width;
     frame->restored = 0;
+    if (glyph_advances != nullptr) {
+        *glyph_advances = std::move(measured);
+    }
     return BlockLayout{std::move(model), 0, 1.0F, *frame};
 }
 
@@ -517,13 +530,19 @@ restorable_layout(const TextBlock& block, std::span<const InterpretedRun> runs) 
 } // namespace
 
 std::optional<BlockLayout> build_block_layout(
-    const TextBlock& block, std::span<const InterpretedRun> runs, MeasurementCache* measurements) {
+    const TextBlock& block,
+    std::span<const InterpretedRun> runs,
+    MeasurementCache* measurements,
+    std::vector<float>* glyph_advances) {
+    if (glyph_advances != nullptr) {
+        glyph_advances->clear();
+    }
     if (const SavedBlockLayout* saved = restorable_layout(block, runs)) {
         if (std::optional<BlockLayout> restored = restore_block_layout(block, runs, *saved)) {
             return restored;
         }
     }
-    return infer_block_layout(block, runs, measurements);
+    return infer_block_layout(block, runs, measurements, glyph_advances);
 }
 
 std::optional<BlockFrame>

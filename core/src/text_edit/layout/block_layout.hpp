@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvane::core::text_edit::layout {
 
@@ -28,11 +29,15 @@ struct BlockLayout {
 };
 
 // `measurements` (may be null) lends its font level to measuring; one cache
-// may serve every block of a page.
+// may serve every block of a page. `advances` (may be null) receives the
+// advance of each glyph of an inferred layout's model, as it was measured,
+// so that later line breaking need not measure again; it is left empty for a
+// restored layout.
 [[nodiscard]] std::optional<BlockLayout> build_block_layout(
     const TextBlock& block,
     std::span<const InterpretedRun> runs,
-    MeasurementCache* measurements = nullptr);
+    MeasurementCache* measurements = nullptr,
+    std::vector<float>* advances = nullptr);
 
 [[nodiscard]] std::optional<BlockFrame>
 compute_block_frame(const TextBlock& block, std::span<const InterpretedRun> runs);

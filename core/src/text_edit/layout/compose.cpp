@@ -266,6 +266,8 @@ struct Composer {
     const BlockFrame& frame;
     MeasurementCache* cache = nullptr; // own_cache unless the caller keeps one
     MeasurementCache own_cache{};
+    // Each glyph's advance when the caller measured them already, else empty.
+    std::span<const float> known_advances{};
     std::vector<Range> ranges{};
     std::vector<ParagraphGeometry> geometry{};
     std::vector<LineSpan> spans{};
@@ -274,6 +276,10 @@ struct Composer {
         return measure_glyph_cached(
             MeasureContext{model.glyphs, model.styles, cache != nullptr ? cache : &own_cache},
             glyph);
+    }
+
+    float advance(std::size_t glyph) {
+        return glyph < known_advances.size() ? known_advances[glyph] : measure(glyph).advance;
     }
 
     // Paragraphs, their geometry and the line spans of each.
@@ -359,7 +365,7 @@ struct Composer {
         std::vector<float> prefix{0};
         for (std::size_t j = 0; j < n; ++j) {
             chars.push_back(model.glyphs[s + j].code_point);
-            prefix.push_back(prefix.back() + measure(s + j).advance);
+            prefix.push_back(prefix.back() + advance(s + j));
         }
         const std::vector<Opportunity> opportunities = break_opportunities(chars);
         const float tolerance = std::fabs(frame.width) * 0.002f + 0.05f;
@@ -750,9 +756,15 @@ ComposedBlock compose_paragraph_lines(const LayoutModel& model, const BlockFrame
     return composer.compose();
 }
 
-std::vector<LineRange>
-compose_line_ranges(const LayoutModel& model, const BlockFrame& frame, MeasurementCache* cache) {
+std::vector<LineRange> compose_line_ranges(
+    const LayoutModel& model,
+    const BlockFrame& frame,
+    MeasurementCache* cache,
+    std::span<const float> advances) {
     Composer composer{model, frame, cache};
+    if (advances.size() == model.glyphs.size()) {
+        composer.known_advances = advances;
+    }
     composer.break_lines();
     std::vector<LineRange> out;
     out.reserve(composer.spans.size());

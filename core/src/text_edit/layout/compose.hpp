@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,13 +83,17 @@ compose_paragraph_lines(const LayoutModel& model, const BlockFrame& frame);
 // Where compose_paragraph_lines would end each line, without measuring line
 // heights or placing runs: the first and end glyph of each of its lines.
 // `cache` (may be null) keeps measurements between calls on one model whose
-// styles did not change.
+// styles did not change. `advances`, when it holds one value per glyph, is
+// each glyph's advance as measured for this model, and nothing is measured.
 struct LineRange {
     std::uint64_t first_glyph = 0;
     std::uint64_t end_glyph = 0;
 };
 [[nodiscard]] std::vector<LineRange> compose_line_ranges(
-    const LayoutModel& model, const BlockFrame& frame, MeasurementCache* cache = nullptr);
+    const LayoutModel& model,
+    const BlockFrame& frame,
+    MeasurementCache* cache = nullptr,
+    std::span<const float> advances = {});
 
 [[nodiscard]] std::pair<ComposedBlock, LayoutModel>
 compose_at_scale(const LayoutModel& model, const BlockFrame& frame, float scale);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quorvane::core::text_edit::layout {
@@ -59,15 +60,23 @@ std::optional<std::size_t> lost_break(
 } // namespace
 
 void keep_source_line_breaks(
-    BlockLayout& layout, std::size_t source_lines, MeasurementCache* measurements) {
+    BlockLayout& layout,
+    std::size_t source_lines,
+    MeasurementCache* measurements,
+    std::vector<float>* advances) {
     LayoutModel& model = layout.model;
     // Only line separators are added below: the styles, and so the
     // measurements, stay the same from one composition to the next.
     MeasurementCache own;
     MeasurementCache& cache = measurements != nullptr ? *measurements : own;
     cache.forget_styles();
+    const bool known = advances != nullptr && advances->size() == model.glyphs.size();
     for (std::size_t made = 0; made < source_lines;) {
-        const std::vector<LineRange> composed = compose_line_ranges(model, layout.frame, &cache);
+        const std::vector<LineRange> composed = compose_line_ranges(
+            model,
+            layout.frame,
+            &cache,
+            known ? std::span<const float>(*advances) : std::span<const float>());
         ++made;
         const std::optional<std::size_t> a = lost_break(model, composed, source_lines);
         if (!a) {
@@ -77,12 +86,20 @@ void keep_source_line_breaks(
             !model.glyphs[*a].source_line) {
             model.glyphs[*a].code_point = 0x2028;
             model.glyphs[*a].source_advance.reset();
+            if (known) {
+                (*advances)[*a] = measure_model_glyph(model, &cache, *a);
+            }
         } else {
             LayoutGlyph glyph;
             glyph.style = model.glyphs.empty() ? 0 : model.glyphs[*a > 0 ? std::min(*a, model.glyphs.size()) - 1 : 0].style;
             glyph.code_point = 0x2028;
-            model.glyphs.insert(
-                model.glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(*a, model.glyphs.size())), glyph);
+            const std::size_t at = std::min(*a, model.glyphs.size());
+            model.glyphs.insert(model.glyphs.begin() + static_cast<std::ptrdiff_t>(at), glyph);
+            if (known) {
+                advances->insert(
+                    advances->begin() + static_cast<std::ptrdiff_t>(at),
+                    measure_model_glyph(model, &cache, at));
+            }
         }
     }
 }

@@ -213,6 +213,10 @@ Measurement measure_glyph_cached(const MeasureContext& context, std::size_t inde
     return measurement;
 }
 
+float measure_model_glyph(const LayoutModel& model, MeasurementCache* cache, std::size_t index) {
+    return measure_glyph_cached(MeasureContext{model.glyphs, model.styles, cache}, index).advance;
+}
+
 void extend_bounds_with_span(
     Bounds& bounds,
     const LayoutToPage& mapping,

@@ -93,6 +93,9 @@ struct MeasureContext {
     MeasurementCache* cache = nullptr;
 };
 [[nodiscard]] Measurement measure_glyph_cached(const MeasureContext& context, std::size_t index);
+// The advance of one glyph of `model`, as measure_glyph_cached gives it.
+[[nodiscard]] float
+measure_model_glyph(const LayoutModel& model, MeasurementCache* cache, std::size_t index);
 
 struct Bounds {
     float min_x = 0;

@@ -1,4 +1,6 @@
 #include "core/src/text_edit/layout/block_layout.hpp"
+#include "core/src/text_edit/layout/edit.hpp"
+#include "core/src/text_edit/layout/measure.hpp"
 
 #include "core/tests/text_edit/layout/synthetic_runs.hpp"
 
@@ -107,21 +109,78 @@ TEST(BlockLayout, InferredFrameFollowsTheBlock) {
     EXPECT_FLOAT_EQ(layout->frame.width, 68);
 }
 
+// A block of source lines: each line one run, `extent` its page width.
+TextBlock lines_block(const std::vector<InterpretedRun>& runs, float width) {
+    TextBlock block;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        block.lines.push_back(BlockLine{
+            {{i, 0, runs[i].glyphs.size()}},
+            {},
+            runs[i].glyphs[0].position,
+            5.0F * static_cast<float>(runs[i].glyphs.size())});
+    }
+    block.width = width;
+    block.line_spacing = 12;
+    return block;
+}
+
 TEST(BlockLayout, ShortLineBeforeAFittingWordEndsByForce) {
     // Lines 1 and 2 are 100 wide; line 2 is short although "next" (20) would fit.
     const std::vector<InterpretedRun> runs{
         text_run("aaaaaaaaaaaaaaaaaaaa", 0, 700), text_run("short", 0, 688), text_run("next words", 0, 676)};
-    TextBlock block;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        block.lines.push_back(BlockLine{
-            {{i, 0, runs[i].glyphs.size()}}, {}, runs[i].glyphs[0].position,
-            5.0F * static_cast<float>(runs[i].glyphs.size())});
-    }
-    block.width = 100;
-    block.line_spacing = 12;
-    const auto layout = build_block_layout(block, runs);
+    const auto layout = build_block_layout(lines_block(runs, 100), runs);
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(layout_text(layout->model), U"aaaaaaaaaaaaaaaaaaaa short\u2028next words");
+}
+
+TEST(BlockLayout, MeasuredAdvancesFollowTheGlyphsThroughSourceBreakKeeping) {
+    // Blocks whose short lines become line breaks while the layout is
+    // inferred, or afterwards while the source breaks are kept.
+    struct Case {
+        const char* name;
+        std::vector<InterpretedRun> runs;
+        float width;
+    };
+    const std::vector<Case> cases{
+        {"forced while inferring",
+         {text_run("aaaaaaaaaaaaaaaaaaaa", 0, 700),
+          text_run("short", 0, 688),
+          text_run("next words", 0, 676)},
+         100},
+        {"short lines in a wide block",
+         {text_run("first", 0, 700),
+          text_run("second line", 0, 688),
+          text_run("x", 0, 676),
+          text_run("the last line of all", 0, 664)},
+         400},
+        // 90 wide, and the next word (5) after a space (5) would just fit:
+        // too close to the edge to end by force, so only composing finds it.
+        {"near the edge", {text_run("aaaaaaaaaaaaaaaaaa", 0, 700), text_run("b c", 0, 688)}, 100},
+        {"hyphen near the edge",
+         {text_run("aaaaaaaaaaaaaaaaa-", 0, 700), text_run("bb cc", 0, 688)},
+         100},
+    };
+    for (const Case& c : cases) {
+        const TextBlock block = lines_block(c.runs, c.width);
+        MeasurementCache cache;
+        std::vector<float> advances{1, 2, 3}; // emptied or replaced
+        auto with = build_block_layout(block, c.runs, &cache, &advances);
+        auto without = build_block_layout(block, c.runs);
+        ASSERT_TRUE(with.has_value() && without.has_value()) << c.name;
+        ASSERT_EQ(advances.size(), with->model.glyphs.size()) << c.name;
+        keep_source_line_breaks(*with, block.lines.size(), &cache, &advances);
+        keep_source_line_breaks(*without, block.lines.size());
+        // The same line breaks as when every glyph is measured again ...
+        EXPECT_EQ(layout_text(with->model), layout_text(without->model)) << c.name;
+        EXPECT_NE(layout_text(with->model).find(U'\u2028'), std::u32string::npos) << c.name;
+        // ... and the advances still those of the glyphs they stand beside.
+        ASSERT_EQ(advances.size(), with->model.glyphs.size()) << c.name;
+        for (std::size_t i = 0; i < advances.size(); ++i) {
+            const MeasureContext fresh{with->model.glyphs, with->model.styles, nullptr};
+            EXPECT_FLOAT_EQ(advances[i], measure_glyph_cached(fresh, i).advance)
+                << c.name << " " << i;
+        }
+    }
 }
 
 TEST(BlockLayout, DegenerateBlockHasNoLayout) {

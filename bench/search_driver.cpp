@@ -38,7 +38,7 @@ const char* const words[] = {
     "value", "measure", "result", "compare", "open", "close", "draw", "text", "line", "column", "margin",
     "section", "chapter", "reference", "index", "matrix", "vector", "field", "annotation", "outline", "bookmark",
     "signature", "image", "colour", "space", "resolution", "pixel", "buffer", "memory", "cache", "tree", "node",
-    "caf\xE9", "r\xE9sum\xE9", "na\xEFve", "\xE9l\xE8ve", "fa\xE7ade", "the", "of", "and", "a", "to", "in",
+    "caf\xE9", "r\xE9sum\xE9", "na\xEFve", "\xE9l\xE8ve", "fa\xE7" "ade", "the", "of", "and", "a", "to", "in",
 };
 
 std::string deflate(const std::string& data) {

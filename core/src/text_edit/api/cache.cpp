@@ -2,7 +2,7 @@
 
 #include "core/src/reduce/page_attributes.hpp"
 #include "core/src/support/utf8.hpp"
-#include "core/src/text_edit/api/bidi.hpp"
+#include "core/src/text_edit/layout/bidi.hpp"
 #include "core/src/text_edit/api/editing_fonts.hpp"
 #include "core/src/text_edit/content/content.hpp"
 #include "core/src/text_edit/fonts/standard14.hpp"
@@ -84,7 +84,7 @@ std::string block_key_text(
     if (block_layout) {
         if (block.right_to_left) {
             std::u32string visual;
-            for (const auto& [index, ch] : reorder_glyphs_bidi(block_layout->model.glyphs, true)) {
+            for (const auto& [index, ch] : layout::reorder_glyphs_bidi(block_layout->model.glyphs, true)) {
                 visual.push_back(ch);
             }
             return support::to_utf8(visual);

@@ -82,7 +82,7 @@ std::vector<FontCandidate> document_candidates(
 
 std::vector<FontCandidate> embedded_candidates(std::uint8_t family) {
     std::vector<FontCandidate> candidates;
-    for (const auto [bold, italic] :
+    for (const auto& [bold, italic] :
          {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         if (auto face = embedded_fallback_font(FaceKey{BuiltinFaceKey{bold, italic, family}})) {
             const bool face_bold = face->info().bold;

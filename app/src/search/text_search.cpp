@@ -98,7 +98,7 @@ void collect_batches(TextSearch& search) {
     }
 }
 
-// Step 5: whether a current result is now in place (false: nothing to show yet).
+// Whether a current result is now in place (false: nothing to show yet).
 bool choose_current(TextSearch& search) {
     if (search.current) {
         if (search.finished && search.results.empty()) {

@@ -15,47 +15,47 @@ std::int32_t scale_percent(std::int32_t step) {
 
 } // namespace
 
-MenuLabelText menu_label_text(const MenuLabelSpec& spec) {
+MenuLabelText menu_label_text(const MenuLabelSource& label) {
     MenuLabelText out;
-    switch (spec.kind) {
-    case MenuLabelSpec::Kind::Message:
-        out.borrowed = i18n::tr(spec.text);
+    switch (label.kind) {
+    case MenuLabelSource::Kind::Message:
+        out.borrowed = i18n::tr(label.text);
         out.is_borrowed = true;
         return out;
-    case MenuLabelSpec::Kind::MessageWithApp:
-        out.owned = i18n::tr_args(spec.text, {{"app", std::string(product_name)}});
+    case MenuLabelSource::Kind::MessageWithApp:
+        out.owned = i18n::tr_args(label.text, {{"app", std::string(product_name)}});
         break;
-    case MenuLabelSpec::Kind::StaticText:
-        out.owned = std::string(spec.text);
+    case MenuLabelSource::Kind::StaticText:
+        out.owned = std::string(label.text);
         break;
-    case MenuLabelSpec::Kind::ProductName:
+    case MenuLabelSource::Kind::ProductName:
         out.owned = std::string(product_name);
         break;
-    case MenuLabelSpec::Kind::UiScaleStep:
+    case MenuLabelSource::Kind::UiScaleStep:
         out.owned = i18n::tr_args(
             "prefs-scale-percent",
-            {{"percent", static_cast<double>(scale_percent(spec.scale_step))}});
+            {{"percent", static_cast<double>(scale_percent(label.scale_step))}});
         break;
     }
     return out;
 }
 
-std::string menu_author_id(const MenuLabelSpec& spec) {
-    switch (spec.kind) {
-    case MenuLabelSpec::Kind::ProductName:
+std::string menu_author_id(const MenuLabelSource& label) {
+    switch (label.kind) {
+    case MenuLabelSource::Kind::ProductName:
         return "menu.app";
-    case MenuLabelSpec::Kind::UiScaleStep:
-        return fmt::format("menu.ui-scale-{}", scale_percent(spec.scale_step));
-    case MenuLabelSpec::Kind::Message:
-    case MenuLabelSpec::Kind::MessageWithApp: {
-        std::string_view id = spec.text;
+    case MenuLabelSource::Kind::UiScaleStep:
+        return fmt::format("menu.ui-scale-{}", scale_percent(label.scale_step));
+    case MenuLabelSource::Kind::Message:
+    case MenuLabelSource::Kind::MessageWithApp: {
+        std::string_view id = label.text;
         if (id.starts_with("menu-")) {
             id.remove_prefix(5);
         }
         return "menu." + annotate::kebab_case_slug(id);
     }
-    case MenuLabelSpec::Kind::StaticText:
-        return "menu." + annotate::kebab_case_slug(spec.text);
+    case MenuLabelSource::Kind::StaticText:
+        return "menu." + annotate::kebab_case_slug(label.text);
     }
     return "menu";
 }

@@ -13,7 +13,7 @@
 
 namespace quorvane::app::tool_spec {
 
-struct MenuLabelSpec {
+struct MenuLabelSource {
     enum class Kind : std::uint8_t {
         Message,        // tr(id)
         MessageWithApp, // tr_args(id, app = "Quorvane")
@@ -39,7 +39,7 @@ struct MenuLabelText {
 
 inline constexpr std::string_view product_name = "Quorvane";
 
-[[nodiscard]] MenuLabelText menu_label_text(const MenuLabelSpec& spec);
-[[nodiscard]] std::string menu_author_id(const MenuLabelSpec& spec);
+[[nodiscard]] MenuLabelText menu_label_text(const MenuLabelSource& label);
+[[nodiscard]] std::string menu_author_id(const MenuLabelSource& label);
 
 } // namespace quorvane::app::tool_spec

@@ -15,10 +15,10 @@
 namespace quorvane::app::widgets {
 namespace {
 
-using tool_spec::MenuLabelSpec;
+using tool_spec::MenuLabelSource;
 
-MenuLabelSpec static_label(std::string_view text) {
-    return MenuLabelSpec{MenuLabelSpec::Kind::StaticText, text, 0};
+MenuLabelSource static_label(std::string_view text) {
+    return MenuLabelSource{MenuLabelSource::Kind::StaticText, text, 0};
 }
 
 // A window with a menu bar of three menus and a text field below it. The

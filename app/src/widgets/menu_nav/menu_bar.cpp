@@ -84,7 +84,7 @@ void describe_title(
     set_accessibility_author_id(ctx, shown.response.id.value(), author_id);
 }
 
-// Step 8: a pending focus request finds its entry, or waits a pass or two.
+// A pending focus request finds its entry, or waits a pass or two.
 void resolve_pending_focus(ui::Context& ctx, MenuNavState& s) {
     if (s.pending.which > 1) {
         return;
@@ -108,7 +108,7 @@ void resolve_pending_focus(ui::Context& ctx, MenuNavState& s) {
     }
 }
 
-// Step 10: with a drop-down open, moving the pointer onto another title
+// With a drop-down open, moving the pointer onto another title
 // opens that title's drop-down.
 void slide_pointer(ui::Context& ctx, const MenuNavState& s) {
     const MenuTitleRecord* open = nullptr;

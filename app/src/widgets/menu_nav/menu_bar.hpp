@@ -24,7 +24,7 @@ namespace quorvane::app::widgets {
 // entries (given the title text and the bottom edge of the bar's titles of
 // the previous pass) and carries out the chosen command.
 struct AppMenu {
-    tool_spec::MenuLabelSpec label{};
+    tool_spec::MenuLabelSource label{};
     std::function<void(ui::Ui&, std::string_view, std::optional<float>)> fill{};
 };
 

@@ -143,7 +143,7 @@ struct HeldTab {
     TabPaintSpec spec{};
 };
 
-// Step 9 for one tab: its widgets, actions and painting.
+// For one tab: its widgets, actions and painting.
 void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
     ui::Ui& ui = f.ui;
     ui::Context& ctx = ui.ctx();
@@ -257,7 +257,7 @@ void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
     paint_tab(ui, painter, entry, spec, no_separator, i == f.active);
 }
 
-// Step 12: the end of a tab drag, or the row scrolling while a tab is held
+// The end of a tab drag, or the row scrolling while a tab is held
 // near one of its ends.
 void finish_or_scroll_drag(StripFrame& f) {
     if (!f.state.drag) {
@@ -289,7 +289,7 @@ void finish_or_scroll_drag(StripFrame& f) {
     }
 }
 
-// Step 13: a page drag resting on another tab switches to it; released on
+// A page drag resting on another tab switches to it; released on
 // it, the pages are dropped there.
 void track_page_drag(StripFrame& f) {
     if (!f.pages_dragging) {

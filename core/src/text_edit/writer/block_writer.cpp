@@ -23,7 +23,7 @@ bool is_blank(char32_t ch) {
 
 using GlyphRange = std::pair<std::size_t, std::size_t>;
 
-// Step 1: per source line, the snapshot glyphs read from it.
+// Per source line, the snapshot glyphs read from it.
 std::vector<std::optional<GlyphRange>> source_ranges(const BlockWriteRequest& request) {
     std::vector<std::optional<GlyphRange>> ranges(request.source->lines.size());
     const auto& glyphs = request.snapshot->glyphs;
@@ -42,7 +42,7 @@ std::vector<std::optional<GlyphRange>> source_ranges(const BlockWriteRequest& re
     return ranges;
 }
 
-// Step 2: whether layout line i still shows source line i, unchanged.
+// Whether layout line i still shows source line i, unchanged.
 bool line_unchanged(
     const BlockWriteRequest& request, const std::optional<GlyphRange>& source, std::size_t i) {
     if (!source || i >= request.source->lines.size()) {
@@ -99,7 +99,7 @@ bool content_equals_snapshot(const layout::LayoutModel& a, const layout::LayoutM
     return true;
 }
 
-// Step 5: lines may be kept only when the styles still fit the old lines.
+// Lines may be kept only when the styles still fit the old lines.
 bool lines_may_be_kept(const BlockWriteRequest& request) {
     if (request.paragraph_marks) {
         return false;
@@ -133,7 +133,7 @@ bool trimmed_not_empty(const std::string& text) {
     return !text.empty() && !fonts::is_white_space_text(text);
 }
 
-// Step 10: the run after whose text object the new lines go, and the
+// The run after whose text object the new lines go, and the
 // inverse of its transformation.
 struct Anchor {
     std::uint64_t run = 0;
@@ -167,7 +167,7 @@ std::expected<Anchor, error::CoreError> find_anchor(const BlockWriteRequest& req
     return Anchor{*highest, *inverse};
 }
 
-// Step 6: removal flags for every glyph of the removed source lines.
+// Removal flags for every glyph of the removed source lines.
 std::expected<std::map<std::uint64_t, std::vector<std::uint8_t>>, error::CoreError>
 removal_flags(const BlockWriteRequest& request, const std::vector<LineKeep>& keep) {
     std::map<std::uint64_t, std::vector<std::uint8_t>> flags;
@@ -203,7 +203,7 @@ removal_flags(const BlockWriteRequest& request, const std::vector<LineKeep>& kee
     return flags;
 }
 
-// Step 13: the new lines as content, inserted after the anchor's ET.
+// The new lines as content, inserted after the anchor's ET.
 std::expected<void, error::CoreError> write_new_lines(
     pdf::Document& document,
     ObjectEditJournal& journal,

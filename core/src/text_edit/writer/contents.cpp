@@ -74,7 +74,7 @@ std::optional<ParsedTextShow> parse_one_show(
     return std::nullopt;
 }
 
-// Step 1: every run that loses glyphs gets its operation rewritten.
+// Every run that loses glyphs gets its operation rewritten.
 std::expected<void, error::CoreError> rewrite_runs_losing_glyphs(
     PageContentEdits& edits,
     const pdf::Document& document,
@@ -207,8 +207,8 @@ std::expected<void, error::CoreError> store_page_copy(
     return {};
 }
 
-// Step 5 for one stream.
-std::expected<void, error::CoreError> write_source(
+// For one stream.
+std: :expected<void, error::CoreError> write_source(
     const ContentSource& source,
     const std::vector<ContentEdit>& list,
     const PageContentEdits& edits,

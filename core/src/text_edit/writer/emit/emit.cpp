@@ -114,7 +114,7 @@ content::Matrix segment_text_matrix(
     return tm;
 }
 
-// Step 6: the width the codes take when shown by `font`, in text space.
+// The width the codes take when shown by `font`, in text space.
 struct ShownWidth {
     float width = 0;
     bool fractional = false;
@@ -198,7 +198,7 @@ struct ShowBuilder {
     }
 };
 
-// Step 3.5: a span shown by several source glyphs, each at its own offset.
+// A span shown by several source glyphs, each at its own offset.
 ShownWidth show_span_items(
     ShowBuilder& show,
     const std::vector<std::pair<const SourceRun*, const SourceItem*>>& items,
@@ -256,7 +256,7 @@ ShownWidth show_span_items(
     return ShownWidth{cluster_advance, fractional};
 }
 
-// Step 3.3: invisible characters shown as a cancelled space.
+// Invisible characters shown as a cancelled space.
 void show_invisible(ShowBuilder& show, std::string_view cluster_text) {
     const fonts::PdfFont& font = *show.setup.slot->font;
     std::optional<std::string> codes;

@@ -208,7 +208,7 @@ std::expected<void, error::CoreError> store_page_copy(
 }
 
 // For one stream.
-std: :expected<void, error::CoreError> write_source(
+std::expected<void, error::CoreError> write_source(
     const ContentSource& source,
     const std::vector<ContentEdit>& list,
     const PageContentEdits& edits,

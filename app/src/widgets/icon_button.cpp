@@ -12,14 +12,14 @@ namespace {
 
 constexpr float button_radius = 6.0f;
 
-void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonSpec& spec) {
+void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonParams& params) {
     const bool dark = dark_theme(ui.ctx());
     const bool enabled = ui.is_enabled();
     ui::Painter& painter = ui.painter();
     std::optional<ui::Color32> background;
     if (r.is_pointer_button_down_on()) {
         background = pick(dark, colors::pressed_overlay);
-    } else if (spec.selected && enabled) {
+    } else if (params.selected && enabled) {
         background = pick(dark, colors::accent_tint);
     } else if (r.hovered()) {
         background = pick(dark, colors::hover_overlay);
@@ -30,17 +30,17 @@ void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonSpec& 
     ui::Color32 glyph_color = pick(dark, colors::strong_text);
     if (!enabled) {
         glyph_color = pick(dark, colors::disabled_text);
-    } else if (spec.selected) {
+    } else if (params.selected) {
         glyph_color = pick(dark, colors::accent);
     }
     paint_icon_glyph(
         painter,
-        spec.glyph,
-        spec.selected && enabled,
+        params.glyph,
+        params.selected && enabled,
         glyph_color,
         r.rect.center(),
-        spec.glyph_size);
-    if (spec.dot) {
+        params.glyph_size);
+    if (params.dot) {
         painter.circle_filled(
             {r.rect.right() - 7.0f, r.rect.top() + 7.0f},
             3.5f,
@@ -51,29 +51,29 @@ void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonSpec& 
 
 } // namespace
 
-std::string icon_button_hover_text(const IconButtonSpec& spec) {
-    std::string text(spec.tooltip.value_or(spec.label));
-    if (spec.shortcut) {
+std::string icon_button_hover_text(const IconButtonParams& params) {
+    std::string text(params.tooltip.value_or(params.label));
+    if (params.shortcut) {
         text += " (";
-        text += *spec.shortcut;
+        text += *params.shortcut;
         text += ")";
     }
     return text;
 }
 
-ui::Response add_icon_button(ui::Ui& ui, const IconButtonSpec& spec) {
-    auto [rect, response] = ui.allocate_exact_size({spec.size, spec.size}, ui::Sense::click());
-    record_widget_message_id(response.id.value(), spec.label);
+ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params) {
+    auto [rect, response] = ui.allocate_exact_size({params.size, params.size}, ui::Sense::click());
+    record_widget_message_id(response.id.value(), params.label);
     response.widget_info(ui::WidgetInfo{
         .type = ui::WidgetType::Button,
         .enabled = ui.is_enabled(),
-        .label = std::string(spec.label),
-        .selected = spec.accessible_selected});
+        .label = std::string(params.label),
+        .selected = params.accessible_selected});
     if (ui.clip_rect().intersects(rect)) {
-        paint_icon_button(ui, response, spec);
+        paint_icon_button(ui, response, params);
     }
     if (response.contains_pointer()) {
-        const std::string hover = icon_button_hover_text(spec);
+        const std::string hover = icon_button_hover_text(params);
         if (ui.is_enabled()) {
             response.on_hover_text(hover);
         } else {

@@ -12,7 +12,7 @@ class Ui;
 
 namespace quorvane::app::widgets {
 
-struct IconButtonSpec {
+struct IconButtonParams {
     std::optional<std::string_view> tooltip{};  // the label when absent
     std::optional<std::string_view> shortcut{}; // already written for display
     std::string_view glyph{};
@@ -24,9 +24,9 @@ struct IconButtonSpec {
     bool dot = false;
 };
 
-ui::Response add_icon_button(ui::Ui& ui, const IconButtonSpec& spec);
+ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params);
 
 // "Tooltip (Shortcut)", or the tooltip (the label when none) alone.
-[[nodiscard]] std::string icon_button_hover_text(const IconButtonSpec& spec);
+[[nodiscard]] std::string icon_button_hover_text(const IconButtonParams& params);
 
 } // namespace quorvane::app::widgets

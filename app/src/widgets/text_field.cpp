@@ -19,20 +19,20 @@ std::int8_t margin_byte(float points) {
     return static_cast<std::int8_t>(std::trunc(std::clamp(points, -128.0f, 127.0f)));
 }
 
-ui::stock::TextEditOptions editor_options(const TextFieldSpec& spec, TextFieldMargins m) {
+ui::stock::TextEditOptions editor_options(const TextFieldParams& params, TextFieldMargins m) {
     ui::stock::TextEditOptions o;
-    if (spec.id != 0) {
-        o.id = ui::Id::from_value(spec.id);
+    if (params.id != 0) {
+        o.id = ui::Id::from_value(params.id);
     }
-    o.hint = spec.hint.value_or(std::string_view{});
-    o.password = spec.password;
-    o.multiline = spec.multiline;
-    o.desired_width = spec.width - static_cast<float>(m.left) - static_cast<float>(m.right);
-    o.min_size = ui::Vec2{spec.width, spec.height};
+    o.hint = params.hint.value_or(std::string_view{});
+    o.password = params.password;
+    o.multiline = params.multiline;
+    o.desired_width = params.width - static_cast<float>(m.left) - static_cast<float>(m.right);
+    o.min_size = ui::Vec2{params.width, params.height};
     o.desired_rows = 1;
     o.frame = false;
-    o.clip_text = !spec.multiline;
-    if (spec.multiline) {
+    o.clip_text = !params.multiline;
+    if (params.multiline) {
         o.newline_key = ui::KeyboardShortcut{ui::Modifiers::with_shift(), ui::Key::Enter};
     }
     o.margin = ui::Margin{
@@ -44,17 +44,17 @@ ui::stock::TextEditOptions editor_options(const TextFieldSpec& spec, TextFieldMa
 }
 
 // The accessible name, or the labelled-by relation that stands in for it.
-void describe_field(ui::Ui& ui, const TextFieldSpec& spec, const ui::Response& editor) {
+void describe_field(ui::Ui& ui, const TextFieldParams& params, const ui::Response& editor) {
     ui::A11yNode* node = ui.ctx().accessibility_node(editor.id);
-    if (spec.labelled_by != 0) {
+    if (params.labelled_by != 0) {
         if (node != nullptr) {
-            node->labelled_by.push_back(ui::Id::from_value(spec.labelled_by));
+            node->labelled_by.push_back(ui::Id::from_value(params.labelled_by));
         }
         return;
     }
-    std::optional<std::string_view> name = spec.label;
-    if (!name && spec.password) {
-        name = spec.hint;
+    std::optional<std::string_view> name = params.label;
+    if (!name && params.password) {
+        name = params.hint;
     }
     if (!name) {
         return;
@@ -70,8 +70,8 @@ struct FieldBorder {
     ui::Color32 color{};
 };
 
-FieldBorder field_border(bool dark, const TextFieldSpec& spec, const ui::Response& editor) {
-    if (spec.error) {
+FieldBorder field_border(bool dark, const TextFieldParams& params, const ui::Response& editor) {
+    if (params.error) {
         return {1.5f, pick(dark, colors::error)};
     }
     if (editor.has_focus()) {
@@ -88,35 +88,35 @@ FieldBorder field_border(bool dark, const TextFieldSpec& spec, const ui::Respons
 
 } // namespace
 
-TextFieldMargins text_field_margins(const TextFieldSpec& spec) {
-    const float vertical = std::clamp((spec.height - 16.0f) / 2.0f, 1.0f, 6.0f);
+TextFieldMargins text_field_margins(const TextFieldParams& params) {
+    const float vertical = std::clamp((params.height - 16.0f) / 2.0f, 1.0f, 6.0f);
     return TextFieldMargins{
-        margin_byte(spec.icon ? 30.0f : 8.0f),
-        margin_byte(8.0f + spec.extra_right_margin),
+        margin_byte(params.icon ? 30.0f : 8.0f),
+        margin_byte(8.0f + params.extra_right_margin),
         margin_byte(vertical),
         margin_byte(vertical)};
 }
 
-ui::Response add_text_field(ui::Ui& ui, const TextFieldSpec& spec) {
+ui::Response add_text_field(ui::Ui& ui, const TextFieldParams& params) {
     ui::Context& ctx = ui.ctx();
     const bool dark = dark_theme(ctx);
     const ui::ShapeSlot frame_slot = ui.painter().add_slot();
-    const TextFieldMargins margins = text_field_margins(spec);
-    const ui::stock::TextEditOptions options = editor_options(spec, margins);
+    const TextFieldMargins margins = text_field_margins(params);
+    const ui::stock::TextEditOptions options = editor_options(params, margins);
 
     ui::stock::TextEditOutput editor;
     ui::Rect frame;
-    if (!spec.multiline) {
-        editor = ui::stock::text_edit(ui, *spec.text, options);
+    if (!params.multiline) {
+        editor = ui::stock::text_edit(ui, *params.text, options);
         frame = editor.response.rect;
     } else {
         ui::ScrollArea area;
-        area.id = (spec.id != 0 ? ui::Id::from_value(spec.id) : ui.id()).with("text-field-scroll");
-        area.max_height = spec.height;
-        area.min_scrolled_height = spec.height;
+        area.id = (params.id != 0 ? ui::Id::from_value(params.id) : ui.id()).with("text-field-scroll");
+        area.max_height = params.height;
+        area.min_scrolled_height = params.height;
         area.min_scrolled_width = 64.0f;
         const ui::ScrollAreaOutput shown = area.show(
-            ui, [&](ui::Ui& inner) { editor = ui::stock::text_edit(inner, *spec.text, options); });
+            ui, [&](ui::Ui& inner) { editor = ui::stock::text_edit(inner, *params.text, options); });
         frame = shown.inner_rect;
         frame.max.x = frame.min.x + std::min(editor.response.rect.width(), frame.width());
         // Plain Enter ends editing; Shift+Enter made a line break in the editor.
@@ -125,9 +125,9 @@ ui::Response add_text_field(ui::Ui& ui, const TextFieldSpec& spec) {
             editor.response.surrender_focus();
         }
     }
-    describe_field(ui, spec, editor.response);
+    describe_field(ui, params, editor.response);
 
-    const FieldBorder border = field_border(dark, spec, editor.response);
+    const FieldBorder border = field_border(dark, params, editor.response);
     const ui::Color32 fill =
         ui.is_enabled() ? pick(dark, colors::surface) : pick(dark, colors::background);
     ui.painter().set(
@@ -142,10 +142,10 @@ ui::Response add_text_field(ui::Ui& ui, const TextFieldSpec& spec) {
     if (editor.response.has_focus()) {
         edit::note_focused_widget(ctx, editor.response.id);
     }
-    if (spec.icon) {
+    if (params.icon) {
         paint_icon_glyph(
             ui.painter(),
-            *spec.icon,
+            *params.icon,
             false,
             pick(dark, colors::secondary_text),
             {frame.left() + 16.0f, frame.center().y},

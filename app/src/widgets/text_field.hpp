@@ -15,7 +15,7 @@ class Ui;
 
 namespace quorvane::app::widgets {
 
-struct TextFieldSpec {
+struct TextFieldParams {
     std::optional<std::string_view> hint{};
     std::optional<std::string_view> icon{};  // one glyph of the icon font
     std::optional<std::string_view> label{}; // accessible name, automation text
@@ -38,8 +38,8 @@ struct TextFieldMargins {
     std::int8_t top = 0;
     std::int8_t bottom = 0;
 };
-[[nodiscard]] TextFieldMargins text_field_margins(const TextFieldSpec& spec);
+[[nodiscard]] TextFieldMargins text_field_margins(const TextFieldParams& params);
 
-ui::Response add_text_field(ui::Ui& ui, const TextFieldSpec& spec);
+ui::Response add_text_field(ui::Ui& ui, const TextFieldParams& params);
 
 } // namespace quorvane::app::widgets

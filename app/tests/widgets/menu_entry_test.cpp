@@ -176,11 +176,11 @@ TEST(PaintTab, AModifiedTabShowsTheDotUntilTheCloseGlyphReplacesIt) {
         h.ctx().set_theme_preference(ui::ThemePreference::Light);
         const TabEntry entry{.name = "a.pdf", .tab_id = 1, .modified = c.modified};
         h.run_ui_until_settled([&](ui::Ui& ui) {
-            const TabPaintSpec spec{
+            const TabPaintParams params{
                 .rect = {{20.0f, 20.0f}, {200.0f, 48.0f}},
                 .close_center = {183.0f, 34.0f},
                 .close_shown = c.close_shown};
-            paint_tab(ui, ui.painter(), entry, spec, true, false);
+            paint_tab(ui, ui.painter(), entry, params, true, false);
         });
         EXPECT_EQ(drew_color(h, accent), c.dot);
     }

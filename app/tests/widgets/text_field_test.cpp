@@ -29,11 +29,11 @@ TEST(TextFieldMargins, FollowTheHeightAndTheIcon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text;
-        TextFieldSpec spec{.text = &text, .height = c.height};
+        TextFieldParams params{.text = &text, .height = c.height};
         if (c.icon) {
-            spec.icon = "\uE30C";
+            params.icon = "\uE30C";
         }
-        const TextFieldMargins m = text_field_margins(spec);
+        const TextFieldMargins m = text_field_margins(params);
         EXPECT_EQ(m.left, c.left);
         EXPECT_EQ(m.right, 8);
         EXPECT_EQ(m.top, c.vertical);
@@ -77,18 +77,18 @@ TEST(KeyboardFocusVisible, NavigationKeysShowRingsAndPointerPressesHideThem) {
 struct FieldWindow {
     ui::testing::Harness harness;
     std::string text;
-    TextFieldSpec spec{.id = 0x5151, .text = &text, .width = 240.0f};
+    TextFieldParams params{.id = 0x5151, .text = &text, .width = 240.0f};
     ui::Response last{};
 
     void frame() {
-        harness.run_ui([&](ui::Ui& ui) { last = add_text_field(ui, spec); });
+        harness.run_ui([&](ui::Ui& ui) { last = add_text_field(ui, params); });
     }
 };
 
 TEST(TextField, MultiLineShiftEnterBreaksTheLineAndEnterEndsEditing) {
     FieldWindow w;
-    w.spec.multiline = true;
-    w.spec.height = 60.0f;
+    w.params.multiline = true;
+    w.params.height = 60.0f;
     w.frame();
     w.harness.ctx().focus().request(w.last.id);
     w.frame();
@@ -109,14 +109,14 @@ TEST(TextField, MultiLineShiftEnterBreaksTheLineAndEnterEndsEditing) {
 TEST(TextField, APasswordFieldIsNamedByItsHintAndALabelledFieldByItsLabel) {
     FieldWindow w;
     w.harness.ctx().set_accessibility_active(true);
-    w.spec.password = true;
-    w.spec.hint = "Password";
+    w.params.password = true;
+    w.params.hint = "Password";
     w.frame();
     const ui::A11yNode* node = w.harness.accessibility_tree()->find(w.last.id);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->label, "Password");
 
-    w.spec.labelled_by = 0x77;
+    w.params.labelled_by = 0x77;
     w.frame();
     node = w.harness.accessibility_tree()->find(w.last.id);
     ASSERT_NE(node, nullptr);

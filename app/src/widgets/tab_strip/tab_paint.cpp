@@ -30,12 +30,12 @@ std::uint8_t hover_progress_byte(float v) {
 void paint_tab_background(
     ui::Painter& painter,
     bool dark,
-    const TabPaintSpec& spec,
+    const TabPaintParams& params,
     ui::Rect r,
     bool no_separator,
     bool is_active) {
     const auto radius = ui::CornerRadius::same(tab_corner_radius);
-    if (spec.active) {
+    if (params.active) {
         painter.shadow(
             r.translate({0.0f, 1.0f}),
             radius,
@@ -44,7 +44,7 @@ void paint_tab_background(
             r, radius, pick(dark, colors::surface), ui::Stroke{1.0f, pick(dark, colors::border)});
         return;
     }
-    if (spec.drop_highlight) {
+    if (params.drop_highlight) {
         painter.rect(
             r,
             radius,
@@ -52,7 +52,7 @@ void paint_tab_background(
             ui::Stroke{1.5f, pick(dark, colors::accent)});
         return;
     }
-    const float u = spec.hover_progress;
+    const float u = params.hover_progress;
     if (u > 0.0f) {
         const float k = dark ? 14.0f : 2.0f;
         const std::uint8_t g = hover_progress_byte(k * u);
@@ -60,8 +60,8 @@ void paint_tab_background(
             r, radius, Color32::premultiplied(g, g, g, hover_progress_byte(15.0f * u)));
     }
     if (!no_separator && !is_active && u < 0.5f) {
-        const float x = spec.rect.right();
-        const float middle = spec.rect.center().y;
+        const float x = params.rect.right();
+        const float middle = params.rect.center().y;
         painter.vline(
             x, middle - 7.0f, middle + 7.0f, ui::Stroke{1.0f, pick(dark, colors::border)});
     }
@@ -76,12 +76,12 @@ ui::FontId tab_font(const ui::Ui& ui, bool active) {
 }
 
 void paint_close_or_dot(
-    ui::Ui& ui, ui::Painter& painter, bool dark, const TabEntry& entry, const TabPaintSpec& spec) {
-    if (spec.close_shown) {
-        if (spec.close_hovered) {
+    ui::Ui& ui, ui::Painter& painter, bool dark, const TabEntry& entry, const TabPaintParams& params) {
+    if (params.close_shown) {
+        if (params.close_hovered) {
             const bool held = ui.ctx().input().pointer.button_down(ui::PointerButton::Primary);
             painter.circle_filled(
-                spec.close_center,
+                params.close_center,
                 9.0f,
                 pick(dark, held ? colors::pressed_overlay : colors::hover_overlay));
         }
@@ -90,10 +90,10 @@ void paint_close_or_dot(
             tab_close_glyph,
             false,
             pick(dark, colors::secondary_text),
-            spec.close_center,
+            params.close_center,
             12.0f);
     } else if (entry.modified) {
-        painter.circle_filled(spec.close_center, 3.5f, pick(dark, colors::accent));
+        painter.circle_filled(params.close_center, 3.5f, pick(dark, colors::accent));
     }
 }
 
@@ -147,19 +147,19 @@ void paint_tab(
     ui::Ui& ui,
     ui::Painter& painter,
     const TabEntry& entry,
-    const TabPaintSpec& spec,
+    const TabPaintParams& params,
     bool no_separator,
     bool is_active) {
     const bool dark = dark_theme(ui.ctx());
-    const float x = spec.rect.left();
-    const float w = spec.rect.width();
-    const float middle = spec.rect.center().y;
-    const ui::Rect r{{x + 2.0f, spec.rect.top()}, {x + w - 2.0f, spec.rect.bottom()}};
-    paint_tab_background(painter, dark, spec, r, no_separator, is_active);
+    const float x = params.rect.left();
+    const float w = params.rect.width();
+    const float middle = params.rect.center().y;
+    const ui::Rect r{{x + 2.0f, params.rect.top()}, {x + w - 2.0f, params.rect.bottom()}};
+    paint_tab_background(painter, dark, params, r, no_separator, is_active);
 
     const float left = x + 12.0f;
-    const float icon_x = spec.close_on_left ? left + 30.0f : left + 7.0f;
-    const float text_right = spec.close_on_left ? x + w - 12.0f : x + w - 34.0f;
+    const float icon_x = params.close_on_left ? left + 30.0f : left + 7.0f;
+    const float text_right = params.close_on_left ? x + w - 12.0f : x + w - 34.0f;
     const float text_left = icon_x + 12.0f;
     const float m = std::max(text_right - text_left, 0.0f);
 
@@ -173,15 +173,15 @@ void paint_tab(
         paint_icon_glyph(
             painter,
             tab_document_glyph,
-            spec.active,
-            pick(dark, spec.active ? colors::accent : colors::secondary_text),
+            params.active,
+            pick(dark, params.active ? colors::accent : colors::secondary_text),
             {icon_x, middle},
             14.0f);
     }
 
-    const ui::FontId font = tab_font(ui, spec.active);
+    const ui::FontId font = tab_font(ui, params.active);
     const Color32 text_color =
-        pick(dark, spec.active ? colors::strong_text : colors::secondary_text);
+        pick(dark, params.active ? colors::strong_text : colors::secondary_text);
     ui::LayoutJob job = ui::LayoutJob::simple(
         fit_tab_name(ui, entry.name, font, text_color, m), font, text_color, m);
     job.max_rows = 1;
@@ -189,7 +189,7 @@ void paint_tab(
     auto galley = ui.ctx().layout(std::move(job));
     painter.galley({text_left, middle - galley->size().y / 2.0f}, galley, text_color);
 
-    paint_close_or_dot(ui, painter, dark, entry, spec);
+    paint_close_or_dot(ui, painter, dark, entry, params);
 }
 
 void paint_edge_fade(ui::Painter& painter, ui::Rect rect, ui::Color32 color, bool opaque_on_left) {

@@ -20,7 +20,7 @@ namespace quorvane::app::widgets {
 
 struct TabEntry;
 
-struct TabPaintSpec {
+struct TabPaintParams {
     ui::Rect rect{}; // x, top, x + w, bottom; tabs are 28 pt high
     ui::Vec2 close_center{};
     float hover_progress = 0.0f;
@@ -36,7 +36,7 @@ void paint_tab(
     ui::Ui& ui,
     ui::Painter& painter,
     const TabEntry& entry,
-    const TabPaintSpec& spec,
+    const TabPaintParams& params,
     bool no_separator,
     bool is_active);
 

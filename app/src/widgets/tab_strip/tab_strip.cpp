@@ -140,7 +140,7 @@ void scroll_row(StripFrame& f) {
 
 struct HeldTab {
     std::size_t index = 0;
-    TabPaintSpec spec{};
+    TabPaintParams params{};
 };
 
 // For one tab: its widgets, actions and painting.
@@ -235,7 +235,7 @@ void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
     }
     tab.context_menu([&](ui::Ui& menu) { show_tab_context_menu(menu, i, n, entry, f.actions); });
 
-    TabPaintSpec spec{
+    TabPaintParams params{
         .rect = rect,
         .close_center = close_center,
         .hover_progress = ctx.animate_value(
@@ -247,14 +247,14 @@ void show_tab(StripFrame& f, std::size_t i, std::optional<HeldTab>& held) {
         .close_hovered = close_hovered,
         .close_on_left = close_on_left};
     if (is_dragged) {
-        held = HeldTab{i, spec};
+        held = HeldTab{i, params};
         return;
     }
-    spec.drop_highlight = f.pages_dragging && entry.accepts_pages && f.hovered == i;
+    params.drop_highlight = f.pages_dragging && entry.accepts_pages && f.hovered == i;
     ui::Painter painter = ui.painter().with_clip_rect(clip_to_area(f, f.strip));
     painter.multiply_opacity(std::clamp(t, 0.0f, 1.0f));
     const bool no_separator = i + 1 == n || i + 1 == f.active;
-    paint_tab(ui, painter, entry, spec, no_separator, i == f.active);
+    paint_tab(ui, painter, entry, params, no_separator, i == f.active);
 }
 
 // The end of a tab drag, or the row scrolling while a tab is held
@@ -381,14 +381,14 @@ display_slot(std::uint64_t i, std::optional<std::pair<std::uint64_t, std::uint64
     return i;
 }
 
-ui::Response put_icon_button(ui::Ui& ui, ui::Rect rect, const IconButtonSpec& spec) {
+ui::Response put_icon_button(ui::Ui& ui, ui::Rect rect, const IconButtonParams& params) {
     ui::Response out;
     ui.child_at(rect, std::nullopt, [&](ui::Ui& child) {
         child.with_layout(
             ui::Layout{ui::Layout::Dir::TopDown, ui::Align::Center, true}, [&](ui::Ui& centred) {
-                const float pad = std::max((rect.height() - spec.size) / 2.0f, 0.0f);
+                const float pad = std::max((rect.height() - params.size) / 2.0f, 0.0f);
                 centred.add_space(pad);
-                out = add_icon_button(centred, spec);
+                out = add_icon_button(centred, params);
             });
     });
     return out;
@@ -495,7 +495,7 @@ std::vector<TabStripAction> show_tab_strip(
     }
     if (held) {
         ui::Painter painter = ui.painter().with_clip_rect(clip_to_area(f, f.strip));
-        paint_tab(ui, painter, entries[held->index], held->spec, true, true);
+        paint_tab(ui, painter, entries[held->index], held->params, true, true);
     }
     paint_fades(f);
     finish_or_scroll_drag(f);

@@ -125,7 +125,7 @@ drag_target_slot(float dragged_x, float area_left, float scroll, float width, st
 display_slot(std::uint64_t i, std::optional<std::pair<std::uint64_t, std::uint64_t>> drag);
 
 // An icon button centred in `rect`.
-ui::Response put_icon_button(ui::Ui& ui, ui::Rect rect, const IconButtonSpec& spec);
+ui::Response put_icon_button(ui::Ui& ui, ui::Rect rect, const IconButtonParams& params);
 
 void show_tab_context_menu(
     ui::Ui& menu,

@@ -450,7 +450,7 @@ open_page_text_editing(const engine::OpenDocumentCore& document, const TextBlock
 std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
     const engine::OpenDocumentCore& document,
     std::uint64_t page,
-    const NewTextBlockSpec& spec,
+    const NewTextBlockParams& params,
     std::string_view text,
     float x,
     float y) {
@@ -462,12 +462,12 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
         return std::unexpected(loaded.error());
     }
     auto catalogue = document_font_catalogue(document);
-    if (!(spec.size > 0 && spec.size <= 10000)) {
+    if (!(params.size > 0 && params.size <= 10000)) {
         return std::unexpected(
-            invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(spec.size))));
+            invalid_edit_value(fmt::format("corps invalide : {}", error::float_text(params.size))));
     }
     auto face = embedded_fallback_font(
-        FaceKey{BuiltinFaceKey{spec.bold, spec.italic, spec.embedded_family}});
+        FaceKey{BuiltinFaceKey{params.bold, params.italic, params.embedded_family}});
     if (!face) {
         return std::unexpected(invalid_edit_value("police livrée introuvable"));
     }
@@ -489,13 +489,13 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
     style.font = face;
     const auto clamp = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0F, 1.0F) : 0.0F; };
     style.fill_color = layout::TextColor{
-        layout::RgbColor{clamp(spec.rgb[0]), clamp(spec.rgb[1]), clamp(spec.rgb[2])}};
+        layout::RgbColor{clamp(params.rgb[0]), clamp(params.rgb[1]), clamp(params.rgb[2])}};
     style.stroke_color = style.fill_color;
-    style.font_size = spec.size / user_unit;
+    style.font_size = params.size / user_unit;
     style.matrix = {advance[0], advance[1], up[0], up[1]};
-    const bool keeps_fallback = spec.font.kind == FontChoice::Kind::NoChange ||
-                                (spec.font.kind == FontChoice::Kind::EmbeddedFamily &&
-                                 spec.font.embedded_class == spec.embedded_family);
+    const bool keeps_fallback = params.font.kind == FontChoice::Kind::NoChange ||
+                                (params.font.kind == FontChoice::Kind::EmbeddedFamily &&
+                                 params.font.embedded_class == params.embedded_family);
     if (!keeps_fallback) {
         std::vector<CatalogueFont> catalogue_fonts;
         for (const DocumentFontEntry& entry : *catalogue) {
@@ -507,7 +507,7 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
             page_styles.push_back(run.style);
         }
         const auto candidates = resolve_font_for_family_request(
-            page_font_sources(page_styles), catalogue_fonts, spec.font);
+            page_font_sources(page_styles), catalogue_fonts, params.font);
         if (!candidates) {
             return std::unexpected(candidates.error());
         }
@@ -515,8 +515,8 @@ std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
             *candidates, style, face->info().bold, face->info().italic);
     }
 
-    const float w = spec.width_kind == 1
-                        ? spec.width
+    const float w = params.width_kind == 1
+                        ? params.width
                         : std::max(geometry.scale * page_extent(geometry) - x - 36.0F, 72.0F);
     TextBlockPlacement placement;
     placement.origin = p0;

@@ -21,7 +21,7 @@
 namespace quorvane::core::text_edit::api {
 
 // The style asked for a new block.
-struct NewTextBlockSpec {
+struct NewTextBlockParams {
     std::uint32_t width_kind = 0; // 1: `width` is given; otherwise automatic
     float width = 0;              // display units
     FontChoice font{};            // NoChange: the embedded family below
@@ -50,7 +50,7 @@ open_page_text_editing(const engine::OpenDocumentCore& document, const TextBlock
 [[nodiscard]] std::expected<TextEditor, error::CoreError> open_text_editor_on_page(
     const engine::OpenDocumentCore& document,
     std::uint64_t page,
-    const NewTextBlockSpec& spec,
+    const NewTextBlockParams& params,
     std::string_view text,
     float x,
     float y);

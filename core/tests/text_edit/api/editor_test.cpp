@@ -135,10 +135,10 @@ TEST(OpenPageTextEditing, SingleLineBlockGrowsUpToItsNeighbour) {
 
 TEST(OpenTextEditorOnPage, NewBlockTakesTheFreeWidthAndAnEmptySnapshot) {
     const document::OpenDocument document = quorvane::testing::handle_over(page_pdf(two_blocks));
-    NewTextBlockSpec spec;
-    spec.size = 14;
-    spec.rgb = {2, 0.5F, -1};
-    const auto near_left = open_text_editor_on_page(document, 0, spec, "a\nb", 50, 100);
+    NewTextBlockParams params;
+    params.size = 14;
+    params.rgb = {2, 0.5F, -1};
+    const auto near_left = open_text_editor_on_page(document, 0, params, "a\nb", 50, 100);
     ASSERT_TRUE(near_left.has_value()) << error::to_string(near_left.error());
     EXPECT_NEAR(near_left->placement.width, 612 - 50 - 36, 1e-3);
     EXPECT_TRUE(near_left->new_block);
@@ -149,20 +149,20 @@ TEST(OpenTextEditorOnPage, NewBlockTakesTheFreeWidthAndAnEmptySnapshot) {
     EXPECT_FLOAT_EQ(near_left->placement.origin[1], 692);
     const auto& style = near_left->content.styles[0];
     EXPECT_EQ(style.fill_color, (layout::TextColor{layout::RgbColor{1, 0.5F, 0}}));
-    const auto near_right = open_text_editor_on_page(document, 0, spec, "", 580, 100);
+    const auto near_right = open_text_editor_on_page(document, 0, params, "", 580, 100);
     ASSERT_TRUE(near_right.has_value());
     EXPECT_FLOAT_EQ(near_right->placement.width, 72);
 
     for (const float size : {0.0F, -1.0F, 10000.001F, std::nanf("")}) {
-        spec.size = size;
-        const auto refused = open_text_editor_on_page(document, 0, spec, "x", 50, 100);
+        params.size = size;
+        const auto refused = open_text_editor_on_page(document, 0, params, "x", 50, 100);
         ASSERT_FALSE(refused.has_value());
         EXPECT_TRUE(error::to_string(refused.error())
                         .starts_with("paramètre invalide : corps invalide : "));
     }
-    spec.size = 10000;
-    EXPECT_TRUE(open_text_editor_on_page(document, 0, spec, "x", 50, 100).has_value());
-    const auto nowhere = open_text_editor_on_page(document, 0, spec, "x", std::nanf(""), 100);
+    params.size = 10000;
+    EXPECT_TRUE(open_text_editor_on_page(document, 0, params, "x", 50, 100).has_value());
+    const auto nowhere = open_text_editor_on_page(document, 0, params, "x", std::nanf(""), 100);
     ASSERT_FALSE(nowhere.has_value());
     EXPECT_EQ(error::to_string(nowhere.error()), "paramètre invalide : position invalide");
 }
@@ -170,7 +170,7 @@ TEST(OpenTextEditorOnPage, NewBlockTakesTheFreeWidthAndAnEmptySnapshot) {
 TEST(OpenTextEditorOnPage, QuarterTurnedPageTurnsTheNewBlock) {
     const document::OpenDocument document =
         quorvane::testing::handle_over(page_pdf(two_blocks, "/Rotate 90"));
-    const auto editor = open_text_editor_on_page(document, 0, NewTextBlockSpec{}, "x", 10, 10);
+    const auto editor = open_text_editor_on_page(document, 0, NewTextBlockParams{}, "x", 10, 10);
     ASSERT_TRUE(editor.has_value());
     EXPECT_NEAR(editor->placement.x_axis[0], 0, 1e-6);
     EXPECT_NEAR(editor->placement.x_axis[1], 1, 1e-6);
@@ -446,7 +446,7 @@ TEST(BuildEditorDisplayList, LinesItemsDecorationsAndBounds) {
 
 TEST(BuildEditorDisplayList, EmptyBlockHasNoLines) {
     const document::OpenDocument document = quorvane::testing::handle_over(page_pdf(two_blocks));
-    const auto editor = open_text_editor_on_page(document, 0, NewTextBlockSpec{}, "", 100, 100);
+    const auto editor = open_text_editor_on_page(document, 0, NewTextBlockParams{}, "", 100, 100);
     ASSERT_TRUE(editor.has_value());
     const EditorDisplayList list = build_editor_display_list(*editor);
     for (const DisplayLine& shown : list.lines) {

@@ -143,7 +143,7 @@ bool is_title_or_entry(const MenuNavState& s, std::uint64_t id) {
            std::ranges::any_of(s.entries, [id](const auto& e) { return e.entry_id == id; });
 }
 
-// Steps 7 to 13: the end-of-pass bookkeeping of the navigation state.
+// The end-of-pass bookkeeping of the navigation state.
 void finish_pass(ui::Context& ctx) {
     const std::optional<std::uint64_t> noted_first = focused_widget_id(ctx);
     MenuNavState s = take_menu_nav_state(ctx).value_or(MenuNavState{});

@@ -303,7 +303,7 @@ bool exactly_alt(ui::Modifiers m) {
     return m.alt && !m.ctrl && !m.shift && !m.command;
 }
 
-// Steps 5 and 6 of the key step: the commands of this frame's keys, and the
+// The commands of this frame's keys, and the
 // indexes of the events they used up.
 std::vector<MenuNavCommand> scan_keys(
     const ui::Context& ctx, const MenuNavState& s, bool tapped, std::set<std::size_t>& consumed) {

@@ -60,7 +60,7 @@ ui::Rect clip_to_area(const StripFrame& f, ui::Rect r) {
     return r.intersect(bounds).intersect(f.ui.clip_rect());
 }
 
-// Steps 1 to 4: the strip, its buttons and the room left for the tabs.
+// The strip, its buttons and the room left for the tabs.
 bool lay_out_strip(StripFrame& f) {
     ui::Ui& ui = f.ui;
     const bool dark = dark_theme(ui.ctx());
@@ -116,7 +116,7 @@ bool lay_out_strip(StripFrame& f) {
     return f.available > 0.0f;
 }
 
-// Steps 6 and 7: the wheel scrolls the row; a newly active tab comes into view.
+// The wheel scrolls the row; a newly active tab comes into view.
 void scroll_row(StripFrame& f) {
     ui::Context& ctx = f.ui.ctx();
     ui::InputState& in = ctx.input_mut();

@@ -115,7 +115,7 @@ ContentSource source_of_location(const layout::ReplacementTextLocation& location
     return content::PageOrigin{location.piece};
 }
 
-// Steps 2 to 4: /ActualText of spans whose every glyph goes is emptied.
+// /ActualText of spans whose every glyph goes is emptied.
 std::expected<void, error::CoreError> blank_removed_spans(
     PageContentEdits& edits,
     const pdf::Document& document,

@@ -43,7 +43,7 @@ DirectionClass group_class(const layout::LayoutModel& model, const layout::Sourc
     return layout::direction_class_of(characters);
 }
 
-// The line's glyph ranges in visual order (steps 3 to 6).
+// The line's glyph ranges in visual order.
 std::vector<LineItem> line_items(const LineWriter& w, const layout::ComposedLine& line) {
     const layout::LayoutModel& model = *w.context.model;
     std::vector<layout::SourceGroup> groups;

@@ -7,13 +7,19 @@
 #pragma once
 
 #include "app/src/app/recent_files.hpp"
+#include "app/src/app/recovery/recovery_registry.hpp"
+#include "app/src/app/recovery/recovery_scan.hpp"
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/history/deferred_action.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
+#include "app/src/dialogs/blocking_dialog.hpp"
+#include "app/src/diagnostics/session_journal.hpp"
+#include "app/src/graphics/watch.hpp"
 #include "app/src/i18n/ui_language.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/repaint.hpp"
+#include "app/src/open_requests/queue.hpp"
 #include "app/src/preferences/preferences.hpp"
 #include "app/src/secrets/keyring.hpp"
 #include "app/src/widgets/tab_strip/tab_strip.hpp"
@@ -24,6 +30,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <expected>
 #include <filesystem>
 #include <map>
@@ -149,6 +156,77 @@ struct App {
     // Opens that failed in a tab made only to receive them (the tab closed
     // itself): shown by the window until dismissed.
     std::vector<tabs::OpenFailure> failed_opens{};
+
+    // The frame: what one pass leaves for the next (the frame itself keeps
+    // nothing between passes).
+    bool fonts_ready = false;
+    // The window's content is narrower than 1280 points.
+    bool narrow_window = false;
+    // Taken on the first pass of each displayed frame.
+    std::chrono::steady_clock::time_point frame_started_at{};
+    // An inactive tab stands in the active position for its turn of the
+    // per-tab steps; code that would open or switch tabs stays within it.
+    bool processing_background_tab = false;
+    // Full screen or the reading mode; the reading mode alone; the window
+    // reported full screen since the presentation last changed.
+    bool presentation_active = false;
+    bool reading_mode = false;
+    bool presentation_pending = false;
+    // Text the toolkit puts on the clipboard at the next pass.
+    std::optional<std::string> pending_clipboard_text{};
+    // The title last sent to the window.
+    std::string window_title{};
+
+    // Requests of later launches, and the documents they hand over that
+    // wait for the window to be up before they open.
+    std::shared_ptr<open_requests::OpenRequestQueue> open_requests{};
+    std::vector<std::string> waiting_paths{};
+    // The report of a previous run that ended abnormally: the slot the
+    // session journal fills at start-up, then the report until dismissed.
+    std::shared_ptr<diagnostics::SessionReportSlot> startup_report_notice{};
+    std::optional<diagnostics::SessionReport> previous_report{};
+    // Copies left by a run that ended abnormally, newest first.
+    std::vector<recovery::FoundRecoveryCopy> found_recovery_copies{};
+    // Texts already written to the log as shown, once each.
+    std::vector<std::string> shown_texts{};
+
+    // Graphics: the device watch and the relaunch copies this process
+    // claimed (their locks are held while the window lives).
+    std::shared_ptr<graphics::GraphicsWatch> graphics_watch{};
+    std::vector<recovery::ClaimedRelaunchCopy> claimed_relaunch_copies{};
+    bool relaunch_handed_over = false;
+
+    // Closing: the registry shared with start-up (system-close flag, exit
+    // hook, copies on disk), the close by the system under way and how long
+    // it may wait for running work (3 s when none), and whether the window
+    // may close with no further question.
+    std::shared_ptr<recovery::RecoveryRegistry> recovery_registry =
+        std::make_shared<recovery::RecoveryRegistry>();
+    std::optional<std::chrono::steady_clock::time_point> system_close_started{};
+    std::optional<std::chrono::nanoseconds> system_close_wait{};
+    bool exit_approved = false;
+    bool recovery_copies_kept = false;
+    std::optional<std::filesystem::path> stored_state_file{};
+
+    // Sequences over tabs, by tab id: closed at once; saved one after the
+    // other; closed one at a time (asking where a document is modified);
+    // saved then quit. The tab active when a list was asked to close comes
+    // back when the sequences are abandoned.
+    std::vector<std::uint64_t> tabs_to_close_now{};
+    std::optional<std::deque<std::uint64_t>> save_all_queue{};
+    std::optional<std::deque<std::uint64_t>> save_all_then_quit_queue{};
+    std::deque<std::uint64_t> tabs_to_close{};
+    std::optional<std::uint64_t> close_list_return_tab{};
+    // A quit waits for busy tabs.
+    bool quit_pending = false;
+    // The one dialog shown over the window.
+    std::optional<dialogs::BlockingDialog> blocking_dialog{};
+
+    // Stored values written as soon as they change.
+    bool preferences_changed = false;
+    bool agreement_changed = false;
+    std::vector<std::filesystem::path> scan_offer_declined{};
+    bool scan_offer_declined_changed = false;
 
     App() = default;
     App(const App&) = delete;

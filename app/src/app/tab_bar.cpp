@@ -1,7 +1,7 @@
 #include "app/src/app/tab_bar.hpp"
 
 #include "app/src/app/app_state.hpp"
-#include "app/src/app/app_window.hpp"
+#include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/i18n/translate.hpp"

@@ -3,6 +3,7 @@
 // and the document revision it takes back.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,11 +16,16 @@ enum class ToastKind : std::uint8_t { Info = 0, Success = 1, Error = 2 };
 
 // What a toast's button does.
 struct ToastAction {
-    enum class Kind : std::uint8_t { Undo, ErrorDetails };
+    // Undo: take the tab's document back; ErrorDetails: show the report;
+    // SaveCopy: save the tab's document under another name; RetrySave:
+    // save the tab's document in place again; OpenSalvaged: open what can
+    // be read of a damaged file.
+    enum class Kind : std::uint8_t { Undo, ErrorDetails, SaveCopy, RetrySave, OpenSalvaged };
     Kind kind = Kind::Undo;
-    std::uint64_t tab_id = 0;       // Undo: the tab it belongs to
+    std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
+    std::string path{};             // OpenSalvaged: the file
 };
 
 struct ToastButton {
@@ -32,6 +38,11 @@ struct Toast {
     ToastKind kind = ToastKind::Info;
     std::optional<ToastButton> buttons[3]{};
     bool transient = false;
+    // Stays until the user closes it.
+    bool sticky = false;
+    // When the toast's display time runs out; none until the stack shows it
+    // (a long frame clears it, so the time starts again).
+    std::optional<std::chrono::steady_clock::time_point> deadline{};
 };
 
 struct NotificationEntry {

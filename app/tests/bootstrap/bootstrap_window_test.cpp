@@ -52,8 +52,10 @@ protected:
     void TearDown() override { xvfb_.reset(); }
 
     // Starts quorvane on `file`, waits for a window whose title starts with
-    // `title`, asks it to close with SIGTERM and returns its exit status.
-    void expect_window_and_clean_exit(const fs::path& file, const std::string& title) {
+    // `title` (and for `log_text` in its log when one is given), asks it to
+    // close with SIGTERM and checks that it ends cleanly.
+    void expect_window_and_clean_exit(
+        const fs::path& file, const std::string& title, const std::string& log_text = {}) {
         Child app(
             {QUORVANE_BIN_DIR "/quorvane", file.string()},
             {"DISPLAY=" + display_,
@@ -66,18 +68,24 @@ protected:
         bool shown = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!shown && std::chrono::steady_clock::now() < end) {
-            shown = window_listed(display_, title);
+            shown = window_listed(display_, title) && (log_text.empty() || log_has(log_text));
             if (!shown) {
                 ASSERT_FALSE(app.wait_for(std::chrono::milliseconds(100)).has_value())
                     << "quorvane ended before its window showed";
             }
         }
-        ASSERT_TRUE(shown) << "no window titled " << title;
+        ASSERT_TRUE(shown) << "no window titled " << title << " with " << log_text;
         kill(app.pid(), SIGTERM);
         const auto status = app.wait_for(std::chrono::seconds(20));
         ASSERT_TRUE(status.has_value()) << "quorvane did not end after SIGTERM";
         EXPECT_TRUE(WIFEXITED(*status));
         EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+
+    bool log_has(const std::string& text) const {
+        std::ifstream log(dir_ / "app.log");
+        const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return all.find(text) != std::string::npos;
     }
 
     quorvane::testing::TempFolder temp_{"window"};
@@ -97,10 +105,8 @@ TEST_F(BootstrapWindow, ShowsAGeneratedPdfAndClosesCleanly) {
 }
 
 TEST_F(BootstrapWindow, ShowsAMessageForAMissingFile) {
-    expect_window_and_clean_exit(dir_ / "absent.pdf", "absent.pdf");
-    std::ifstream log(dir_ / "app.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Fichier introuvable"), std::string::npos) << text;
+    // The tab holds no document, so the window bears the program's name only.
+    expect_window_and_clean_exit(dir_ / "absent.pdf", "Quorvane", "Fichier introuvable");
 }
 
 } // namespace

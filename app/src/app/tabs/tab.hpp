@@ -100,6 +100,10 @@ struct Tab {
     ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
     PageScroll page_scroll{};
     std::optional<PageTarget> page_target{};
+    // The document's change counter on the first pass of the frame: an
+    // action compares it with the counter now to know whether the document
+    // changed during the frame.
+    std::uint64_t change_counter_at_frame_start = 0;
     float last_pixels_per_point = 1.0f;
     std::vector<std::uint64_t> page_selection{};
     // The page images (with their render thread, stopped when the tab goes)

@@ -1,0 +1,143 @@
+#include "app/src/app/app_update.hpp"
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/background_work.hpp"
+#include "app/src/app/frame_end.hpp"
+#include "app/src/app/frame_start.hpp"
+#include "app/src/app/launch_requests.hpp"
+#include "app/src/app/open_results.hpp"
+#include "app/src/app/tab_bar.hpp"
+#include "app/src/app/window_view.hpp"
+#include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/history/deferred_actions.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "app/src/search/text_search.hpp"
+#include "app/src/ui/context.hpp"
+#include "core/src/document/page_caches/page_structure.hpp"
+#include "core/src/engine/page_queries.hpp"
+
+namespace quorvane::app::app {
+
+namespace {
+
+// Finished open jobs of the tabs reach them.
+void process_document_files(App& app, ui::Context& ctx) {
+    if (apply_open_results(app)) {
+        ctx.request_repaint();
+    }
+}
+
+// The active tab's waiting actions, once its document is free.
+void run_tab_upkeep(App& app, ui::Context& /*ctx*/) {
+    const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
+    history::replay_deferred_actions(app);
+    app.tab_switch_held = held;
+}
+
+// Undo, redo and the rotation of the current page from the keyboard.
+void handle_window_keys(App& app, ui::Context& ctx) {
+    tabs::Tab& tab = *app.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    ui::InputState& input = ctx.input_mut();
+    const ui::Modifiers ctrl = ui::Modifiers::with_ctrl();
+    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
+    if (input.consume_key(ctrl_shift, ui::Key::Z) > 0 || input.consume_key(ctrl, ui::Key::Y) > 0) {
+        history::flush_pending_history(app);
+        history::undo_redo_document(app, false);
+    } else if (input.consume_key(ctrl, ui::Key::Z) > 0) {
+        history::flush_pending_history(app);
+        history::undo_redo_document(app, true);
+    }
+    const bool left = input.consume_key(ctrl_shift, ui::Key::R) > 0;
+    const bool right = !left && input.consume_key(ctrl, ui::Key::R) > 0;
+    if (left || right) {
+        const std::uint64_t page = tab.current_page.value_or(0);
+        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
+            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
+            edit_job_rotation(app, {page}, static_cast<std::uint8_t>(turned));
+        }
+    }
+}
+
+// The tab strip, and the active document's name and page count for the log.
+void show_bars(App& app, ui::Context& ctx) {
+    show_tab_bar(ctx, app);
+    const tabs::Tab& active = *app.active_tab;
+    if (active.document) {
+        log_shown_once(
+            app,
+            i18n::tr_args(
+                "window-document-pages",
+                {{"name", std::filesystem::path(active.path.value_or("")).filename().string()},
+                 {"pages", static_cast<double>(core::engine::document_page_count(*active.document))}}));
+    }
+}
+
+// Every tab's two searches take their step; a result to show becomes the
+// page view's scroll target and the current page.
+void feed_find_searches(App& app) {
+    for (std::uint64_t i = 0; i < tabs::tab_count(app); ++i) {
+        tabs::Tab& tab = tabs::tab_at(app, i);
+        if (!tab.document) {
+            continue;
+        }
+        for (search::TextSearch* text_search : {&tab.search, &tab.replace_search}) {
+            const auto target =
+                search::run_search_thread(*text_search, app.repaint_handle, tab.document, tab.current_page);
+            if (target) {
+                tab.view.page_view.scroll_target = viewer::ScrollTarget{
+                    .page = target->page,
+                    .kind = viewer::ScrollTarget::Kind::PageRect,
+                    .area = ui::Rect{{target->rect[0], target->rect[1]}, {target->rect[2], target->rect[3]}}};
+                tab.current_page = target->page;
+            }
+        }
+    }
+}
+
+// The edit worker of the active tab, then the pending history step.
+void drive_edit_worker(App& app) {
+    history::apply_pending_history_step(app);
+}
+
+} // namespace
+
+bool main_window_has_input(const App& app) {
+    return !app.blocking_dialog.has_value();
+}
+
+void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
+    start_pass(app, ctx);
+    if (!interface_fonts_ready(app, ctx)) {
+        return;
+    }
+    attach_repaint_notifier(app, ctx);
+    keep_idle_cursor(ctx);
+    show_startup_notices(app, ctx);
+    hand_over_clipboard_text(app, ctx);
+    // length unit, organize grid focus, deferred save dialog
+    process_document_files(app, ctx);
+    // recent-file thumbnails, office conversion results
+    poll_background_jobs(app, ctx);
+    run_tab_upkeep(app, ctx);
+    // file panels and downloads; signature, form and script results; page tone
+    // tool finder keys and pick
+    const FrameSample sample = sample_frame(app);
+    // window state and closing
+    take_open_requests(app, ctx);
+    // online signing replies; dropped and handed-over files
+    handle_window_keys(app, ctx);
+    show_bars(app, ctx);
+    feed_find_searches(app);
+    // side rail and right-hand panels; banners
+    show_window_contents(app, ctx);
+    // selection mini-bar; floating bar; drag clean-up and status bar
+    drive_edit_worker(app);
+    // region navigation; copy of text and images; office conversions window
+    end_frame(app, ctx, frame, sample);
+}
+
+} // namespace quorvane::app::app

@@ -205,6 +205,8 @@ struct App {
     std::optional<std::chrono::steady_clock::time_point> system_close_started{};
     std::optional<std::chrono::nanoseconds> system_close_wait{};
     bool exit_approved = false;
+    // The quit found nothing at stake: the window closes at the next pass.
+    bool window_close_requested = false;
     bool recovery_copies_kept = false;
     std::optional<std::filesystem::path> stored_state_file{};
 
@@ -225,7 +227,8 @@ struct App {
     // Stored values written as soon as they change.
     bool preferences_changed = false;
     bool agreement_changed = false;
-    std::vector<std::filesystem::path> scan_offer_declined{};
+    // The documents whose scan banner the user declined are
+    // `recent.scan_banner_hidden`.
     bool scan_offer_declined_changed = false;
 
     App() = default;

@@ -5,7 +5,9 @@
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
 #include "app/src/app/launch_requests.hpp"
-#include "app/src/app/open_results.hpp"
+#include "app/src/app/files.hpp"
+#include "app/src/app/tabs/upkeep.hpp"
+#include "app/src/app/window_state.hpp"
 #include "app/src/app/tab_bar.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
@@ -20,20 +22,6 @@
 namespace quorvane::app::app {
 
 namespace {
-
-// Finished open jobs of the tabs reach them.
-void process_document_files(App& app, ui::Context& ctx) {
-    if (apply_open_results(app)) {
-        ctx.request_repaint();
-    }
-}
-
-// The active tab's waiting actions, once its document is free.
-void run_tab_upkeep(App& app, ui::Context& /*ctx*/) {
-    const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
-    history::replay_deferred_actions(app);
-    app.tab_switch_held = held;
-}
 
 // Undo, redo and the rotation of the current page from the keyboard.
 void handle_window_keys(App& app, ui::Context& ctx) {
@@ -122,11 +110,11 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     process_document_files(app, ctx);
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
-    run_tab_upkeep(app, ctx);
+    tabs::run_tab_upkeep(app, ctx);
     // file panels and downloads; signature, form and script results; page tone
     // tool finder keys and pick
     const FrameSample sample = sample_frame(app);
-    // window state and closing
+    update_window_state(app, ctx);
     take_open_requests(app, ctx);
     // online signing replies; dropped and handed-over files
     handle_window_keys(app, ctx);
@@ -137,6 +125,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // selection mini-bar; floating bar; drag clean-up and status bar
     drive_edit_worker(app);
     // region navigation; copy of text and images; office conversions window
+    // toast stack
     end_frame(app, ctx, frame, sample);
 }
 

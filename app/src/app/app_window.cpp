@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_update.hpp"
 #include "app/src/app/save_state.hpp"
+#include "app/src/app/window_state.hpp"
 #include "app/src/ui/input.hpp"
 
 namespace quorvane::app::app {
@@ -30,6 +31,10 @@ void AppWindow::update(ui::Context& ctx, ui::WindowFrame& frame) {
 
 void AppWindow::save(ui::Storage& storage) {
     app_save_state(state_, storage);
+}
+
+void AppWindow::on_exit() {
+    app_on_exit(state_);
 }
 
 // The system's request to end (SIGTERM) raises the registry's flag, which

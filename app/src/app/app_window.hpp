@@ -36,6 +36,7 @@ public:
     void update(ui::Context& ctx, ui::WindowFrame& frame) override;
     void save(ui::Storage& storage) override;
     void raw_input_hook(ui::RawInput& raw) override;
+    void on_exit() override;
     [[nodiscard]] std::array<float, 4> clear_color() const override {
         return {8.0f / 255.0f, 8.0f / 255.0f, 8.0f / 255.0f, 180.0f / 255.0f};
     }

@@ -1,6 +1,8 @@
 #include "app/src/app/create_app.hpp"
 
 #include "app/src/app/app_window.hpp"
+#include "app/src/diagnostics/session_diagnostics.hpp"
+#include "app/src/stored_state/stored_state.hpp"
 #include "app/src/edit/font_service.hpp"
 #include "app/src/secrets/keyring_store.hpp"
 #include "app/src/app/startup_probe.hpp"
@@ -8,6 +10,8 @@
 #include "app/src/motion/motion.hpp"
 #include "core/src/font_mapping/font_mapping.hpp"
 #include "core/src/support/logging.hpp"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,6 +172,17 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
             .data_folder = hand_over.data_folder},
         creation.storage);
     apply_preferences(creation, state.preferences);
+    if (hand_over.data_folder) {
+        state.stored_state_file = *hand_over.data_folder / stored_state::stored_state_file_name;
+    }
+    // A close asked by the system ends the process from the frame, once the
+    // copies and the stored state are written: the journal ends as a normal
+    // session does.
+    state.recovery_registry->exit_hook = std::make_shared<std::function<void()>>([] {
+        diagnostics::finish_session_journal();
+        spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
+        std::_Exit(0);
+    });
     state.keyring = secrets::new_keyring_state(secrets::make_secret_service_keyring());
     secrets::start_keyring_read(*state.keyring, state.preferences.sign_key.value_or(""));
     auto app = std::make_unique<AppWindow>(

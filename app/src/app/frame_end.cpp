@@ -2,8 +2,16 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/startup_probe.hpp"
+#include "app/src/app/stored_writes.hpp"
+#include "app/src/dialogs/blocking_dialogs.hpp"
+#include "app/src/document_actions/file_actions.hpp"
+#include "app/src/edit/focus_ring.hpp"
+#include "app/src/ui/app.hpp"
 #include "app/src/ui/context.hpp"
+#include "app/src/ui/painter.hpp"
+#include "app/src/ui/stock/text_edit.hpp"
 
+#include <cmath>
 #include <filesystem>
 
 namespace quorvane::app::app {
@@ -36,7 +44,39 @@ void hand_render_requests(App& app) {
     textures::texture_cache_end_frame(active.textures);
 }
 
+bool usable_rect(const ui::Rect& rect) {
+    return rect.width() > 0.0f && rect.height() > 0.0f && std::isfinite(rect.min.x) &&
+           std::isfinite(rect.min.y) && std::isfinite(rect.max.x) && std::isfinite(rect.max.y);
+}
+
 } // namespace
+
+void paint_fallback_focus_ring(ui::Context& ctx) {
+    const std::optional<ui::Id> focused = ctx.focus().focused();
+    if (!focused || edit::own_focus_ring_painted(ctx, *focused)) {
+        return;
+    }
+    const bool text_field = ui::stock::load_text_edit_state(ctx, *focused).has_value();
+    if (!text_field && !edit::keyboard_focus_visible(ctx)) {
+        return;
+    }
+    const ui::WidgetRect* widget = nullptr;
+    for (const bool previous : {false, true}) {
+        const ui::WidgetRect* found = ctx.widget_rects(previous).get(*focused);
+        if (found != nullptr && usable_rect(found->rect)) {
+            widget = found;
+            break;
+        }
+    }
+    if (widget == nullptr) {
+        return;
+    }
+    const ui::Color32 color = ctx.theme() == ui::Theme::Dark ? ui::Color32::rgb(0x7a, 0xa2, 0xff)
+                                                             : ui::Color32::rgb(0x2f, 0x5f, 0xd0);
+    ctx.layer_painter(widget->layer)
+        .with_clip_rect(ctx.screen_rect())
+        .rect_stroke(widget->rect, ui::CornerRadius::same(6.0f), ui::Stroke{2.0f, color}, ui::StrokeKind::Outside);
+}
 
 FrameSample sample_frame(const App& app) {
     return FrameSample{.page_target = page_target_page(*app.active_tab)};
@@ -47,7 +87,7 @@ std::string window_title_of(const App& app) {
     if (!tab.document) {
         return "Quorvane";
     }
-    const bool modified = tab.document->modified || tab.annotations_unsaved;
+    const bool modified = document_actions::tab_has_unsaved_changes(tab);
     return (modified ? "• " : "") + document_file_name(tab) + " — Quorvane";
 }
 
@@ -69,13 +109,16 @@ void restart_toasts_after_long_frame(App& app, ui::Context& ctx) {
     ctx.request_repaint();
 }
 
-void end_frame(App& app, ui::Context& ctx, ui::WindowFrame& /*frame*/, const FrameSample& sample) {
+void end_frame(App& app, ui::Context& ctx, ui::WindowFrame& frame, const FrameSample& sample) {
+    dialogs::show_blocking_dialogs(app, ctx);
+    write_changed_stored_values(app, frame.storage);
     hand_render_requests(app);
     update_window_title(app, ctx);
     if (page_target_page(*app.active_tab) != sample.page_target) {
         ctx.request_repaint();
     }
     restart_toasts_after_long_frame(app, ctx);
+    paint_fallback_focus_ring(ctx);
 }
 
 } // namespace quorvane::app::app

@@ -1,6 +1,7 @@
-// The tail of a pass: the page images asked for handed to the render
-// worker, the window title, and the last repaint decisions (a page target
-// set during the pass, a long frame).
+// The tail of a pass, after the toasts: the blocking dialog, the stored
+// values that changed, the page images asked for handed to the render
+// worker, the window title, the last repaint decisions (a page target set
+// during the pass, a long frame) and the fallback keyboard focus ring.
 #pragma once
 
 #include "app/src/app/tabs/tab.hpp"
@@ -32,6 +33,10 @@ void end_frame(App& app, ui::Context& ctx, ui::WindowFrame& frame, const FrameSa
 
 // Sends the title when it differs from the one last sent.
 void update_window_title(App& app, ui::Context& ctx);
+
+// A ring around the focused control when it drew none of its own: always
+// for a text field, for other controls while focus rings are shown.
+void paint_fallback_focus_ring(ui::Context& ctx);
 
 // A pass that ran one second or more past the frame's start restarts the
 // time of every toast and asks for a repaint at once.

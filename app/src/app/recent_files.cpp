@@ -59,4 +59,8 @@ void add_recent_file(RecentFiles& recent, const std::string& path) {
     }
 }
 
+void remove_recent_file(RecentFiles& recent, const std::string& path) {
+    std::erase_if(recent.paths, [&](const std::string& known) { return same_path(known, path); });
+}
+
 } // namespace quorvane::app::app

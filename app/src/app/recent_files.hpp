@@ -27,4 +27,7 @@ std::vector<std::string> parse_recent_files(std::string_view text);
 // Puts `path` at the front, removing another spelling of it; keeps 20.
 void add_recent_file(RecentFiles& recent, const std::string& path);
 
+// Removes every spelling of `path`.
+void remove_recent_file(RecentFiles& recent, const std::string& path);
+
 } // namespace quorvane::app::app

@@ -8,10 +8,6 @@
 
 namespace quorvane::app::app {
 
-namespace {
-
-// What the copy job reads: the shared engine document, written to bytes on
-// the copy thread under the engine lock.
 recovery::RecoveryDocument recovery_document_of(const core::document::OpenDocument& document) {
     recovery::RecoveryDocument copy;
     copy.has_unsaved_changes = document.modified;
@@ -34,8 +30,6 @@ recovery::RecoveryDocument recovery_document_of(const core::document::OpenDocume
     };
     return copy;
 }
-
-} // namespace
 
 std::optional<std::chrono::nanoseconds> recovery_interval(const App& app) {
     if (app.recovery_interval_override) {
@@ -68,6 +62,9 @@ void poll_recovery_copies(App& app) {
         first_failure = recovery::recovery_copies_job(
                             tab.recovery, document ? &*document : nullptr, folder, interval, handle) ||
                         first_failure;
+        if (tab.recovery.has_copy && app.recovery_registry) {
+            recovery::register_written_copy(*app.recovery_registry, tab.recovery.name);
+        }
     };
     step(*app.active_tab);
     for (std::uint64_t i = 0; i < tabs::tab_count(app); ++i) {

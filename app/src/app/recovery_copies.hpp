@@ -4,12 +4,20 @@
 // as a warning until every tab succeeds again.
 #pragma once
 
+#include "app/src/app/recovery/tab_recovery.hpp"
+#include "core/src/document/open_document.hpp"
+
 #include <chrono>
 #include <optional>
 
 namespace quorvane::app::app {
 
 struct App;
+
+// What a copy reads of an open document: whether it has unsaved changes,
+// its change counter, its path, and a snapshot whose writing runs on the
+// copy thread under the engine lock.
+recovery::RecoveryDocument recovery_document_of(const core::document::OpenDocument& document);
 
 // The interval between copies: the override when one is set, else the
 // "autosave-minutes" preference while "autosave" is on, else none (off).

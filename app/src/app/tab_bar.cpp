@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/document_actions/file_actions.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/frame.hpp"
@@ -52,15 +53,10 @@ TabEntries tab_entries(const App& app) {
     return out;
 }
 
+// The tabs close one after the other through the close sequence, which
+// asks about each one with unsaved changes.
 void close_tabs(App& app, std::vector<std::uint64_t> ids) {
-    for (const std::uint64_t id : ids) {
-        for (std::uint64_t i = 0; i < tabs::tab_count(app); ++i) {
-            if (tabs::tab_at(app, i).id == id) {
-                tabs::close_tab(app, i);
-                break;
-            }
-        }
-    }
+    document_actions::handle_tab_list_request(app, ids);
 }
 
 void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMenu& m) {
@@ -71,7 +67,7 @@ void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMe
     std::vector<std::uint64_t> ids;
     switch (m.command) {
     case widgets::TabMenuCommand::CloseTab:
-        tabs::close_tab(app, m.tab);
+        document_actions::close_tab_request(app, m.tab, ctx);
         return;
     case widgets::TabMenuCommand::CloseOthers:
         for (std::uint64_t i = 0; i < n; ++i) {
@@ -136,9 +132,7 @@ void apply_tab_strip_actions(
         if (const auto* a = std::get_if<act::Activate>(&action)) {
             tabs::switch_to_tab(app, a->tab);
         } else if (const auto* c = std::get_if<act::Close>(&action)) {
-            if (c->tab < tabs::tab_count(app)) {
-                tabs::close_tab(app, c->tab);
-            }
+            document_actions::close_tab_request(app, c->tab, ctx);
         } else if (const auto* m = std::get_if<act::Move>(&action)) {
             move_tab(app, m->from, m->to);
         } else if (std::holds_alternative<act::NewTab>(action)) {

@@ -4,7 +4,6 @@
 //
 // Reduced for now (the pieces these actions call come with later work).
 // Left out:
-// - Close goes straight to closing: the unsaved-changes prompt comes later;
 // - Compare and show-in-folder do nothing yet (comparison window, desktop
 //   opening);
 // - DwellSwitch and DropPages do nothing, and no page drag is reported (the

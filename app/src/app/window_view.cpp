@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-auto log() {
+auto view_log() {
     return core::support::logger("quorvane_app::app");
 }
 
@@ -160,7 +160,7 @@ void offer_found_copies(App& app, ui::Ui& ui) {
     ui.label(text, {.color = notice_color, .wrap = wrap});
     if (ui.button(i18n::tr("recovery-restore")).clicked()) {
         for (const auto& copy : std::exchange(found, {})) {
-            log()->info("copie de récupération rouverte : {}", copy.copy_path.string());
+            view_log()->info("copie de récupération rouverte : {}", copy.copy_path.string());
             tabs::open_path_in_tab(app, copy.copy_path.string(), std::nullopt);
         }
     }
@@ -204,7 +204,7 @@ std::string path_display_name(const std::string& path) {
 
 void log_shown_once(App& app, const std::string& text) {
     if (std::find(app.shown_texts.begin(), app.shown_texts.end(), text) == app.shown_texts.end()) {
-        log()->info("message affiché : {}", text);
+        view_log()->info("message affiché : {}", text);
         app.shown_texts.push_back(text);
     }
 }

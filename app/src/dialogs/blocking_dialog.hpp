@@ -22,16 +22,21 @@ struct BlockingDialog {
         FileChangedOnDisk,
         // Files dropped on the window, waiting for what to do with them.
         DroppedFiles,
+        // A path to save the document to (it has no file yet).
+        SavePath,
+        // A path of a document to open.
+        OpenPath,
         // A plain message with one button.
         Message,
     };
     Kind kind = Kind::Message;
-    // UnsavedChanges: the tab asked about, and whether the answer goes on
-    // with the quit (else with the tab's close).
+    // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
+    // the answer goes on with the quit (else with the tab's close).
     std::uint64_t tab_id = 0;
     bool for_quit = false;
     // OpenPassword: the path, the password typed so far, and whether the
-    // password given with the request was refused.
+    // password given with the request was refused. SavePath, OpenPath: the
+    // path typed so far.
     std::optional<std::filesystem::path> path{};
     std::string typed_password{};
     bool password_refused = false;

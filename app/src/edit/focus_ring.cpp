@@ -13,8 +13,15 @@ const ui::Id visible_key = ui::Id::of("quorvane.focus-ring.visible");
 // The toolkit draws one window: its root viewport.
 const ui::Id root_viewport = ui::Id::of("quorvane.viewport.root");
 
+const ui::Id own_ring_key = ui::Id::of("quorvane.focus-ring.own");
+
 struct FocusVisible {
     bool on = false;
+};
+
+struct OwnRing {
+    std::uint64_t pass = 0;
+    ui::Id widget{};
 };
 
 bool is_navigation_key(ui::Key key) {
@@ -34,6 +41,15 @@ std::optional<FocusedWidgetNote> noted_focused_widget(const ui::Context& ctx) {
         return std::nullopt;
     }
     return *note;
+}
+
+void note_own_focus_ring(ui::Context& ctx, ui::Id widget) {
+    ctx.memory().insert_temp(own_ring_key, OwnRing{ctx.cumulative_pass_nr(), widget});
+}
+
+bool own_focus_ring_painted(const ui::Context& ctx, ui::Id widget) {
+    const auto* ring = ctx.memory().get_temp<OwnRing>(own_ring_key);
+    return ring != nullptr && ring->widget == widget && ring->pass == ctx.cumulative_pass_nr();
 }
 
 bool keyboard_focus_visible(ui::Context& ctx) {

@@ -28,6 +28,11 @@ struct FocusedWidgetNote {
 void note_focused_widget(ui::Context& ctx, ui::Id widget);
 [[nodiscard]] std::optional<FocusedWidgetNote> noted_focused_widget(const ui::Context& ctx);
 
+// A control drew its own focus ring in this pass; the frame's fallback
+// ring then leaves it alone.
+void note_own_focus_ring(ui::Context& ctx, ui::Id widget);
+[[nodiscard]] bool own_focus_ring_painted(const ui::Context& ctx, ui::Id widget);
+
 // False until set; a pointer press in this frame makes it false, otherwise a
 // press of an arrow key or Tab makes it true; other keys keep it.
 bool keyboard_focus_visible(ui::Context& ctx);

@@ -63,6 +63,10 @@ void report_history_failure(app::App& app, bool undo, const core::error::CoreErr
 
 bool active_document_busy(const app::App& app) {
     const app::tabs::Tab& tab = *app.active_tab;
+    // A save reads the document until its outcome has been applied.
+    if (tab.save_job) {
+        return true;
+    }
     const auto running = [](const app::tabs::DocumentJob& job) { return job_running(job.thread); };
     if (std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), running)) {
         return true;

@@ -14,7 +14,7 @@ struct App;
 namespace quorvane::app::history {
 
 // The active tab's document is held: a job on it has not finished (the tab's
-// own jobs, its open job, the window's jobs).
+// own jobs, its save until its outcome is applied, the window's jobs).
 bool active_document_busy(const app::App& app);
 
 // The active document may be changed now: nothing holds it and the tab's

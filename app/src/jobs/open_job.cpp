@@ -32,6 +32,7 @@ OpenJob spawn_open_document_job(
     const JobRepaintHandle& repaint) {
     auto [sender, receiver] = core::support::channel<OpenResult>();
     StopFlag stop = std::make_shared<std::atomic<bool>>(false);
+    const bool password_given = password.has_value();
     auto body = [engine,
                  path = std::move(path),
                  password = std::move(password),
@@ -48,6 +49,7 @@ OpenJob spawn_open_document_job(
         .stop = stop,
         .mode = mode,
         .thread = spawn_job_thread("ouverture", std::move(body)),
+        .password_given = password_given,
     };
     return job;
 }

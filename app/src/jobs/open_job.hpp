@@ -31,6 +31,8 @@ struct OpenJob {
     StopFlag stop{};
     OpenMode mode = OpenMode::Normal;
     JobThread thread{};
+    // The request carried a password (a refusal then means a wrong one).
+    bool password_given = false;
 };
 
 // Starts the open of `path`. A stop requested before the read or before the

@@ -18,6 +18,9 @@ struct RawInput;
 struct WindowFrame {
     const gfx::RenderState* gpu = nullptr; // none in the testing harness
     std::string native_handle{};           // "x11:<window id in hex>" where there is one
+    // The key-value storage of the window, none when the program runs
+    // without one.
+    Storage* storage = nullptr;
 };
 
 class App {

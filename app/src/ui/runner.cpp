@@ -660,7 +660,7 @@ std::expected<void, RunError> run_native(NativeOptions options, const AppCreator
     if (storage != nullptr && app->persist_memory()) {
         load_persisted_memory(ctx.memory(), *storage);
     }
-    WindowFrame frame{&render_state, platform::native_handle_of(window->window.get())};
+    WindowFrame frame{&render_state, platform::native_handle_of(window->window.get()), storage};
     platform::SdlEventTranslator translator(ctx.impl().options.clipboard_reader);
     run_frames(
         ctx,

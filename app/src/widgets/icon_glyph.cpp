@@ -29,6 +29,7 @@ void paint_keyboard_focus_ring(ui::Ui& ui, const ui::Response& response, float c
     }
     ui::Context& ctx = ui.ctx();
     edit::note_focused_widget(ctx, response.id);
+    edit::note_own_focus_ring(ctx, response.id);
     if (!edit::keyboard_focus_visible(ctx)) {
         return;
     }

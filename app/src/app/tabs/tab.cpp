@@ -43,6 +43,12 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(tab.open_job->thread));
         tab.open_job.reset();
     }
+    if (tab.save_job) {
+        // A save cannot be stopped half-way: it ends on its own and its
+        // outcome goes nowhere.
+        reaper.adopt(std::move(tab.save_job->thread));
+        tab.save_job.reset();
+    }
     for (DocumentJob& job : tab.document_jobs) {
         if (job.stop) {
             job.stop->store(true);

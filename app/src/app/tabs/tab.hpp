@@ -12,6 +12,7 @@
 #include "app/src/history/history.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/jobs/save_job.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
@@ -61,6 +62,9 @@ struct ViewDefaults {
     ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
 };
 
+// What the user asked to happen once the running save succeeds.
+enum class AfterSaveStep : std::uint8_t { CloseTab, Quit };
+
 // A background job of the tab on its document, kept until it is done.
 struct DocumentJob {
     jobs::JobThread thread{};
@@ -86,6 +90,13 @@ struct Tab {
     // document has more pages than that.
     std::optional<std::uint64_t> page_after_open{};
     std::vector<DocumentJob> document_jobs{};
+    // The save running on the document; its outcome waits in the job until
+    // it can be applied.
+    std::optional<jobs::SaveJob> save_job{};
+    std::optional<AfterSaveStep> after_save_step{};
+    // The user chose to leave the document's changes unsaved for the quit
+    // under way.
+    bool changes_discarded_for_quit = false;
 
     // Page view.
     std::optional<std::uint64_t> scroll_request{};

@@ -53,7 +53,8 @@ std::uint64_t insert_new_tab(App& app, std::uint64_t index) {
 }
 
 void switch_to_tab(App& app, std::uint64_t n) {
-    if (n == app.active_tab_index || n >= app.tabs.size() || app.tab_switch_held != 0) {
+    if (n == app.active_tab_index || n >= app.tabs.size() || app.tab_switch_held != 0 ||
+        app.processing_background_tab) {
         return;
     }
     Tab& leaving = *app.active_tab;
@@ -156,8 +157,10 @@ void close_tab(App& app, std::uint64_t index) {
     // when the last tab of the list closes.
     const std::uint64_t next = index + 1 < app.tabs.size() ? index + 1 : index - 1;
     const std::uint8_t held = std::exchange(app.tab_switch_held, 0);
+    const bool background = std::exchange(app.processing_background_tab, false);
     switch_to_tab(app, next);
     app.tab_switch_held = held;
+    app.processing_background_tab = background;
     app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
     if (index < app.active_tab_index) {
         --app.active_tab_index;

@@ -28,7 +28,8 @@ const Tab& tab_at(const App& app, std::uint64_t index);
 std::uint64_t insert_new_tab(App& app, std::uint64_t index);
 
 // Makes tab `n` the active tab; nothing for the active index, an index out
-// of range or while switching is held. The leaving tab is put to rest.
+// of range, while switching is held or while a background tab stands in the
+// active position. The leaving tab is put to rest.
 void switch_to_tab(App& app, std::uint64_t n);
 
 enum class TabMatch : std::uint8_t { Idle = 0, Busy = 1, None = 2 };

@@ -126,7 +126,7 @@ const FullOutput& Harness::run_app(App& app) {
     RawInput raw = take_input();
     const bool asked_to_close = raw.viewport.close_requested;
     app.raw_input_hook(raw);
-    WindowFrame frame;
+    WindowFrame frame{.storage = storage_};
     last_ = ctx_.run(std::move(raw), [&](Context& c) { app.update(c, frame); });
     return finish_frame(asked_to_close);
 }

@@ -87,8 +87,10 @@ public:
     // moves on by the frame time.
     const FullOutput& run(FunctionRef<void(Context&)> update);
     // A frame of an application, as the runner would run it (its raw input
-    // hook first); the window frame carries no GPU state.
+    // hook first); the window frame carries no GPU state, and the storage
+    // given with set_storage when there is one.
     const FullOutput& run_app(App& app);
+    void set_storage(Storage* storage) { storage_ = storage; }
     // A frame whose whole window is one central panel drawing `content`.
     const FullOutput& run_ui(FunctionRef<void(Ui&)> content);
     // Frames with no input until the context asks for no immediate repaint
@@ -133,6 +135,7 @@ private:
     FullOutput last_{};
     std::vector<ViewportCommand> commands_{};
     std::string title_;
+    Storage* storage_ = nullptr;
     bool close_next_ = false;
     bool system_close_next_ = false;
     bool closed_ = false;

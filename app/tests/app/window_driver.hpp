@@ -1,0 +1,111 @@
+// Drives the document window in tests: the application state built as at
+// start-up (with a data folder of its own), the window adapter the toolkit
+// calls, and the toolkit's harness that runs its frames without a screen.
+#pragma once
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/app_window.hpp"
+#include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/ui/testing/harness.hpp"
+#include "app/tests/app/memory_storage.hpp"
+#include "core/src/document/page_caches/page_structure.hpp"
+#include "core/src/document/open.hpp"
+#include "core/src/engine/pdf_engine.hpp"
+#include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace quorvane::testing {
+
+class WindowDriver {
+public:
+    explicit WindowDriver(std::string name, bool with_data_folder = true)
+        : temp_(std::move(name)) {
+        auto engine = core::engine::initialize_pdf_engine();
+        EXPECT_TRUE(engine.has_value());
+        engine_ = *engine;
+        app::app::AppStart start{.engine_status = engine_};
+        if (with_data_folder) {
+            start.data_folder = temp_.path() / "data";
+        }
+        window_ = std::make_unique<app::app::AppWindow>(
+            app::app::build_app_state(std::move(start), &storage_),
+            std::make_shared<app::open_requests::OpenRequestQueue>());
+        harness_.set_storage(&storage_);
+    }
+
+    app::app::App& app() { return window_->state(); }
+    app::ui::testing::Harness& harness() { return harness_; }
+    MemoryStorage& storage() { return storage_; }
+    const std::filesystem::path& folder() const { return temp_.path(); }
+    const core::engine::PdfEngine& engine() const { return engine_; }
+
+    const app::ui::FullOutput& frame() { return harness_.run_app(*window_); }
+
+    // Frames until `done` holds (false after `limit`).
+    bool frames_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            frame();
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    std::string write_pdf(const std::string& name, int pages) {
+        const std::filesystem::path path = temp_.path() / name;
+        std::ofstream(path, std::ios::binary) << many_pages_pdf(pages);
+        return path.string();
+    }
+
+    // Opens `path` in a tab and runs frames until its document is there.
+    void open(const std::string& path) {
+        app::app::tabs::open_path_in_tab(app(), path, std::nullopt);
+        const std::uint64_t id = app().active_tab->id;
+        ASSERT_TRUE(frames_until([&] {
+            for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app()); ++i) {
+                const auto& tab = app::app::tabs::tab_at(app(), i);
+                if (tab.id == id) {
+                    return tab.document != nullptr;
+                }
+            }
+            return false;
+        })) << "the document did not open";
+    }
+
+    // The rotation of page `page` of the file at `path`, read anew.
+    std::optional<int> rotation_on_disk(const std::string& path, std::uint64_t page) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto document = core::document::open_document_with_engine(engine_, std::move(bytes), std::nullopt);
+        if (!document) {
+            return std::nullopt;
+        }
+        const auto rotation = core::document::page_caches::page_rotation(*document, page);
+        if (!rotation) {
+            return std::nullopt;
+        }
+        return static_cast<int>(*rotation);
+    }
+
+private:
+    TempFolder temp_;
+    core::engine::PdfEngine engine_;
+    MemoryStorage storage_;
+    app::ui::testing::Harness harness_{{1400.0f, 900.0f}};
+    std::unique_ptr<app::app::AppWindow> window_;
+};
+
+} // namespace quorvane::testing

@@ -4,6 +4,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/testing/harness.hpp"
+#include "app/src/app/tabs/upkeep.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 
@@ -41,6 +42,9 @@ protected:
 
     void apply(std::vector<widgets::TabStripAction> actions) {
         apply_tab_strip_actions(harness_.ctx(), *app_, actions);
+        // A list of tabs closes through the close sequence of the tabs'
+        // upkeep, one tab at a time.
+        tabs::run_tab_upkeep(*app_, harness_.ctx());
     }
 
     quorvane::testing::MemoryStorage storage_;

@@ -1,0 +1,18 @@
+// What a toast's button does once pressed: save the tab's document again
+// or under another name, open what can be read of a damaged file, undo.
+// The toast stack calls this with the action of the pressed button.
+#pragma once
+
+namespace quorvane::app::ui {
+class Context;
+}
+
+namespace quorvane::app::app {
+
+struct App;
+struct ToastAction;
+
+// A tab named by the action that is gone makes the action do nothing.
+void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx);
+
+} // namespace quorvane::app::app

@@ -438,3 +438,5 @@ toast-saved = „{ $name }“ gespeichert
 toast-copy-saved = Kopie gespeichert: „{ $name }“
 error-new-document = Kein neues Dokument
 cause-new-document-unavailable = Ein leeres Dokument kann noch nicht erstellt werden.
+error-annotate = Anmerkung nicht geändert
+cause-annotate-not-applied = Die Änderung wurde nicht auf das Dokument angewendet.

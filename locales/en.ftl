@@ -439,3 +439,5 @@ toast-saved = “{ $name }” saved
 toast-copy-saved = Copy saved: “{ $name }”
 error-new-document = No new document
 cause-new-document-unavailable = Creating an empty document is not possible yet.
+error-annotate = The annotation could not be changed
+cause-annotate-not-applied = The change was not applied to the document.

@@ -438,3 +438,5 @@ toast-saved = «{ $name }» guardado
 toast-copy-saved = Copia guardada: «{ $name }»
 error-new-document = No hay documento nuevo
 cause-new-document-unavailable = Todavía no es posible crear un documento vacío.
+error-annotate = No se puede modificar la anotación
+cause-annotate-not-applied = El cambio no se ha aplicado al documento.

@@ -439,3 +439,5 @@ toast-saved = « { $name } » enregistré
 toast-copy-saved = Copie enregistrée : « { $name } »
 error-new-document = Nouveau document impossible
 cause-new-document-unavailable = La création d’un document vide n’est pas encore possible.
+error-annotate = Annotation impossible
+cause-annotate-not-applied = La modification n’a pas été appliquée au document.

@@ -438,3 +438,5 @@ toast-saved = «{ $name }» salvato
 toast-copy-saved = Copia salvata: «{ $name }»
 error-new-document = Nessun nuovo documento
 cause-new-document-unavailable = Non è ancora possibile creare un documento vuoto.
+error-annotate = Impossibile modificare l’annotazione
+cause-annotate-not-applied = La modifica non è stata applicata al documento.

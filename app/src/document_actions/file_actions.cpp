@@ -127,6 +127,9 @@ bool tab_busy_with_work(const Tab& tab) {
     if (tab.save_job || !tab.deferred_actions.empty()) {
         return true;
     }
+    if (tab.document && (tab.annotations.in_flight || !tab.annotations.queue.empty())) {
+        return true;
+    }
     return tab.document && std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), [](const auto& job) {
                return job_running(job.thread);
            });

@@ -48,7 +48,8 @@ std::string document_display_name(const std::optional<std::filesystem::path>& pa
 bool tab_has_unsaved_changes(const app::tabs::Tab& tab);
 
 // Work is in flight on the tab that a close must wait for: a save (running
-// or not applied yet), waiting actions, or history work on its document.
+// or not applied yet), waiting actions, annotation operations not handed
+// over or not answered, or history work on its document.
 bool tab_busy_with_work(const app::tabs::Tab& tab);
 
 // The active tab or a tab of the list is busy.

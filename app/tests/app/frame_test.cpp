@@ -7,6 +7,7 @@
 #include "app/src/app/recovery/immediate_copy.hpp"
 #include "app/src/app/recovery_copies.hpp"
 #include "app/src/app/stored_writes.hpp"
+#include "app/src/document_actions/file_actions.hpp"
 #include "app/tests/app/window_driver.hpp"
 #include "app/src/ui/context.hpp"
 
@@ -217,6 +218,63 @@ TEST_F(Frame, TheStoredValuesReachTheWindowsStorageWithinTheFrame) {
     app().preferences_changed = true;
     driver_.frame();
     EXPECT_EQ(driver_.storage().get("preferences"), preferences::write_preferences_text(app().preferences));
+}
+
+TEST_F(Frame, TheAnnotationExecutorStartsWithADocumentAndAnswersEachOperation) {
+    driver_.frame();
+    driver_.frame();
+    EXPECT_FALSE(app().active_tab->annotations.executor) << "no document, no executor";
+    driver_.open(driver_.write_pdf("notes.pdf", 1));
+    driver_.frame();
+    ASSERT_TRUE(app().active_tab->annotations.executor);
+    const auto executor = app().active_tab->annotations.executor;
+
+    annotate::AnnotationOp removal;
+    removal.kind = annotate::AnnotationOpKind::Remove;
+    removal.annotation = "a";
+    app().active_tab->annotations.queue = {removal, removal};
+    driver_.frame();
+    // One request at a time leaves the queue; the tab counts as busy.
+    EXPECT_EQ(app().active_tab->annotations.queue.size(), 1u);
+    EXPECT_TRUE(app().active_tab->annotations.in_flight);
+    EXPECT_TRUE(document_actions::tab_busy_with_work(*app().active_tab));
+    ASSERT_TRUE(driver_.frames_until([&] {
+        return app().active_tab->annotations.queue.empty() && !app().active_tab->annotations.in_flight;
+    }));
+    EXPECT_EQ(app().active_tab->annotations.executor, executor) << "started once";
+    // Nothing writes annotations yet: each operation is reported as failed.
+    std::size_t failures = 0;
+    for (const Toast& toast : app().toasts.shown) {
+        failures += toast.kind == ToastKind::Error ? 1 : 0;
+    }
+    EXPECT_GE(failures, 1u);
+    EXPECT_FALSE(document_actions::tab_busy_with_work(*app().active_tab));
+}
+
+TEST_F(Frame, NoAnnotationOperationLeavesWhileASaveHoldsTheDocument) {
+    driver_.frame();
+    const std::string path = driver_.write_pdf("held.pdf", 1);
+    driver_.open(path);
+    driver_.frame();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    app().active_tab->save_job = jobs::spawn_save_job(
+        *app().active_tab->document, path, false, jobs::SaveFollowUp::None, app().repaint_handle,
+        [release](const auto& request, const fs::path& target) {
+            while (!release->load()) {
+                std::this_thread::sleep_for(1ms);
+            }
+            return core::document::save_document_atomically(request, target);
+        });
+    annotate::AnnotationOp removal;
+    removal.kind = annotate::AnnotationOpKind::Remove;
+    app().active_tab->annotations.queue = {removal};
+    for (int i = 0; i < 3; ++i) {
+        driver_.frame();
+    }
+    EXPECT_EQ(app().active_tab->annotations.queue.size(), 1u);
+    EXPECT_FALSE(app().active_tab->annotations.in_flight);
+    *release = true;
+    ASSERT_TRUE(driver_.frames_until([&] { return app().active_tab->annotations.queue.empty(); }));
 }
 
 class ImmediateCopy : public ::testing::Test {

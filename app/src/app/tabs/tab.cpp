@@ -49,6 +49,14 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(tab.save_job->thread));
         tab.save_job.reset();
     }
+    if (const auto& executor = tab.annotations.executor) {
+        // The executor's thread runs detached; it ends once told to stop.
+        {
+            const std::lock_guard guard(executor->lock);
+            executor->stop = true;
+        }
+        executor->wake.notify_all();
+    }
     for (DocumentJob& job : tab.document_jobs) {
         if (job.stop) {
             job.stop->store(true);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/src/app/recovery/tab_recovery.hpp"
+#include "app/src/annotate/annotation_op.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/history/deferred_action.hpp"
@@ -133,6 +134,10 @@ struct Tab {
     bool replaying_deferred = false;
     OrganizeState organize{};
     std::uint8_t annotation_tool = 0; // the annotation tool chosen, 0 select
+    // The operations queued for the annotation executor, the request in
+    // flight and the executor itself (started the first time the tab is
+    // processed with a document).
+    annotate::TabAnnotationState annotations{};
     std::uint8_t page_tool = 255;     // the organiser's page tool, 255 none
     std::uint64_t page_revision = 0;
     // The copy kept while the document has unsaved changes.

@@ -1,5 +1,6 @@
 #include "app/src/app/tabs/upkeep.hpp"
 
+#include "app/src/app/annotations.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
@@ -42,6 +43,7 @@ void stand_in(App& app, std::uint64_t id) {
 // The per-tab steps of a tab standing in the active position.
 void run_tab_steps(App& app, ui::Context& ctx) {
     process_document_files(app, ctx);
+    run_annotation_executor(app, ctx);
     const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
     history::replay_deferred_actions(app);
     app.tab_switch_held = held;
@@ -152,7 +154,8 @@ void advance_save_all_then_quit(App& app, ui::Context& ctx) {
 } // namespace
 
 bool tab_has_work_in_flight(const Tab& tab) {
-    return tab.open_job || tab.save_job || !tab.deferred_actions.empty() ||
+    return tab.open_job || tab.save_job || !tab.deferred_actions.empty() || tab.annotations.in_flight ||
+           !tab.annotations.queue.empty() ||
            std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), [](const DocumentJob& job) {
                return running(job.thread);
            });
@@ -162,6 +165,7 @@ bool any_document_work_running(const App& app) {
     for (std::uint64_t i = 0; i < tab_count(app); ++i) {
         const Tab& tab = tab_at(app, i);
         if (tab.save_job || !tab.deferred_actions.empty() ||
+            (tab.document && (tab.annotations.in_flight || !tab.annotations.queue.empty())) ||
             (tab.document && std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), [](const DocumentJob& job) {
                  return running(job.thread);
              }))) {
@@ -209,6 +213,7 @@ void run_background_tabs(App& app, ui::Context& ctx) {
 }
 
 void run_tab_upkeep(App& app, ui::Context& ctx) {
+    run_annotation_executor(app, ctx);
     const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
     history::replay_deferred_actions(app);
     app.tab_switch_held = held;

@@ -162,6 +162,9 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     if (hand_over.relaunch_documents) {
         reopen_relaunch_documents(*hand_over.relaunch_documents, found, claimed, *hand_over.queue);
     }
+    if (!found.empty()) {
+        core::support::logger("quorvane_app::app")->info("copies de récupération proposées : {}", found.size());
+    }
     edit::set_font_index_cache_path(
         hand_over.data_folder ? std::optional(*hand_over.data_folder / "polices.tsv")
                               : std::nullopt);

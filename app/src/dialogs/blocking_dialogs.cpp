@@ -45,7 +45,11 @@ void show_unsaved_changes(App& app, ui::Context& ctx, ui::Ui& ui) {
     ui.heading(i18n::tr("unsaved-title"));
     ui.label(i18n::tr_args("unsaved-text", {{"name", active_document_name(app)}}));
     ui.add_space(12.0f);
+    // Enter answers with the first button.
     std::optional<UnsavedAnswer> answer;
+    if (ctx.input_mut().consume_key(ui::Modifiers{}, ui::Key::Enter) > 0) {
+        answer = UnsavedAnswer::Save;
+    }
     ui.horizontal([&](ui::Ui& row) {
         if (widgets::dialog_button_clicked(row, i18n::tr("unsaved-save"), true)) {
             answer = UnsavedAnswer::Save;

@@ -95,6 +95,13 @@ struct UserAgreement {
 
 inline constexpr std::uint32_t current_data_schema = 2;
 
+// A save dialog asked for while it could not open: kind 0 save, 1 save as,
+// 2 save a copy; 0 and 1 may carry a target.
+struct DeferredSaveDialog {
+    std::uint8_t kind = 0;
+    std::optional<std::filesystem::path> target{};
+};
+
 struct App {
     // Engine.
     EngineState engine{};
@@ -172,6 +179,10 @@ struct App {
     bool presentation_active = false;
     bool reading_mode = false;
     bool presentation_pending = false;
+    // A save dialog whose opening waits for a signature placement to end.
+    std::optional<DeferredSaveDialog> deferred_save_dialog{};
+    // 0 while no signature is being placed.
+    std::uint32_t signature_placement_state = 0;
     // Text the toolkit puts on the clipboard at the next pass.
     std::optional<std::string> pending_clipboard_text{};
     // The title last sent to the window.

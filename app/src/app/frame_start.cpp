@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/diagnostics/session_journal.hpp"
+#include "app/src/document_actions/file_actions.hpp"
 #include "app/src/ui/context.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -117,6 +118,30 @@ void show_startup_notices(App& app, ui::Context& ctx) {
         core::support::logger("quorvane_app::app")
             ->info("rapport de la session précédente affiché : {}", report->path.string());
         app.previous_report = std::move(report);
+    }
+}
+
+void open_deferred_save_dialog(App& app, ui::Context& ctx) {
+    if (!app.deferred_save_dialog || app.signature_placement_state != 0) {
+        return;
+    }
+    const DeferredSaveDialog request = *std::exchange(app.deferred_save_dialog, std::nullopt);
+    tabs::Tab& tab = *app.active_tab;
+    switch (request.kind) {
+    case 1:
+    case 2:
+        if (tab.document) {
+            app.blocking_dialog = dialogs::BlockingDialog{
+                .kind = dialogs::BlockingDialog::Kind::SavePath,
+                .tab_id = tab.id,
+                .text = request.target ? request.target->string() : std::string()};
+        }
+        break;
+    default:
+        if (request.target || document_actions::tab_has_unsaved_changes(tab)) {
+            document_actions::save_active_document(app, request.target, ctx);
+        }
+        break;
     }
 }
 

@@ -35,6 +35,11 @@ void keep_idle_cursor(ui::Context& ctx);
 // Takes the report of a previous run that ended abnormally, once.
 void show_startup_notices(App& app, ui::Context& ctx);
 
+// Opens the save dialog that waited for a signature placement to end, once
+// it has: save as (a path asked), save a copy, or save (in place, or only a
+// modified document when no target was given).
+void open_deferred_save_dialog(App& app, ui::Context& ctx);
+
 // Gives the text left for the clipboard to the toolkit.
 void hand_over_clipboard_text(App& app, ui::Context& ctx);
 

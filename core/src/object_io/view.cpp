@@ -56,6 +56,23 @@ void fix_header_major_version(std::vector<std::uint8_t>& bytes, int version) {
 
 } // namespace
 
+std::optional<std::vector<std::uint8_t>>
+save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document) {
+    if (document.output_version) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> buffer;
+    BufferWriter writer;
+    writer.version = 1;
+    writer.WriteBlock = &append_block;
+    writer.buffer = &buffer;
+    if (document.bindings().call<&engine::PdfiumFunctions::FPDF_SaveAsCopy>(
+            document.handle(), &writer, FPDF_DWORD{FPDF_INCREMENTAL}) == 0) {
+        return std::nullopt;
+    }
+    return buffer;
+}
+
 std::expected<std::vector<std::uint8_t>, error::EngineError>
 save_pdfium_document_to_bytes(const engine::LoadedPdfiumDocument& document) {
     using engine::PdfiumFunctions;
@@ -92,11 +109,19 @@ std::expected<ObjectLevelView, error::CoreError> object_level_view(
     int engine_pages = 0;
     {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
-        auto saved = save_pdfium_document_to_bytes(document.document());
-        if (!saved) {
-            return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
+        // The file as loaded with the changes since appended keeps every
+        // earlier revision (and what signs it) as an unchanged prefix for the
+        // updates written on top of the view; a document the engine cannot
+        // extend that way is written out whole.
+        if (auto extended = save_pdfium_document_incrementally(document.document())) {
+            bytes = std::move(*extended);
+        } else {
+            auto saved = save_pdfium_document_to_bytes(document.document());
+            if (!saved) {
+                return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
+            }
+            bytes = std::move(*saved);
         }
-        bytes = std::move(*saved);
         // As the engine's page count is read everywhere: a negative answer counts as 0.
         engine_pages = std::max(document.document().page_count(), 0);
     }

@@ -16,7 +16,7 @@ namespace {
 using fonts::testing::TestObject;
 using testing::decoded_stream;
 
-constexpr pdf::ObjectId page{3, 0};
+constexpr pdf::ObjectId test_page{3, 0};
 
 // A page (object 3) whose /Contents entry is `contents` (empty: none), and
 // the given streams as objects 4, 5, ...
@@ -37,7 +37,7 @@ pdf::Document page_with(const std::string& contents, const std::vector<std::stri
 // that is not a reference).
 std::vector<std::string> contents_of(const pdf::Document& document) {
     std::vector<std::string> out;
-    const auto entries = page_content_entries(document, page);
+    const auto entries = page_content_entries(document, test_page);
     EXPECT_TRUE(entries.has_value());
     for (const pdf::Object& entry : entries.value_or(std::vector<pdf::Object>{})) {
         const auto id = entry.as_reference();
@@ -46,7 +46,7 @@ std::vector<std::string> contents_of(const pdf::Document& document) {
     return out;
 }
 
-std::string refusal_text(const error::CoreError& error) {
+std::string damage_text(const error::CoreError& error) {
     const auto* damaged = error.get_if<error::DamagedStructure>();
     return damaged != nullptr ? damaged->text : error::to_string(error);
 }
@@ -79,10 +79,10 @@ TEST(PageContentEntries, ReadsEveryFormOfContents) {
 
 TEST(PageContentEntries, DirectStreamIsRefused) {
     pdf::Document document = page_with("", {});
-    (*document.get_dictionary_mut(page))->set("Contents", pdf::Stream::with_content(pdf::Dictionary{}, "q Q"));
-    const auto entries = page_content_entries(document, page);
+    (*document.get_dictionary_mut(test_page))->set("Contents", pdf::Stream::with_content(pdf::Dictionary{}, "q Q"));
+    const auto entries = page_content_entries(document, test_page);
     ASSERT_FALSE(entries.has_value());
-    EXPECT_EQ(refusal_text(entries.error()), "/Contents inattendu");
+    EXPECT_EQ(damage_text(entries.error()), "/Contents inattendu");
 }
 
 TEST(BackgroundMark, GoesRightAfterTheMarkerOfAnEditableFirstStream) {
@@ -108,9 +108,9 @@ TEST(BackgroundMark, GoesRightAfterTheMarkerOfAnEditableFirstStream) {
         pdf::Document document = page_with(c.contents, c.streams);
         ObjectEditJournal journal = begin_object_edit(document);
         const ReferenceCounts counts{{pdf::ObjectId{4, 0}, c.references_to_first}};
-        ASSERT_TRUE(write_page_background_mark(document, journal, page, "BG", counts).has_value());
+        ASSERT_TRUE(write_page_background_mark(document, journal, test_page, "BG", counts).has_value());
         EXPECT_EQ(contents_of(document), c.expected);
-        // Rolled back, the page is as it was.
+        // Rolled back, the test_page is as it was.
         apply_object_changes(journal, document);
         EXPECT_EQ(contents_of(document), c.streams.empty() || c.contents.empty() ? std::vector<std::string>{}
                                                                                  : c.streams);
@@ -120,9 +120,9 @@ TEST(BackgroundMark, GoesRightAfterTheMarkerOfAnEditableFirstStream) {
 TEST(BackgroundMark, SecondInsertionLandsBeforeTheFirst) {
     pdf::Document document = page_with("4 0 R", {"0 0 m"});
     ObjectEditJournal journal = begin_object_edit(document);
-    ASSERT_TRUE(write_page_background_mark(document, journal, page, "FIRST", {}).has_value());
+    ASSERT_TRUE(write_page_background_mark(document, journal, test_page, "FIRST", {}).has_value());
     const std::uint32_t after_first = document.max_id;
-    ASSERT_TRUE(write_page_background_mark(document, journal, page, "SECOND", {}).has_value());
+    ASSERT_TRUE(write_page_background_mark(document, journal, test_page, "SECOND", {}).has_value());
     EXPECT_EQ(document.max_id, after_first);
     EXPECT_EQ(
         contents_of(document),
@@ -150,7 +150,7 @@ TEST(ForegroundContent, WrapsThePageOnceAndAppendsAfterItsQ) {
         pdf::Document document = page_with(c.contents, c.streams);
         const std::uint32_t before = document.max_id;
         ObjectEditJournal journal = begin_object_edit(document);
-        ASSERT_TRUE(append_page_foreground_content(document, journal, page, "FG", {}).has_value());
+        ASSERT_TRUE(append_page_foreground_content(document, journal, test_page, "FG", {}).has_value());
         EXPECT_EQ(contents_of(document), c.expected);
         EXPECT_EQ(document.max_id > before, c.new_streams);
     }
@@ -160,18 +160,18 @@ TEST(ForegroundContent, SharedClosingStreamIsNotChanged) {
     pdf::Document document = page_with("[4 0 R 5 0 R]", {"q\n", "\nQ"});
     ObjectEditJournal journal = begin_object_edit(document);
     const ReferenceCounts counts{{pdf::ObjectId{5, 0}, 2}};
-    ASSERT_TRUE(append_page_foreground_content(document, journal, page, "FG", counts).has_value());
+    ASSERT_TRUE(append_page_foreground_content(document, journal, test_page, "FG", counts).has_value());
     EXPECT_EQ(contents_of(document), (std::vector<std::string>{"q\n", "q\n", "\nQ", "\nQFG"}));
     EXPECT_EQ(decoded_stream(document, pdf::ObjectId{5, 0}), "\nQ");
 }
 
 TEST(SetPageContents, RefusesAPageThatIsNoDictionary) {
     pdf::Document document = page_with("", {});
-    document.set_object(page, pdf::Object{std::int64_t{7}});
+    document.set_object(test_page, pdf::Object{std::int64_t{7}});
     ObjectEditJournal journal = begin_object_edit(document);
-    const auto set = set_page_contents(document, journal, page, {});
+    const auto set = set_page_contents(document, journal, test_page, {});
     ASSERT_FALSE(set.has_value());
-    EXPECT_TRUE(refusal_text(set.error()).starts_with("page illisible : ")) << refusal_text(set.error());
+    EXPECT_TRUE(damage_text(set.error()).starts_with("test_page illisible : ")) << damage_text(set.error());
 }
 
 } // namespace

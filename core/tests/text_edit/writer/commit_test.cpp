@@ -8,7 +8,9 @@
 #include "core/src/object_io/cached_view.hpp"
 #include "core/src/text_edit/api/commands.hpp"
 #include "core/src/text_edit/api/document.hpp"
+#include "core/src/text_edit/writer/journal_update.hpp"
 #include "core/src/text_edit/writer/link_follow.hpp"
+#include "core/src/text_edit/writer/standalone.hpp"
 #include "core/src/text_edit/writer/transaction.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -237,6 +240,60 @@ TEST(TextCommit, NewBlockIsDrawnInFrontOfThePage) {
     EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const api::BlockInfo& info) {
         return info.key_text.starts_with("Fresh words");
     }));
+}
+
+// The page of `pdf` with a new block "Fresh words" at (150, 150) written
+// behind or in front of everything, as one update.
+std::string with_standalone_block(const std::string& pdf, bool behind) {
+    OpenDocument doc = quorvane::testing::handle_over(pdf);
+    auto editor = api::open_text_editor_on_page(doc, 0, new_block_style(), "Fresh words", 150, 150);
+    EXPECT_TRUE(editor.has_value());
+    if (!editor) {
+        return {};
+    }
+    const auto written = object_io::with_object_level_view(doc, [&](object_io::ObjectLevelView& view) {
+        const pdf::ObjectId page = view.page_ids.at(0);
+        ObjectEditJournal journal = begin_object_edit(view.document);
+        const api::LineLayout& layout = api::compute_line_layout(*editor);
+        const layout::LayoutModel& content = layout.scaled_model ? *layout.scaled_model : editor->content;
+        const std::vector<StyleFontRequest> fonts = block_font_table(content.styles);
+        auto block = write_block_as_content(
+            view.document, journal, page, StandaloneBlock{&content, &layout.composed, fonts, std::nullopt});
+        EXPECT_TRUE(block.has_value() && block->has_value());
+        const ReferenceCounts counts = *doc.services->reference_counts(view);
+        const auto placed =
+            behind ? write_page_background_mark(view.document, journal, page, **block, counts)
+                   : append_page_foreground_content(view.document, journal, page, **block, counts);
+        EXPECT_TRUE(placed.has_value());
+        auto appended = append_journaled_update(*view.source, view.document, journal, nullptr);
+        EXPECT_TRUE(appended.has_value());
+        apply_object_changes(journal, view.document);
+        return appended ? bytes_text(*appended) : std::string();
+    });
+    EXPECT_TRUE(written.has_value());
+    return written.value_or("");
+}
+
+TEST(StandaloneBlock, BehindAnOpaqueFillItIsHiddenInFrontItShows) {
+    // A white box over the place of the new block.
+    const std::string pdf = one_page({"q 1 1 1 rg 140 135 160 50 re f Q\n" + three_lines});
+    for (const bool behind : {true, false}) {
+        SCOPED_TRACE(behind ? "behind" : "in front");
+        const std::string after = with_standalone_block(pdf, behind);
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.compare(0, pdf.size(), pdf), 0);
+        EXPECT_EQ(quorvane::testing::qpdf_problems(after), "");
+        const auto words = words_of(pdftotext_of(after));
+        EXPECT_NE(std::find(words.begin(), words.end(), "Fresh"), words.end());
+        if (behind) {
+            const engine::RenderedRegion a = testing::render(pdf, 600);
+            const engine::RenderedRegion b = testing::render(after, 600);
+            EXPECT_EQ(a.pixels, b.pixels);
+            EXPECT_NE(after.find("%TavikFond", pdf.size()), std::string::npos);
+        } else {
+            expect_changes_inside(pdf, after, {145, 140, 300, 170}, PageFrame{});
+        }
+    }
 }
 
 TEST(TextCommit, NewBlockOfWhiteSpaceWritesNothing) {

@@ -271,7 +271,7 @@ void run_layer_edit(std::vector<std::uint8_t>& file, Input& in) {
     const std::uint8_t mode = in.next();
     const bool behind = mode % 2 == 0;
     const std::string text = text_of(in, 6);
-    const std::string line = "BT /F1 9 Tf 10 " + std::to_string(10 + in.next() % 250) + " Td (" + text + ") Tj ET";
+    const std::string line = "\nBT /F1 9 Tf 10 " + std::to_string(10 + in.next() % 250) + " Td (" + text + ") Tj ET";
     text_edit::writer::ObjectEditJournal journal = text_edit::writer::begin_object_edit(document);
     if (!behind && mode % 4 == 3) {
         // Operands without their operator at the end of the last stream.

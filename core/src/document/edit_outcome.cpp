@@ -8,9 +8,13 @@
 
 namespace quorvane::core::document {
 
+namespace {
+
+// The part done under the engine lock, which the caller holds: the check of
+// the revision, the new engine document, the new revision stamped on the
+// view and its pending record.
 std::expected<InstalledTextEdit, error::CoreError>
-install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult result) {
-    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+install_under_engine_lock(OpenDocument& document, text_edit::writer::TextWriteResult& result) {
     if (document.change_generation.load() != result.revision) {
         return std::unexpected(error::CoreError{error::TextBlockChanged{}});
     }
@@ -30,11 +34,6 @@ install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult 
             view.slots.get_or_insert<text_edit::writer::PendingTextSlot>().pending = std::move(outcome.pending);
         }
     }
-    {
-        auto slot = document.object_cache->lock();
-        *slot = std::move(view);
-    }
-    engine::release_engine_lock(std::move(lock));
     return InstalledTextEdit{
         std::move(outcome.working_copy),
         std::move(outcome.missing),
@@ -44,13 +43,36 @@ install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult 
         outcome.written};
 }
 
+// The view goes back into the slot once the engine lock is left: the slot's
+// mutex is taken before the engine lock everywhere else.
+void put_view_back(const OpenDocument& document, object_io::ObjectLevelView view) {
+    auto slot = document.object_cache->lock();
+    *slot = std::move(view);
+}
+
+} // namespace
+
+std::expected<InstalledTextEdit, error::CoreError>
+install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult result) {
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    auto installed = install_under_engine_lock(document, result);
+    engine::release_engine_lock(std::move(lock));
+    if (installed) {
+        put_view_back(document, std::move(result.view));
+    }
+    return installed;
+}
+
 EditInstallAttempt try_install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult request) {
     std::optional<engine::EngineLockGuard> lock = engine::try_acquire_engine_lock();
     if (!lock) {
         return EditInstallBusy{std::move(request)};
     }
-    auto installed = install_edit_outcome(document, std::move(request));
+    auto installed = install_under_engine_lock(document, request);
     engine::release_engine_lock(std::move(*lock));
+    if (installed) {
+        put_view_back(document, std::move(request.view));
+    }
     return installed;
 }
 

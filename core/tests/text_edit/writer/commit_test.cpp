@@ -345,7 +345,7 @@ std::string linked_page(const std::string& annots) {
              "/Contents 5 0 R /Annots " + annots + " >>");
     b.add(4, testing::helvetica());
     b.add_stream(5, "<< >>", "BT /F1 12 Tf 30 200 Td (Visit our new website today) Tj ET");
-    b.add(20, "<< /Type /Annot /Subtype /Link /Rect [83 196 148 210] /Border [0 0 0] "
+    b.add(20, "<< /Type /Annot /Subtype /Link /Rect [75 196 145 210] /Border [0 0 0] "
               "/A << /S /URI /URI (https://example.org/) >> >>");
     b.add(21, "[20 0 R]");
     return b.build("<< /Root 1 0 R >>");

@@ -31,7 +31,8 @@ install_under_engine_lock(OpenDocument& document, text_edit::writer::TextWriteRe
         view.generation = revision;
         if (outcome.pending) {
             outcome.pending->revision = revision;
-            view.slots.get_or_insert<text_edit::writer::PendingTextSlot>().pending = std::move(outcome.pending);
+            view.slots.get_or_insert<text_edit::writer::PendingTextSlot>().pending =
+                std::move(outcome.pending);
         }
     }
     return InstalledTextEdit{
@@ -63,7 +64,8 @@ install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult 
     return installed;
 }
 
-EditInstallAttempt try_install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult request) {
+EditInstallAttempt
+try_install_edit_outcome(OpenDocument& document, text_edit::writer::TextWriteResult request) {
     std::optional<engine::EngineLockGuard> lock = engine::try_acquire_engine_lock();
     if (!lock) {
         return EditInstallBusy{std::move(request)};

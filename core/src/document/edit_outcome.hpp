@@ -41,7 +41,8 @@ struct EditInstallBusy {
     text_edit::writer::TextWriteResult request{};
 };
 
-using EditInstallAttempt = std::variant<EditInstallBusy, std::expected<InstalledTextEdit, error::CoreError>>;
+using EditInstallAttempt =
+    std::variant<EditInstallBusy, std::expected<InstalledTextEdit, error::CoreError>>;
 
 // install_edit_outcome when the engine lock can be had at once (or the
 // calling thread holds it already); busy otherwise, for a later frame.

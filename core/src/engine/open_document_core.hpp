@@ -97,8 +97,8 @@ struct DocumentServices {
     // from another page. The caller has the view to itself.
     std::shared_ptr<const std::unordered_map<pdf::ObjectId, std::uint32_t, pdf::ObjectIdHash>> (
         *reference_counts)(object_io::ObjectLevelView& view) = nullptr;
-    std::function<bool(pdf::ObjectId, pdf::ObjectId)> (*form_reachability)(object_io::ObjectLevelView& view) =
-        nullptr;
+    std::function<bool(pdf::ObjectId, pdf::ObjectId)> (*form_reachability)(
+        object_io::ObjectLevelView& view) = nullptr;
 };
 
 // The cached object-level view and the change generation it was built for

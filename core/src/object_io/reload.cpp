@@ -38,8 +38,8 @@ std::expected<engine::LoadedDocumentPtr, error::CoreError> load_replacement_docu
     return std::move(*loaded);
 }
 
-std::expected<engine::LoadedDocumentPtr, error::CoreError>
-reload_document_into_engine(const engine::OpenDocumentCore& document, std::vector<std::uint8_t> bytes) {
+std::expected<engine::LoadedDocumentPtr, error::CoreError> reload_document_into_engine(
+    const engine::OpenDocumentCore& document, std::vector<std::uint8_t> bytes) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     const int pages = document.engine_document->document().page_count();
     return load_replacement_document(

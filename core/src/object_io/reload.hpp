@@ -30,6 +30,7 @@ namespace quorvane::core::object_io {
 // document, refused with "la réécriture du texte modifierait la structure du
 // document".
 [[nodiscard]] std::expected<engine::LoadedDocumentPtr, error::CoreError>
-reload_document_into_engine(const engine::OpenDocumentCore& document, std::vector<std::uint8_t> bytes);
+reload_document_into_engine(
+    const engine::OpenDocumentCore& document, std::vector<std::uint8_t> bytes);
 
 } // namespace quorvane::core::object_io

@@ -54,20 +54,31 @@ void fix_header_major_version(std::vector<std::uint8_t>& bytes, int version) {
     bytes[5] = static_cast<std::uint8_t>('0' + major);
 }
 
-} // namespace
-
-std::optional<std::vector<std::uint8_t>>
-save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document) {
-    if (document.output_version) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> buffer;
+// The engine's write of the document into `buffer`: with `flags`, or at the
+// output version the document asks for. False when the engine refuses.
+bool engine_write(
+    const engine::LoadedPdfiumDocument& document,
+    FPDF_DWORD flags,
+    std::vector<std::uint8_t>& buffer) {
+    using engine::PdfiumFunctions;
     BufferWriter writer;
     writer.version = 1;
     writer.WriteBlock = &append_block;
     writer.buffer = &buffer;
-    if (document.bindings().call<&engine::PdfiumFunctions::FPDF_SaveAsCopy>(
-            document.handle(), &writer, FPDF_DWORD{FPDF_INCREMENTAL}) == 0) {
+    const engine::PdfiumBindings& bindings = document.bindings();
+    return (document.output_version
+                ? bindings.call<&PdfiumFunctions::FPDF_SaveWithVersion>(
+                      document.handle(), &writer, flags, *document.output_version)
+                : bindings.call<&PdfiumFunctions::FPDF_SaveAsCopy>(
+                      document.handle(), &writer, flags)) != 0;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>>
+save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document) {
+    std::vector<std::uint8_t> buffer;
+    if (document.output_version || !engine_write(document, FPDF_INCREMENTAL, buffer)) {
         return std::nullopt;
     }
     return buffer;
@@ -77,25 +88,16 @@ std::expected<std::vector<std::uint8_t>, error::EngineError>
 save_pdfium_document_to_bytes(const engine::LoadedPdfiumDocument& document) {
     using engine::PdfiumFunctions;
     std::vector<std::uint8_t> buffer;
-    BufferWriter writer;
-    writer.version = 1;
-    writer.WriteBlock = &append_block;
-    writer.buffer = &buffer;
-    const engine::PdfiumBindings& bindings = document.bindings();
-    const FPDF_BOOL saved =
-        document.output_version
-            ? bindings.call<&PdfiumFunctions::FPDF_SaveWithVersion>(
-                  document.handle(), &writer, FPDF_DWORD{0}, *document.output_version)
-            : bindings.call<&PdfiumFunctions::FPDF_SaveAsCopy>(
-                  document.handle(), &writer, FPDF_DWORD{0});
-    if (saved == 0) {
+    const bool saved = engine_write(document, 0, buffer);
+    if (!saved) {
         return std::unexpected(error::EngineError{
             .kind = error::EngineError::Kind::Pdfium,
             .code = error::PdfiumErrorCode::Unknown,
             .what = {}});
     }
     int version = 0;
-    if (bindings.call<&PdfiumFunctions::FPDF_GetFileVersion>(document.handle(), &version) != 0) {
+    if (document.bindings().call<&PdfiumFunctions::FPDF_GetFileVersion>(
+            document.handle(), &version) != 0) {
         fix_header_major_version(buffer, version);
     }
     return buffer;

@@ -5,7 +5,9 @@
 namespace quorvane::core::text_edit::api {
 
 bool commit_text_edit(
-    EditExecutorState& state, std::optional<PendingCommit>& slot, const engine::OpenDocumentCore& document) {
+    EditExecutorState& state,
+    std::optional<PendingCommit>& slot,
+    const engine::OpenDocumentCore& document) {
     const std::optional<PendingCommit> pending = std::exchange(slot, std::nullopt);
     if (!pending || state.editors.empty()) {
         return false;

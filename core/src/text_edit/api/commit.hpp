@@ -65,7 +65,9 @@ struct PendingCommit {
 // posts the result, success or failure, as a written-text event. False when
 // the slot was empty or names no open editor.
 bool commit_text_edit(
-    EditExecutorState& state, std::optional<PendingCommit>& slot, const engine::OpenDocumentCore& document);
+    EditExecutorState& state,
+    std::optional<PendingCommit>& slot,
+    const engine::OpenDocumentCore& document);
 
 // Appends the event when `token` is the list's own (an event below kind 7
 // also sets the pending flag) and wakes the interface once the list is
@@ -83,13 +85,18 @@ struct EditRequestQueue {
 // anything queued meanwhile; dropped when the queue no longer accepts `token`.
 template <class Request>
 void requeue_edit_requests(
-    support::Guarded<EditRequestQueue<Request>>& queue, std::uint64_t token, Request request, std::vector<Request> rest) {
+    support::Guarded<EditRequestQueue<Request>>& queue,
+    std::uint64_t token,
+    Request request,
+    std::vector<Request> rest) {
     auto locked = queue.lock();
     if (locked->accepted_token != token) {
         return;
     }
     locked->requests.insert(
-        locked->requests.begin(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+        locked->requests.begin(),
+        std::make_move_iterator(rest.begin()),
+        std::make_move_iterator(rest.end()));
     locked->requests.push_front(std::move(request));
 }
 

@@ -39,8 +39,9 @@ writer::ParagraphLayout marked_paragraph(const layout::ParagraphFormat& p) {
 } // namespace
 
 bool plain_paragraph(const layout::ParagraphFormat& p) {
-    return !p.label_style && !p.first_line_indent && p.line_spacing_kind == 0 && p.space_before == 0 &&
-           p.space_after == 0 && p.left_indent == 0 && p.right_indent == 0 && p.list_kind == 2;
+    return !p.label_style && !p.first_line_indent && p.line_spacing_kind == 0 &&
+           p.space_before == 0 && p.space_after == 0 && p.left_indent == 0 && p.right_indent == 0 &&
+           p.list_kind == 2;
 }
 
 std::vector<std::uint64_t>
@@ -68,8 +69,10 @@ soft_break_positions(const layout::ComposedBlock& lines, const layout::LayoutMod
 std::optional<writer::BlockMarkProperties> block_paragraph_marks(const TextEditor& editor) {
     const layout::LayoutModel& content = editor.content;
     const TextBlockPlacement& placement = editor.placement;
-    const bool flagged = editor.paragraphs_edited || editor.paragraph_marks_forced || editor.prepared_flags != 0;
-    const bool all_plain = std::ranges::all_of(content.paragraphs, plain_paragraph) && placement.alignment == 0;
+    const bool flagged =
+        editor.paragraphs_edited || editor.paragraph_marks_forced || editor.prepared_flags != 0;
+    const bool all_plain =
+        std::ranges::all_of(content.paragraphs, plain_paragraph) && placement.alignment == 0;
     const bool count_as_opened =
         content.paragraphs.size() <= 1 ||
         (!editor.new_block && content.paragraphs.size() == editor.snapshot.paragraphs.size());

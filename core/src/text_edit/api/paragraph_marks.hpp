@@ -27,6 +27,7 @@ soft_break_positions(const layout::ComposedBlock& lines, const layout::LayoutMod
 // None when no paragraph flag of the editor is set, every paragraph is plain
 // with the default alignment, and there is at most one paragraph (or, for a
 // block read from the page, as many as it was opened with).
-[[nodiscard]] std::optional<writer::BlockMarkProperties> block_paragraph_marks(const TextEditor& editor);
+[[nodiscard]] std::optional<writer::BlockMarkProperties>
+block_paragraph_marks(const TextEditor& editor);
 
 } // namespace quorvane::core::text_edit::api

@@ -52,7 +52,9 @@ float character_height(const content::ShownText& run) {
 }
 
 std::vector<OldCharBox> old_char_boxes(
-    const layout::TextBlock& block, std::span<const content::ShownText> runs, const BlockFrameAxes& frame) {
+    const layout::TextBlock& block,
+    std::span<const content::ShownText> runs,
+    const BlockFrameAxes& frame) {
     std::vector<OldCharBox> out;
     for (const layout::BlockLine& line : block.lines) {
         for (const layout::BlockSegment& piece : line.segments) {
@@ -61,7 +63,8 @@ std::vector<OldCharBox> old_char_boxes(
             }
             const content::ShownText& run = runs[piece.run];
             const float h = character_height(run);
-            for (std::uint64_t c = piece.first_glyph; c < piece.end_glyph && c < run.glyphs.size(); ++c) {
+            for (std::uint64_t c = piece.first_glyph; c < piece.end_glyph && c < run.glyphs.size();
+                 ++c) {
                 const content::ShownGlyph& glyph = run.glyphs[c];
                 if (glyph.text.empty() || fonts::is_white_space_text(glyph.text)) {
                     continue;
@@ -106,8 +109,8 @@ std::optional<LinkShape> reshaped_link(
     removed = false;
     std::vector<const OldCharBox*> inside;
     for (const OldCharBox& box : boxes) {
-        if (box.centre_x >= link.box[0] && box.centre_x <= link.box[2] && box.reference_y >= link.box[1] &&
-            box.reference_y <= link.box[3]) {
+        if (box.centre_x >= link.box[0] && box.centre_x <= link.box[2] &&
+            box.reference_y >= link.box[1] && box.reference_y <= link.box[3]) {
             inside.push_back(&box);
         }
     }
@@ -182,7 +185,10 @@ std::optional<LinkShape> reshaped_link(
         const float t = extents[e].baseline + top;
         const float b = extents[e].baseline - bottom;
         shape.quads.push_back(
-            {to_page(frame, l, t), to_page(frame, r, t), to_page(frame, l, b), to_page(frame, r, b)});
+            {to_page(frame, l, t),
+             to_page(frame, r, t),
+             to_page(frame, l, b),
+             to_page(frame, r, b)});
     }
     return shape;
 }
@@ -196,7 +202,10 @@ pdf::Array reals(std::span<const float> values) {
 }
 
 std::expected<void, error::CoreError> apply_shape(
-    pdf::Document& document, ObjectEditJournal& journal, const LinkAnnotationPlacement& link, const LinkShape& shape) {
+    pdf::Document& document,
+    ObjectEditJournal& journal,
+    const LinkAnnotationPlacement& link,
+    const LinkShape& shape) {
     if (shape.quads.empty()) {
         return {};
     }
@@ -257,7 +266,8 @@ std::expected<void, error::CoreError> remove_links(
     if (annots != nullptr) {
         if (const auto id = annots->as_reference()) {
             record_original_object(journal, document, *id);
-            if (pdf::Object* target = document.find_mut(*id); target != nullptr && target->as_array_mut()) {
+            if (pdf::Object* target = document.find_mut(*id);
+                target != nullptr && target->as_array_mut()) {
                 *target = std::move(kept);
             }
             return {};
@@ -274,7 +284,8 @@ std::expected<void, error::CoreError> remove_links(
 
 } // namespace
 
-std::optional<std::vector<pdf::Object>> page_annotation_entries(const pdf::Document& document, pdf::ObjectId page) {
+std::optional<std::vector<pdf::Object>>
+page_annotation_entries(const pdf::Document& document, pdf::ObjectId page) {
     const auto dict = document.get_dictionary(page);
     if (!dict) {
         return std::nullopt;
@@ -294,14 +305,16 @@ std::optional<std::vector<pdf::Object>> page_annotation_entries(const pdf::Docum
     return (*array)->items;
 }
 
-std::optional<std::array<float, 4>> read_annotation_rect(const pdf::Document& document, pdf::ObjectId annotation) {
+std::optional<std::array<float, 4>>
+read_annotation_rect(const pdf::Document& document, pdf::ObjectId annotation) {
     const auto dict = document.get_dictionary(annotation);
     const pdf::Object* rect = dict ? (*dict)->get("Rect") : nullptr;
     if (rect == nullptr) {
         return std::nullopt;
     }
     const auto resolved = document.dereference(*rect);
-    const auto array = resolved ? resolved->object->as_array() : std::unexpected(pdf::ObjectError{});
+    const auto array =
+        resolved ? resolved->object->as_array() : std::unexpected(pdf::ObjectError{});
     if (!array) {
         return std::nullopt;
     }
@@ -322,7 +335,9 @@ std::optional<std::array<float, 4>> read_annotation_rect(const pdf::Document& do
 }
 
 std::vector<LinkAnnotationPlacement> link_annotation_placements(
-    const pdf::Document& document, std::span<const pdf::Object> entries, const BlockFrameAxes& frame) {
+    const pdf::Document& document,
+    std::span<const pdf::Object> entries,
+    const BlockFrameAxes& frame) {
     std::vector<LinkAnnotationPlacement> out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto id = entries[i].as_reference();
@@ -346,7 +361,8 @@ std::vector<LinkAnnotationPlacement> link_annotation_placements(
         float min_y = min_x;
         float max_x = -min_x;
         float max_y = -min_x;
-        for (const Point corner : {Point{r[0], r[1]}, Point{r[2], r[1]}, Point{r[0], r[3]}, Point{r[2], r[3]}}) {
+        for (const Point corner :
+             {Point{r[0], r[1]}, Point{r[2], r[1]}, Point{r[0], r[3]}, Point{r[2], r[3]}}) {
             const Point p = to_frame(frame, corner);
             min_x = std::min(min_x, p[0]);
             min_y = std::min(min_y, p[1]);
@@ -371,13 +387,17 @@ std::expected<void, error::CoreError> links_follow_text(
         return {};
     }
     const api::LineLayout& layout = api::compute_line_layout(editor);
-    const BlockFrameAxes frame{layout.composed.origin, layout.composed.x_axis, layout.composed.y_axis};
-    const std::vector<LinkAnnotationPlacement> links = link_annotation_placements(document, *entries, frame);
+    const BlockFrameAxes frame{
+        layout.composed.origin, layout.composed.x_axis, layout.composed.y_axis};
+    const std::vector<LinkAnnotationPlacement> links =
+        link_annotation_placements(document, *entries, frame);
     if (links.empty()) {
         return {};
     }
-    const std::vector<OldCharBox> boxes = old_char_boxes(blocks.blocks[editor.block_ref.block], runs, frame);
-    const layout::LayoutModel& content = layout.scaled_model ? *layout.scaled_model : editor.content;
+    const std::vector<OldCharBox> boxes =
+        old_char_boxes(blocks.blocks[editor.block_ref.block], runs, frame);
+    const layout::LayoutModel& content =
+        layout.scaled_model ? *layout.scaled_model : editor.content;
     std::set<std::uint64_t> removals;
     for (const LinkAnnotationPlacement& link : links) {
         bool removed = false;

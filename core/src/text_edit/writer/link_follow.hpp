@@ -30,8 +30,9 @@ struct BlockFrameAxes {
 
 struct LinkAnnotationPlacement {
     pdf::ObjectId id{};
-    std::uint64_t position = 0;             // in the page's /Annots
-    std::array<float, 4> box{0, 0, 0, 0};   // its /Rect in the block frame: min x, min y, max x, max y
+    std::uint64_t position = 0; // in the page's /Annots
+    std::array<float, 4> box{
+        0, 0, 0, 0}; // its /Rect in the block frame: min x, min y, max x, max y
     bool has_quad_points = false;
 };
 
@@ -48,7 +49,9 @@ read_annotation_rect(const pdf::Document& document, pdf::ObjectId annotation);
 // The link annotations among the entries (a reference to a dictionary with
 // /Subtype /Link and a readable /Rect), in the block frame.
 [[nodiscard]] std::vector<LinkAnnotationPlacement> link_annotation_placements(
-    const pdf::Document& document, std::span<const pdf::Object> entries, const BlockFrameAxes& frame);
+    const pdf::Document& document,
+    std::span<const pdf::Object> entries,
+    const BlockFrameAxes& frame);
 
 // Moves, reshapes or removes the links over the editor's block after its
 // content was rewritten; `runs` are the page's runs before the edit.

@@ -31,7 +31,8 @@ std::vector<pdf::ObjectId> references_among(std::span<const pdf::Object> entries
 }
 
 // Replaces the stream under `id` by a plain stream of `bytes`, recording it.
-void rewrite_stream(pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId id, std::string bytes) {
+void rewrite_stream(
+    pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId id, std::string bytes) {
     record_original_object(journal, document, id);
     document.set_object(id, pdf::Stream::with_content(pdf::Dictionary{}, std::move(bytes)));
 }
@@ -88,7 +89,10 @@ page_content_entries(const pdf::Document& document, pdf::ObjectId page) {
 }
 
 std::optional<std::string> read_editable_content_stream(
-    const pdf::Document& document, pdf::ObjectId stream, const ReferenceCounts& counts, std::uint32_t base) {
+    const pdf::Document& document,
+    pdf::ObjectId stream,
+    const ReferenceCounts& counts,
+    std::uint32_t base) {
     if (shared_stream(stream, counts, base)) {
         return std::nullopt;
     }
@@ -105,7 +109,10 @@ std::optional<std::string> read_editable_content_stream(
 }
 
 std::expected<void, error::CoreError> set_page_contents(
-    pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId page, std::vector<pdf::Object> entries) {
+    pdf::Document& document,
+    ObjectEditJournal& journal,
+    pdf::ObjectId page,
+    std::vector<pdf::Object> entries) {
     record_original_object(journal, document, page);
     auto dict = document.get_dictionary_mut(page);
     if (!dict) {
@@ -125,7 +132,8 @@ void trim_trailing_operands(
         return;
     }
     const pdf::ObjectId last = references.back();
-    const auto bytes = read_editable_content_stream(document, last, ReferenceCounts{}, journal.base);
+    const auto bytes =
+        read_editable_content_stream(document, last, ReferenceCounts{}, journal.base);
     if (!bytes) {
         return;
     }
@@ -170,7 +178,8 @@ std::expected<void, error::CoreError> write_page_background_mark(
             }
         }
     }
-    const pdf::ObjectId marked = add_content_stream(document, std::string(background_marker) + block);
+    const pdf::ObjectId marked =
+        add_content_stream(document, std::string(background_marker) + block);
     std::vector<pdf::Object> list{pdf::Object{marked}};
     list.insert(list.end(), entries->begin(), entries->end());
     return set_page_contents(document, journal, page, std::move(list));
@@ -188,8 +197,10 @@ std::expected<void, error::CoreError> append_page_foreground_content(
     }
     const std::vector<pdf::ObjectId> references = references_among(*entries);
     if (references.size() >= 2) {
-        const auto opening = read_editable_content_stream(document, references.front(), counts, journal.base);
-        auto closing = read_editable_content_stream(document, references.back(), counts, journal.base);
+        const auto opening =
+            read_editable_content_stream(document, references.front(), counts, journal.base);
+        auto closing =
+            read_editable_content_stream(document, references.back(), counts, journal.base);
         if (opening && *opening == "q\n" && closing && closing->starts_with("\nQ")) {
             closing->append(content);
             rewrite_stream(document, journal, references.back(), std::move(*closing));
@@ -206,7 +217,10 @@ std::expected<void, error::CoreError> append_page_foreground_content(
 }
 
 std::expected<std::optional<std::string>, error::CoreError> write_block_as_content(
-    pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId page, const StandaloneBlock& block) {
+    pdf::Document& document,
+    ObjectEditJournal& journal,
+    pdf::ObjectId page,
+    const StandaloneBlock& block) {
     const layout::ComposedBlock& composed = *block.lines;
     if (std::ranges::none_of(composed.lines, line_shows_text)) {
         return std::optional<std::string>{};
@@ -224,7 +238,8 @@ std::expected<std::optional<std::string>, error::CoreError> write_block_as_conte
     if (!slots) {
         return std::unexpected(std::move(slots.error()));
     }
-    const auto opacities = collect_block_opacities(block.content->styles, composed.lines, lines, 1.0F);
+    const auto opacities =
+        collect_block_opacities(block.content->styles, composed.lines, lines, 1.0F);
     auto table = ensure_opacity_gstates(document, journal, page, target, opacities);
     if (!table) {
         return std::unexpected(std::move(table.error()));

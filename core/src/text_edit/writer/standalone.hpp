@@ -41,12 +41,18 @@ page_content_entries(const pdf::Document& document, pdf::ObjectId page);
 // when it is shared (counted twice or more and older than the edit), not a
 // stream, or cannot be decoded.
 [[nodiscard]] std::optional<std::string> read_editable_content_stream(
-    const pdf::Document& document, pdf::ObjectId stream, const ReferenceCounts& counts, std::uint32_t base);
+    const pdf::Document& document,
+    pdf::ObjectId stream,
+    const ReferenceCounts& counts,
+    std::uint32_t base);
 
 // Sets the page's /Contents to an array of `entries`, recording the page
 // first. DamagedStructure "page illisible : {}" when the page is no dictionary.
 [[nodiscard]] std::expected<void, error::CoreError> set_page_contents(
-    pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId page, std::vector<pdf::Object> entries);
+    pdf::Document& document,
+    ObjectEditJournal& journal,
+    pdf::ObjectId page,
+    std::vector<pdf::Object> entries);
 
 // Cuts a run of operands left without an operator at the end of the last of
 // `references`, so that content appended after it does not take them. A
@@ -89,7 +95,10 @@ struct StandaloneBlock {
 // them, with the font and opacity resources they use added to the page's
 // resources; none when no line shows anything but white space.
 [[nodiscard]] std::expected<std::optional<std::string>, error::CoreError> write_block_as_content(
-    pdf::Document& document, ObjectEditJournal& journal, pdf::ObjectId page, const StandaloneBlock& block);
+    pdf::Document& document,
+    ObjectEditJournal& journal,
+    pdf::ObjectId page,
+    const StandaloneBlock& block);
 
 // A new stream object holding `bytes` unfiltered, under the next free number.
 [[nodiscard]] pdf::ObjectId add_content_stream(pdf::Document& document, std::string bytes);

@@ -23,18 +23,21 @@ namespace quorvane::core::text_edit::writer {
 namespace {
 
 bool same_frame(const layout::BlockFrame& a, const layout::BlockFrame& b) {
-    const bool heights_agree = a.max_height && b.max_height ? *a.max_height == *b.max_height
-                                                            : a.max_height.has_value() == b.max_height.has_value();
+    const bool heights_agree = a.max_height && b.max_height
+                                   ? *a.max_height == *b.max_height
+                                   : a.max_height.has_value() == b.max_height.has_value();
     return heights_agree && a.origin == b.origin && a.x_axis == b.x_axis && a.y_axis == b.y_axis &&
-           a.width == b.width && a.line_spacing == b.line_spacing && a.reference_size == b.reference_size &&
-           a.first_line_indent == b.first_line_indent && a.fit_allowed == b.fit_allowed &&
-           a.alignment == b.alignment && a.restored == b.restored;
+           a.width == b.width && a.line_spacing == b.line_spacing &&
+           a.reference_size == b.reference_size && a.first_line_indent == b.first_line_indent &&
+           a.fit_allowed == b.fit_allowed && a.alignment == b.alignment && a.restored == b.restored;
 }
 
 // The decorations read with the block, located in the same terms as the runs
 // (a form's origin taken from a run of that form when there is one).
 std::vector<AttachedOperator> attached_operators(
-    const api::PageTextBlocks& blocks, std::uint64_t block, std::span<const content::ShownText> runs) {
+    const api::PageTextBlocks& blocks,
+    std::uint64_t block,
+    std::span<const content::ShownText> runs) {
     std::vector<AttachedOperator> out;
     if (block >= blocks.decoration_sources.size()) {
         return out;
@@ -67,7 +70,8 @@ std::expected<bool, error::CoreError> write_new_block(
     const ReferenceCounts& counts) {
     const pdf::ObjectId page = editor.blocks->page_object;
     const api::LineLayout& layout = api::compute_line_layout(editor);
-    const layout::LayoutModel& content = layout.scaled_model ? *layout.scaled_model : editor.content;
+    const layout::LayoutModel& content =
+        layout.scaled_model ? *layout.scaled_model : editor.content;
     const std::vector<StyleFontRequest> fonts = block_font_table(content.styles);
     auto written = write_block_as_content(
         document,
@@ -116,15 +120,18 @@ std::expected<bool, error::CoreError> write_existing_block(
     const api::PageTextBlocks& blocks = *editor.blocks;
     const std::uint64_t index = editor.block_ref.block;
     if (index >= blocks.blocks.size()) {
-        return std::unexpected(error::CoreError{error::InvalidParameter{"bloc de texte introuvable"}});
+        return std::unexpected(
+            error::CoreError{error::InvalidParameter{"bloc de texte introuvable"}});
     }
     fonts::FontCache cache;
-    const content::InterpretedContent page = interpret_page_for_writing(document, blocks.page_object, cache);
+    const content::InterpretedContent page =
+        interpret_page_for_writing(document, blocks.page_object, cache);
     if (page.shown_texts.size() != blocks.runs.size()) {
         return std::unexpected(error::CoreError{error::TextBlockChanged{}});
     }
     const api::LineLayout& layout = api::compute_line_layout(editor);
-    const layout::LayoutModel& content = layout.scaled_model ? *layout.scaled_model : editor.content;
+    const layout::LayoutModel& content =
+        layout.scaled_model ? *layout.scaled_model : editor.content;
     const std::vector<StyleFontRequest> fonts = block_font_table(content.styles);
     BlockWriteRequest request;
     request.runs = page.shown_texts;
@@ -148,8 +155,8 @@ std::expected<bool, error::CoreError> write_existing_block(
     if (!written->splice) {
         return false;
     }
-    if (auto rewritten =
-            rewrite_page_contents(std::move(edits), document, journal, blocks.page_object, page.shown_texts, counts);
+    if (auto rewritten = rewrite_page_contents(
+            std::move(edits), document, journal, blocks.page_object, page.shown_texts, counts);
         !rewritten) {
         return std::unexpected(std::move(rewritten.error()));
     }
@@ -198,8 +205,10 @@ std::expected<CommitResult, error::CoreError> commit_text_edit_in_working_copy(
     if (!editor.blocks) {
         return fail(error::CoreError{error::TextBlockChanged{}});
     }
-    auto wrote = editor.new_block ? write_new_block(view.document, result.journal, editor, counts)
-                                  : write_existing_block(view.document, result.journal, editor, counts, result.keep);
+    auto wrote =
+        editor.new_block
+            ? write_new_block(view.document, result.journal, editor, counts)
+            : write_existing_block(view.document, result.journal, editor, counts, result.keep);
     if (!wrote) {
         return fail(std::move(wrote.error()));
     }
@@ -214,8 +223,11 @@ std::expected<CommitResult, error::CoreError> commit_text_edit_in_working_copy(
         return result;
     }
     const pdf::DocumentEncryption* encryption = view.encryption ? &*view.encryption : nullptr;
-    auto appended = append_journaled_update(base ? std::span(*base) : std::span<const std::uint8_t>{},
-                                            view.document, result.journal, encryption);
+    auto appended = append_journaled_update(
+        base ? std::span(*base) : std::span<const std::uint8_t>{},
+        view.document,
+        result.journal,
+        encryption);
     if (!appended) {
         return fail(std::move(appended.error()));
     }
@@ -230,8 +242,8 @@ std::expected<CommitResult, error::CoreError> commit_text_edit_in_working_copy(
     return result;
 }
 
-std::expected<TextWriteResult, error::CoreError>
-write_text_edit_to_document(const engine::OpenDocumentCore& document, const api::TextEditor& editor) {
+std::expected<TextWriteResult, error::CoreError> write_text_edit_to_document(
+    const engine::OpenDocumentCore& document, const api::TextEditor& editor) {
     const std::uint64_t revision = document.change_generation.load();
     std::optional<object_io::ObjectLevelView> taken;
     {
@@ -247,7 +259,8 @@ write_text_edit_to_document(const engine::OpenDocumentCore& document, const api:
         taken = std::move(*built);
     }
     object_io::ObjectLevelView& view = *taken;
-    const auto put_back = [&](error::CoreError error) -> std::expected<TextWriteResult, error::CoreError> {
+    const auto put_back =
+        [&](error::CoreError error) -> std::expected<TextWriteResult, error::CoreError> {
         auto slot = document.object_cache->lock();
         *slot = std::move(view);
         return std::unexpected(std::move(error));
@@ -280,7 +293,8 @@ write_text_edit_to_document(const engine::OpenDocumentCore& document, const api:
         return put_back(error::core_error_damaged_structure("index des références indisponible"));
     }
     const std::shared_ptr<const ReferenceCounts> counts = document.services->reference_counts(view);
-    auto committed = commit_text_edit_in_working_copy(document, view, editor, base, reused, *counts);
+    auto committed =
+        commit_text_edit_in_working_copy(document, view, editor, base, reused, *counts);
     if (!committed) {
         if (reused) {
             // The earlier commit is gone from the view: the next write reads
@@ -292,7 +306,8 @@ write_text_edit_to_document(const engine::OpenDocumentCore& document, const api:
     TextWriteResult result;
     TextWriteOutcome& outcome = result.outcome;
     if (committed->written || reused) {
-        outcome.pending = PendingTextWrite{working, std::move(committed->journal), base, editor.serial, 0};
+        outcome.pending =
+            PendingTextWrite{working, std::move(committed->journal), base, editor.serial, 0};
     }
     outcome.working_copy = std::move(working);
     outcome.written = committed->written;

@@ -104,8 +104,8 @@ struct CommitResult {
 // TextBlockChanged for an editor opened on another revision with no pending
 // commit of its own; the writers' and the reload's errors. A failed write puts
 // the view back, rolled back (and marked stale after a failed repeated commit).
-[[nodiscard]] std::expected<TextWriteResult, error::CoreError>
-write_text_edit_to_document(const engine::OpenDocumentCore& document, const api::TextEditor& editor);
+[[nodiscard]] std::expected<TextWriteResult, error::CoreError> write_text_edit_to_document(
+    const engine::OpenDocumentCore& document, const api::TextEditor& editor);
 
 // One commit on the view: `base` is the file the update is appended to,
 // `reused` that a pending commit of the editor was rolled back first (a

@@ -2,9 +2,8 @@
 // reported on the reply list, replies of a replaced executor dropped,
 // requests put back at the front of the queue; and what the writer records of
 // an editor (paragraph marks, characters its fonts lack).
-#include "core/src/text_edit/api/commit.hpp"
-
 #include "core/src/text_edit/api/commands.hpp"
+#include "core/src/text_edit/api/commit.hpp"
 #include "core/src/text_edit/api/document.hpp"
 #include "core/src/text_edit/api/paragraph_marks.hpp"
 #include "core/tests/document/document_test_support.hpp"
@@ -22,8 +21,11 @@ std::string one_block_pdf(const std::string& text) {
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> "
+        ">> "
+        "/Contents 5 0 R >>");
     b.add(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     b.add_stream(5, "<< >>", "BT /F1 12 Tf 30 200 Td (" + text + ") Tj ET");
     return b.build("<< /Root 1 0 R >>");
@@ -79,8 +81,9 @@ TEST(RequeueEditRequests, PutsTheBatchBackInFrontInItsOrder) {
         q->requests = {100, 101};
     }
     requeue_edit_requests(queue, 9, 1, std::vector<int>{2, 3});
-    EXPECT_EQ(std::vector<int>(queue.lock()->requests.begin(), queue.lock()->requests.end()),
-              (std::vector<int>{1, 2, 3, 100, 101}));
+    EXPECT_EQ(
+        std::vector<int>(queue.lock()->requests.begin(), queue.lock()->requests.end()),
+        (std::vector<int>{1, 2, 3, 100, 101}));
     requeue_edit_requests(queue, 8, 7, std::vector<int>{8});
     EXPECT_EQ(queue.lock()->requests.size(), 5U);
 }
@@ -131,14 +134,16 @@ TEST(CommitTextEdit, FailedWriteIsReportedInTheEvent) {
     ASSERT_EQ(replies->events.size(), 1U);
     ASSERT_TRUE(replies->events.front().text_write.has_value());
     ASSERT_FALSE(replies->events.front().text_write->has_value());
-    EXPECT_NE(replies->events.front().text_write->error().get_if<error::TextBlockChanged>(), nullptr);
+    EXPECT_NE(
+        replies->events.front().text_write->error().get_if<error::TextBlockChanged>(), nullptr);
 }
 
 TEST(BlockParagraphMarks, PlainBlocksNeedNoneAndSettingsAreRecorded) {
     core::document::OpenDocument doc = quorvane::testing::handle_over(one_block_pdf("Hello world"));
     TextEditor editor = first_block_editor(doc);
     EXPECT_FALSE(block_paragraph_marks(editor).has_value());
-    ASSERT_TRUE(apply_text_edit_command(editor, command::ChangeParagraphs{paragraph_setting::LeftIndent{12}, 0, 0})
+    ASSERT_TRUE(apply_text_edit_command(
+                    editor, command::ChangeParagraphs{paragraph_setting::LeftIndent{12}, 0, 0})
                     .has_value());
     const auto marks = block_paragraph_marks(editor);
     ASSERT_TRUE(marks.has_value());
@@ -155,7 +160,8 @@ TEST(BlockParagraphMarks, ForcedLineBreaksAreCountedInInkedGlyphs) {
     ASSERT_TRUE(apply_text_edit_command(editor, command::ReplaceRange{"\u2028", 5, 6}).has_value());
     // A line break alone in a plain paragraph is not recorded.
     EXPECT_FALSE(block_paragraph_marks(editor).has_value());
-    ASSERT_TRUE(apply_text_edit_command(editor, command::SetAlignment{TextAlignment::Center}).has_value());
+    ASSERT_TRUE(
+        apply_text_edit_command(editor, command::SetAlignment{TextAlignment::Center}).has_value());
     const auto marks = block_paragraph_marks(editor);
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->line_breaks, (std::vector<std::uint64_t>{5}));
@@ -188,7 +194,8 @@ TEST(CharsMissingFromFont, ListsEachMissingCharacterOnce) {
     TextEditor editor = first_block_editor(doc);
     EXPECT_TRUE(writer::chars_missing_from_font(editor).empty());
     // Helvetica in WinAnsi has no Cyrillic; spaces and the soft hyphen are not looked at.
-    ASSERT_TRUE(apply_text_edit_command(editor, command::InsertText{" \u0416\u00AD\u0416 ", 5}).has_value());
+    ASSERT_TRUE(apply_text_edit_command(editor, command::InsertText{" \u0416\u00AD\u0416 ", 5})
+                    .has_value());
     const auto missing = writer::chars_missing_from_font(editor);
     ASSERT_EQ(missing.size(), 1U);
     EXPECT_EQ(missing.front().code_point, U'\u0416');

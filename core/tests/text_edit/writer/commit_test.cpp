@@ -37,9 +37,9 @@ using testing::PageFrame;
 using testing::pdftotext_of;
 using testing::words_of;
 
-const std::string three_lines =
-    "BT /F1 12 Tf 14 TL 72 250 Td (Line one here) Tj T* (Line two here) Tj T* (Line three here) Tj ET\n"
-    "BT /F1 12 Tf 72 100 Td (Elsewhere on the page) Tj ET\n";
+const std::string three_lines = "BT /F1 12 Tf 14 TL 72 250 Td (Line one here) Tj T* (Line two "
+                                "here) Tj T* (Line three here) Tj ET\n"
+                                "BT /F1 12 Tf 72 100 Td (Elsewhere on the page) Tj ET\n";
 
 std::string error_text(const error::CoreError& error) {
     return error::to_string(error);
@@ -50,7 +50,8 @@ api::TextEditor open_block(const OpenDocument& doc, std::string_view prefix) {
     EXPECT_TRUE(loaded.has_value());
     for (std::uint64_t b = 0; loaded && b < loaded->blocks->block_infos.size(); ++b) {
         if (loaded->blocks->block_infos[b].key_text.starts_with(prefix)) {
-            auto opened = api::open_page_text_editing(doc, api::TextBlockRef{0, b, loaded->revision});
+            auto opened =
+                api::open_page_text_editing(doc, api::TextBlockRef{0, b, loaded->revision});
             EXPECT_TRUE(opened.has_value()) << (opened ? "" : error_text(opened.error()));
             if (opened) {
                 return std::move(*opened);
@@ -125,8 +126,20 @@ TEST(TextCommit, RepeatedCommitsOfOneEditorAddOneSection) {
     }
     EXPECT_EQ(
         words_of(pdftotext_of(after_second)),
-        (std::vector<std::string>{"Line", "one", "here", "Line", "deux", "here", "Line", "three", "here",
-                                  "Elsewhere", "on", "the", "page"}));
+        (std::vector<std::string>{
+            "Line",
+            "one",
+            "here",
+            "Line",
+            "deux",
+            "here",
+            "Line",
+            "three",
+            "here",
+            "Elsewhere",
+            "on",
+            "the",
+            "page"}));
     expect_changes_inside(pdf, after_second, {60, 232, 250, 247}, PageFrame{});
 }
 
@@ -169,29 +182,32 @@ TEST(TextCommit, EditorOfAnEarlierRevisionIsRefused) {
     apply(other, api::command::ReplaceRange{"Anywhere", 0, 9});
     const auto refused = write_text_edit_to_document(doc, other);
     ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().get_if<error::TextBlockChanged>() != nullptr) << error_text(refused.error());
+    EXPECT_TRUE(refused.error().get_if<error::TextBlockChanged>() != nullptr)
+        << error_text(refused.error());
     // The view went back into its slot: the next editor reads the new page.
     api::TextEditor again = open_block(doc, "Elsewhere");
     apply(again, api::command::ReplaceRange{"Anywhere", 0, 9});
     install_ok(doc, write_ok(doc, again));
     EXPECT_EQ(
         words_of(pdftotext_of(document_bytes(doc))),
-        (std::vector<std::string>{"Line", "one", "here", "Line", "2", "here", "Line", "three", "here", "Anywhere",
-                                  "on", "the", "page"}));
+        (std::vector<std::string>{
+            "Line",
+            "one",
+            "here",
+            "Line",
+            "2",
+            "here",
+            "Line",
+            "three",
+            "here",
+            "Anywhere",
+            "on",
+            "the",
+            "page"}));
 }
 
 TEST(TextCommit, SignedRevisionStaysAnUnchangedPrefix) {
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] /SigFlags 3 >> >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R /Annots [6 0 R] >>");
-    b.add(4, testing::helvetica());
-    b.add_stream(5, "<< >>", three_lines);
-    b.add(6, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R /V 7 0 R >>");
-    b.add(7, "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
-             "/ByteRange [0 0 0 0] /Contents <" + std::string(64, '0') + "> >>");
-    const std::string signed_pdf = b.build("<< /Root 1 0 R >>");
+    const std::string signed_pdf = testing::signed_page_pdf(three_lines);
     OpenDocument doc = quorvane::testing::handle_over(signed_pdf);
     api::TextEditor editor = open_block(doc, "Line one");
     apply(editor, api::command::ReplaceRange{"First", 0, 4});
@@ -219,7 +235,8 @@ TEST(TextCommit, NewBlockIsDrawnInFrontOfThePage) {
     ASSERT_TRUE(editor.has_value()) << error_text(editor.error());
     TextWriteResult result = write_ok(doc, *editor);
     EXPECT_TRUE(result.outcome.written);
-    const pdf::Object* contents = (*result.view.document.get_dictionary(pdf::ObjectId{3, 0}))->get("Contents");
+    const pdf::Object* contents =
+        (*result.view.document.get_dictionary(pdf::ObjectId{3, 0}))->get("Contents");
     ASSERT_NE(contents, nullptr);
     const auto array = contents->as_array();
     ASSERT_TRUE(array.has_value());
@@ -251,25 +268,31 @@ std::string with_standalone_block(const std::string& pdf, bool behind) {
     if (!editor) {
         return {};
     }
-    const auto written = object_io::with_object_level_view(doc, [&](object_io::ObjectLevelView& view) {
-        const pdf::ObjectId page = view.page_ids.at(0);
-        ObjectEditJournal journal = begin_object_edit(view.document);
-        const api::LineLayout& layout = api::compute_line_layout(*editor);
-        const layout::LayoutModel& content = layout.scaled_model ? *layout.scaled_model : editor->content;
-        const std::vector<StyleFontRequest> fonts = block_font_table(content.styles);
-        auto block = write_block_as_content(
-            view.document, journal, page, StandaloneBlock{&content, &layout.composed, fonts, std::nullopt});
-        EXPECT_TRUE(block.has_value() && block->has_value());
-        const ReferenceCounts counts = *doc.services->reference_counts(view);
-        const auto placed =
-            behind ? write_page_background_mark(view.document, journal, page, **block, counts)
-                   : append_page_foreground_content(view.document, journal, page, **block, counts);
-        EXPECT_TRUE(placed.has_value());
-        auto appended = append_journaled_update(*view.source, view.document, journal, nullptr);
-        EXPECT_TRUE(appended.has_value());
-        apply_object_changes(journal, view.document);
-        return appended ? bytes_text(*appended) : std::string();
-    });
+    const auto written =
+        object_io::with_object_level_view(doc, [&](object_io::ObjectLevelView& view) {
+            const pdf::ObjectId page = view.page_ids.at(0);
+            ObjectEditJournal journal = begin_object_edit(view.document);
+            const api::LineLayout& layout = api::compute_line_layout(*editor);
+            const layout::LayoutModel& content =
+                layout.scaled_model ? *layout.scaled_model : editor->content;
+            const std::vector<StyleFontRequest> fonts = block_font_table(content.styles);
+            auto block = write_block_as_content(
+                view.document,
+                journal,
+                page,
+                StandaloneBlock{&content, &layout.composed, fonts, std::nullopt});
+            EXPECT_TRUE(block.has_value() && block->has_value());
+            const ReferenceCounts counts = *doc.services->reference_counts(view);
+            const auto placed =
+                behind
+                    ? write_page_background_mark(view.document, journal, page, **block, counts)
+                    : append_page_foreground_content(view.document, journal, page, **block, counts);
+            EXPECT_TRUE(placed.has_value());
+            auto appended = append_journaled_update(*view.source, view.document, journal, nullptr);
+            EXPECT_TRUE(appended.has_value());
+            apply_object_changes(journal, view.document);
+            return appended ? bytes_text(*appended) : std::string();
+        });
     EXPECT_TRUE(written.has_value());
     return written.value_or("");
 }
@@ -312,11 +335,14 @@ TEST(TextCommit, ParagraphSettingsComeBackWhenThePageIsOpenedAgain) {
         std::function<void(const layout::ParagraphFormat&)> check;
     };
     const std::vector<Case> cases = {
-        {"left indent", api::paragraph_setting::LeftIndent{20},
+        {"left indent",
+         api::paragraph_setting::LeftIndent{20},
          [](const layout::ParagraphFormat& p) { EXPECT_FLOAT_EQ(p.left_indent, 20); }},
-        {"bullets", api::paragraph_setting::SetListKind{api::ListKind::Bullet},
+        {"bullets",
+         api::paragraph_setting::SetListKind{api::ListKind::Bullet},
          [](const layout::ParagraphFormat& p) { EXPECT_EQ(p.list_kind, 0); }},
-        {"exact spacing", api::paragraph_setting::SetLineSpacing{api::LineSpacingExact{20}},
+        {"exact spacing",
+         api::paragraph_setting::SetLineSpacing{api::LineSpacingExact{20}},
          [](const layout::ParagraphFormat& p) {
              EXPECT_EQ(p.line_spacing_kind, 2U);
              EXPECT_FLOAT_EQ(p.line_spacing, 20);
@@ -341,17 +367,24 @@ std::string linked_page(const std::string& annots) {
     quorvane::testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R /Annots " + annots + " >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> "
+        ">> "
+        "/Contents 5 0 R /Annots " +
+            annots + " >>");
     b.add(4, testing::helvetica());
     b.add_stream(5, "<< >>", "BT /F1 12 Tf 30 200 Td (Visit our new website today) Tj ET");
-    b.add(20, "<< /Type /Annot /Subtype /Link /Rect [75 196 145 210] /Border [0 0 0] "
-              "/A << /S /URI /URI (https://example.org/) >> >>");
+    b.add(
+        20,
+        "<< /Type /Annot /Subtype /Link /Rect [75 196 145 210] /Border [0 0 0] "
+        "/A << /S /URI /URI (https://example.org/) >> >>");
     b.add(21, "[20 0 R]");
     return b.build("<< /Root 1 0 R >>");
 }
 
-std::vector<float> numbers_of(const pdf::Document& document, pdf::ObjectId id, std::string_view key) {
+std::vector<float>
+numbers_of(const pdf::Document& document, pdf::ObjectId id, std::string_view key) {
     std::vector<float> out;
     const auto dict = document.get_dictionary(id);
     const pdf::Object* value = dict ? (*dict)->get(key) : nullptr;
@@ -461,8 +494,7 @@ TEST(EditOutcome, InstallWaitsForNoOneAndIsRetriedLater) {
     ASSERT_NE(installed, nullptr);
     ASSERT_TRUE(installed->has_value()) << error_text(installed->error());
     EXPECT_TRUE((*installed)->written);
-    EXPECT_EQ(
-        words_of(pdftotext_of(document_bytes(doc)))[4], "2");
+    EXPECT_EQ(words_of(pdftotext_of(document_bytes(doc)))[4], "2");
 }
 
 TEST(EditOutcome, OutcomeOfAnOlderRevisionIsRefused) {

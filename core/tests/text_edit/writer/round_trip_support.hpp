@@ -30,7 +30,8 @@ inline std::string pdftotext_of(const std::string& pdf) {
         std::ofstream out(path, std::ios::binary);
         out << pdf;
     }
-    const std::string command = "pdftotext -q -layout -enc UTF-8 '" + path.string() + "' - 2>/dev/null";
+    const std::string command =
+        "pdftotext -q -layout -enc UTF-8 '" + path.string() + "' - 2>/dev/null";
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -118,7 +119,8 @@ inline void expect_changes_inside(
     for (std::uint32_t y = 0; y < a.height; ++y) {
         for (std::uint32_t x = 0; x < a.width; ++x) {
             const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 4;
-            if (!std::equal(a.pixels.begin() + at, a.pixels.begin() + at + 4, b.pixels.begin() + at)) {
+            if (!std::equal(
+                    a.pixels.begin() + at, a.pixels.begin() + at + 4, b.pixels.begin() + at)) {
                 ++changed;
                 if (x < left || x > right || y < top || y > bottom) {
                     ++outside;
@@ -127,7 +129,8 @@ inline void expect_changes_inside(
         }
     }
     EXPECT_GT(changed, 0U);
-    EXPECT_EQ(outside, 0U) << "box in pixels " << left << " " << top << " " << right << " " << bottom;
+    EXPECT_EQ(outside, 0U) << "box in pixels " << left << " " << top << " " << right << " "
+                           << bottom;
 }
 
 inline std::string helvetica() {
@@ -146,17 +149,45 @@ inline std::string one_page(
     contents += "]";
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] " + page_extra +
-                 " /Resources << /Font << /F1 4 0 R >> /XObject << /X1 5 0 R >> >> /Contents " +
-                 contents + " >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] " + page_extra +
+            " /Resources << /Font << /F1 4 0 R >> /XObject << /X1 5 0 R >> >> /Contents " +
+            contents + " >>");
     b.add(4, helvetica());
     b.add_stream(
         5,
-        "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Matrix [1 0 0 1 20 -40] /Resources << /Font << /F1 4 0 R >> >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Matrix [1 0 0 1 20 -40] /Resources "
+        "<< /Font << /F1 4 0 R >> >> >>",
         form);
     for (std::size_t i = 0; i < streams.size(); ++i) {
         b.add_stream(static_cast<int>(10 + i), "<< >>", streams[i]);
     }
+    return b.build("<< /Root 1 0 R >>");
+}
+
+// One signed page showing `content` in Helvetica: a signature whose byte
+// ranges would cover the whole file but its /Contents hole (objects 6 and 7).
+inline std::string signed_page_pdf(const std::string& content) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] /SigFlags 3 >> >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(
+        3,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> "
+        ">> "
+        "/Contents 5 0 R /Annots [6 0 R] >>");
+    b.add(4, helvetica());
+    b.add_stream(5, "<< >>", content);
+    b.add(
+        6,
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R /V 7 0 "
+        "R >>");
+    b.add(
+        7,
+        "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+        "/ByteRange [0 0 0 0] /Contents <" +
+            std::string(64, '0') + "> >>");
     return b.build("<< /Root 1 0 R >>");
 }
 

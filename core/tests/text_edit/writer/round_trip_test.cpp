@@ -89,19 +89,7 @@ TEST(WriterRoundTrip, EditedPagesReadBackAsExpected) {
 }
 
 TEST(WriterRoundTrip, SignedRevisionStaysByteForByte) {
-    // A signature whose byte ranges cover the whole first revision but its
-    // /Contents hole.
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] /SigFlags 3 >> >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-             "/Contents 5 0 R /Annots [6 0 R] >>");
-    b.add(4, helvetica());
-    b.add_stream(5, "<< >>", two_lines);
-    b.add(6, "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R /V 7 0 R >>");
-    b.add(7, "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
-             "/ByteRange [0 0 0 0] /Contents <" + std::string(64, '0') + "> >>");
-    const std::string signed_pdf = b.build("<< /Root 1 0 R >>");
+    const std::string signed_pdf = testing::signed_page_pdf(two_lines);
     const auto original = quorvane::testing::to_bytes(signed_pdf);
     auto edited = replace_run_text(original, {0, 1, 0, 6, "First"});
     ASSERT_TRUE(edited.has_value()) << edited.error();

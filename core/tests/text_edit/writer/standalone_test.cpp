@@ -68,8 +68,10 @@ TEST(PageContentEntries, ReadsEveryFormOfContents) {
         SCOPED_TRACE(c.name);
         pdf::Document document = page_with(c.contents, c.streams);
         if (std::string(c.name) == "reference to an array") {
-            document.set_object(pdf::ObjectId{4, 0}, pdf::Array{{pdf::Object{pdf::ObjectId{5, 0}}}});
-            document.set_object(pdf::ObjectId{5, 0}, pdf::Stream::with_content(pdf::Dictionary{}, "C"));
+            document.set_object(
+                pdf::ObjectId{4, 0}, pdf::Array{{pdf::Object{pdf::ObjectId{5, 0}}}});
+            document.set_object(
+                pdf::ObjectId{5, 0}, pdf::Stream::with_content(pdf::Dictionary{}, "C"));
             EXPECT_EQ(contents_of(document), std::vector<std::string>{"C"});
             continue;
         }
@@ -79,7 +81,8 @@ TEST(PageContentEntries, ReadsEveryFormOfContents) {
 
 TEST(PageContentEntries, DirectStreamIsRefused) {
     pdf::Document document = page_with("", {});
-    (*document.get_dictionary_mut(test_page))->set("Contents", pdf::Stream::with_content(pdf::Dictionary{}, "q Q"));
+    (*document.get_dictionary_mut(test_page))
+        ->set("Contents", pdf::Stream::with_content(pdf::Dictionary{}, "q Q"));
     const auto entries = page_content_entries(document, test_page);
     ASSERT_FALSE(entries.has_value());
     EXPECT_EQ(damage_text(entries.error()), "/Contents inattendu");
@@ -96,11 +99,20 @@ TEST(BackgroundMark, GoesRightAfterTheMarkerOfAnEditableFirstStream) {
     const std::vector<Case> cases = {
         {"no contents", "", {}, 1, {"%TavikFond\nq\nBG\nQ\n"}},
         {"one stream", "4 0 R", {"0 0 m"}, 1, {"%TavikFond\nq\nBG\nQ\n", "0 0 m"}},
-        {"marked first stream", "[4 0 R 5 0 R]", {"%TavikFond\nq\nOLD\nQ\n", "0 0 m"}, 1,
+        {"marked first stream",
+         "[4 0 R 5 0 R]",
+         {"%TavikFond\nq\nOLD\nQ\n", "0 0 m"},
+         1,
          {"%TavikFond\nq\nBG\nQ\nq\nOLD\nQ\n", "0 0 m"}},
-        {"marked but shared", "[4 0 R 5 0 R]", {"%TavikFond\nq\nOLD\nQ\n", "0 0 m"}, 2,
+        {"marked but shared",
+         "[4 0 R 5 0 R]",
+         {"%TavikFond\nq\nOLD\nQ\n", "0 0 m"},
+         2,
          {"%TavikFond\nq\nBG\nQ\n", "%TavikFond\nq\nOLD\nQ\n", "0 0 m"}},
-        {"marker without its line feed", "4 0 R", {"%TavikFond"}, 1,
+        {"marker without its line feed",
+         "4 0 R",
+         {"%TavikFond"},
+         1,
          {"%TavikFond\nq\nBG\nQ\n", "%TavikFond"}},
     };
     for (const Case& c : cases) {
@@ -108,12 +120,14 @@ TEST(BackgroundMark, GoesRightAfterTheMarkerOfAnEditableFirstStream) {
         pdf::Document document = page_with(c.contents, c.streams);
         ObjectEditJournal journal = begin_object_edit(document);
         const ReferenceCounts counts{{pdf::ObjectId{4, 0}, c.references_to_first}};
-        ASSERT_TRUE(write_page_background_mark(document, journal, test_page, "BG", counts).has_value());
+        ASSERT_TRUE(
+            write_page_background_mark(document, journal, test_page, "BG", counts).has_value());
         EXPECT_EQ(contents_of(document), c.expected);
         // Rolled back, the test_page is as it was.
         apply_object_changes(journal, document);
-        EXPECT_EQ(contents_of(document), c.streams.empty() || c.contents.empty() ? std::vector<std::string>{}
-                                                                                 : c.streams);
+        EXPECT_EQ(
+            contents_of(document),
+            c.streams.empty() || c.contents.empty() ? std::vector<std::string>{} : c.streams);
     }
 }
 
@@ -140,17 +154,29 @@ TEST(ForegroundContent, WrapsThePageOnceAndAppendsAfterItsQ) {
     const std::vector<Case> cases = {
         {"no contents", "", {}, {"q\n", "\nQFG"}, true},
         {"one stream", "4 0 R", {"0 0 m"}, {"q\n", "0 0 m", "\nQFG"}, true},
-        {"dangling operands cut", "4 0 R", {"BT ET 1 0 0 1 50 50"}, {"q\n", "BT ET ", "\nQFG"}, true},
-        {"inline image then operands", "4 0 R", {"BI /W 1 /H 1 ID x EI 7 8"},
-         {"q\n", "BI /W 1 /H 1 ID x EI ", "\nQFG"}, true},
-        {"already wrapped", "[4 0 R 5 0 R 6 0 R]", {"q\n", "0 0 m", "\nQOLD"}, {"q\n", "0 0 m", "\nQOLDFG"}, false},
+        {"dangling operands cut",
+         "4 0 R",
+         {"BT ET 1 0 0 1 50 50"},
+         {"q\n", "BT ET ", "\nQFG"},
+         true},
+        {"inline image then operands",
+         "4 0 R",
+         {"BI /W 1 /H 1 ID x EI 7 8"},
+         {"q\n", "BI /W 1 /H 1 ID x EI ", "\nQFG"},
+         true},
+        {"already wrapped",
+         "[4 0 R 5 0 R 6 0 R]",
+         {"q\n", "0 0 m", "\nQOLD"},
+         {"q\n", "0 0 m", "\nQOLDFG"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pdf::Document document = page_with(c.contents, c.streams);
         const std::uint32_t before = document.max_id;
         ObjectEditJournal journal = begin_object_edit(document);
-        ASSERT_TRUE(append_page_foreground_content(document, journal, test_page, "FG", {}).has_value());
+        ASSERT_TRUE(
+            append_page_foreground_content(document, journal, test_page, "FG", {}).has_value());
         EXPECT_EQ(contents_of(document), c.expected);
         EXPECT_EQ(document.max_id > before, c.new_streams);
     }
@@ -160,7 +186,8 @@ TEST(ForegroundContent, SharedClosingStreamIsNotChanged) {
     pdf::Document document = page_with("[4 0 R 5 0 R]", {"q\n", "\nQ"});
     ObjectEditJournal journal = begin_object_edit(document);
     const ReferenceCounts counts{{pdf::ObjectId{5, 0}, 2}};
-    ASSERT_TRUE(append_page_foreground_content(document, journal, test_page, "FG", counts).has_value());
+    ASSERT_TRUE(
+        append_page_foreground_content(document, journal, test_page, "FG", counts).has_value());
     EXPECT_EQ(contents_of(document), (std::vector<std::string>{"q\n", "q\n", "\nQ", "\nQFG"}));
     EXPECT_EQ(decoded_stream(document, pdf::ObjectId{5, 0}), "\nQ");
 }
@@ -171,7 +198,8 @@ TEST(SetPageContents, RefusesAPageThatIsNoDictionary) {
     ObjectEditJournal journal = begin_object_edit(document);
     const auto set = set_page_contents(document, journal, test_page, {});
     ASSERT_FALSE(set.has_value());
-    EXPECT_TRUE(damage_text(set.error()).starts_with("test_page illisible : ")) << damage_text(set.error());
+    EXPECT_TRUE(damage_text(set.error()).starts_with("test_page illisible : "))
+        << damage_text(set.error());
 }
 
 } // namespace

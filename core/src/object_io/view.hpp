@@ -83,7 +83,8 @@ save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document)
 // re-entrantly) the document is saved to bytes (incrementally when the
 // engine can) and its page count read; the parse runs after the lock is
 // released. A failed save is EngineFailure; a failed parse or a page count
-// that differs is not an error but the view's `problem`. `password` is the one the document was opened with.
+// that differs is not an error but the view's `problem`. `password` is the
+// one the document was opened with.
 [[nodiscard]] std::expected<ObjectLevelView, error::CoreError> object_level_view(
     const engine::EngineDocument& document,
     const std::optional<std::string>& password,

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ edit(const std::string& pdf, std::vector<ImageEditOp> ops, std::uint64_t object 
 
 Written edit_ok(const std::string& pdf, std::vector<ImageEditOp> ops, std::uint64_t object = 0, std::uint64_t page = 0) {
     auto written = edit(pdf, std::move(ops), object, page);
-    EXPECT_TRUE(written.has_value()) << (written ? "" : written.error().message());
+    EXPECT_TRUE(written.has_value()) << (written ? std::string() : error::to_string(written.error()));
     if (!written) {
         return {};
     }
@@ -125,7 +126,7 @@ void expect_changes_only_inside(const std::string& before, const std::string& af
             ++changed;
             const float ux = static_cast<float>(x);
             const float uy = 300.0F - static_cast<float>(y);
-            const bool inside = std::ranges::any_of(boxes, [&](const Bounds& box) {
+            const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const Bounds& box) {
                 return ux >= box[0] - 2 && ux <= box[2] + 2 && uy >= box[1] - 2 && uy <= box[3] + 2;
             });
             outside += inside ? 0 : 1;
@@ -244,7 +245,7 @@ TEST(ImageEditWrite, ForwardAndBackwardStepOverTheOverlappingNeighbour) {
     EXPECT_EQ(at(render(forward.file), 140, 140), red);
     // Topmost now: a further Forward finds no neighbour and writes nothing.
     auto again = edit(forward.file, {ReorderOp{ReorderKind::Forward}}, 1);
-    ASSERT_TRUE(again.has_value()) << again.error().message();
+    ASSERT_TRUE(again.has_value()) << error::to_string(again.error());
     EXPECT_FALSE(again->written);
     const Written backward = edit_ok(forward.file, {ReorderOp{ReorderKind::Backward}}, 1);
     EXPECT_EQ(at(render(backward.file), 140, 140), blue);
@@ -358,7 +359,7 @@ TEST(ImageEditWrite, OperationValuesAreCheckedBeforeAnythingIsWritten) {
             EXPECT_TRUE(result.has_value()) << c.name;
         } else {
             ASSERT_FALSE(result.has_value()) << c.name;
-            EXPECT_EQ(result.error().message(), c.message) << c.name;
+            EXPECT_EQ(error::to_string(result.error()), c.message) << c.name;
         }
     }
 }
@@ -389,7 +390,7 @@ TEST(ImageEditWrite, ImagesThatCannotBeRewrittenAreRefused) {
     for (const Case& c : cases) {
         auto result = edit(image_page(c.content), {PlaceOp{view_of({10, 0, 0, 10, 0, 0})}});
         ASSERT_FALSE(result.has_value()) << c.name;
-        EXPECT_EQ(result.error().message(), c.message) << c.name;
+        EXPECT_EQ(error::to_string(result.error()), c.message) << c.name;
     }
 }
 
@@ -410,7 +411,7 @@ TEST(ImageEditWrite, ImageOfAFormDrawnTwiceIsRefused) {
     auto result = edit(pdf, {DeleteOp{}}, 1);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(
-        result.error().message(),
+        error::to_string(result.error()),
         "cette image ne peut pas être modifiée : image d'un XObject de formulaire dessiné plusieurs fois");
 }
 
@@ -426,7 +427,7 @@ TEST(ImageEditWrite, NewImagesArePaintedOnTopFromPixelsOrAPastedXObject) {
     from_pixels.placement = view_of({60, 0, 0, 60, 120, 120});
     from_pixels.pixels = pixels;
     auto written = objects::write_new_image_to_bytes(span_of(pdf), view, nullptr, pages, 0, from_pixels);
-    ASSERT_TRUE(written.has_value()) << written.error().message();
+    ASSERT_TRUE(written.has_value()) << error::to_string(written.error());
     const std::string file(written->bytes.begin(), written->bytes.end());
     EXPECT_EQ(quorvane::testing::qpdf_problems(file), "");
     EXPECT_EQ(at(render(file), 140, 140), green); // over the square and the red image
@@ -444,7 +445,7 @@ TEST(ImageEditWrite, NewImagesArePaintedOnTopFromPixelsOrAPastedXObject) {
     pasted.placement = view_of({30, 0, 0, 30, 10, 250});
     pasted.xobject = objects::collect_object_subgraph(source.objects, {7, 0}).value();
     auto second = objects::write_new_image_to_bytes(span_of(file), parse(file), nullptr, pages, 0, pasted);
-    ASSERT_TRUE(second.has_value()) << second.error().message();
+    ASSERT_TRUE(second.has_value()) << error::to_string(second.error());
     const std::string file2(second->bytes.begin(), second->bytes.end());
     EXPECT_EQ(quorvane::testing::qpdf_problems(file2), "");
     EXPECT_EQ(at(render(file2), 25, 265), blue);

@@ -128,9 +128,9 @@ TEST(ObjectSubgraph, ThreeObjectsAfterFortyOneTakeFortyTwoToFortyFour) {
     EXPECT_EQ(import_object_subgraph(subgraph, target), (pdf::ObjectId{42, 0}));
     EXPECT_EQ(target.max_id, 44U);
     const pdf::Array& root = std::get<pdf::Array>(target.find({42, 0})->value);
-    EXPECT_EQ(root.items[0], pdf::Object{pdf::ObjectId{43, 0}});
+    EXPECT_EQ(root.items[0], (pdf::Object{pdf::ObjectId{43, 0}}));
     EXPECT_TRUE(root.items[1].is_null()); // object 3 is not part of the subgraph
-    EXPECT_EQ(*target.find({43, 0}), pdf::Object{pdf::ObjectId{44, 0}});
+    EXPECT_EQ(*target.find({43, 0}), (pdf::Object{pdf::ObjectId{44, 0}}));
     EXPECT_EQ(*target.find({44, 0}), pdf::Object{std::int64_t{5}});
 }
 
@@ -138,7 +138,7 @@ TEST(ObjectSubgraph, AnAbsentRootIsAnError) {
     const pdf::Document document = cyclic_document();
     const auto subgraph = collect_object_subgraph(document.objects, {99, 0});
     ASSERT_FALSE(subgraph.has_value());
-    EXPECT_NE(subgraph.error().message().find("objet 99 0 illisible"), std::string::npos);
+    EXPECT_NE(error::to_string(subgraph.error()).find("objet 99 0 illisible"), std::string::npos);
 }
 
 TEST(ObjectSubgraph, FingerprintFollowsStructureNotNumbers) {
@@ -157,8 +157,8 @@ TEST(ObjectSubgraph, FingerprintFollowsStructureNotNumbers) {
 
 TEST(ObjectSubgraph, RemapReachesArraysDictionariesAndStreamDictionaries) {
     pdf::Dictionary inner;
-    inner.set("Kept", pdf::Object{pdf::ObjectId{1, 0}});
-    inner.set("Lost", pdf::Object{pdf::ObjectId{2, 0}});
+    inner.set("Kept", (pdf::Object{pdf::ObjectId{1, 0}}));
+    inner.set("Lost", (pdf::Object{pdf::ObjectId{2, 0}}));
     pdf::Array list;
     list.items = {pdf::Object{inner}, pdf::Object{pdf::ObjectId{1, 0}}};
     pdf::Dictionary dict;
@@ -168,9 +168,9 @@ TEST(ObjectSubgraph, RemapReachesArraysDictionariesAndStreamDictionaries) {
     const pdf::Stream& s = std::get<pdf::Stream>(stream.value);
     const pdf::Array& items = std::get<pdf::Array>(s.dict.get("List")->value);
     const pdf::Dictionary& first = std::get<pdf::Dictionary>(items.items[0].value);
-    EXPECT_EQ(*first.get("Kept"), pdf::Object{pdf::ObjectId{50, 0}});
+    EXPECT_EQ(*first.get("Kept"), (pdf::Object{pdf::ObjectId{50, 0}}));
     EXPECT_TRUE(first.get("Lost")->is_null());
-    EXPECT_EQ(items.items[1], pdf::Object{pdf::ObjectId{50, 0}});
+    EXPECT_EQ(items.items[1], (pdf::Object{pdf::ObjectId{50, 0}}));
     EXPECT_EQ(s.content, "1 0 R"); // stream data is not content to rewrite
 }
 

@@ -141,7 +141,7 @@ TEST(LocateEditedObjects, RefusalsAndTheBatchGuard) {
     EXPECT_EQ(*first, (LocatedObject{0, 0}));
     auto twice = locate_edited_objects(blocks, objects, text, seen);
     ASSERT_FALSE(twice.has_value());
-    EXPECT_EQ(twice.error().message(), "paramètre invalide : un même objet est visé deux fois");
+    EXPECT_EQ(error::to_string(twice.error()), "paramètre invalide : un même objet est visé deux fois");
 
     EditedObjectTarget image{EditedObjectKind::PageObject, {0, 0, 10, 10}, "", {10, 0, 0, 10, 0, 0}};
     auto found = locate_edited_objects(blocks, objects, image, seen);
@@ -152,7 +152,7 @@ TEST(LocateEditedObjects, RefusalsAndTheBatchGuard) {
     auto refused = locate_edited_objects(blocks, objects, form_image, seen);
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(
-        refused.error().message(),
+        error::to_string(refused.error()),
         "cette image ne peut pas être modifiée : image d'un XObject de formulaire dessiné plusieurs fois");
 
     EditedObjectTarget locked{EditedObjectKind::TextBlock, {0, 50, 50, 60}, "Fermé", {}};
@@ -194,13 +194,13 @@ TEST(BlockEditors, ExistingBlockAndNewBlock) {
     ASSERT_FALSE(loaded->blocks->block_infos.empty());
 
     auto editor = open_editor_for_page_block(loaded->blocks, {0, 0, loaded->revision});
-    ASSERT_TRUE(editor.has_value()) << editor.error().message();
+    ASSERT_TRUE(editor.has_value()) << error::to_string(editor.error());
     EXPECT_EQ(text_edit::layout::glyphs_to_string(editor->content.glyphs), "Bonjour le monde");
     EXPECT_FALSE(editor->new_block);
 
     auto absent = open_editor_for_page_block(loaded->blocks, {0, 7, loaded->revision});
     ASSERT_FALSE(absent.has_value());
-    EXPECT_EQ(absent.error().message(), "paramètre invalide : bloc de texte 7 absent");
+    EXPECT_EQ(error::to_string(absent.error()), "paramètre invalide : bloc de texte 7 absent");
 
     text_edit::api::TextEditor fresh = open_new_block_editor(
         loaded->blocks,

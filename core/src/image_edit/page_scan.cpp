@@ -32,6 +32,7 @@ struct MarkedContent {
     std::size_t start = 0;      // of the BMC/BDC operation
     Matrix ctm{};               // in force at it
     PlacementContext context{}; // in force at it
+    std::vector<std::size_t> images{}; // own image block: the objects it paints
 };
 
 struct GraphicsLevel {
@@ -172,6 +173,15 @@ const MarkedContent* own_image_block(const StreamPass& pass) {
     return nullptr;
 }
 
+MarkedContent* own_image_block_mut(StreamPass& pass) {
+    for (auto it = pass.marks.rbegin(); it != pass.marks.rend(); ++it) {
+        if (it->own_image) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::int64_t> innermost_mcid(const StreamPass& pass) {
     for (auto it = pass.marks.rbegin(); it != pass.marks.rend(); ++it) {
         if (it->mcid) {
@@ -194,6 +204,8 @@ void add_object(PageScan& scan, PendingImage object, bool image) {
     scan.found.push_back(std::move(object));
     scan.is_image.push_back(image);
 }
+
+MarkedContent* own_image_block_mut(StreamPass& pass);
 
 void add_image(
     StreamPass& pass,
@@ -261,6 +273,9 @@ void add_image(
     }
     image.place = ObjectPlace{
         use.origin, use.operators_start, use.operators_end, use.ctm, use.context, use.inside_text_object};
+    if (MarkedContent* own = own_image_block_mut(pass)) {
+        own->images.push_back(pass.scan.found.size());
+    }
     add_object(pass.scan, std::move(image), true);
 }
 
@@ -485,6 +500,15 @@ void handle(StreamPass& pass, const content::ContentOperationView& op) {
         begin_marked_content(pass, op);
     } else if (o == "EMC") {
         if (!pass.marks.empty()) {
+            // An own image block is rewritten whole: its images' operators
+            // run to this EMC.
+            for (const std::size_t index : pass.marks.back().images) {
+                PendingImage& image = pass.scan.found[index];
+                if (image.use.origin == pass.origin) {
+                    image.use.operators_end = op.end;
+                    image.place.end = op.end;
+                }
+            }
             pass.marks.pop_back();
         }
     } else if (o == "Do") {

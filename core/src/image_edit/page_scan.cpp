@@ -33,6 +33,7 @@ struct MarkedContent {
     Matrix ctm{};               // in force at it
     PlacementContext context{}; // in force at it
     std::vector<std::size_t> images{}; // own image block: the objects it paints
+    content::ContentOrigin origin{};   // the stream it was opened in
 };
 
 struct GraphicsLevel {
@@ -164,9 +165,10 @@ GraphicsLevel& current(StreamPass& pass) {
     return pass.levels.back();
 }
 
+// The innermost own image block, when it was opened in the stream being read.
 const MarkedContent* own_image_block(const StreamPass& pass) {
     for (auto it = pass.marks.rbegin(); it != pass.marks.rend(); ++it) {
-        if (it->own_image) {
+        if (it->own_image && it->origin == pass.origin) {
             return &*it;
         }
     }
@@ -175,7 +177,7 @@ const MarkedContent* own_image_block(const StreamPass& pass) {
 
 MarkedContent* own_image_block_mut(StreamPass& pass) {
     for (auto it = pass.marks.rbegin(); it != pass.marks.rend(); ++it) {
-        if (it->own_image) {
+        if (it->own_image && it->origin == pass.origin) {
             return &*it;
         }
     }
@@ -346,6 +348,7 @@ void set_graphics_state(StreamPass& pass, std::string_view name) {
 void begin_marked_content(StreamPass& pass, const content::ContentOperationView& op) {
     MarkedContent mark;
     mark.start = op.start;
+    mark.origin = pass.origin;
     mark.ctm = current(pass).ctm;
     mark.context = current(pass).context;
     if (!op.operands.empty()) {

@@ -5,6 +5,7 @@
 #include "core/src/image_edit/image_facts.hpp"
 #include "core/src/image_edit/page_layers.hpp"
 #include "core/src/image_edit/page_scan.hpp"
+#include "core/src/navigation/unit_square_bounds.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/writer/content_edits.hpp"
 
@@ -432,7 +433,7 @@ std::expected<ImageEditOutcome, error::CoreError> write_image_edit(
     } else {
         const Matrix view = content::multiply_matrices(request.matrix, set.page_to_view);
         outcome.bounds_after = request.crop_set ? corner_bounds(placed_crop_corners(view, request.crop))
-                                                : corner_bounds(placed_image_corners(view));
+                                                : navigation::unit_square_bounds(view);
     }
     return outcome;
 }

@@ -5,6 +5,7 @@
 
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/image_edit/page_scan.hpp"
+#include "core/src/navigation/unit_square_bounds.hpp"
 #include "core/src/object_io/page_listing.hpp"
 #include "core/src/objects/apply.hpp"
 #include "core/src/pdf/filters.hpp"
@@ -469,6 +470,9 @@ TEST(ImageEditWrite, PlacementMatricesAndCorners) {
     const Matrix m{2, 0, 0, 3, 10, 20};
     EXPECT_EQ(placed_image_corners(m), (std::array<Point, 4>{{{10, 20}, {12, 20}, {12, 23}, {10, 23}}}));
     EXPECT_EQ(placed_crop_corners(m, {0.5F, 0, 1, 0.5F}), (std::array<Point, 4>{{{11, 20}, {12, 20}, {12, 21.5F}, {11, 21.5F}}}));
+    EXPECT_EQ(navigation::unit_square_bounds({0, 2, -3, 0, 10, 20}), (Bounds{7, 20, 10, 22}));
+    // A coordinate that is not a number is left out.
+    EXPECT_EQ(navigation::unit_square_bounds({1, 0, 0, 1, NAN, 5}), (Bounds{INFINITY, 5, -INFINITY, 6}));
     // View to user on a page turned a quarter: the inverse of the page's view matrix.
     const text_edit::layout::ViewPlacement turned{{0, 0, 200, 100}, 2, 1};
     const Matrix there = view_matrix_to_user_space(

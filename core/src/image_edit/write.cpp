@@ -220,8 +220,40 @@ std::optional<std::size_t> overlapping_neighbour(std::span<const Bounds> bounds,
     return std::nullopt;
 }
 
-std::string line_and(std::string block) {
-    return "\n" + block;
+// Where a block goes and what it is written against.
+struct BlockPlace {
+    content::ContentOrigin target{};
+    Matrix in_force = content::identity_matrix;
+    std::optional<ContextToRecreate> recreate{};
+};
+
+// The request's block for `place`, preceded by a line feed.
+std::expected<std::string, error::CoreError> placed_block(
+    pdf::Document& document,
+    writer::ObjectEditJournal& journal,
+    const ImageEditPage& page,
+    const PageImageUse* original,
+    const ImagePlacementRequest& request,
+    const BlockPlace& place) {
+    auto source = resolve_image_source(document, journal, page.page, place.target, request.source, original);
+    if (!source) {
+        return std::unexpected(source.error());
+    }
+    auto block = write_image_placement(
+        document, journal, page.page, place.target, request, place.in_force, *source, place.recreate);
+    if (!block) {
+        return std::unexpected(block.error());
+    }
+    return "\n" + *block;
+}
+
+// The stream of a foreground or background insertion point among the page's.
+std::expected<content::ContentOrigin, error::CoreError>
+insertion_stream(const pdf::Document& document, const ImageEditPage& page, const InsertionPoint& point) {
+    if (point.piece >= content_stream_count(document, page.page)) {
+        return std::unexpected(error::core_error_damaged_structure("flux du premier plan introuvable"));
+    }
+    return content::PageOrigin{point.piece};
 }
 
 std::expected<void, error::CoreError> rewrite_in_place(
@@ -231,16 +263,11 @@ std::expected<void, error::CoreError> rewrite_in_place(
     const PageImageUse& image,
     const ImagePlacementRequest& request,
     writer::PageContentEdits& edits) {
-    auto source = resolve_image_source(document, journal, page.page, image.origin, request.source, &image);
-    if (!source) {
-        return std::unexpected(source.error());
-    }
-    auto block = write_image_placement(
-        document, journal, page.page, image.origin, request, image.ctm, *source, std::nullopt);
+    auto block = placed_block(document, journal, page, &image, request, {image.origin, image.ctm, std::nullopt});
     if (!block) {
         return std::unexpected(block.error());
     }
-    add_edit(edits, image.origin, {image.operators_start, image.operators_end, line_and(std::move(*block))});
+    add_edit(edits, image.origin, {image.operators_start, image.operators_end, std::move(*block)});
     return {};
 }
 
@@ -261,23 +288,19 @@ std::expected<void, error::CoreError> move_to_front_or_back(
     if (!point) {
         return std::unexpected(point.error());
     }
-    if (point->piece >= content_stream_count(document, page.page)) {
-        return std::unexpected(error::core_error_damaged_structure("flux du premier plan introuvable"));
+    auto target = insertion_stream(document, page, *point);
+    if (!target) {
+        return std::unexpected(target.error());
     }
-    const content::ContentOrigin target = content::PageOrigin{point->piece};
     PageImageUse moved = image;
     moved.origin = shifted(image.origin, point->shifted);
-    auto source = resolve_image_source(document, journal, page.page, target, request.source, &moved);
-    if (!source) {
-        return std::unexpected(source.error());
-    }
-    auto block = write_image_placement(
-        document, journal, page.page, target, request, content::identity_matrix, *source, *recreate);
+    auto block = placed_block(
+        document, journal, page, &moved, request, {*target, content::identity_matrix, std::move(*recreate)});
     if (!block) {
         return std::unexpected(block.error());
     }
     add_edit(edits, moved.origin, {image.operators_start, image.operators_end, ""});
-    add_edit(edits, target, {point->offset, point->offset, line_and(std::move(*block))});
+    add_edit(edits, *target, {point->offset, point->offset, std::move(*block)});
     return {};
 }
 
@@ -298,18 +321,14 @@ std::expected<void, error::CoreError> move_next_to(
     if (!recreate) {
         return std::unexpected(recreate.error());
     }
-    auto source = resolve_image_source(document, journal, page.page, neighbour.origin, request.source, &image);
-    if (!source) {
-        return std::unexpected(source.error());
-    }
-    auto block = write_image_placement(
-        document, journal, page.page, neighbour.origin, request, neighbour.ctm, *source, *recreate);
+    auto block = placed_block(
+        document, journal, page, &image, request, {neighbour.origin, neighbour.ctm, std::move(*recreate)});
     if (!block) {
         return std::unexpected(block.error());
     }
     const std::uint64_t at = forward ? neighbour.end : neighbour.start;
     add_edit(edits, image.origin, {image.operators_start, image.operators_end, ""});
-    add_edit(edits, neighbour.origin, {at, at, line_and(std::move(*block))});
+    add_edit(edits, neighbour.origin, {at, at, std::move(*block)});
     return {};
 }
 
@@ -448,33 +467,27 @@ std::expected<void, error::CoreError> rewrite_image_in_content(
     if (!point) {
         return std::unexpected(point.error());
     }
-    if (point->piece >= content_stream_count(document, page.page)) {
-        return std::unexpected(error::core_error_damaged_structure("flux du premier plan introuvable"));
+    auto target = insertion_stream(document, page, *point);
+    if (!target) {
+        return std::unexpected(target.error());
     }
-    const content::ContentOrigin target = content::PageOrigin{point->piece};
-    std::optional<ContextToRecreate> recreate;
+    BlockPlace place{*target, content::identity_matrix, std::nullopt};
     std::optional<PageImageUse> moved;
     if (original != nullptr) {
         auto compared = compare_placement_contexts(original->context, top_level_placement_context());
         if (!compared) {
             return std::unexpected(compared.error());
         }
-        recreate = std::move(*compared);
+        place.recreate = std::move(*compared);
         moved = *original;
         moved->origin = shifted(original->origin, point->shifted);
     }
-    auto source = resolve_image_source(
-        document, journal, page.page, target, request.source, moved ? &*moved : nullptr);
-    if (!source) {
-        return std::unexpected(source.error());
-    }
-    auto block = write_image_placement(
-        document, journal, page.page, target, request, content::identity_matrix, *source, recreate);
+    auto block = placed_block(document, journal, page, moved ? &*moved : nullptr, request, place);
     if (!block) {
         return std::unexpected(block.error());
     }
     writer::PageContentEdits edits;
-    add_edit(edits, target, {point->offset, point->offset, line_and(std::move(*block))});
+    add_edit(edits, *target, {point->offset, point->offset, std::move(*block)});
     return apply_content_edits(std::move(edits), document, journal, page);
 }
 

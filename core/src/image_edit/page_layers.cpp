@@ -70,6 +70,29 @@ pdf::ObjectId new_stream(pdf::Document& document, std::string_view bytes) {
     return document.add_object(pdf::Object{pdf::Stream::with_content(pdf::Dictionary{}, std::string(bytes))});
 }
 
+// /Contents becomes [a new stream of `first`, the old entries, a new stream
+// of `last` when given]; the point is `offset` in the last new stream.
+std::expected<InsertionPoint, error::CoreError> wrap_contents(
+    pdf::Document& document,
+    writer::ObjectEditJournal& journal,
+    pdf::ObjectId page,
+    const std::vector<pdf::Object>& entries,
+    std::string_view first,
+    std::optional<std::string_view> last,
+    std::uint64_t offset) {
+    std::vector<pdf::Object> items;
+    items.push_back(pdf::Object{new_stream(document, first)});
+    items.insert(items.end(), entries.begin(), entries.end());
+    if (last) {
+        items.push_back(pdf::Object{new_stream(document, *last)});
+    }
+    const std::size_t piece = last ? items.size() - 1 : 0;
+    if (auto set = set_contents(document, journal, page, std::move(items)); !set) {
+        return std::unexpected(set.error());
+    }
+    return InsertionPoint{piece, offset, true};
+}
+
 } // namespace
 
 std::expected<InsertionPoint, error::CoreError> foreground_insertion_point(
@@ -90,15 +113,7 @@ std::expected<InsertionPoint, error::CoreError> foreground_insertion_point(
             return InsertionPoint{entries->size() - 1, tail->size(), false};
         }
     }
-    std::vector<pdf::Object> items;
-    items.push_back(pdf::Object{new_stream(document, "q\n")});
-    items.insert(items.end(), entries->begin(), entries->end());
-    items.push_back(pdf::Object{new_stream(document, "\nQ")});
-    const std::size_t last = items.size() - 1;
-    if (auto set = set_contents(document, journal, page, std::move(items)); !set) {
-        return std::unexpected(set.error());
-    }
-    return InsertionPoint{last, 2, true};
+    return wrap_contents(document, journal, page, *entries, "q\n", "\nQ", 2);
 }
 
 std::expected<InsertionPoint, error::CoreError> insert_background_content(
@@ -117,13 +132,7 @@ std::expected<InsertionPoint, error::CoreError> insert_background_content(
             return InsertionPoint{0, background_marker.size(), false};
         }
     }
-    std::vector<pdf::Object> items;
-    items.push_back(pdf::Object{new_stream(document, background_marker)});
-    items.insert(items.end(), entries->begin(), entries->end());
-    if (auto set = set_contents(document, journal, page, std::move(items)); !set) {
-        return std::unexpected(set.error());
-    }
-    return InsertionPoint{0, background_marker.size(), true};
+    return wrap_contents(document, journal, page, *entries, background_marker, std::nullopt, background_marker.size());
 }
 
 } // namespace quorvane::core::image_edit

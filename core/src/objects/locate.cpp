@@ -15,27 +15,6 @@ namespace {
 
 constexpr float f32_epsilon = 1.1920929e-7F;
 
-// max and min where a NaN side yields the other.
-float max_of(float a, float b) noexcept {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::max(a, b);
-}
-
-float min_of(float a, float b) noexcept {
-    if (std::isnan(a)) {
-        return b;
-    }
-    if (std::isnan(b)) {
-        return a;
-    }
-    return std::min(a, b);
-}
-
 float area(const Box& box) noexcept {
     return std::max(box[2] - box[0], 0.0F) * std::max(box[3] - box[1], 0.0F);
 }
@@ -65,9 +44,16 @@ error::CoreError not_found_again() {
 
 } // namespace
 
-std::optional<float> overlap_ratio(const Box& a, const Box& b) noexcept {
-    const float width = min_of(a[2], b[2]) - max_of(a[0], b[0]);
-    const float height = min_of(a[3], b[3]) - max_of(a[1], b[1]);
+std::optional<float> overlap_ratio(const Box& first, const Box& second) noexcept {
+    // A bound that is not a number takes the other box's.
+    Box a = first;
+    Box b = second;
+    for (std::size_t i = 0; i < 4; ++i) {
+        a[i] = std::isnan(a[i]) ? b[i] : a[i];
+        b[i] = std::isnan(b[i]) ? a[i] : b[i];
+    }
+    const float width = std::min(a[2], b[2]) - std::max(a[0], b[0]);
+    const float height = std::min(a[3], b[3]) - std::max(a[1], b[1]);
     const float intersection = std::max(width, 0.0F) * std::max(height, 0.0F);
     const float union_area = area(a) + area(b) - intersection;
     if (union_area <= f32_epsilon) {

@@ -44,6 +44,12 @@ pdf::Document cyclic_document() {
     return parse(b.build("<< /Root 1 0 R >>"));
 }
 
+// The dictionary of a dictionary or stream object; null when absent.
+const pdf::Dictionary* dict_of(const pdf::Document& document, pdf::ObjectId id) {
+    const pdf::Object* object = document.find(id);
+    return object != nullptr ? pdf::dictionary_of(*object) : nullptr;
+}
+
 std::vector<std::uint32_t> numbers(const ObjectSubgraph& subgraph) {
     std::vector<std::uint32_t> out;
     for (const SubgraphEntry& entry : subgraph.entries) {
@@ -68,18 +74,22 @@ TEST(ObjectSubgraph, CycleAndSharedFontAreCapturedOnceWithoutThePage) {
     const pdf::ObjectId root = import_object_subgraph(*subgraph, target);
     EXPECT_EQ(root, (pdf::ObjectId{highest + 1, 0}));
     EXPECT_EQ(target.max_id, highest + 4);
-    const pdf::Dictionary* form = *target.get_dictionary(root);
+    const pdf::Dictionary* form = dict_of(target, root);
+    ASSERT_NE(form, nullptr);
     const pdf::Dictionary* resources = pdf::dictionary_of(*form->get("Resources"));
     const pdf::ObjectId inner = *pdf::dictionary_of(*resources->get("XObject"))->get("B")->as_reference();
     EXPECT_EQ(inner, (pdf::ObjectId{highest + 2, 0}));
-    const pdf::Dictionary* inner_form = *target.get_dictionary(inner);
+    const pdf::Dictionary* inner_form = dict_of(target, inner);
+    ASSERT_NE(inner_form, nullptr);
     const pdf::Dictionary* inner_resources = pdf::dictionary_of(*inner_form->get("Resources"));
     EXPECT_EQ(*pdf::dictionary_of(*inner_resources->get("XObject"))->get("A")->as_reference(), root);
     const pdf::ObjectId font = *pdf::dictionary_of(*resources->get("Font"))->get("F")->as_reference();
     EXPECT_EQ(*pdf::dictionary_of(*inner_resources->get("Font"))->get("F")->as_reference(), font);
-    const pdf::Dictionary* font_dict = *target.get_dictionary(font);
+    const pdf::Dictionary* font_dict = dict_of(target, font);
+    ASSERT_NE(font_dict, nullptr);
     EXPECT_TRUE(font_dict->get("Owner")->is_null());
-    const pdf::Dictionary* descriptor = *target.get_dictionary(*font_dict->get("FontDescriptor")->as_reference());
+    const pdf::Dictionary* descriptor = dict_of(target, *font_dict->get("FontDescriptor")->as_reference());
+    ASSERT_NE(descriptor, nullptr);
     EXPECT_TRUE(descriptor->get("Missing")->is_null());
 
     // The copy has the same structure: captured again it gives the same
@@ -213,7 +223,8 @@ TEST(ObjectSubgraph, EmbeddedSubsetFontSurvivesAPasteIntoAnotherDocument) {
 
     // Read back by the program's own loader: the same codes give the text.
     const pdf::Document reread = parse(file);
-    const pdf::Dictionary* dictionary = *reread.get_dictionary(font);
+    const pdf::Dictionary* dictionary = dict_of(reread, font);
+    ASSERT_NE(dictionary, nullptr);
     const text_edit::fonts::LoadedFont loaded = text_edit::fonts::load_pdf_font_guarded(reread, *dictionary);
     ASSERT_NE(loaded.font, nullptr);
     std::string decoded;

@@ -57,8 +57,8 @@ TEST(FindPageObjectByPlacement, MatrixFirstThenOverlap) {
         {"overlap below 0.9 is not found",
          {object({1, 0, 0, 1, 0, 0}, {0, 0, 100, 100})}, {0, 0, 100, 89}, m, {false, 0}},
         {"empty list", {}, {0, 0, 1, 1}, m, {false, 0}},
-        {"a point matches a point less than 0.5 away in total",
-         {object({1, 0, 0, 1, 0, 0}, {10.2F, 10.2F, 10.2F, 10.2F})}, {10, 10, 10, 10}, m, {true, 0}},
+        {"a point matches a point 0.4 away in total",
+         {object({1, 0, 0, 1, 0, 0}, {10.1F, 10.1F, 10.1F, 10.1F})}, {10, 10, 10, 10}, m, {true, 0}},
         {"a point 0.6 away in total does not",
          {object({1, 0, 0, 1, 0, 0}, {10.3F, 10, 10.3F, 10})}, {10, 10, 10, 10}, m, {false, 0}},
     };

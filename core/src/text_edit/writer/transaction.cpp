@@ -145,7 +145,9 @@ std::expected<bool, error::CoreError> write_existing_block(
     request.counts = &counts;
     request.fonts = fonts;
     request.placement_changed = !same_frame(editor.placement, editor.placement_at_open);
-    request.text_unchanged = !text_block_differs(editor);
+    // A block moved, turned or given another width with the same text must
+    // still be written: only text and placement both as opened leave it alone.
+    request.text_unchanged = !request.placement_changed && !text_block_differs(editor);
     PageContentEdits edits;
     auto written = write_text_block_content(document, journal, request, edits);
     if (!written) {

@@ -81,11 +81,14 @@ TEST(RequeueEditRequests, PutsTheBatchBackInFrontInItsOrder) {
         q->requests = {100, 101};
     }
     requeue_edit_requests(queue, 9, 1, std::vector<int>{2, 3});
-    EXPECT_EQ(
-        std::vector<int>(queue.lock()->requests.begin(), queue.lock()->requests.end()),
-        (std::vector<int>{1, 2, 3, 100, 101}));
+    const auto contents = [&] {
+        auto q = queue.lock();
+        return std::vector<int>(q->requests.begin(), q->requests.end());
+    };
+    EXPECT_EQ(contents(), (std::vector<int>{1, 2, 3, 100, 101}));
+    // A queue that moved on to another executor's token drops them.
     requeue_edit_requests(queue, 8, 7, std::vector<int>{8});
-    EXPECT_EQ(queue.lock()->requests.size(), 5U);
+    EXPECT_EQ(contents(), (std::vector<int>{1, 2, 3, 100, 101}));
 }
 
 TEST(CommitTextEdit, WritesThePendingEditorAndReportsIt) {

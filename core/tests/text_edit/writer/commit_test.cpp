@@ -78,17 +78,16 @@ void install_ok(OpenDocument& doc, TextWriteResult result) {
     ASSERT_TRUE(installed.has_value()) << error_text(installed.error());
 }
 
-// The file the document now is, as its view holds it; also checked against
-// what the engine writes when asked again (the engine holds the same bytes).
+// The file the document now is, as its view holds it; the engine, asked to
+// write it out again, gives the same bytes (it holds what was installed).
 std::string document_bytes(const OpenDocument& doc) {
     const auto held = object_io::with_object_level_view(
         doc, [](object_io::ObjectLevelView& view) { return bytes_text(*view.source); });
     EXPECT_TRUE(held.has_value());
-    api::drop_cached_object_view(doc);
-    const auto engine = object_io::with_object_level_view(
-        doc, [](object_io::ObjectLevelView& view) { return bytes_text(*view.source); });
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const auto engine = object_io::save_pdfium_document_incrementally(doc.engine_document->document());
     EXPECT_TRUE(engine.has_value());
-    EXPECT_EQ(held.value_or("held"), engine.value_or("engine"));
+    EXPECT_EQ(held.value_or("held"), engine ? bytes_text(*engine) : "engine");
     return held.value_or("");
 }
 
@@ -171,6 +170,20 @@ TEST(TextCommit, UntouchedEditorWritesNothing) {
     install_ok(doc, std::move(result));
     EXPECT_EQ(doc.change_generation.load(), revision);
     EXPECT_EQ(document_bytes(doc), pdf);
+}
+
+TEST(TextCommit, BlockMovedWithTheSameTextIsWritten) {
+    const std::string pdf = one_page({three_lines});
+    OpenDocument doc = quorvane::testing::handle_over(pdf);
+    api::TextEditor editor = open_block(doc, "Line one");
+    apply(editor, api::command::MoveBlock{0, 20}); // 20 units down the screen
+    TextWriteResult result = write_ok(doc, editor);
+    EXPECT_TRUE(result.outcome.written);
+    install_ok(doc, std::move(result));
+    const std::string after = document_bytes(doc);
+    EXPECT_EQ(quorvane::testing::qpdf_problems(after), "");
+    EXPECT_EQ(words_of(pdftotext_of(after)), words_of(pdftotext_of(pdf)));
+    expect_changes_inside(pdf, after, {60, 195, 260, 265}, PageFrame{});
 }
 
 TEST(TextCommit, EditorOfAnEarlierRevisionIsRefused) {

@@ -198,7 +198,7 @@ TEST(SetPageContents, RefusesAPageThatIsNoDictionary) {
     ObjectEditJournal journal = begin_object_edit(document);
     const auto set = set_page_contents(document, journal, test_page, {});
     ASSERT_FALSE(set.has_value());
-    EXPECT_TRUE(damage_text(set.error()).starts_with("test_page illisible : "))
+    EXPECT_TRUE(damage_text(set.error()).starts_with("page illisible : "))
         << damage_text(set.error());
 }
 

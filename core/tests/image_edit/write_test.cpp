@@ -194,7 +194,8 @@ TEST(ImageEditWrite, CropOpacityAndAlternateTextOfOwnBlockReadBack) {
     const std::string section = last_section(w.file, pdf);
     const pdf::Document reread = parse(w.file);
     const std::string content = decoded(reread, {4, 0});
-    EXPECT_NE(content.find("/TavikImage <</Alt <FEFF00E9>> BDC\n"), std::string::npos) << content;
+    // The hexadecimal string closes before the dictionary does.
+    EXPECT_NE(content.find("/TavikImage <</Alt <FEFF00E9>>> BDC\n"), std::string::npos) << content;
     EXPECT_NE(content.find("0 0 0.5 1 re\nW n\n"), std::string::npos) << content;
     const auto set = collect_page_objects(reread, {3, 0}, {{0, 0, 300, 300}, 1, 0});
     ASSERT_TRUE(set.has_value());
@@ -237,7 +238,8 @@ TEST(ImageEditWrite, FrontAndBackChangeWhatIsPaintedOnTop) {
     const pdf::Document reread = parse(back.file);
     const auto pages = pages_of(reread);
     const std::string first = decoded(reread, *(*reread.get_dictionary(pages[0]))->get("Contents")->as_array().value()->items[0].as_reference());
-    EXPECT_TRUE(first.starts_with("%TavikFond\n\n/TavikImage BMC\n")) << first;
+    // Moved under everything inside a group of its own.
+    EXPECT_TRUE(first.starts_with("%TavikFond\n\nq\n/TavikImage BMC\n")) << first;
 }
 
 TEST(ImageEditWrite, ForwardAndBackwardStepOverTheOverlappingNeighbour) {
@@ -320,7 +322,7 @@ TEST(ImageEditWrite, AlternateTextReachesTheStructureElement) {
     const Written w = edit_ok(pdf, {AltTextOp{std::string("Nouveau")}});
     const pdf::Document reread = parse(w.file);
     EXPECT_EQ(read_structure_alt_text(reread, {10, 0}), std::optional<std::string>("Nouveau"));
-    EXPECT_NE(decoded(reread, {4, 0}).find("/TavikImage <</Alt <FEFF004E006F0075007600650061007500>> BDC"), std::string::npos);
+    EXPECT_NE(decoded(reread, {4, 0}).find("/TavikImage <</Alt <FEFF004E006F00750076006500610075>>> BDC"), std::string::npos);
 
     // Equal to the current text: nothing written at all.
     auto same = edit(pdf, {AltTextOp{std::string(" Ancien ")}});

@@ -161,21 +161,22 @@ TEST_F(WindowKeys, PageKeysMoveThroughTheDocument) {
     settle();
     EXPECT_EQ(tab().current_page, std::optional<std::uint64_t>(5)) << "End";
     const float bottom = tab().view.page_view.scroll_offset.y;
-    EXPECT_GT(bottom, 0.0f);
+    EXPECT_GT(bottom, 1000.0f);
     press(Key::Home);
     settle();
     EXPECT_EQ(tab().current_page, std::optional<std::uint64_t>(0)) << "Home";
-    EXPECT_EQ(tab().view.page_view.scroll_offset.y, 0.0f);
+    const float top = tab().view.page_view.scroll_offset.y;
+    EXPECT_LT(top, 20.0f) << "the first page's top, below the gap above it";
     press(Key::PageDown);
     settle();
-    const float one_screen = tab().view.page_view.scroll_offset.y;
-    EXPECT_GT(one_screen, 0.0f) << "PageDown scrolls";
+    const float one_screen = tab().view.page_view.scroll_offset.y - top;
+    EXPECT_GT(one_screen, 100.0f) << "PageDown scrolls";
     press(Key::PageDown);
     settle();
-    EXPECT_NEAR(tab().view.page_view.scroll_offset.y, 2 * one_screen, 1.0f) << "by the same amount again";
+    EXPECT_NEAR(tab().view.page_view.scroll_offset.y, top + 2 * one_screen, 1.0f) << "by the same amount again";
     press(Key::PageUp);
     settle();
-    EXPECT_NEAR(tab().view.page_view.scroll_offset.y, one_screen, 1.0f) << "PageUp";
+    EXPECT_NEAR(tab().view.page_view.scroll_offset.y, top + one_screen, 1.0f) << "PageUp";
     press(Key::Home);
     settle();
     press(Key::ArrowRight);
@@ -312,8 +313,9 @@ TEST_F(WindowKeys, CopiedCharactersAreCountedNotBytes) {
 TEST_F(WindowKeys, ADocumentThatForbidsCopyingKeepsItsText) {
     driver_.open(write_text_pdf("locked.pdf", {TextPage{{"secret words"}}}));
     press(Key::A, ctrl);
+    harness().pointer_move({700.0f, 450.0f});
     ASSERT_TRUE(driver_.frames_until([&] { return tab().text_selection.page_data.text.contains(0); }))
-        << "the page text is loaded and at hand";
+        << "the page under the pointer has its text loaded: the text is at hand";
     tab().document->permissions.copy = false;
     press(Key::C, ctrl);
     for (int i = 0; i < 5; ++i) {

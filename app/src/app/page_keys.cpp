@@ -101,7 +101,7 @@ void zoom_key_command(tabs::Tab& tab, PageCmd command) {
 }
 
 // The commands that act on the active document's pages and view.
-void page_key_command(App& app, PageCmd command) {
+void page_key_command(App& app, PageCmd command, std::size_t presses) {
     tabs::Tab& tab = *app.active_tab;
     const std::uint64_t count = active_page_count(tab);
     if (count == 0) {
@@ -119,8 +119,9 @@ void page_key_command(App& app, PageCmd command) {
     case PageCmd::SelectAll: text_selection::select_all_text(tab.text_selection, count); break;
     case PageCmd::PreviousPage: go_to_page_of(tab, current == 0 ? 0 : current - 1); break;
     case PageCmd::NextPage: go_to_page_of(tab, std::min(current + 1, count - 1)); break;
-    case PageCmd::ScreenUp: tab.view.page_view.page_scroll -= 1.0f; break;
-    case PageCmd::ScreenDown: tab.view.page_view.page_scroll += 1.0f; break;
+    // Every press (held keys repeat) scrolls a screen.
+    case PageCmd::ScreenUp: tab.view.page_view.page_scroll -= static_cast<float>(presses); break;
+    case PageCmd::ScreenDown: tab.view.page_view.page_scroll += static_cast<float>(presses); break;
     case PageCmd::FirstPage: go_to_page_of(tab, 0); break;
     case PageCmd::LastPage: go_to_page_of(tab, count - 1); break;
     default: break;
@@ -165,7 +166,8 @@ void dispatch_page_command(App& app, ui::Context& ctx) {
         if (key.command == PageCmd::Redo || key.command == PageCmd::Undo) {
             continue;
         }
-        if (consume_chord(input, key.chord) == 0) {
+        const std::size_t presses = consume_chord(input, key.chord);
+        if (presses == 0) {
             continue;
         }
         using document_actions::FileAction;
@@ -179,7 +181,7 @@ void dispatch_page_command(App& app, ui::Context& ctx) {
             break;
         case PageCmd::SaveAs: document_actions::open_save_as_dialog(app, std::nullopt); break;
         case PageCmd::Save: document_actions::save_active_document(app, std::nullopt, ctx); break;
-        default: page_key_command(app, key.command); break;
+        default: page_key_command(app, key.command, presses); break;
         }
     }
 }

@@ -177,6 +177,11 @@ TEST_F(WindowKeys, PageKeysMoveThroughTheDocument) {
     press(Key::PageUp);
     settle();
     EXPECT_NEAR(tab().view.page_view.scroll_offset.y, top + one_screen, 1.0f) << "PageUp";
+    harness().key_press(Key::PageDown);
+    harness().key_press(Key::PageDown);
+    driver_.frame();
+    settle();
+    EXPECT_NEAR(tab().view.page_view.scroll_offset.y, top + 3 * one_screen, 1.0f) << "two presses in one pass";
     press(Key::Home);
     settle();
     press(Key::ArrowRight);

@@ -168,6 +168,20 @@ protected:
 
     void key(const std::string& keys) { x("xdotool key --clearmodifiers " + keys); }
 
+    // The screen once the window has stopped changing (two looks 400 ms
+    // apart agree), at most 20 s.
+    std::optional<ScreenImage> settled_screen() {
+        std::optional<ScreenImage> last = screen();
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
+            std::optional<ScreenImage> now = screen();
+            if (now && last && now->rgb == last->rgb) {
+                return now;
+            }
+            last = std::move(now);
+        }
+        return last;
+    }
     std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
 
     quorvane::testing::TempFolder temp_{"keys-window"};
@@ -186,9 +200,10 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
     ASSERT_TRUE(wait_until([&] { return shows("couleurs.pdf", "green"); }, 60s))
         << "the second document, first page, is shown\n" << failure();
 
-    // Keyboard: a screen down brings the second page into view, Right goes
-    // to it, End to the last page, Home back to the first.
-    key("Next");
+    // Keyboard: two screens down bring the second page into view (a page
+    // at the window's width is taller than two screens), Right goes to it,
+    // End to the last page, Home back to the first.
+    key("Next Next");
     ASSERT_TRUE(wait_until([&] { return colour_counts()[2] > 500; })) << "PageDown\n" << failure();
     key("Home");
     ASSERT_TRUE(wait_until([&] { return colour_counts()[2] == 0; })) << "Home\n" << failure();
@@ -230,7 +245,9 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
 
     // Find: the bar shows at the top right, takes the typed query and goes
     // with Escape (the first leaves its field, the second closes it).
-    const auto before = screen();
+    // The screen is compared with the one before, the view at the top.
+    key("Home");
+    const auto before = settled_screen();
     ASSERT_TRUE(before.has_value());
     const std::uint32_t w = before->width;
     key("ctrl+f");
@@ -241,11 +258,16 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
     x("xdotool type --delay 40 page");
     std::this_thread::sleep_for(1s);
     key("Escape");
+    std::this_thread::sleep_for(700ms);
     key("Escape");
+    // The search may have brought its first match into view: back to the top.
+    std::this_thread::sleep_for(700ms);
+    key("Home");
     ASSERT_TRUE(wait_until([&] {
-        const auto now = screen();
+        const auto now = settled_screen();
         return now && changed_pixels(*before, *now, w - 420, 40, w, 160) < 200;
-    })) << "Escape closes the find bar\n" << failure();
+    })) << "Escape closes the find bar: " << changed_pixels(*before, *screen(), w - 420, 40, w, 160)
+         << " pixels differ\n" << failure();
 
     // Close the tab: the first document is left, then no document at all.
     key("ctrl+w");

@@ -440,3 +440,20 @@ error-new-document = Kein neues Dokument
 cause-new-document-unavailable = Ein leeres Dokument kann noch nicht erstellt werden.
 error-annotate = Anmerkung nicht geändert
 cause-annotate-not-applied = Die Änderung wurde nicht auf das Dokument angewendet.
+
+find-bar-hint = Im Dokument suchen
+find-bar-count = { $count ->
+    [0] Keine Treffer
+    [one] 1 Treffer
+   *[other] { $count } Treffer
+}
+find-bar-position = { $current } von { $count }
+toast-text-copied = { $count ->
+    [one] 1 Zeichen kopiert
+   *[other] { $count } Zeichen kopiert
+}
+copy-nothing-selected = Nichts zum Kopieren ausgewählt.
+toast-text-copy-stopped = Kopieren abgebrochen.
+toast-image-copied = Bild kopiert
+toast-image-copy-failed = Das Bild konnte nicht kopiert werden
+reason-restricted-copy = Das Dokument erlaubt nicht, seinen Text zu kopieren.

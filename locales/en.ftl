@@ -441,3 +441,20 @@ error-new-document = No new document
 cause-new-document-unavailable = Creating an empty document is not possible yet.
 error-annotate = The annotation could not be changed
 cause-annotate-not-applied = The change was not applied to the document.
+
+find-bar-hint = Find in document
+find-bar-count = { $count ->
+    [0] No results
+    [one] 1 result
+   *[other] { $count } results
+}
+find-bar-position = { $current } of { $count }
+toast-text-copied = { $count ->
+    [one] 1 character copied
+   *[other] { $count } characters copied
+}
+copy-nothing-selected = Nothing is selected to copy.
+toast-text-copy-stopped = Copy stopped.
+toast-image-copied = Image copied
+toast-image-copy-failed = The image could not be copied
+reason-restricted-copy = The document does not allow copying its text.

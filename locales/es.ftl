@@ -440,3 +440,20 @@ error-new-document = No hay documento nuevo
 cause-new-document-unavailable = Todavía no es posible crear un documento vacío.
 error-annotate = No se puede modificar la anotación
 cause-annotate-not-applied = El cambio no se ha aplicado al documento.
+
+find-bar-hint = Buscar en el documento
+find-bar-count = { $count ->
+    [0] Sin resultados
+    [one] 1 resultado
+   *[other] { $count } resultados
+}
+find-bar-position = { $current } de { $count }
+toast-text-copied = { $count ->
+    [one] 1 carácter copiado
+   *[other] { $count } caracteres copiados
+}
+copy-nothing-selected = No hay nada seleccionado para copiar.
+toast-text-copy-stopped = Copia interrumpida.
+toast-image-copied = Imagen copiada
+toast-image-copy-failed = No se pudo copiar la imagen
+reason-restricted-copy = El documento no permite copiar su texto.

@@ -441,3 +441,20 @@ error-new-document = Nouveau document impossible
 cause-new-document-unavailable = La création d’un document vide n’est pas encore possible.
 error-annotate = Annotation impossible
 cause-annotate-not-applied = La modification n’a pas été appliquée au document.
+
+find-bar-hint = Rechercher dans le document
+find-bar-count = { $count ->
+    [0] Aucun résultat
+    [one] 1 résultat
+   *[other] { $count } résultats
+}
+find-bar-position = { $current } sur { $count }
+toast-text-copied = { $count ->
+    [one] 1 caractère copié
+   *[other] { $count } caractères copiés
+}
+copy-nothing-selected = Rien n’est sélectionné à copier.
+toast-text-copy-stopped = Copie interrompue.
+toast-image-copied = Image copiée
+toast-image-copy-failed = L’image n’a pas pu être copiée
+reason-restricted-copy = Le document interdit de copier son texte.

@@ -440,3 +440,20 @@ error-new-document = Nessun nuovo documento
 cause-new-document-unavailable = Non è ancora possibile creare un documento vuoto.
 error-annotate = Impossibile modificare l’annotazione
 cause-annotate-not-applied = La modifica non è stata applicata al documento.
+
+find-bar-hint = Cerca nel documento
+find-bar-count = { $count ->
+    [0] Nessun risultato
+    [one] 1 risultato
+   *[other] { $count } risultati
+}
+find-bar-position = { $current } di { $count }
+toast-text-copied = { $count ->
+    [one] 1 carattere copiato
+   *[other] { $count } caratteri copiati
+}
+copy-nothing-selected = Nulla è selezionato da copiare.
+toast-text-copy-stopped = Copia interrotta.
+toast-image-copied = Immagine copiata
+toast-image-copy-failed = Non è stato possibile copiare l’immagine
+reason-restricted-copy = Il documento non consente di copiarne il testo.

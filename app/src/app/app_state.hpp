@@ -183,6 +183,12 @@ struct App {
     std::optional<DeferredSaveDialog> deferred_save_dialog{};
     // 0 while no signature is being placed.
     std::uint32_t signature_placement_state = 0;
+    // The view setting that hides the menu bar; the menus' chords are then
+    // left to them.
+    bool hide_menu_bar = false;
+    // The copy command asked for the selection's text; the copy step of the
+    // pass serves it once.
+    bool copy_requested = false;
     // Text the toolkit puts on the clipboard at the next pass.
     std::optional<std::string> pending_clipboard_text{};
     // The title last sent to the window.

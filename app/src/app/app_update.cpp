@@ -2,6 +2,9 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/background_work.hpp"
+#include "app/src/app/commands.hpp"
+#include "app/src/app/copy_steps.hpp"
+#include "app/src/app/find_bar.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
 #include "app/src/app/launch_requests.hpp"
@@ -22,33 +25,6 @@
 namespace quorvane::app::app {
 
 namespace {
-
-// Undo, redo and the rotation of the current page from the keyboard.
-void handle_window_keys(App& app, ui::Context& ctx) {
-    tabs::Tab& tab = *app.active_tab;
-    if (!tab.document) {
-        return;
-    }
-    ui::InputState& input = ctx.input_mut();
-    const ui::Modifiers ctrl = ui::Modifiers::with_ctrl();
-    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
-    if (input.consume_key(ctrl_shift, ui::Key::Z) > 0 || input.consume_key(ctrl, ui::Key::Y) > 0) {
-        history::flush_pending_history(app);
-        history::undo_redo_document(app, false);
-    } else if (input.consume_key(ctrl, ui::Key::Z) > 0) {
-        history::flush_pending_history(app);
-        history::undo_redo_document(app, true);
-    }
-    const bool left = input.consume_key(ctrl_shift, ui::Key::R) > 0;
-    const bool right = !left && input.consume_key(ctrl, ui::Key::R) > 0;
-    if (left || right) {
-        const std::uint64_t page = tab.current_page.value_or(0);
-        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
-            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
-            edit_job_rotation(app, {page}, static_cast<std::uint8_t>(turned));
-        }
-    }
-}
 
 // The tab strip, and the active document's name and page count for the log.
 void show_bars(App& app, ui::Context& ctx) {
@@ -120,12 +96,15 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // online signing replies; dropped and handed-over files
     handle_window_keys(app, ctx);
     show_bars(app, ctx);
+    show_find_bar(app, ctx);
     feed_find_searches(app);
     // side rail and right-hand panels; banners
     show_window_contents(app, ctx);
     // selection mini-bar; floating bar; drag clean-up and status bar
     drive_edit_worker(app);
-    // region navigation; copy of text and images; office conversions window
+    // region navigation
+    run_copy_steps(app, ctx);
+    // office conversions window
     // toast stack
     end_frame(app, ctx, frame, sample);
 }

@@ -129,6 +129,8 @@ void open_deferred_save_dialog(App& app, ui::Context& ctx) {
     tabs::Tab& tab = *app.active_tab;
     switch (request.kind) {
     case 1:
+        document_actions::open_save_as_dialog(app, request.target);
+        break;
     case 2:
         if (tab.document) {
             app.blocking_dialog = dialogs::BlockingDialog{

@@ -180,6 +180,21 @@ void run_file_action(App& app, const FileAction& action, ui::Context& /*ctx*/) {
     }
 }
 
+void open_save_as_dialog(App& app, const std::optional<std::filesystem::path>& target) {
+    if (app.signature_placement_state != 0) {
+        app.deferred_save_dialog = app::DeferredSaveDialog{.kind = 1, .target = target};
+        return;
+    }
+    const Tab& tab = *app.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    app.blocking_dialog = dialogs::BlockingDialog{
+        .kind = dialogs::BlockingDialog::Kind::SavePath,
+        .tab_id = tab.id,
+        .text = target ? target->string() : std::string()};
+}
+
 void request_quit(App& app, ui::Context& /*ctx*/) {
     quit(app);
 }

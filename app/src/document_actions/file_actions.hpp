@@ -97,6 +97,11 @@ enum class SaveStart : std::uint8_t {
 SaveStart save_active_document(
     app::App& app, const std::optional<std::filesystem::path>& target, ui::Context& ctx);
 
+// Asks where to save the active document (the path prompt, `target`
+// proposed); while a signature is being placed the request waits until the
+// placement ends. Nothing without a document.
+void open_save_as_dialog(app::App& app, const std::optional<std::filesystem::path>& target);
+
 // Starts the save job of the active document to `target` (a copy under
 // another name when `copy`), unless one runs already.
 bool start_save_job(app::App& app, const std::filesystem::path& target, bool copy);

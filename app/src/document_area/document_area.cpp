@@ -1,7 +1,6 @@
 #include "app/src/document_area/document_area.hpp"
 
 #include "app/src/text_selection/page_selection_view.hpp"
-#include "app/src/text_selection/selection_commands.hpp"
 
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/scroll_area.hpp"
@@ -27,8 +26,6 @@ constexpr float fit_margin = 32.0f;
 constexpr float fit_min_room = 48.0f;
 // A page whose size the engine cannot tell is shown as an A4 page.
 constexpr PageExtent unknown_page_size{595.0f, 842.0f};
-// One step of the zoom keys.
-constexpr float zoom_key_step = 1.25f;
 
 void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore& document, std::uint64_t serial) {
     if (view.sizes_known && view.sizes_of_serial == serial) {
@@ -45,54 +42,34 @@ void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore
     view.sizes_known = true;
 }
 
-// The zoom asked this frame by Ctrl + wheel, a pinch or the zoom keys, and
-// the screen point it keeps in place.
-std::optional<std::pair<float, ui::Vec2>>
-zoom_request(ui::Context& ctx, float zoom, ui::Rect visible) {
-    ui::InputState& input = ctx.input_mut();
-    const ui::Vec2 centre = visible.center();
+// The zoom asked this pass by Ctrl + wheel or a pinch over the view, and
+// the screen point it keeps in place. The zoom keys belong to the window's
+// key handling.
+std::optional<std::pair<float, ui::Vec2>> zoom_request(const ui::Context& ctx, float zoom, ui::Rect visible) {
+    const ui::InputState& input = ctx.input();
     const auto pointer = input.pointer.latest_pos;
     if (input.zoom_delta != 1.0f && pointer && visible.contains(*pointer)) {
         return std::pair{zoom * input.zoom_delta, *pointer};
     }
-    if (!input.modifiers.ctrl) {
-        return std::nullopt;
-    }
-    if (input.key_pressed(ui::Key::Plus) || input.key_pressed(ui::Key::Equals)) {
-        return std::pair{zoom * zoom_key_step, centre};
-    }
-    if (input.key_pressed(ui::Key::Minus)) {
-        return std::pair{zoom / zoom_key_step, centre};
-    }
-    if (input.key_pressed(ui::Key::Num0)) {
-        return std::pair{1.0f, centre};
-    }
     return std::nullopt;
 }
 
-void apply_zoom_input(tabs::Tab& tab, ui::Context& ctx, ui::Rect visible) {
-    const auto request = zoom_request(ctx, tab.zoom, visible);
-    if (!request) {
-        return;
-    }
-    const float zoom = std::clamp(request->first, min_zoom, max_zoom);
+void zoom_at(tabs::Tab& tab, ui::Rect visible, ui::Vec2 point, float requested) {
+    const float zoom = std::clamp(requested, min_zoom, max_zoom);
     if (zoom == tab.zoom) {
         return;
     }
     DocumentView& view = tab.view;
     view.pending_anchor = viewer::viewer_layout_anchor(
-        view.pending_anchor, view.page_view.layout, view.page_view.scroll_offset, visible, request->second);
+        view.pending_anchor, view.page_view.layout, view.page_view.scroll_offset, visible, point);
     tab.zoom = zoom;
     tab.zoom_mode = ZoomMode::Scale;
 }
 
-float page_scroll_keys(const ui::Context& ctx) {
-    const ui::InputState& input = ctx.input();
-    if (input.modifiers.ctrl || input.modifiers.alt) {
-        return 0.0f;
+void apply_zoom_input(tabs::Tab& tab, const ui::Context& ctx, ui::Rect visible) {
+    if (const auto request = zoom_request(ctx, tab.zoom, visible)) {
+        zoom_at(tab, visible, request->second, request->first);
     }
-    return static_cast<float>(input.count_presses(ui::Key::PageDown)) -
-           static_cast<float>(input.count_presses(ui::Key::PageUp));
 }
 
 } // namespace
@@ -157,6 +134,11 @@ std::optional<float> fit_zoom(
     return std::clamp(zoom, min_zoom, max_zoom);
 }
 
+void set_view_zoom_at_anchor(tabs::Tab& tab, std::optional<ui::Vec2> anchor, float zoom) {
+    const ui::Rect visible = tab.view.page_view.visible_rect;
+    zoom_at(tab, visible, anchor.value_or(visible.center()), zoom);
+}
+
 std::optional<ui::Vec2> anchored_scroll_offset(
     const viewer::PageLayout& layout, const viewer::ZoomAnchor& anchor, ui::Rect visible_rect) {
     const float content_width =
@@ -197,8 +179,6 @@ void end_selection_frame(
     tabs::Tab& tab, ui::Context& ctx, ui::Rect area, const ui::LayerId& layer, viewer::PageViewState& page_view) {
     text_selection::TextSelectionState& selection = tab.text_selection;
     text_selection::update_drag_selection(selection, ctx);
-    text_selection::handle_selection_keys(selection, ctx, tab.document, tab.view.page_sizes.size());
-    text_selection::finish_copy_job(selection, ctx);
     selection.repaint_handle.reset();
     selection.document.reset();
     if (!selection.pressed_on_page) {
@@ -255,7 +235,7 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
         page_view.scroll_to_page = std::exchange(tab.scroll_request, std::nullopt);
     }
     page_view.visible_pages.clear();
-    const float page_scroll = page_scroll_keys(ctx);
+    const float page_scroll = std::exchange(page_view.page_scroll, 0.0f);
 
     ui::ScrollArea area_widget{.id = ui::Id::of("page-view")};
     area_widget.horizontal = true;

@@ -32,6 +32,12 @@ inline constexpr float max_zoom = 8.0f;
 // One frame of the active tab's document area, filling `ui`.
 void show_document_area(app::tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint);
 
+// Sets the tab's zoom to `zoom` clamped to 0.1..8 (a zoom of its own, no
+// longer fitted) when that differs from the current one, keeping the screen
+// point `anchor` (the centre of the view when none) over the same spot of
+// the page.
+void set_view_zoom_at_anchor(app::tabs::Tab& tab, std::optional<ui::Vec2> anchor, float zoom);
+
 // The fit zoom for a view of `visible` size, or none when the view is too
 // small (less than 48 after a margin of 32) or the pages have no extent.
 std::optional<float> fit_zoom(

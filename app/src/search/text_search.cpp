@@ -181,7 +181,10 @@ void set_search_query(TextSearch& search, const std::string& text) {
 }
 
 void close_text_search(TextSearch& search) {
-    search.previous_query = std::move(search.query);
+    // An empty query leaves the one kept from an earlier closing.
+    if (!search.query.empty()) {
+        search.previous_query = std::move(search.query);
+    }
     search.query.clear();
     search.active = false;
     reset_text_search(search);
@@ -210,7 +213,7 @@ void reset_text_search(TextSearch& search) {
 
 void open_text_search(TextSearch& search) {
     if (!search.active && search.query.empty()) {
-        search.query = search.previous_query;
+        search.query = std::exchange(search.previous_query, std::string());
     }
     search.active = true;
     search.focus_request = true;

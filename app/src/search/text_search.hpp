@@ -108,14 +108,16 @@ struct TextSearch {
 // the query; the search becomes active.
 void set_search_query(TextSearch& search, const std::string& text);
 
-// The query goes to the previous query, the search is closed and reset.
+// A query that is not empty becomes the previous query; the search is
+// closed and reset.
 void close_text_search(TextSearch& search);
 
 // Empties the results and counters and moves to the next generation; the
 // thread drops its pending job and posted batches.
 void reset_text_search(TextSearch& search);
 
-// Opening by the shortcut: an empty, closed search takes its previous query back.
+// Opening by the shortcut: an empty, closed search takes its previous query
+// back (the previous query is then empty).
 void open_text_search(TextSearch& search);
 
 // The next or previous result, wrapping around.

@@ -1,15 +1,13 @@
-// The keyboard commands of the text selection in the document area: select
-// all, copy (short selections at once, long ones on the copy job) and
-// Escape, and the finished copy job's text going to the clipboard.
+// The text of a selection when it can be copied at once: every page of the
+// selection has its text loaded and the text is not too long. Longer or
+// partly unloaded selections go to the copy job.
 #pragma once
 
 #include "app/src/text_selection/selection_state.hpp"
 
 #include <cstdint>
-
-namespace quorvane::app::ui {
-class Context;
-}
+#include <optional>
+#include <string>
 
 namespace quorvane::app::text_selection {
 
@@ -17,13 +15,9 @@ namespace quorvane::app::text_selection {
 // longer or partly unloaded selections go to the copy job.
 inline constexpr std::uint64_t copy_at_once_limit = 1'000'000;
 
-// Takes this frame's select-all (Ctrl+A), copy (the system's copy request)
-// and Escape for the selection when no control but a drawn page has the
-// keyboard focus. Runs after the pages of the frame were drawn.
-void handle_selection_keys(TextSelectionState& state, ui::Context& ctx, const jobs::DocumentHandle& document,
-                           std::uint64_t page_count);
-
-// Puts a finished copy job's text on the clipboard.
-void finish_copy_job(TextSelectionState& state, ui::Context& ctx);
+// The selected text when every page of the selection is loaded and the text
+// holds at most copy_at_once_limit characters; none otherwise (also for no
+// selection or no selected character).
+[[nodiscard]] std::optional<std::string> selection_text_at_hand(const TextSelectionState& state);
 
 } // namespace quorvane::app::text_selection

@@ -3,6 +3,7 @@
 // user, the window asks and Enter saves; closed by the system, the change
 // is kept as a recovery copy that the next start offers.
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/src/document/open.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 using quorvane::testing::Child;
 using quorvane::testing::have_program;
 using quorvane::testing::read_text_file;
-using quorvane::testing::run_capture;
 using namespace std::chrono_literals;
 
 class ClosingWindow : public ::testing::Test {
@@ -67,33 +67,15 @@ protected:
             log);
     }
 
-    std::string x(const std::string& command) const {
-        return run_capture("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
-    }
+    std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
 
-    std::string window_id() const {
-        const std::string tree = x("xwininfo -root -tree");
-        const std::regex line(R"((0x[0-9a-f]+) .*\("Quorvane" "Quorvane"\))");
-        std::smatch m;
-        return std::regex_search(tree, m, line) ? m[1].str() : std::string();
-    }
+    std::string window_id() const { return quorvane::testing::XWindow(display_).quorvane_window_id(); }
 
-    std::string title(const std::string& id) const {
-        return x("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME");
-    }
+    std::string title(const std::string& id) const { return quorvane::testing::XWindow(display_).title(id); }
 
     // Waits while the program runs until `done` holds.
     bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) {
-                return true;
-            }
-            if (app_->wait_for(100ms).has_value()) {
-                return done();
-            }
-        }
-        return false;
+        return quorvane::testing::wait_while_running(*app_, done, limit);
     }
 
     // The window shows the document; then Ctrl+R turns its first page and

@@ -196,6 +196,29 @@ TEST(TextSearch, ClosingKeepsThePreviousQueryForTheShortcut) {
     EXPECT_EQ(search.query, "kept");
     EXPECT_TRUE(search.active);
     EXPECT_TRUE(search.focus_request);
+    EXPECT_EQ(search.previous_query, "") << "the query went back to the field";
+}
+
+TEST(TextSearch, ClosingWithAnEmptyQueryKeepsTheOneBefore) {
+    TextSearch search;
+    set_search_query(search, "first");
+    close_text_search(search);
+    open_text_search(search);
+    search.query.clear();
+    close_text_search(search);
+    EXPECT_EQ(search.previous_query, "") << "the reopening took it";
+    set_search_query(search, "second");
+    close_text_search(search);
+    open_text_search(search);
+    set_search_query(search, "");
+    close_text_search(search);
+    open_text_search(search);
+    EXPECT_EQ(search.query, "") << "nothing kept once the query was taken back and emptied";
+    search.query = "third";
+    close_text_search(search);
+    close_text_search(search);
+    open_text_search(search);
+    EXPECT_EQ(search.query, "third") << "a second closing with an empty query keeps it";
 }
 
 TEST(TextSearch, DroppingTheSearchStopsItsThread) {

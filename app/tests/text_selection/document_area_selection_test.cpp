@@ -1,7 +1,6 @@
 // The selection as the window's document area runs it: page text arrives
-// from the tab's page-data thread, a drag selects, Ctrl+A and the copy
-// request put the text on the clipboard (through the copy job when pages
-// are missing), Escape and a press beside the pages clear the selection.
+// from the tab's page-data thread, a drag selects, and a press beside the
+// pages clears the selection. (The selection's keys belong to the window.)
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_area/document_area.hpp"
@@ -88,27 +87,6 @@ TEST(DocumentAreaSelection, HoverLoadsTheTextThenADragSelects) {
     w.harness.pointer_release(point_of(last + 4, 0.9f));
     w.run();
     EXPECT_EQ(collect_selected_text(w.tab->text_selection, 100), std::optional<std::string>("page words"));
-
-    w.harness.push_event(ui::Event::copy());
-    w.run();
-    EXPECT_EQ(w.harness.clipboard(), "page words") << "a loaded selection is copied at once";
-
-    w.harness.key_press(ui::Key::Escape);
-    w.run();
-    EXPECT_FALSE(w.tab->text_selection.selection.has_value());
-}
-
-TEST(DocumentAreaSelection, SelectAllCopiesEveryPageThroughTheCopyJob) {
-    DocumentWindow w;
-    w.harness.key_press(ui::Key::A, ui::Modifiers::with_ctrl());
-    w.run();
-    ASSERT_TRUE(w.tab->text_selection.selection.has_value());
-    EXPECT_TRUE(selection_has_text(w.tab->text_selection));
-    w.harness.push_event(ui::Event::copy());
-    w.run();
-    EXPECT_TRUE(w.tab->text_selection.copy_job.has_value() || !w.harness.clipboard().empty());
-    ASSERT_TRUE(w.run_until([&] { return !w.harness.clipboard().empty(); }));
-    EXPECT_EQ(w.harness.clipboard(), "first page words\nsecond page words");
 }
 
 TEST(DocumentAreaSelection, APressBesideThePagesClearsTheSelection) {

@@ -143,6 +143,9 @@ struct Tab {
     // The copy kept while the document has unsaved changes.
     recovery::TabRecovery recovery{};
     bool annotations_unsaved = false;
+    // The outcome of the last image copy, reported once: 0 failed,
+    // 1 succeeded, 2 nothing to report.
+    std::uint8_t image_copy_result = 2;
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

@@ -1,0 +1,282 @@
+// The real program under Xvfb with a window manager, on two generated
+// documents whose pages each have a colour of their own, driven with the
+// keyboard and the mouse (next page, zoom, switch tab, find, close). After
+// each step the window title (the state the program shows the desktop) and
+// the screen (what the program drew) must tell the same story.
+#include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_window.hpp"
+#include "app/tests/support/xvfb.hpp"
+#include "app/tests/support/xvfb_screen.hpp"
+#include "core/tests/support/pdf_builder.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvane::testing::Child;
+using quorvane::testing::have_program;
+using quorvane::testing::read_text_file;
+using quorvane::testing::ScreenImage;
+using namespace std::chrono_literals;
+
+struct PageColour {
+    const char* name;
+    const char* fill; // PDF operands of rg
+    std::array<int, 3> rgb;
+};
+
+constexpr PageColour red{"red", "1 0 0", {255, 0, 0}};
+constexpr PageColour green{"green", "0 0.8 0", {0, 204, 0}};
+constexpr PageColour blue{"blue", "0 0 1", {0, 0, 255}};
+constexpr PageColour yellow{"yellow", "1 0.8 0", {255, 204, 0}};
+constexpr std::array<PageColour, 4> page_colours{red, green, blue, yellow};
+
+// A document whose pages are filled edge to edge with the given colours and
+// carry one line of text (for the find bar).
+std::string coloured_pages_pdf(const std::vector<PageColour>& pages) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const int page = 4 + 2 * static_cast<int>(i);
+        kids += std::to_string(page) + " 0 R ";
+        b.add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F 3 0 R >> >> "
+                    "/Contents " + std::to_string(page + 1) + " 0 R >>");
+        b.add_stream(page + 1, "<< >>",
+                     std::string(pages[i].fill) + " rg 0 0 612 792 re f 0 g BT /F 24 Tf 72 720 Td (page " +
+                         pages[i].name + ") Tj ET");
+    }
+    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    b.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return b.build("<< /Root 1 0 R >>");
+}
+
+class KeyboardAndMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xwininfo", "xprop", "openbox", "xdotool", "wmctrl"}) {
+            if (!have_program(tool)) {
+                GTEST_SKIP() << tool << " missing";
+            }
+        }
+        fs::create_directories(temp_.path() / "run");
+        fs::create_directories(temp_.path() / "fb");
+        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
+        xvfb_.emplace(std::vector<std::string>{"-fbdir", (temp_.path() / "fb").string()});
+        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
+        display_ = *xvfb_->display();
+        window_manager_ = std::make_unique<Child>(
+            std::vector<std::string>{"openbox", "--sm-disable"},
+            std::vector<std::string>{"DISPLAY=" + display_},
+            temp_.path() / "openbox.log");
+        std::this_thread::sleep_for(500ms);
+        std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
+        std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});
+        log_ = temp_.path() / "app.log";
+        app_ = std::make_unique<Child>(
+            std::vector<std::string>{
+                QUORVANE_BIN_DIR "/quorvane", (temp_.path() / "rouge.pdf").string(),
+                (temp_.path() / "couleurs.pdf").string()},
+            std::vector<std::string>{
+                "DISPLAY=" + display_,
+                "LIBGL_ALWAYS_SOFTWARE=1",
+                "SPDLOG_LEVEL=info",
+                "QUORVANE_LANG=fr",
+                "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
+                "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string()},
+            log_);
+    }
+    void TearDown() override {
+        if (app_) {
+            kill(app_->pid(), SIGTERM);
+            (void)app_->wait_for(20s);
+        }
+        app_.reset();
+        window_manager_.reset();
+        xvfb_.reset();
+    }
+
+    std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
+
+    std::string title() const { return quorvane::testing::XWindow(display_).title(id_); }
+
+    bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        return quorvane::testing::wait_while_running(*app_, done, limit, 150ms);
+    }
+
+    std::optional<ScreenImage> screen() const {
+        return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
+    }
+
+    // How many pixels of the screen show each page colour.
+    std::array<std::size_t, 4> colour_counts() const {
+        std::array<std::size_t, 4> counts{};
+        const auto image = screen();
+        if (!image) {
+            return counts;
+        }
+        for (std::uint32_t y = 0; y < image->height; y += 2) {
+            for (std::uint32_t x = 0; x < image->width; x += 2) {
+                const auto p = image->at(x, y);
+                for (std::size_t c = 0; c < page_colours.size(); ++c) {
+                    const auto& want = page_colours[c].rgb;
+                    if (std::abs(p[0] - want[0]) < 24 && std::abs(p[1] - want[1]) < 24 && std::abs(p[2] - want[2]) < 24) {
+                        ++counts[c];
+                    }
+                }
+            }
+        }
+        return counts;
+    }
+
+    // The page colour that fills most of the screen, with its pixel count.
+    std::pair<std::string, std::size_t> dominant_colour() const {
+        const auto counts = colour_counts();
+        std::size_t best = 0;
+        for (std::size_t c = 1; c < counts.size(); ++c) {
+            if (counts[c] > counts[best]) {
+                best = c;
+            }
+        }
+        // A few pixels of the window's own controls may come near a page colour.
+        return {counts[best] > 500 ? page_colours[best].name : "none", counts[best]};
+    }
+
+    bool shows(const std::string& document, const std::string& colour) {
+        return title().find(document) != std::string::npos && dominant_colour().first == colour;
+    }
+
+    // Pixels that changed between two screens inside a rectangle.
+    static std::size_t changed_pixels(const ScreenImage& a, const ScreenImage& b, std::uint32_t x0, std::uint32_t y0,
+                                      std::uint32_t x1, std::uint32_t y1) {
+        std::size_t n = 0;
+        for (std::uint32_t y = y0; y < std::min(y1, a.height); ++y) {
+            for (std::uint32_t x = x0; x < std::min(x1, a.width); ++x) {
+                n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    void key(const std::string& keys) { x("xdotool key --clearmodifiers " + keys); }
+
+    // The screen once the window has stopped changing (two looks 400 ms
+    // apart agree), at most 20 s.
+    std::optional<ScreenImage> settled_screen() {
+        std::optional<ScreenImage> last = screen();
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
+            std::optional<ScreenImage> now = screen();
+            if (now && last && now->rgb == last->rgb) {
+                return now;
+            }
+            last = std::move(now);
+        }
+        return last;
+    }
+    std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
+
+    quorvane::testing::TempFolder temp_{"keys-window"};
+    std::optional<quorvane::testing::Xvfb> xvfb_;
+    std::string display_;
+    std::unique_ptr<Child> window_manager_;
+    std::unique_ptr<Child> app_;
+    fs::path log_;
+    std::string id_;
+};
+
+TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
+    ASSERT_TRUE(wait_until([&] { return !(id_ = quorvane::testing::XWindow(display_).quorvane_window_id()).empty(); }, 60s)) << read_text_file(log_);
+    x("wmctrl -i -r " + id_ + " -b add,maximized_vert,maximized_horz");
+    x("xdotool windowactivate --sync " + id_);
+    ASSERT_TRUE(wait_until([&] { return shows("couleurs.pdf", "green"); }, 60s))
+        << "the second document, first page, is shown\n" << failure();
+
+    // Keyboard: two screens down bring the second page into view (a page
+    // at the window's width is taller than two screens), Right goes to it,
+    // End to the last page, Home back to the first.
+    key("Next Next");
+    ASSERT_TRUE(wait_until([&] { return colour_counts()[2] > 500; })) << "PageDown\n" << failure();
+    key("Home");
+    ASSERT_TRUE(wait_until([&] { return colour_counts()[2] == 0; })) << "Home\n" << failure();
+    key("Right");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().first == "blue"; })) << "Right\n" << failure();
+    key("End");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().first == "yellow"; })) << "End\n" << failure();
+    key("Home");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().first == "green"; })) << "Home\n" << failure();
+
+    // Mouse: the wheel scrolls on to the next page.
+    const auto image = screen();
+    ASSERT_TRUE(image.has_value());
+    x("xdotool mousemove " + std::to_string(image->width / 2) + " " + std::to_string(image->height / 2));
+    ASSERT_TRUE(wait_until([&] {
+        x("xdotool click 5");
+        return dominant_colour().first == "blue";
+    })) << "the wheel\n" << failure();
+    key("Home");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().first == "green"; })) << failure();
+
+    // Zoom out from the keyboard and back in with Ctrl and the wheel: the page
+    // covers less of the screen, then more again.
+    const std::size_t fitted = dominant_colour().second;
+    key("ctrl+minus");
+    key("ctrl+minus");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().second < fitted * 8 / 10; })) << "Ctrl+Minus\n" << failure();
+    const std::size_t smaller = dominant_colour().second;
+    x("xdotool keydown ctrl click 4 click 4 keyup ctrl");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().second > smaller * 11 / 10; })) << "Ctrl+wheel\n" << failure();
+    key("ctrl+2");
+    ASSERT_TRUE(wait_until([&] { return dominant_colour().second + fitted / 50 >= fitted; })) << "Ctrl+2\n" << failure();
+
+    // Switch tabs: the first document is red, in the title and on the screen.
+    key("ctrl+Tab");
+    ASSERT_TRUE(wait_until([&] { return shows("rouge.pdf", "red"); })) << "Ctrl+Tab\n" << failure();
+    key("alt+2");
+    ASSERT_TRUE(wait_until([&] { return shows("couleurs.pdf", "green"); })) << "Alt+2\n" << failure();
+
+    // Find: the bar shows at the top right, takes the typed query and goes
+    // with Escape (the first leaves its field, the second closes it).
+    // The screen is compared with the one before, the view at the top.
+    key("Home");
+    const auto before = settled_screen();
+    ASSERT_TRUE(before.has_value());
+    const std::uint32_t w = before->width;
+    key("ctrl+f");
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = screen();
+        return now && changed_pixels(*before, *now, w - 420, 40, w, 160) > 2000;
+    })) << "Ctrl+F shows the find bar\n" << failure();
+    x("xdotool type --delay 40 page");
+    std::this_thread::sleep_for(1s);
+    key("Escape");
+    std::this_thread::sleep_for(700ms);
+    key("Escape");
+    // The search may have brought its first match into view: back to the top.
+    std::this_thread::sleep_for(700ms);
+    key("Home");
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = settled_screen();
+        return now && changed_pixels(*before, *now, w - 420, 40, w, 160) < 200;
+    })) << "Escape closes the find bar: " << changed_pixels(*before, *screen(), w - 420, 40, w, 160)
+         << " pixels differ\n" << failure();
+
+    // Close the tab: the first document is left, then no document at all.
+    key("ctrl+w");
+    ASSERT_TRUE(wait_until([&] { return shows("rouge.pdf", "red"); })) << "Ctrl+W\n" << failure();
+    key("ctrl+w");
+    ASSERT_TRUE(wait_until([&] {
+        return title().find(".pdf") == std::string::npos && dominant_colour().first == "none";
+    })) << "the last Ctrl+W\n" << failure();
+    EXPECT_FALSE(app_->wait_for(10ms).has_value()) << "the window is still there";
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The program's window on an X display, for end-to-end tests: commands run
+// with that display, the id of the Quorvane window, its title, and waiting
+// for a condition while the program runs. Header-only.
+#pragma once
+
+#include "app/tests/support/child_process.hpp"
+
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <string>
+
+namespace quorvane::testing {
+
+class XWindow {
+public:
+    explicit XWindow(std::string display) : display_(std::move(display)) {}
+
+    // The output of `command` run with this display (errors dropped).
+    [[nodiscard]] std::string run(const std::string& command) const {
+        return run_capture("DISPLAY=" + display_ + " " + command + " 2>/dev/null");
+    }
+
+    // The id of the program's top-level window, empty while there is none.
+    [[nodiscard]] std::string quorvane_window_id() const {
+        const std::string tree = run("xwininfo -root -tree");
+        const std::regex line(R"((0x[0-9a-f]+) .*\("Quorvane" "Quorvane"\))");
+        std::smatch m;
+        return std::regex_search(tree, m, line) ? m[1].str() : std::string();
+    }
+
+    // The window's title property as xprop prints it.
+    [[nodiscard]] std::string title(const std::string& id) const {
+        return run("LC_ALL=C.UTF-8 xprop -id " + id + " _NET_WM_NAME");
+    }
+
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+private:
+    std::string display_;
+};
+
+// Looks at `done` until it holds, at most `limit`, while `program` runs;
+// once the program has ended, `done` is asked one last time.
+inline bool wait_while_running(
+    Child& program,
+    const std::function<bool()>& done,
+    std::chrono::milliseconds limit,
+    std::chrono::milliseconds step = std::chrono::milliseconds(100)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) {
+            return true;
+        }
+        if (program.wait_for(step).has_value()) {
+            return done();
+        }
+    }
+    return false;
+}
+
+} // namespace quorvane::testing

@@ -440,3 +440,20 @@ error-new-document = Kein neues Dokument
 cause-new-document-unavailable = Ein leeres Dokument kann noch nicht erstellt werden.
 error-annotate = Anmerkung nicht geändert
 cause-annotate-not-applied = Die Änderung wurde nicht auf das Dokument angewendet.
+
+# Toasts and the tab strip
+toast-dismiss = Benachrichtigung schließen
+toast-info = Information
+toast-success = Erfolg
+toast-warning = Warnung
+error-icon = Fehler
+error-show-folder = Der Ordner „{ $folder }“ kann nicht angezeigt werden
+cause-show-folder = Der Ordner wurde möglicherweise verschoben oder gelöscht.
+tabs-welcome = Willkommen
+panel-close = Bereich schließen
+panel-edit-hints = Hilfe zum Bearbeiten
+panel-fill-sign = Ausfüllen und unterschreiben
+inspector-name-properties = Eigenschaften
+inspector-empty = Noch nichts zu prüfen.
+toolbar-show-inspector = Bereich { $panel } einblenden
+toolbar-hide-inspector = Bereich { $panel } ausblenden

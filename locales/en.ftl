@@ -441,3 +441,20 @@ error-new-document = No new document
 cause-new-document-unavailable = Creating an empty document is not possible yet.
 error-annotate = The annotation could not be changed
 cause-annotate-not-applied = The change was not applied to the document.
+
+# Toasts and the tab strip
+toast-dismiss = Dismiss notification
+toast-info = Information
+toast-success = Success
+toast-warning = Warning
+error-icon = Error
+error-show-folder = Could not show the folder “{ $folder }”
+cause-show-folder = The folder may have been moved or deleted.
+tabs-welcome = Welcome
+panel-close = Close panel
+panel-edit-hints = Editing help
+panel-fill-sign = Fill & Sign
+inspector-name-properties = Properties
+inspector-empty = Nothing to inspect yet.
+toolbar-show-inspector = Show the { $panel } panel
+toolbar-hide-inspector = Hide the { $panel } panel

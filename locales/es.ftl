@@ -440,3 +440,20 @@ error-new-document = No hay documento nuevo
 cause-new-document-unavailable = Todavía no es posible crear un documento vacío.
 error-annotate = No se puede modificar la anotación
 cause-annotate-not-applied = El cambio no se ha aplicado al documento.
+
+# Toasts and the tab strip
+toast-dismiss = Cerrar la notificación
+toast-info = Información
+toast-success = Éxito
+toast-warning = Advertencia
+error-icon = Error
+error-show-folder = No se puede mostrar la carpeta «{ $folder }»
+cause-show-folder = Puede que la carpeta se haya movido o eliminado.
+tabs-welcome = Inicio
+panel-close = Cerrar el panel
+panel-edit-hints = Ayuda de edición
+panel-fill-sign = Rellenar y firmar
+inspector-name-properties = Propiedades
+inspector-empty = Nada que inspeccionar por ahora.
+toolbar-show-inspector = Mostrar el panel { $panel }
+toolbar-hide-inspector = Ocultar el panel { $panel }

@@ -441,3 +441,20 @@ error-new-document = Nouveau document impossible
 cause-new-document-unavailable = La création d’un document vide n’est pas encore possible.
 error-annotate = Annotation impossible
 cause-annotate-not-applied = La modification n’a pas été appliquée au document.
+
+# Toasts and the tab strip
+toast-dismiss = Fermer la notification
+toast-info = Information
+toast-success = Réussite
+toast-warning = Avertissement
+error-icon = Erreur
+error-show-folder = Impossible d'afficher le dossier « { $folder } »
+cause-show-folder = Le dossier a peut-être été déplacé ou supprimé.
+tabs-welcome = Accueil
+panel-close = Fermer le panneau
+panel-edit-hints = Aide à la modification
+panel-fill-sign = Remplir et signer
+inspector-name-properties = Propriétés
+inspector-empty = Rien à inspecter pour l’instant.
+toolbar-show-inspector = Afficher le panneau { $panel }
+toolbar-hide-inspector = Masquer le panneau { $panel }

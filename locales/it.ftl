@@ -440,3 +440,20 @@ error-new-document = Nessun nuovo documento
 cause-new-document-unavailable = Non è ancora possibile creare un documento vuoto.
 error-annotate = Impossibile modificare l’annotazione
 cause-annotate-not-applied = La modifica non è stata applicata al documento.
+
+# Toasts and the tab strip
+toast-dismiss = Chiudi la notifica
+toast-info = Informazione
+toast-success = Operazione riuscita
+toast-warning = Avviso
+error-icon = Errore
+error-show-folder = Impossibile mostrare la cartella «{ $folder }»
+cause-show-folder = La cartella potrebbe essere stata spostata o eliminata.
+tabs-welcome = Benvenuto
+panel-close = Chiudi il pannello
+panel-edit-hints = Guida alla modifica
+panel-fill-sign = Compila e firma
+inspector-name-properties = Proprietà
+inspector-empty = Ancora niente da esaminare.
+toolbar-show-inspector = Mostra il pannello { $panel }
+toolbar-hide-inspector = Nascondi il pannello { $panel }

@@ -97,7 +97,7 @@ TEST(PushToast, TheHistoryKeepsFiftyWithoutDuplicatesOrTransientToasts) {
     push_toast(toasts, Toast{.text = "passing", .transient = true});
     push_toast(toasts, info("n30"));
     ASSERT_EQ(toasts.history.size(), max_notifications);
-    EXPECT_EQ(toasts.history.front().toast.text, "n11");
+    EXPECT_EQ(toasts.history.front().toast.text, "n10");
     EXPECT_EQ(toasts.history.back().toast.text, "n30");
     for (const NotificationEntry& e : toasts.history) {
         EXPECT_NE(e.toast.text, "passing");

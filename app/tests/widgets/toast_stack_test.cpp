@@ -101,11 +101,11 @@ TEST_F(ToastStack, APressedButtonRemovesTheToastAndCarriesOutItsAction) {
 }
 
 TEST_F(ToastStack, ThePointerKeepsAToastAndTheNextExpiryWakesTheWindow) {
-    push_toast(app_->toasts, Toast{.text = "kept"});
     push_toast(app_->toasts, Toast{.text = "left"});
+    push_toast(app_->toasts, Toast{.text = "kept"});
     settle();
-    const ui::Vec2 over_first = centre_of("toast.dismiss") - ui::Vec2{60.0f, 0.0f};
-    harness_.pointer_move(over_first);
+    // The second toast sits at the bottom of the stack, where it stays.
+    harness_.pointer_move(centre_of("toast.dismiss.2"));
     for (int i = 0; i < 10; ++i) {
         harness_.advance_time(1.0);
         frame();

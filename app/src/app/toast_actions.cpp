@@ -59,7 +59,12 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
         }
         break;
     case ToastAction::Kind::ErrorDetails:
-        // The details are shown with the toast itself.
+        // Reduced: the report is shown as a message; the error-details
+        // window with its copy button comes with the dialogs.
+        if (!app.blocking_dialog) {
+            app.blocking_dialog =
+                dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message, .text = action.details};
+        }
         break;
     }
 }

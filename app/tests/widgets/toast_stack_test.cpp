@@ -100,6 +100,20 @@ TEST_F(ToastStack, APressedButtonRemovesTheToastAndCarriesOutItsAction) {
     EXPECT_EQ(app_->active_tab->path, std::optional<std::string>("/tmp/quorvane-salvaged.pdf"));
 }
 
+TEST_F(ToastStack, TheDetailsButtonShowsTheReport) {
+    Toast toast{.text = "Could not save", .kind = ToastKind::Error, .duration = 8.0};
+    toast.buttons[0] = ToastButton{
+        "Details", ToastAction{.kind = ToastAction::Kind::ErrorDetails, .details = "disk full (28)"}};
+    push_toast(app_->toasts, toast);
+    settle();
+    harness_.click(centre_of("toast.error-details"));
+    frame();
+    EXPECT_TRUE(app_->toasts.shown.empty());
+    ASSERT_TRUE(app_->blocking_dialog);
+    EXPECT_EQ(app_->blocking_dialog->kind, dialogs::BlockingDialog::Kind::Message);
+    EXPECT_EQ(app_->blocking_dialog->text, "disk full (28)");
+}
+
 TEST_F(ToastStack, ThePointerKeepsAToastAndTheNextExpiryWakesTheWindow) {
     push_toast(app_->toasts, Toast{.text = "left"});
     push_toast(app_->toasts, Toast{.text = "kept"});

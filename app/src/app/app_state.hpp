@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/src/app/recent_files.hpp"
+#include "app/src/app/modes/inspector_subject.hpp"
 #include "app/src/app/recovery/recovery_registry.hpp"
 #include "app/src/app/recovery/recovery_scan.hpp"
 #include "app/src/app/tabs/tab.hpp"
@@ -22,6 +23,7 @@
 #include "app/src/open_requests/queue.hpp"
 #include "app/src/preferences/preferences.hpp"
 #include "app/src/secrets/keyring.hpp"
+#include "app/src/ui/types.hpp"
 #include "app/src/widgets/tab_strip/tab_strip.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/src/error/core_error.hpp"
@@ -102,6 +104,14 @@ struct DeferredSaveDialog {
     std::optional<std::filesystem::path> target{};
 };
 
+// Where the document view lies, written by the central area every pass:
+// whether a document is shown and its left and right edges in points.
+struct DocumentAreaBand {
+    bool shown = false;
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
 struct App {
     // Engine.
     EngineState engine{};
@@ -123,6 +133,14 @@ struct App {
     std::uint8_t active_task_panel = 255; // a file tool, 8 decoration, 255 none
     std::optional<catalogue::CatalogCommand> chosen_catalog_command{};
     bool inspector_shown = false;
+    // The tool finder is open (it takes the right-hand side).
+    bool tool_finder_open = false;
+    // A text recognition replaced the active document in this pass; a
+    // narrow window then closes its task panel.
+    bool ocr_result_applied = false;
+    // The inspector's subject as last seen while the pointer was idle;
+    // none before the first look.
+    std::optional<InspectorSubject> last_inspector_subject{};
     bool full_screen = false;
     history::HistoryStep pending_history_step{};
     std::uint64_t history_steps_in_flight = 0;
@@ -152,6 +170,7 @@ struct App {
     std::optional<secrets::KeyringState> keyring{};
     // Jobs of the whole window; each holds a document until its done flag is set.
     std::vector<jobs::JobThread> app_jobs{};
+    // The toast queue, run by the toast stack at the end of every pass.
     Toasts toasts{};
     bool restored = false;
     // Recovery copies: frozen once the copies to keep were written at a
@@ -189,6 +208,12 @@ struct App {
     // The copy command asked for the selection's text; the copy step of the
     // pass serves it once.
     bool copy_requested = false;
+    // The document view and the document area's rectangle as the central
+    // area left them in this pass.
+    DocumentAreaBand document_area_band{};
+    ui::Rect document_area_rect{};
+    // The kind of the region that F6 or Shift+F6 moved the focus into last.
+    std::uint8_t last_focus_region = 0;
     // Text the toolkit puts on the clipboard at the next pass.
     std::optional<std::string> pending_clipboard_text{};
     // The title last sent to the window.

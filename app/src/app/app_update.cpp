@@ -11,6 +11,9 @@
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/app/window_state.hpp"
+#include "app/src/app/mode_panels.hpp"
+#include "app/src/app/mode_request.hpp"
+#include "app/src/app/regions.hpp"
 #include "app/src/app/tab_bar.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
@@ -19,6 +22,7 @@
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/ui/context.hpp"
+#include "app/src/widgets/toast/toast_stack.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
 
@@ -26,9 +30,12 @@ namespace quorvane::app::app {
 
 namespace {
 
-// The tab strip, and the active document's name and page count for the log.
+// The tab strip (not in full screen or the reading mode), and the active
+// document's name and page count for the log.
 void show_bars(App& app, ui::Context& ctx) {
-    show_tab_bar(ctx, app);
+    if (!app.presentation_active) {
+        show_tab_bar(ctx, app);
+    }
     const tabs::Tab& active = *app.active_tab;
     if (active.document) {
         log_shown_once(
@@ -98,14 +105,18 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     show_bars(app, ctx);
     show_find_bar(app, ctx);
     feed_find_searches(app);
-    // side rail and right-hand panels; banners
-    show_window_contents(app, ctx);
-    // selection mini-bar; floating bar; drag clean-up and status bar
+    show_status_bar_place(app, ctx);
+    show_side_panels(app, ctx);
+    // banners
+    show_central_area(app, ctx);
+    apply_requested_mode(app, ctx);
+    // selection mini-bar; floating bar; drag clean-up
+    show_status_bar_contents(app, ctx);
     drive_edit_worker(app);
-    // region navigation
+    navigate_regions(app, ctx);
     run_copy_steps(app, ctx);
     // office conversions window
-    // toast stack
+    widgets::show_toast_stack(app, ctx);
     end_frame(app, ctx, frame, sample);
 }
 

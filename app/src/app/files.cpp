@@ -81,23 +81,17 @@ void report_failed_save(App& app, const std::filesystem::path& target, const cor
                           : i18n::tr_args("error-save-as", {{"name", da::document_display_name(target)}}),
         .cause = open_error_text(target.string(), error),
         .details = core::error::to_string(error)};
-    da::report_error_with_button(
+    // Retry first, then save as, then the details.
+    da::report_error_with_buttons(
         app,
         report,
-        ToastButton{
-            .label = std::string(i18n::tr("menu-save-as")),
-            .action = ToastAction{.kind = ToastAction::Kind::SaveCopy, .tab_id = tab.id}});
-    Toast& toast = app.toasts.shown.back();
-    // Retry first, then save as, then the details.
-    toast.buttons[2] = std::move(toast.buttons[1]);
-    toast.buttons[1] = std::move(toast.buttons[0]);
-    toast.buttons[0] = ToastButton{
-        .label = std::string(i18n::tr("save-retry")),
-        .action = ToastAction{.kind = ToastAction::Kind::RetrySave, .tab_id = tab.id}};
-    toast.sticky = true;
-    if (!app.toasts.history.empty()) {
-        app.toasts.history.back().toast = toast;
-    }
+        {ToastButton{
+             .label = std::string(i18n::tr("save-retry")),
+             .action = ToastAction{.kind = ToastAction::Kind::RetrySave, .tab_id = tab.id}},
+         ToastButton{
+             .label = std::string(i18n::tr("menu-save-as")),
+             .action = ToastAction{.kind = ToastAction::Kind::SaveCopy, .tab_id = tab.id}}},
+        true);
 }
 
 void apply_saved_copy(App& app, const jobs::SaveJob& job, const jobs::SaveOutcome& outcome) {

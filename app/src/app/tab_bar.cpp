@@ -4,6 +4,7 @@
 #include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/app/toast_actions.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/frame.hpp"
@@ -11,6 +12,9 @@
 #include "app/src/ui/ui_builder.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,39 +22,60 @@ namespace quorvane::app::app {
 
 namespace {
 
-// The frame's view of the tabs; the texts live as long as `names` and `paths`.
-struct TabEntries {
-    std::vector<std::string> names;
-    std::vector<std::string> paths;
-    std::vector<widgets::TabEntry> entries;
+// The name a label is made from: the document's path, else the path being
+// opened; else the title of a document without a path.
+struct LabelSource {
+    std::optional<std::string> path{};
+    std::optional<std::string> title{};
 };
 
-TabEntries tab_entries(const App& app) {
-    TabEntries out;
+LabelSource label_source(const tabs::Tab& tab) {
+    if (tab.document && tab.document->file_path) {
+        return {.path = tab.document->file_path};
+    }
+    if (tab.path) {
+        return {.path = tab.path};
+    }
+    if (tab.document && tab.document->display_name) {
+        return {.title = tab.document->display_name};
+    }
+    return {};
+}
+
+bool tab_shows_modified(const tabs::Tab& tab) {
+    return tab.document && (tab.document->modified || tab.annotations_unsaved);
+}
+
+// The frame's entries, one per tab in slot order; the texts live in the
+// tabs' labels.
+std::vector<widgets::TabEntry> tab_entries(App& app) {
     const std::uint64_t n = tabs::tab_count(app);
-    out.names.reserve(n);
-    out.paths.reserve(n);
+    std::vector<widgets::TabEntry> entries;
     for (std::uint64_t i = 0; i < n; ++i) {
-        const tabs::Tab& tab = tabs::tab_at(app, i);
-        const auto path = tabs::tab_match_path(tab);
-        out.names.push_back(path ? path_display_name(*path) : std::string(i18n::tr("untitled")));
-        out.paths.push_back(path.value_or(std::string{}));
-    }
-    for (std::uint64_t i = 0; i < n; ++i) {
-        const tabs::Tab& tab = tabs::tab_at(app, i);
+        tabs::Tab& tab = tabs::tab_at(app, i);
+        refresh_tab_label(tab);
+        const tabs::TabLabel& label = *tab.label;
         widgets::TabEntry entry{
-            .name = out.names[i],
+            .name = label.title,
             .tab_id = tab.id,
-            .modified = tab.annotations_unsaved,
+            .modified = tab_shows_modified(tab),
             .busy = tab.open_job.has_value(),
-            .has_file = !out.paths[i].empty(),
+            .has_file = tab.document && tab.document->file_path,
+            .accepts_pages = tab.document && tab.id != app.active_tab->id && !tab.save_job,
         };
-        if (entry.has_file) {
-            entry.hover_text = out.paths[i];
+        if (label.tooltip && !label.tooltip->empty()) {
+            entry.hover_text = *label.tooltip;
         }
-        out.entries.push_back(entry);
+        entries.push_back(entry);
     }
-    return out;
+    return entries;
+}
+
+std::optional<std::string> document_path(const tabs::Tab& tab) {
+    if (!tab.document) {
+        return std::nullopt;
+    }
+    return tab.document->file_path;
 }
 
 // The tabs close one after the other through the close sequence, which
@@ -64,6 +89,7 @@ void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMe
     if (m.tab >= n) {
         return;
     }
+    const std::optional<std::string> path = document_path(tabs::tab_at(app, m.tab));
     std::vector<std::uint64_t> ids;
     switch (m.command) {
     case widgets::TabMenuCommand::CloseTab:
@@ -78,26 +104,71 @@ void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMe
         close_tabs(app, std::move(ids));
         return;
     case widgets::TabMenuCommand::CloseToTheRight:
+        // The tab of the menu stays and becomes active when the active one
+        // is among those that close.
+        if (app.active_tab_index > m.tab) {
+            tabs::switch_to_tab(app, m.tab);
+        }
         for (std::uint64_t i = m.tab + 1; i < n; ++i) {
             ids.push_back(tabs::tab_at(app, i).id);
         }
         close_tabs(app, std::move(ids));
         return;
     case widgets::TabMenuCommand::CopyPath:
-        if (const auto path = tabs::tab_match_path(tabs::tab_at(app, m.tab))) {
+        if (path) {
             ctx.copy_text(*path);
             push_toast(
                 app.toasts,
-                Toast{.text = i18n::tr_args(
-                          "tabs-path-copied", {{"name", path_display_name(*path)}})});
+                Toast{
+                    .text = i18n::tr_args(
+                        "tabs-path-copied",
+                        {{"name", document_actions::document_display_name(std::filesystem::path(*path))}}),
+                    .kind = ToastKind::Success});
         }
         return;
     case widgets::TabMenuCommand::ShowInFolder:
+        if (path) {
+            const std::filesystem::path parent = std::filesystem::path(*path).parent_path();
+            perform_toast_action(
+                app,
+                ToastAction{
+                    .kind = ToastAction::Kind::ShowFolder,
+                    .path = parent.empty() ? std::string(".") : parent.string()},
+                ctx);
+        }
         return;
     }
 }
 
 } // namespace
+
+void refresh_tab_label(tabs::Tab& tab) {
+    const LabelSource source = label_source(tab);
+    if (tab.label) {
+        const tabs::TabLabel& cached = *tab.label;
+        if (source.path && cached.source_is_path && cached.source == *source.path) {
+            return;
+        }
+        if (!source.path && !cached.source_is_path &&
+            (!source.title || path_display_name(*source.title) == cached.title)) {
+            return;
+        }
+    }
+    tabs::TabLabel label;
+    if (source.path) {
+        label = {.title = path_display_name(*source.path),
+                 .source = *source.path,
+                 .source_is_path = true,
+                 .tooltip = *source.path};
+    } else if (source.title) {
+        label = {.title = path_display_name(*source.title), .source = *source.title};
+    } else if (tab.document) {
+        label = {.title = std::string(i18n::tr("untitled"))};
+    } else {
+        label = {.title = std::string(i18n::tr("tabs-welcome"))};
+    }
+    tab.label = std::move(label);
+}
 
 void move_tab(App& app, std::uint64_t from, std::uint64_t to) {
     const std::uint64_t n = tabs::tab_count(app);
@@ -147,18 +218,26 @@ void apply_tab_strip_actions(
 }
 
 void show_tab_bar(ui::Context& ctx, App& app) {
-    const TabEntries frame = tab_entries(app);
+    if (tabs::tab_count(app) < 2) {
+        return;
+    }
+    const std::vector<widgets::TabEntry> entries = tab_entries(app);
     std::vector<widgets::TabStripAction> actions;
     const ui::TopBottomPanel panel{
         .id = ui::Id::of("tab-bar"),
         .exact_height = widgets::tab_strip_height,
         .frame = ui::Frame::none(),
         .show_separator_line = false};
+    widgets::TabStripState state = std::exchange(app.tab_strip, widgets::TabStripState{});
     panel.show(ctx, [&](ui::Ui& ui) {
-        actions =
-            widgets::show_tab_strip(ui, app.tab_strip, frame.entries, app.active_tab_index, false);
+        actions = widgets::show_tab_strip(ui, state, entries, app.active_tab_index, false);
     });
+    app.tab_strip = std::move(state);
+    const std::uint64_t active_before = app.active_tab->id;
     apply_tab_strip_actions(ctx, app, actions);
+    if (app.active_tab->id != active_before) {
+        ctx.request_discard("onglet changé");
+    }
 }
 
 } // namespace quorvane::app::app

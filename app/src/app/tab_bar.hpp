@@ -1,20 +1,25 @@
-// The tab strip of the document window: the frame's tab entries made from
+// The tab strip of the document window, drawn while the window holds at
+// least two tabs: the tabs' labels kept up to date, the entries made from
 // the application state, the strip shown in its top panel "tab-bar", and
-// its actions carried out right after it.
+// its actions carried out right after it. A switch of the active tab during
+// the pass discards the pass, so no frame shows the old tab's content under
+// the new tab's strip.
 //
 // Reduced for now (the pieces these actions call come with later work).
 // Left out:
-// - Compare and show-in-folder do nothing yet (comparison window, desktop
-//   opening);
+// - Compare does nothing yet (the comparison screen);
 // - DwellSwitch and DropPages do nothing, and no page drag is reported (the
-//   thumbnails' page drags come later);
-// - a tab counts as modified when its annotations are unsaved.
+//   organiser's page drags carried between tabs come later);
+// - a tab counts as modified when its document is modified or its
+//   annotations are unsaved (the editing tools' drafts come later).
 #pragma once
 
 #include "app/src/widgets/tab_strip/tab_strip.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace quorvane::app::ui {
 class Context;
@@ -23,8 +28,15 @@ class Context;
 namespace quorvane::app::app {
 
 struct App;
+namespace tabs {
+struct Tab;
+}
 
+// Shows the strip and applies its actions; nothing with a single tab.
 void show_tab_bar(ui::Context& ctx, App& app);
+
+// Rebuilds the tab's label when the name it shows has changed.
+void refresh_tab_label(tabs::Tab& tab);
 
 // Carries out the strip's actions in order; indexes refer to the tab list
 // the strip was shown with.

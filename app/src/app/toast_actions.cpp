@@ -1,6 +1,8 @@
 #include "app/src/app/toast_actions.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/system_viewer.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
@@ -44,8 +46,25 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
             history::undo_redo_document(app, true);
         }
         break;
+    case ToastAction::Kind::ShowFolder:
+        if (auto opened = open_with_system_viewer(action.path); !opened) {
+            const std::filesystem::path folder(action.path);
+            const std::string name = folder.filename().empty() ? action.path : folder.filename().string();
+            document_actions::report_error(
+                app,
+                document_actions::ErrorReport{
+                    .title = i18n::tr_args("error-show-folder", {{"folder", name}}),
+                    .cause = std::string(i18n::tr("cause-show-folder")),
+                    .details = action.path + " : " + opened.error()});
+        }
+        break;
     case ToastAction::Kind::ErrorDetails:
-        // The details are shown with the toast itself.
+        // Reduced: the report is shown as a message; the error-details
+        // window with its copy button comes with the dialogs.
+        if (!app.blocking_dialog) {
+            app.blocking_dialog =
+                dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message, .text = action.details};
+        }
         break;
     }
 }

@@ -88,29 +88,6 @@ void show_active_tab(App& app, ui::Ui& ui) {
     }
 }
 
-// The window's notifications, each until dismissed.
-void show_toasts(App& app, ui::Ui& ui) {
-    std::optional<std::size_t> dismissed;
-    for (std::size_t i = 0; i < app.toasts.shown.size(); ++i) {
-        const Toast& toast = app.toasts.shown[i];
-        const ui::Color32 color = toast.kind == ToastKind::Error ? ui::Color32::rgb(0xff, 0xa0, 0x90)
-                                                                 : ui::Color32::white();
-        ui.scope([&](ui::Ui& row) {
-            row.label(toast.text, {.color = color, .wrap = wrap});
-            log_shown_once(app, toast.text);
-            if (toast.buttons[0] && toast.buttons[0]->action.kind == ToastAction::Kind::ErrorDetails) {
-                row.label(toast.buttons[0]->action.details, {.color = color, .wrap = wrap});
-            }
-            if (row.button(i18n::tr("notice-dismiss")).clicked()) {
-                dismissed = i;
-            }
-        });
-    }
-    if (dismissed) {
-        app.toasts.shown.erase(app.toasts.shown.begin() + static_cast<std::ptrdiff_t>(*dismissed));
-    }
-}
-
 // Opens that failed in a tab of their own, which closed itself.
 void show_failed_opens(App& app, ui::Ui& ui) {
     if (app.failed_opens.empty()) {
@@ -173,7 +150,6 @@ void show_notices(App& app, ui::Context& ctx, ui::Ui& ui) {
     show_previous_report(app, ctx, ui);
     offer_found_copies(app, ui);
     show_failed_opens(app, ui);
-    show_toasts(app, ui);
 }
 
 } // namespace
@@ -209,23 +185,26 @@ void log_shown_once(App& app, const std::string& text) {
     }
 }
 
-void show_window_contents(App& app, ui::Context& ctx) {
+void show_central_area(App& app, ui::Context& ctx) {
     ui::Frame background = ui::Frame::central_panel(ctx.style());
     background.fill = ui::Color32::rgb(0x5a, 0x5a, 0x5e);
     const tabs::Tab& tab = *app.active_tab;
-    if (app.engine.loaded && tab.document && !tab.open_job) {
-        ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
+    const bool document_shown = app.engine.loaded && tab.document && !tab.open_job;
+    const ui::PanelOutput out = ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
+        if (document_shown) {
             show_notices(app, ctx, ui);
             document_area::show_document_area(*app.active_tab, ui, app.repaint_handle);
-        });
-        return;
-    }
-    ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
+            return;
+        }
         ui::ScrollArea{.id = ui::Id::of("document")}.show(ui, [&](ui::Ui& inner) {
             show_notices(app, ctx, inner);
             show_active_tab(app, inner);
         });
     });
+    // The toast stack and region navigation read where the document lies.
+    app.document_area_rect = out.rect;
+    app.document_area_band = DocumentAreaBand{
+        .shown = app.active_tab->document != nullptr, .left = out.rect.min.x, .right = out.rect.max.x};
 }
 
 } // namespace quorvane::app::app

@@ -1,7 +1,7 @@
-// What the window shows today between the bars and the bottom: the notices
-// of the window (report of an abnormal end, recovery copies found, failed
-// opens, notifications) above the active tab's pages, or the reason the tab
-// shows none. Texts shown are written to the log once each.
+// The central area: what the window shows between the bars and panels: the
+// notices of the window (report of an abnormal end, recovery copies found,
+// failed opens) above the active tab's pages, or the reason the tab shows
+// none. Texts shown are written to the log once each.
 #pragma once
 
 #include "core/src/error/core_error.hpp"
@@ -17,7 +17,9 @@ namespace quorvane::app::app {
 struct App;
 
 // The central panel: notices, then the document area or the tab's state.
-void show_window_contents(App& app, ui::Context& ctx);
+// Records where the document view lies (`document_area_band`) and the
+// document area's rectangle (`document_area_rect`).
+void show_central_area(App& app, ui::Context& ctx);
 
 // Writes "message affiché : {}" the first time `text` is shown.
 void log_shown_once(App& app, const std::string& text);

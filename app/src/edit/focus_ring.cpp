@@ -52,6 +52,10 @@ bool own_focus_ring_painted(const ui::Context& ctx, ui::Id widget) {
     return ring != nullptr && ring->widget == widget && ring->pass == ctx.cumulative_pass_nr();
 }
 
+void show_keyboard_focus_ring(ui::Context& ctx) {
+    ctx.memory().get_temp_or_default<FocusVisible>(visible_key).on = true;
+}
+
 bool keyboard_focus_visible(ui::Context& ctx) {
     const auto& events = ctx.input().events;
     const bool pointer_press = std::ranges::any_of(events, [](const ui::Event& e) {

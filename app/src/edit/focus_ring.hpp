@@ -33,6 +33,10 @@ void note_focused_widget(ui::Context& ctx, ui::Id widget);
 void note_own_focus_ring(ui::Context& ctx, ui::Id widget);
 [[nodiscard]] bool own_focus_ring_painted(const ui::Context& ctx, ui::Id widget);
 
+// Shows the focus ring from now on (keyboard moves of focus made by the
+// program, region navigation among them), until the next pointer press.
+void show_keyboard_focus_ring(ui::Context& ctx);
+
 // False until set; a pointer press in this frame makes it false, otherwise a
 // press of an arrow key or Tab makes it true; other keys keep it.
 bool keyboard_focus_visible(ui::Context& ctx);

@@ -61,6 +61,7 @@ enum class Role : std::uint16_t {
     Splitter,
     ScrollView,
     Tooltip,
+    Alert,
 };
 
 enum class Live : std::uint8_t { Off, Polite, Assertive };

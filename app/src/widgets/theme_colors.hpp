@@ -37,6 +37,8 @@ inline constexpr ThemedColor accent{Color32::hex(0x2f5fd0), Color32::hex(0x7aa2f
 inline constexpr ThemedColor accent_tint{
     Color32::premultiplied(8, 15, 33, 41), Color32::premultiplied(27, 36, 56, 56)};
 inline constexpr ThemedColor error{Color32::hex(0xc62828), Color32::hex(0xff6b6b)};
+inline constexpr ThemedColor success{Color32::hex(0x16744a), Color32::hex(0x4cc38a)};
+inline constexpr ThemedColor warning{Color32::hex(0xb26b00), Color32::hex(0xe0a030)};
 inline constexpr ThemedColor hover_overlay{
     Color32::premultiplied(2, 2, 2, 15), Color32::premultiplied(14, 14, 14, 15)};
 inline constexpr ThemedColor pressed_overlay{

@@ -152,7 +152,7 @@ TEST_F(Frame, ALongFrameRestartsTheToastsTime) {
     const std::pair<std::chrono::milliseconds, bool> cases[] = {{1200ms, true}, {900ms, false}};
     for (const auto& [age, restarted] : cases) {
         SCOPED_TRACE(age.count());
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const double deadline = driver_.harness().time() + 5.0;
         app().toasts.shown = {Toast{.text = "a", .deadline = deadline}, Toast{.text = "b", .deadline = deadline}};
         const auto& out = driver_.harness().run([&](ui::Context& ctx) {
             app().frame_started_at = std::chrono::steady_clock::now() - age;

@@ -111,6 +111,10 @@ void close_task_panel(App& app) {
     }
 }
 
+void cancel_active_tool_interaction(App& app) {
+    close_task_panel(app);
+}
+
 void leave_workspace_panel(App& app) {
     const WorkspacePanel panel = effective_ui_mode(app);
     tabs::Tab& tab = *app.active_tab;

@@ -45,6 +45,11 @@ void leave_workspace_panel(App& app);
 // Closes the active task panel.
 void close_task_panel(App& app);
 
+// Ends the tool interaction in progress and closes the task panel.
+// Reduced for now: the tools' drags, placements and text entries come with
+// the tools; closing the task panel is what there is to end.
+void cancel_active_tool_interaction(App& app);
+
 // The same tool: the same kind and, for the kinds whose payload picks a tool
 // (pointer, page tool, view, view rotation, annotation, file, form, side
 // panel, and the object commands with a payload), the same payload.

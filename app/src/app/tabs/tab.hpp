@@ -78,6 +78,17 @@ struct OpenFailure {
     core::error::CoreError error{};
 };
 
+// The text of the tab's place in the tab strip, kept until the name it was
+// made from changes.
+struct TabLabel {
+    std::string title{};
+    // The path or document title the title was made from.
+    std::string source{};
+    bool source_is_path = false;
+    // The document's full path, shown on hover.
+    std::optional<std::string> tooltip{};
+};
+
 struct Tab {
     // Identity and document.
     std::uint64_t id = 0;
@@ -146,6 +157,8 @@ struct Tab {
     // The outcome of the last image copy, reported once: 0 failed,
     // 1 succeeded, 2 nothing to report.
     std::uint8_t image_copy_result = 2;
+    // The tab strip's text for the tab; none until the strip first shows it.
+    std::optional<TabLabel> label{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

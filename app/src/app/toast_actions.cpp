@@ -1,7 +1,9 @@
 #include "app/src/app/toast_actions.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/system_viewer.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 
@@ -42,6 +44,16 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
         if (bring_forward(app, action.tab_id) && app.active_tab->document &&
             app.active_tab->document->edit_counter == action.edit_counter) {
             history::undo_redo_document(app, true);
+        }
+        break;
+    case ToastAction::Kind::ShowFolder:
+        if (auto opened = open_with_system_viewer(action.path); !opened) {
+            document_actions::report_error(
+                app,
+                document_actions::ErrorReport{
+                    .title = std::string(i18n::tr("error-open-attachment")),
+                    .cause = std::string(i18n::tr("cause-no-application")),
+                    .details = opened.error()});
         }
         break;
     case ToastAction::Kind::ErrorDetails:

@@ -12,20 +12,21 @@
 
 namespace quorvane::app::app {
 
-enum class ToastKind : std::uint8_t { Info = 0, Success = 1, Error = 2 };
+enum class ToastKind : std::uint8_t { Info = 0, Success = 1, Error = 2, Warning = 3 };
 
 // What a toast's button does.
 struct ToastAction {
     // Undo: take the tab's document back; ErrorDetails: show the report;
     // SaveCopy: save the tab's document under another name; RetrySave:
     // save the tab's document in place again; OpenSalvaged: open what can
-    // be read of a damaged file.
-    enum class Kind : std::uint8_t { Undo, ErrorDetails, SaveCopy, RetrySave, OpenSalvaged };
+    // be read of a damaged file; ShowFolder: open the folder `path` with the
+    // desktop's file manager.
+    enum class Kind : std::uint8_t { Undo, ErrorDetails, SaveCopy, RetrySave, OpenSalvaged, ShowFolder };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
-    std::string path{};             // OpenSalvaged: the file
+    std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder
 };
 
 struct ToastButton {

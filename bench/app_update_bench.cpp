@@ -115,7 +115,10 @@ void BM_AppUpdatePass(benchmark::State& state) {
 }
 
 // 10,000 passes, switching the shown tab every 500: the memory after the
-// first 1,000 and at the end.
+// first 1,000, after 5,500 and at the end. The first figure comes before the
+// third tab was ever shown (its pages' images are made after it); by the
+// middle one every tab has been shown three times, so the end is to be
+// compared with the middle.
 void BM_AppUpdateMemory(benchmark::State& state) {
     Window w;
     if (!w.window || !w.all_open()) {
@@ -124,6 +127,7 @@ void BM_AppUpdateMemory(benchmark::State& state) {
     }
     std::vector<double> ms;
     double start_kb = 0.0;
+    double middle_kb = 0.0;
     for (auto _ : state) {
         for (int i = 0; i < 10'000; ++i) {
             if (i % 500 == 499) {
@@ -134,10 +138,13 @@ void BM_AppUpdateMemory(benchmark::State& state) {
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             if (i == 999) {
                 start_kb = resident_kb();
+            } else if (i == 5'499) {
+                middle_kb = resident_kb();
             }
         }
     }
     state.counters["rss_start_kb"] = start_kb;
+    state.counters["rss_middle_kb"] = middle_kb;
     state.counters["rss_end_kb"] = resident_kb();
     report(state, ms);
 }

@@ -473,3 +473,33 @@ inspector-name-properties = Eigenschaften
 inspector-empty = Noch nichts zu prüfen.
 toolbar-show-inspector = Bereich { $panel } einblenden
 toolbar-hide-inspector = Bereich { $panel } ausblenden
+# Dropped and handed-over files; replies of the file panels
+drop-skipped-unsupported = Übergangene Dateien (nicht unterstützter Typ): { $names }
+drop-skipped-name = „{ $name }“
+drop-skipped = Nicht eingefügte Dateien: { $names }.
+dropped-title = Abgelegte Dateien
+dropped-text = { $count ->
+    [one] Was soll mit dieser Datei geschehen?
+   *[other] Was soll mit diesen { $count } Dateien geschehen?
+}
+dropped-text-convert = Diese Dateien sind keine PDFs: Sie können in PDF umgewandelt werden.
+dropped-combine = Zu einem PDF zusammenfügen
+dropped-tabs = In Tabs öffnen
+dropped-insert = In das Dokument einfügen
+dropped-convert = In PDF umwandeln
+merge-scripts-unfollowed = Felder wurden umbenannt: Die Skripte von { $names } können den alten Namen verwenden.
+action-insert-pdf = PDF einfügen
+error-open = „{ $name }“ konnte nicht geöffnet werden
+error-read-details = Das Dokument konnte nicht gelesen werden
+cause-unexpected = Ein unerwarteter Fehler ist aufgetreten.
+attachments-saved = Anhang gespeichert: „{ $name }“
+error-extract-attachment = Der Anhang konnte nicht extrahiert werden
+error-open-attachment = Der Anhang konnte nicht geöffnet werden
+cause-no-application = Für diesen Dateityp ist keine Anwendung installiert.
+certified-done = Dokument zertifiziert: „{ $name }“
+certified-done-timestamped = Dokument zertifiziert, mit Zeitstempel: „{ $name }“
+certified-done-long-term = Dokument zertifiziert, mit Langzeit-Validierungsdaten: „{ $name }“
+certified-revocation-unknown-toast = „{ $name }“ ist zertifiziert, aber der Sperrstatus eines Zertifikats ist unbekannt.
+certified-revocation-unreachable-toast = „{ $name }“ ist zertifiziert, aber der Sperrserver eines Zertifikats war nicht erreichbar.
+toast-show-folder = Ordner anzeigen
+error-sign-certified = „{ $name }“ konnte nicht zertifiziert werden

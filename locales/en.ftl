@@ -474,3 +474,33 @@ inspector-name-properties = Properties
 inspector-empty = Nothing to inspect yet.
 toolbar-show-inspector = Show the { $panel } panel
 toolbar-hide-inspector = Hide the { $panel } panel
+# Dropped and handed-over files; replies of the file panels
+drop-skipped-unsupported = Files set aside (unsupported type): { $names }
+drop-skipped-name = “{ $name }”
+drop-skipped = Files not inserted: { $names }.
+dropped-title = Dropped files
+dropped-text = { $count ->
+    [one] What should be done with this file?
+   *[other] What should be done with these { $count } files?
+}
+dropped-text-convert = These files are not PDFs: they can be converted to PDF.
+dropped-combine = Combine into one PDF
+dropped-tabs = Open in tabs
+dropped-insert = Insert into the document
+dropped-convert = Convert to PDF
+merge-scripts-unfollowed = Fields were renamed: the scripts of { $names } may name the old name.
+action-insert-pdf = Insert a PDF
+error-open = “{ $name }” could not be opened
+error-read-details = The document could not be read
+cause-unexpected = An unexpected error occurred.
+attachments-saved = Attachment saved: “{ $name }”
+error-extract-attachment = The attachment could not be extracted
+error-open-attachment = The attachment could not be opened
+cause-no-application = No application is installed to open this kind of file.
+certified-done = Document certified: “{ $name }”
+certified-done-timestamped = Document certified with a timestamp: “{ $name }”
+certified-done-long-term = Document certified, with long-term validation data: “{ $name }”
+certified-revocation-unknown-toast = “{ $name }” is certified, but the revocation status of a certificate is unknown.
+certified-revocation-unreachable-toast = “{ $name }” is certified, but the revocation server of a certificate could not be reached.
+toast-show-folder = Show folder
+error-sign-certified = “{ $name }” could not be certified

@@ -473,3 +473,33 @@ inspector-name-properties = Propiedades
 inspector-empty = Nada que inspeccionar por ahora.
 toolbar-show-inspector = Mostrar el panel { $panel }
 toolbar-hide-inspector = Ocultar el panel { $panel }
+# Dropped and handed-over files; replies of the file panels
+drop-skipped-unsupported = Archivos omitidos (tipo no compatible): { $names }
+drop-skipped-name = «{ $name }»
+drop-skipped = Archivos no insertados: { $names }.
+dropped-title = Archivos soltados
+dropped-text = { $count ->
+    [one] ¿Qué hacer con este archivo?
+   *[other] ¿Qué hacer con estos { $count } archivos?
+}
+dropped-text-convert = Estos archivos no son PDF: se pueden convertir a PDF.
+dropped-combine = Combinar en un PDF
+dropped-tabs = Abrir en pestañas
+dropped-insert = Insertar en el documento
+dropped-convert = Convertir a PDF
+merge-scripts-unfollowed = Se renombraron campos: los scripts de { $names } pueden usar el nombre anterior.
+action-insert-pdf = Insertar un PDF
+error-open = No se pudo abrir «{ $name }»
+error-read-details = No se pudo leer el documento
+cause-unexpected = Se produjo un error inesperado.
+attachments-saved = Adjunto guardado: «{ $name }»
+error-extract-attachment = No se pudo extraer el adjunto
+error-open-attachment = No se pudo abrir el adjunto
+cause-no-application = No hay ninguna aplicación instalada para abrir este tipo de archivo.
+certified-done = Documento certificado: «{ $name }»
+certified-done-timestamped = Documento certificado con sello de tiempo: «{ $name }»
+certified-done-long-term = Documento certificado, con datos de validación a largo plazo: «{ $name }»
+certified-revocation-unknown-toast = «{ $name }» está certificado, pero el estado de revocación de un certificado es desconocido.
+certified-revocation-unreachable-toast = «{ $name }» está certificado, pero no se pudo contactar con el servidor de revocación de un certificado.
+toast-show-folder = Mostrar carpeta
+error-sign-certified = No se pudo certificar «{ $name }»

@@ -474,3 +474,33 @@ inspector-name-properties = Propriétés
 inspector-empty = Rien à inspecter pour l’instant.
 toolbar-show-inspector = Afficher le panneau { $panel }
 toolbar-hide-inspector = Masquer le panneau { $panel }
+# Dropped and handed-over files; replies of the file panels
+drop-skipped-unsupported = Fichiers ignorés (type non pris en charge) : { $names }
+drop-skipped-name = « { $name } »
+drop-skipped = Fichiers non insérés : { $names }.
+dropped-title = Fichiers déposés
+dropped-text = { $count ->
+    [one] Que faire de ce fichier ?
+   *[other] Que faire de ces { $count } fichiers ?
+}
+dropped-text-convert = Ces fichiers ne sont pas des PDF : ils peuvent être convertis en PDF.
+dropped-combine = Combiner en un PDF
+dropped-tabs = Ouvrir dans des onglets
+dropped-insert = Insérer dans le document
+dropped-convert = Convertir en PDF
+merge-scripts-unfollowed = Champs renommés : les scripts de { $names } peuvent nommer l’ancien nom.
+action-insert-pdf = Insérer un PDF
+error-open = Impossible d’ouvrir « { $name } »
+error-read-details = Lecture du document impossible
+cause-unexpected = Une erreur inattendue s’est produite.
+attachments-saved = Pièce jointe enregistrée : « { $name } »
+error-extract-attachment = Extraction de la pièce jointe impossible
+error-open-attachment = Ouverture de la pièce jointe impossible
+cause-no-application = Aucune application n’est installée pour ouvrir ce type de fichier.
+certified-done = Document certifié : « { $name } »
+certified-done-timestamped = Document certifié et horodaté : « { $name } »
+certified-done-long-term = Document certifié, avec les données de validation à long terme : « { $name } »
+certified-revocation-unknown-toast = « { $name } » est certifié, mais l’état de révocation d’un certificat est inconnu.
+certified-revocation-unreachable-toast = « { $name } » est certifié, mais le serveur de révocation d’un certificat est injoignable.
+toast-show-folder = Afficher le dossier
+error-sign-certified = Certification de « { $name } » impossible

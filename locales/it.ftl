@@ -473,3 +473,33 @@ inspector-name-properties = Proprietà
 inspector-empty = Ancora niente da esaminare.
 toolbar-show-inspector = Mostra il pannello { $panel }
 toolbar-hide-inspector = Nascondi il pannello { $panel }
+# Dropped and handed-over files; replies of the file panels
+drop-skipped-unsupported = File ignorati (tipo non supportato): { $names }
+drop-skipped-name = «{ $name }»
+drop-skipped = File non inseriti: { $names }.
+dropped-title = File rilasciati
+dropped-text = { $count ->
+    [one] Cosa fare con questo file?
+   *[other] Cosa fare con questi { $count } file?
+}
+dropped-text-convert = Questi file non sono PDF: possono essere convertiti in PDF.
+dropped-combine = Unisci in un PDF
+dropped-tabs = Apri in schede
+dropped-insert = Inserisci nel documento
+dropped-convert = Converti in PDF
+merge-scripts-unfollowed = Alcuni campi sono stati rinominati: gli script di { $names } possono usare il vecchio nome.
+action-insert-pdf = Inserisci un PDF
+error-open = Impossibile aprire «{ $name }»
+error-read-details = Impossibile leggere il documento
+cause-unexpected = Si è verificato un errore imprevisto.
+attachments-saved = Allegato salvato: «{ $name }»
+error-extract-attachment = Impossibile estrarre l’allegato
+error-open-attachment = Impossibile aprire l’allegato
+cause-no-application = Nessuna applicazione installata può aprire questo tipo di file.
+certified-done = Documento certificato: «{ $name }»
+certified-done-timestamped = Documento certificato con marca temporale: «{ $name }»
+certified-done-long-term = Documento certificato, con dati di convalida a lungo termine: «{ $name }»
+certified-revocation-unknown-toast = «{ $name }» è certificato, ma lo stato di revoca di un certificato è sconosciuto.
+certified-revocation-unreachable-toast = «{ $name }» è certificato, ma il server di revoca di un certificato non è raggiungibile.
+toast-show-folder = Mostra cartella
+error-sign-certified = Impossibile certificare «{ $name }»

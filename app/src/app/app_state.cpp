@@ -26,6 +26,10 @@ App::~App() {
             tabs::stop_tab_jobs(*tab, abandoned_jobs);
         }
     }
+    if (insert_pdf_job) {
+        insert_pdf_job->stop->store(true);
+        abandoned_jobs.adopt(std::move(insert_pdf_job->thread));
+    }
 }
 
 std::optional<ZoomChoice> parse_zoom_choice(std::string_view text) {

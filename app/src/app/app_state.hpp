@@ -10,6 +10,7 @@
 #include "app/src/app/modes/inspector_subject.hpp"
 #include "app/src/app/recovery/recovery_registry.hpp"
 #include "app/src/app/recovery/recovery_scan.hpp"
+#include "app/src/app/signature_panel.hpp"
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/history/deferred_action.hpp"
@@ -18,6 +19,9 @@
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/watch.hpp"
 #include "app/src/i18n/ui_language.hpp"
+#include "app/src/jobs/certified_signing_job.hpp"
+#include "app/src/jobs/file_read_job.hpp"
+#include "app/src/jobs/insert_pdf_job.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/repaint.hpp"
 #include "app/src/open_requests/queue.hpp"
@@ -35,6 +39,7 @@
 #include <deque>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -223,6 +228,32 @@ struct App {
     // wait for the window to be up before they open.
     std::shared_ptr<open_requests::OpenRequestQueue> open_requests{};
     std::vector<std::string> waiting_paths{};
+    // The insertion of PDFs dropped on the organiser's grid, while it runs.
+    std::optional<jobs::InsertPdfJob> insert_pdf_job{};
+
+    // The file panels' reading of the document: queries waiting for the
+    // document to be quiet (one of each kind), the instant before which
+    // none starts, the running ones in start order; the document the panels
+    // last saw (tab id, document serial, edit counter), whose change
+    // re-arms the wait.
+    std::vector<file_tools::DocumentCommand> pending_document_queries{};
+    std::optional<std::chrono::steady_clock::time_point> document_queries_not_before{};
+    std::vector<jobs::DocumentQueryJob> document_query_jobs{};
+    std::array<std::uint64_t, 3> file_panels_document{};
+    // The layers panel's tree, as the last layers query read it.
+    std::optional<core::advanced::OptionalContent> layers_tree{};
+    // Certified signing: the running job, the password the signed copy
+    // opens with, and the tab that asked with the document name for a
+    // failure report.
+    std::optional<jobs::CertifiedSigningJob> certified_signing_job{};
+    std::optional<std::string> certified_signing_password{};
+    std::optional<std::pair<std::uint64_t, std::optional<std::string>>> certified_signing_origin{};
+    SignaturePanelState signature_panel{};
+    // The signature or initials library changed since it was last written.
+    bool signatures_changed = false;
+    // Opens a file with the desktop's application in place of xdg-open
+    // (tests); answers the failure text.
+    std::function<std::expected<void, std::string>(const std::filesystem::path&)> file_opener_override{};
     // The report of a previous run that ended abnormally: the slot the
     // session journal fills at start-up, then the report until dismissed.
     std::shared_ptr<diagnostics::SessionReportSlot> startup_report_notice{};

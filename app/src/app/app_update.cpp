@@ -5,6 +5,8 @@
 #include "app/src/app/commands.hpp"
 #include "app/src/app/copy_steps.hpp"
 #include "app/src/app/find_bar.hpp"
+#include "app/src/app/drop.hpp"
+#include "app/src/app/file_panels.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
 #include "app/src/app/launch_requests.hpp"
@@ -95,12 +97,14 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
     tabs::run_tab_upkeep(app, ctx);
-    // file panels and downloads; signature, form and script results; page tone
+    process_file_panel_results(app, ctx);
+    // downloads; signature, form and script results; page tone
     // tool finder keys and pick
     const FrameSample sample = sample_frame(app);
     update_window_state(app, ctx);
     take_open_requests(app, ctx);
-    // online signing replies; dropped and handed-over files
+    // online signing replies
+    handle_dropped_files(app, ctx);
     handle_window_keys(app, ctx);
     show_bars(app, ctx);
     show_find_bar(app, ctx);

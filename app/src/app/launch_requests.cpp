@@ -1,8 +1,6 @@
 #include "app/src/app/launch_requests.hpp"
 
 #include "app/src/app/app_state.hpp"
-#include "app/src/app/tabs/tab_list.hpp"
-#include "app/src/app/window_view.hpp"
 #include "app/src/ui/context.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -19,18 +17,14 @@ void take_open_requests(App& app, ui::Context& ctx) {
         ctx.send_viewport_cmd(ui::ViewportCommand::minimized(false));
         ctx.send_viewport_cmd(ui::ViewportCommand::focus());
     }
+    // The documents wait in the App until the dropped-files step takes them
+    // as the handed-over batch (later in this pass, or once a dialog over
+    // the window closes).
     for (std::string& path : queue.take_paths()) {
         app.waiting_paths.push_back(std::move(path));
     }
-    for (const std::string& path : std::exchange(app.waiting_paths, {})) {
-        if (!app.engine.loaded) {
-            log_shown_once(app, app.engine.unavailable_text);
-            continue;
-        }
-        tabs::open_path_in_tab(app, path, std::nullopt);
-    }
     if (const auto links = queue.take_links(); !links.empty()) {
-        core::support::logger("quorvane_app::app")
+        core::support::logger("quorvane_app::app::online_receive")
             ->info("{} lien(s) de signature ignoré(s) : signature en ligne retirée", links.size());
     }
 }

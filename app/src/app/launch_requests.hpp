@@ -1,6 +1,6 @@
 // Documents handed over by later launches of the program, and its requests
-// to raise the window. The first pass only shows the window; documents
-// open from the next one.
+// to raise the window. The documents are taken into the App's waiting list,
+// which the dropped-files step opens; signing links are only logged.
 #pragma once
 
 namespace quorvane::app::ui {

@@ -239,4 +239,37 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
     }
 }
 
+void install_prepared_document(
+    App& app,
+    std::string_view label,
+    std::string_view error_id,
+    core::document::EditSnapshot prepared,
+    std::vector<std::uint64_t> pages) {
+    const auto again = [label, error_id, prepared, pages](App& later) {
+        install_prepared_document(later, label, error_id, prepared, pages);
+    };
+    PageChange change{
+        .label = label,
+        .error_id = error_id,
+        .pages = pages,
+        .operation = [prepared](core::document::OpenDocument& document)
+            -> std::expected<void, core::error::CoreError> {
+            // Bytes prepared from an older state would take back what changed
+            // since: the change is given up instead.
+            if (document.edit_counter != prepared.edit_counter) {
+                change_log()->warn("document modifié entre-temps : modification abandonnée");
+                return {};
+            }
+            return core::document::commit_document_edit(document, prepared);
+        }};
+    if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed || pages.empty()) {
+        return;
+    }
+    tabs::Tab& tab = *app.active_tab;
+    tab.page_selection = pages;
+    tab.current_page = pages.front();
+    tab.anchor_page = pages.front();
+    tab.scroll_request = pages.front();
+}
+
 } // namespace quorvane::app::app

@@ -7,7 +7,10 @@
 // failures are shown as error toasts.
 #pragma once
 
+#include "core/src/document/edit_snapshot.hpp"
+
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::app::app {
@@ -24,5 +27,16 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
 
 // Inserts an empty page of `width` × `height` points at `index`.
 void edit_job_insert_blank(App& app, std::uint64_t index, float width, float height);
+
+// Installs a document prepared by a background job from the active
+// document as it was at `prepared.edit_counter` (bytes and page count), as
+// one undoable change labelled `label`; the listed pages are selected
+// afterwards. A document changed since the job took its copy is left alone.
+void install_prepared_document(
+    App& app,
+    std::string_view label,
+    std::string_view error_id,
+    core::document::EditSnapshot prepared,
+    std::vector<std::uint64_t> pages);
 
 } // namespace quorvane::app::app

@@ -4,6 +4,7 @@
 #include "app/src/app/system_viewer.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
+#include "app/src/dialogs/dropped_files_dialog.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
@@ -223,8 +224,10 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::OpenPassword:
                 cancel = show_path_dialog(app, ctx, ui);
                 break;
-            case Kind::FileChangedOnDisk:
             case Kind::DroppedFiles:
+                cancel = show_dropped_files_dialog(app, ctx, ui);
+                break;
+            case Kind::FileChangedOnDisk:
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
                 if (widgets::dialog_button_clicked(ui, i18n::tr("common-ok"), true)) {

@@ -113,8 +113,9 @@ protected:
     std::optional<quorvane::testing::Xvfb> xvfb_;
 };
 
-// A folder, a named pipe, a device, an unreadable file and a missing file
-// each open the window with the message that says what the name is.
+// A folder, a named pipe, a device, an unreadable file and a missing file,
+// each named as a PDF, open the window with the message that says what the
+// name is.
 TEST_F(Program, NamesThatAreNotReadablePdfsShowAClearMessage) {
     const fs::path fifo = dir_ / "pipe.pdf";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -126,10 +127,16 @@ TEST_F(Program, NamesThatAreNotReadablePdfsShowAClearMessage) {
         fs::path path;
         const char* message;
     };
+    // Names without the pdf extension are not taken for documents at all
+    // (they are named as set aside): these carry it.
+    const fs::path folder = dir_ / "folder.pdf";
+    fs::create_directory(folder);
+    const fs::path device = dir_ / "zero.pdf";
+    fs::create_symlink("/dev/zero", device);
     std::vector<Case> cases = {
-        {"folder", dir_, "est un dossier, pas un fichier PDF"},
+        {"folder", folder, "est un dossier, pas un fichier PDF"},
         {"named_pipe", fifo, "n'est pas un fichier ordinaire"},
-        {"device", "/dev/zero", "n'est pas un fichier ordinaire"},
+        {"device", device, "n'est pas un fichier ordinaire"},
         {"missing", dir_ / "absent.pdf", "Fichier introuvable"},
     };
     if (geteuid() != 0) {

@@ -11,12 +11,30 @@ namespace quorvane::app::app::tabs {
 
 enum class MeasureUnit : std::uint8_t { Millimetres = 0, Points = 1 };
 
+// The organiser's grid as the organiser last laid it out, in the window's
+// points: what a drop onto the grid needs to find the gap between pages
+// under the pointer.
+struct OrganizerGrid {
+    bool rect_known = false;
+    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    bool layout_known = false;
+    std::uint64_t page_count = 0;
+    std::uint64_t columns = 1; // at least one
+    float thumbnail_size = 160.0f;
+    float offset_x = 0;        // horizontal offset of the first column
+    float origin_x = 0, origin_y = 0;
+    [[nodiscard]] bool contains(float x, float y) const {
+        return rect_known && x >= min_x && x <= max_x && y >= min_y && y <= max_y;
+    }
+};
+
 struct OrganizeState {
     float thumbnail_size = 160.0f; // whole points, 120..320
     MeasureUnit unit = MeasureUnit::Millimetres;
     bool unit_chosen = false;  // the user chose the unit
     bool refresh = false;      // the organiser rebuilds its grid at the next frame
     bool write_unit = false;   // the next frame writes `unit` into the window's unit control
+    OrganizerGrid grid{};
 };
 
 inline constexpr float min_thumbnail_size = 120.0f;

@@ -185,4 +185,14 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
     ++tab.page_revision;
 }
 
+bool switch_to_tab_with_id(App& app, std::uint64_t id) {
+    for (std::uint64_t i = 0; i < tab_count(app); ++i) {
+        if (tab_at(app, i).id == id) {
+            switch_to_tab(app, i);
+            return app.active_tab->id == id;
+        }
+    }
+    return false;
+}
+
 } // namespace quorvane::app::app::tabs

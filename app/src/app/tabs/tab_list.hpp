@@ -32,6 +32,10 @@ std::uint64_t insert_new_tab(App& app, std::uint64_t index);
 // active position. The leaving tab is put to rest.
 void switch_to_tab(App& app, std::uint64_t n);
 
+// Makes the tab with this id the active one (switch_to_tab); false when no
+// tab has it or it could not become active.
+bool switch_to_tab_with_id(App& app, std::uint64_t id);
+
 enum class TabMatch : std::uint8_t { Idle = 0, Busy = 1, None = 2 };
 
 struct FoundTab {

@@ -1,9 +1,12 @@
 #include "app/src/app/app_update.hpp"
 
+#include "app/src/app/app_menus.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/background_work.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
+#include "app/src/app/graphics.hpp"
+#include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/app/launch_requests.hpp"
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
@@ -52,6 +55,9 @@ void handle_window_keys(App& app, ui::Context& ctx) {
 
 // The tab strip, and the active document's name and page count for the log.
 void show_bars(App& app, ui::Context& ctx) {
+    if (!app.presentation_active) {
+        show_app_menu_bar(app, ctx);
+    }
     show_tab_bar(ctx, app);
     const tabs::Tab& active = *app.active_tab;
     if (active.document) {
@@ -111,6 +117,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     process_document_files(app, ctx);
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
+    run_graphics_step(app, ctx);
     tabs::run_tab_upkeep(app, ctx);
     // file panels and downloads; signature, form and script results; page tone
     // tool finder keys and pick
@@ -123,6 +130,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     feed_find_searches(app);
     // side rail and right-hand panels; banners
     show_window_contents(app, ctx);
+    whats_new::show_whats_new_window(app, ctx);
     // selection mini-bar; floating bar; drag clean-up and status bar
     drive_edit_worker(app);
     // region navigation; copy of text and images; office conversions window

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/updates/window_updates.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 
@@ -46,6 +47,12 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
         break;
     case ToastAction::Kind::ErrorDetails:
         // The details are shown with the toast itself.
+        break;
+    case ToastAction::Kind::CheckUpdates:
+    case ToastAction::Kind::InstallUpdate:
+    case ToastAction::Kind::RestartToUpdate:
+    case ToastAction::Kind::OpenUrl:
+        updates::perform_update_action(app, action, ctx);
         break;
     }
 }

@@ -19,13 +19,24 @@ struct ToastAction {
     // Undo: take the tab's document back; ErrorDetails: show the report;
     // SaveCopy: save the tab's document under another name; RetrySave:
     // save the tab's document in place again; OpenSalvaged: open what can
-    // be read of a damaged file.
-    enum class Kind : std::uint8_t { Undo, ErrorDetails, SaveCopy, RetrySave, OpenSalvaged };
+    // be read of a damaged file. The update buttons: check again, download,
+    // restart to install, open the release notes (the address in `path`).
+    enum class Kind : std::uint8_t {
+        Undo,
+        ErrorDetails,
+        SaveCopy,
+        RetrySave,
+        OpenSalvaged,
+        CheckUpdates,
+        InstallUpdate,
+        RestartToUpdate,
+        OpenUrl,
+    };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
-    std::string path{};             // OpenSalvaged: the file
+    std::string path{};             // OpenSalvaged: the file; OpenUrl: the address
 };
 
 struct ToastButton {

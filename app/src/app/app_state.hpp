@@ -52,6 +52,10 @@ class Storage;
 
 namespace quorvane::app::app {
 
+namespace updates {
+struct WindowUpdates;
+}
+
 // The six work modes, by their stored byte.
 enum class AppMode : std::uint8_t { Read = 0, Edit = 1, Annotate = 2, Organize = 3, Form = 4, Protect = 5 };
 
@@ -115,6 +119,21 @@ struct DocumentAreaBand {
     bool shown = false;
     float left = 0.0f;
     float right = 0.0f;
+// What start-up leaves for the first frame about the graphics back-end: the
+// program was relaunched after a lost device, or it fell back to another
+// back-end after the ones listed failed.
+struct GraphicsStartupNotice {
+    enum class Kind : std::uint8_t { Relaunched, FellBack };
+    Kind kind = Kind::Relaunched;
+    bool documents_handed_over = false;
+    std::vector<graphics::GraphicsBackend> failed{};
+    graphics::GraphicsBackend used = graphics::GraphicsBackend::Auto;
+};
+
+// A graphics relaunch waiting for the tabs' running work.
+struct GraphicsRestartRequest {
+    std::optional<std::vector<graphics::GraphicsBackend>> order{};
+    std::chrono::steady_clock::time_point since{};
 };
 
 struct App {
@@ -157,6 +176,9 @@ struct App {
     std::optional<core::update::ReleaseVersion> app_version_seen{};
     std::optional<core::update::ReleaseVersion> current_version{};
     std::optional<std::uint64_t> last_update_check{};
+    // The update check, download and armed installation of this run, and
+    // what earlier updates left behind; none until the window's creation.
+    std::shared_ptr<updates::WindowUpdates> updates{};
 
     // Panels and views.
     widgets::TabStripState tab_strip{};
@@ -267,6 +289,9 @@ struct App {
     // claimed (their locks are held while the window lives).
     std::shared_ptr<graphics::GraphicsWatch> graphics_watch{};
     std::vector<recovery::ClaimedRelaunchCopy> claimed_relaunch_copies{};
+    std::optional<GraphicsStartupNotice> graphics_notice{};
+    std::optional<GraphicsRestartRequest> graphics_restart{};
+    // The window closes for a graphics relaunch (its documents handed over).
     bool relaunch_handed_over = false;
 
     // Closing: the registry shared with start-up (system-close flag, exit

@@ -1,5 +1,6 @@
 #include "app/src/app/app_update.hpp"
 
+#include "app/src/app/app_menus.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/background_work.hpp"
 #include "app/src/app/commands.hpp"
@@ -9,6 +10,8 @@
 #include "app/src/app/file_panels.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
+#include "app/src/app/graphics.hpp"
+#include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/app/launch_requests.hpp"
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
@@ -36,6 +39,7 @@ namespace {
 // document's name and page count for the log.
 void show_bars(App& app, ui::Context& ctx) {
     if (!app.presentation_active) {
+        show_app_menu_bar(app, ctx);
         show_tab_bar(ctx, app);
     }
     const tabs::Tab& active = *app.active_tab;
@@ -96,6 +100,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     process_document_files(app, ctx);
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
+    run_graphics_step(app, ctx);
     tabs::run_tab_upkeep(app, ctx);
     process_file_panel_results(app, ctx);
     // downloads; signature, form and script results; page tone
@@ -114,6 +119,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // banners
     show_central_area(app, ctx);
     apply_requested_mode(app, ctx);
+    whats_new::show_whats_new_window(app, ctx);
     // selection mini-bar; floating bar; drag clean-up
     show_status_bar_contents(app, ctx);
     drive_edit_worker(app);

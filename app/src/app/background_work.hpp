@@ -1,6 +1,6 @@
 // The window's own background work, once a pass: the motion preference,
 // threads of abandoned jobs, the recovery copies of the tabs, the keyring's
-// replies, and the relaunch after a lost graphics device.
+// replies, and the updates.
 #pragma once
 
 namespace quorvane::app::ui {
@@ -12,10 +12,5 @@ namespace quorvane::app::app {
 struct App;
 
 void poll_background_jobs(App& app, ui::Context& ctx);
-
-// A lost device closes the window: before the first frame at once, after it
-// with the open documents handed to the relaunched process. True when the
-// window was told to close.
-bool close_for_graphics_loss(App& app, ui::Context& ctx);
 
 } // namespace quorvane::app::app

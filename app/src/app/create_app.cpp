@@ -1,6 +1,9 @@
 #include "app/src/app/create_app.hpp"
 
 #include "app/src/app/app_window.hpp"
+#include "app/src/app/graphics.hpp"
+#include "app/src/app/updates/window_updates.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/stored_state/stored_state.hpp"
 #include "app/src/edit/font_service.hpp"
@@ -186,6 +189,20 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
         spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
         std::_Exit(0);
     });
+    state.updates = std::make_shared<updates::WindowUpdates>(updates::start_window_updates(updates::UpdateStart{
+        .data_folder = hand_over.data_folder,
+        .pending_install = hand_over.pending_install,
+        .install_kind = updates::detect_install_kind(),
+        .last_run = state.app_version_seen,
+        .last_check = state.last_update_check
+                          ? std::optional<std::int64_t>(static_cast<std::int64_t>(*state.last_update_check))
+                          : std::nullopt,
+        .french_changelog = updates::embedded_changelog_fr(),
+        .english_changelog = updates::embedded_changelog_en(),
+        .language = i18n::thread_language()}));
+    log_startup_step(hand_over.start_instant, "mises à jour examinées");
+    state.graphics_notice = graphics_startup_notice(
+        hand_over.graphics.state, hand_over.relaunch_documents && !hand_over.relaunch_documents->documents.empty());
     state.keyring = secrets::new_keyring_state(secrets::make_secret_service_keyring());
     secrets::start_keyring_read(*state.keyring, state.preferences.sign_key.value_or(""));
     auto app = std::make_unique<AppWindow>(

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/updates/install.hpp"
 #include "app/src/ui/storage.hpp"
 
 #include <fmt/format.h>
@@ -18,6 +19,11 @@ void app_save_state(App& app, ui::Storage& storage) {
     }
     app.pending_stored_writes.clear();
     storage.set(preferences::preferences_key, preferences::write_preferences_text(app.preferences));
+    if (app.last_update_check) {
+        storage.set("update-last-check", std::to_string(*app.last_update_check));
+    }
+    // The next start tells from it which releases are new to the user.
+    storage.set("app-version", std::string(updates::program_version));
     std::string recent;
     for (const std::string& path : app.recent.paths) {
         recent += path;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/src/diagnostics/session_journal.hpp"
+#include "app/src/app/updates/install.hpp"
 #include "app/src/graphics/graphics_plan.hpp"
 #include "app/src/graphics/relaunch.hpp"
 #include "app/src/graphics/watch.hpp"
@@ -39,6 +40,9 @@ struct StartupHandOver {
     // Read from QUORVANE_RELANCE_DOCUMENTS; they replace the command line's.
     std::optional<graphics::RelaunchDocuments> relaunch_documents{};
     EngineLoader engine{};
+    // The installation armed in the window, started by the program entry
+    // once the window has closed.
+    std::shared_ptr<updates::PendingInstallSlot> pending_install{};
 };
 
 } // namespace quorvane::app::app

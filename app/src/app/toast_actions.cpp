@@ -4,7 +4,7 @@
 #include "app/src/app/system_viewer.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
-#include "app/src/i18n/translate.hpp"
+#include "app/src/app/updates/window_updates.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 
@@ -66,6 +66,12 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
             app.blocking_dialog =
                 dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message, .text = action.details};
         }
+        break;
+    case ToastAction::Kind::CheckUpdates:
+    case ToastAction::Kind::InstallUpdate:
+    case ToastAction::Kind::RestartToUpdate:
+    case ToastAction::Kind::OpenUrl:
+        updates::perform_update_action(app, action, ctx);
         break;
     }
 }

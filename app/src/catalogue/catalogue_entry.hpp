@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/src/catalogue/catalog_command.hpp"
+#include "app/src/document_actions/app_command.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,8 @@ struct CatalogEntry {
     std::string_view label_id{};
     std::string_view description_id{};
     std::string_view synonyms_id{}; // comma-separated in each language; may be empty
+    // The menu command the entry runs (menu catalogue); else it runs `command`.
+    std::optional<document_actions::AppCommand> menu_action{};
     CatalogCommand command{};
     std::uint8_t task_group = 0;
     bool from_menu = false; // menu entries: the description is not searched

@@ -1,6 +1,7 @@
 #include "app/src/catalogue/catalogue_search.hpp"
 
 #include "app/src/catalogue/command_catalogue.hpp"
+#include "app/src/catalogue/menu_catalogue.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/support/utf8.hpp"
 
@@ -230,17 +231,34 @@ void rank_finder_results(std::vector<FinderResult>& results) {
     });
 }
 
-std::vector<FinderResult> search_command_catalogue(std::string_view query, i18n::UiLanguage current) {
+namespace {
+
+std::vector<FinderResult> search_catalogues(
+    std::initializer_list<std::span<const CatalogEntry>> catalogues,
+    std::string_view query,
+    i18n::UiLanguage current) {
     std::vector<FinderResult> results;
     std::size_t position = 0;
-    for (const CatalogEntry& entry : command_catalogue()) {
-        if (const int score = score_catalogue_entry(entry, query, current); score > 0) {
-            results.push_back({score, position, &entry});
+    for (const std::span<const CatalogEntry> catalogue : catalogues) {
+        for (const CatalogEntry& entry : catalogue) {
+            if (const int score = score_catalogue_entry(entry, query, current); score > 0) {
+                results.push_back({score, position, &entry});
+            }
+            ++position;
         }
-        ++position;
     }
     rank_finder_results(results);
     return results;
+}
+
+} // namespace
+
+std::vector<FinderResult> search_command_catalogue(std::string_view query, i18n::UiLanguage current) {
+    return search_catalogues({command_catalogue()}, query, current);
+}
+
+std::vector<FinderResult> search_finder_catalogues(std::string_view query, i18n::UiLanguage current) {
+    return search_catalogues({command_catalogue(), menu_catalogue()}, query, current);
 }
 
 } // namespace quorvane::app::catalogue

@@ -39,4 +39,8 @@ void rank_finder_results(std::vector<FinderResult>& results);
 // The command catalogue's entries that match `query`, ranked.
 std::vector<FinderResult> search_command_catalogue(std::string_view query, i18n::UiLanguage current);
 
+// What the tool finder lists: the command catalogue's entries, then the menu
+// catalogue's, that match `query`, ranked (positions run on across both).
+std::vector<FinderResult> search_finder_catalogues(std::string_view query, i18n::UiLanguage current);
+
 } // namespace quorvane::app::catalogue

@@ -11,7 +11,8 @@ namespace quorvane::app::catalogue {
 
 std::span<const CatalogEntry> command_catalogue();
 
-// The first entry with that key, or none.
+// The first entry with that key in the command catalogue, else in the menu
+// catalogue; none when neither has it.
 const CatalogEntry* find_catalogue_entry(std::string_view key);
 
 } // namespace quorvane::app::catalogue

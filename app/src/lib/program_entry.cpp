@@ -1,6 +1,7 @@
 #include "app/src/lib/program_entry.hpp"
 
 #include "app/src/app/create_app.hpp"
+#include "app/src/app/updates/install.hpp"
 #include "app/src/app/startup_probe.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/graphics/graphics_memory_store.hpp"
@@ -117,6 +118,7 @@ struct ProgramRun {
     graphics::GraphicsStartup plan{};
     std::shared_ptr<graphics::GraphicsWatch> watch{};
     std::optional<graphics::RelaunchDocuments> received_documents{};
+    std::shared_ptr<app::updates::PendingInstallSlot> pending_install{};
 };
 
 ui::NativeOptions
@@ -193,6 +195,23 @@ void relaunch(
     status = 1;
 }
 
+// An update armed in the window is installed now that the window has gone:
+// the installer waits for this process to end.
+void start_armed_install(const ProgramRun& run) {
+    std::optional<app::updates::PendingInstall> plan;
+    if (run.pending_install) {
+        const std::lock_guard guard(run.pending_install->mutex);
+        plan = std::exchange(run.pending_install->plan, std::nullopt);
+    }
+    if (!plan) {
+        return;
+    }
+    if (auto started = app::updates::run_pending_install(*plan); !started) {
+        core::support::logger("quorvane_app::app::updates")
+            ->error("installation de la mise à jour impossible à lancer : {}", started.error());
+    }
+}
+
 // After the event loop: the graphics outcome decides between a normal end,
 // a relaunch, the end of the chain and letting a fault go on.
 int exit_after_window(
@@ -211,6 +230,7 @@ int exit_after_window(
     switch (step.kind) {
     case graphics::NextStep::Kind::NormalEnd:
         core::engine::wait_for_engine_idle_at_exit();
+        start_armed_install(run);
         diagnostics::finish_session_journal();
         return 0;
     case graphics::NextStep::Kind::Relaunch: {
@@ -284,6 +304,8 @@ int run_window(int argc, char** argv, const std::chrono::steady_clock::time_poin
     hand_over.watch = run.watch;
     hand_over.relaunch_documents = run.received_documents;
     hand_over.engine = start_engine_loading();
+    run.pending_install = std::make_shared<app::updates::PendingInstallSlot>();
+    hand_over.pending_install = run.pending_install;
     hand_over.queue = std::make_shared<open_requests::OpenRequestQueue>();
     if (!run.received_documents) {
         hand_over.queue->push_documents(line.documents);

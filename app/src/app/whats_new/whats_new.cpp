@@ -57,6 +57,11 @@ std::optional<RollbackOffer> rollback_offer(const updates::InstallRecord& record
     return RollbackOffer{*record.from, *record.previous};
 }
 
+std::string_view changelog_for(
+    i18n::UiLanguage language, std::string_view french_changelog, std::optional<std::string_view> english_changelog) {
+    return language == i18n::UiLanguage::French || !english_changelog ? french_changelog : *english_changelog;
+}
+
 std::optional<WhatsNew> pick_whats_new(
     std::string_view french_changelog,
     std::optional<std::string_view> english_changelog,
@@ -66,9 +71,8 @@ std::optional<WhatsNew> pick_whats_new(
     if (!last_run || !(current > *last_run)) {
         return std::nullopt;
     }
-    const std::string_view text =
-        language == i18n::UiLanguage::French || !english_changelog ? french_changelog : *english_changelog;
-    auto releases = core::update::parse_changelog(text).releases;
+    auto releases =
+        core::update::parse_changelog(changelog_for(language, french_changelog, english_changelog)).releases;
     std::erase_if(releases, [&](const core::update::ChangelogRelease& r) {
         return !r.version || !(*r.version > *last_run) || *r.version > current;
     });

@@ -34,8 +34,13 @@ std::optional<RollbackOffer> rollback_offer(const updates::InstallRecord& record
 
 struct WhatsNew {
     std::vector<core::update::ChangelogRelease> releases{}; // newest first
-    core::update::ReleaseVersion since{};
+    std::optional<core::update::ReleaseVersion> since{}; // none for the running release alone
 };
+
+// The French change log for a French interface or when there is no English
+// one, else the English one.
+std::string_view changelog_for(
+    i18n::UiLanguage language, std::string_view french_changelog, std::optional<std::string_view> english_changelog);
 
 // The releases newer than `last_run` and not newer than `current` that have
 // entries, from the French text for a French interface or when there is no

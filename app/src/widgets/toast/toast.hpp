@@ -25,13 +25,25 @@ struct ToastAction {
     // SaveCopy: save the tab's document under another name; RetrySave:
     // save the tab's document in place again; OpenSalvaged: open what can
     // be read of a damaged file; ShowFolder: open a folder in the desktop's
-    // file manager.
-    enum class Kind : std::uint8_t { Undo, ErrorDetails, SaveCopy, RetrySave, OpenSalvaged, ShowFolder };
+    // file manager. The update buttons: check again, download, restart to
+    // install, open the release notes (the address in `path`).
+    enum class Kind : std::uint8_t {
+        Undo,
+        ErrorDetails,
+        SaveCopy,
+        RetrySave,
+        OpenSalvaged,
+        ShowFolder,
+        CheckUpdates,
+        InstallUpdate,
+        RestartToUpdate,
+        OpenUrl,
+    };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
-    std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder
+    std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
 };
 
 struct ToastButton {

@@ -1,0 +1,246 @@
+#include "app/src/document_actions/app_commands.hpp"
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/app_update.hpp"
+#include "app/src/app/modes/work_modes.hpp"
+#include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/updates/window_updates.hpp"
+#include "app/src/app/whats_new/whats_new_window.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "app/src/diagnostics/session_diagnostics.hpp"
+#include "app/src/document_actions/file_actions.hpp"
+#include "app/src/history/deferred_actions.hpp"
+
+#include <array>
+
+namespace quorvane::app::document_actions {
+
+namespace {
+
+using app::App;
+using Op = AppCommandOp;
+using Reason = UnavailableReason;
+
+constexpr std::array<std::string_view, last_unavailable_reason + 1> reason_ids{
+    "reason-restricted-print",
+    "reason-restricted-copy",
+    "reason-restricted-modify",
+    "reason-restricted-annotate",
+    "reason-restricted-fill",
+    "reason-restricted-fields",
+    "reason-restricted-assemble",
+    "reason-quorvane",
+    "reason-engine",
+    "reason-no-document",
+    "reason-on-screen",
+    "reason-no-pages",
+    "reason-saving",
+    "reason-not-modified",
+    "reason-writing",
+    "reason-ocr",
+    "reason-nothing-to-undo",
+    "reason-nothing-to-redo",
+    "reason-one-tab",
+    "reason-gone",
+    "reason-no-matches",
+    "reason-nothing-selected",
+    "reason-first-page",
+    "reason-last-page",
+    "reason-no-back",
+    "reason-no-forward",
+    "reason-no-signatures",
+    "reason-rail-pages-grid",
+    "reason-rail-no-comments",
+    "reason-view-rotation-grid",
+    "reason-not-rotated",
+    "reason-no-fields",
+    "reason-no-fillable-fields",
+    "reason-all-fields-read-only",
+    "reason-no-object-selected",
+    "reason-clipboard-empty",
+    "reason-distribute-three",
+    "reason-fields-two",
+    "reason-fields-three",
+    "reason-same-size-two-images",
+    "reason-no-split-point",
+    "reason-merge-texts",
+    "reason-printing",
+    "reason-merge-running",
+    "reason-no-redaction-marks",
+    "reason-objects-in-edit",
+    "reason-no-annotation-selected",
+    "reason-document-without-fields",
+    "reason-largest-scale",
+    "reason-smallest-scale",
+};
+
+bool has_document(const App& app) {
+    return app.active_tab && app.active_tab->document != nullptr;
+}
+
+std::optional<Reason> save_reason(const App& app) {
+    if (!has_document(app)) {
+        return Reason::NoDocument;
+    }
+    if (app.active_tab->save_job) {
+        return Reason::Saving;
+    }
+    if (!tab_has_unsaved_changes(*app.active_tab)) {
+        return Reason::NotModified;
+    }
+    return std::nullopt;
+}
+
+std::optional<Reason> history_reason(const App& app, bool undo) {
+    const history::History& history = app.active_tab->history;
+    const bool has_step = undo ? !history.undo.empty() : !history.redo.empty();
+    if (!has_step) {
+        return undo ? Reason::NothingToUndo : Reason::NothingToRedo;
+    }
+    if (!has_document(app)) {
+        return Reason::NoDocument;
+    }
+    if (app.active_tab->save_job) {
+        return Reason::Saving;
+    }
+    return std::nullopt;
+}
+
+void step_active_tab(App& app, int delta) {
+    const std::uint64_t n = app::tabs::tab_count(app);
+    const std::uint64_t step = delta > 0 ? 1 : n - 1;
+    const std::uint64_t next = (app.active_tab_index + step) % n;
+    app::tabs::switch_to_tab(app, next);
+}
+
+} // namespace
+
+std::string_view unavailable_reason_id(std::uint8_t reason) {
+    return reason < reason_ids.size() ? reason_ids[reason] : std::string_view{};
+}
+
+bool app_command_implemented(const AppCommand& command) {
+    switch (command.op) {
+    case Op::ShowWhatsNew:
+    case Op::Quit:
+    case Op::Open:
+    case Op::OpenRecent:
+    case Op::ClearRecent:
+    case Op::NextTab:
+    case Op::PreviousTab:
+    case Op::SwitchToTab:
+    case Op::Save:
+    case Op::CloseTab:
+    case Op::Undo:
+    case Op::Redo:
+    case Op::SwitchMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<UnavailableReason> app_command_unavailable_reason(const App& app, const AppCommand& command) {
+    if (!app::main_window_has_input(app)) {
+        return Reason::QuestionOpen;
+    }
+    const std::uint64_t tabs = app::tabs::tab_count(app);
+    switch (command.op) {
+    case Op::NewDocument:
+    case Op::Open:
+    case Op::NewTab:
+        if (!app.engine.loaded) {
+            return Reason::Engine;
+        }
+        return std::nullopt;
+    case Op::OpenRecent:
+        return command.index >= app.recent.paths.size() ? std::optional(Reason::Gone) : std::nullopt;
+    case Op::NextTab:
+    case Op::PreviousTab:
+        return tabs < 2 ? std::optional(Reason::OneTab) : std::nullopt;
+    case Op::SwitchToTab:
+        return command.index >= tabs ? std::optional(Reason::Gone) : std::nullopt;
+    case Op::Save:
+        return save_reason(app);
+    case Op::SaveAs:
+    case Op::SaveCopy:
+        if (!has_document(app)) {
+            return Reason::NoDocument;
+        }
+        return app.active_tab->save_job ? std::optional(Reason::Saving) : std::nullopt;
+    case Op::CloseTab:
+        return !has_document(app) && tabs < 2 ? std::optional(Reason::NoDocument) : std::nullopt;
+    case Op::Undo:
+        return history_reason(app, true);
+    case Op::Redo:
+        return history_reason(app, false);
+    case Op::SwitchMode:
+    case Op::ToggleInspector:
+    case Op::ToggleReadingMode:
+    case Op::Find:
+        return has_document(app) ? std::nullopt : std::optional(Reason::NoDocument);
+    case Op::StepUiScale:
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) {
+    if (!app_command_implemented(command) || app_command_unavailable_reason(app, command)) {
+        return false;
+    }
+    switch (command.op) {
+    case Op::ShowWhatsNew:
+        if (!app.updates) {
+            app.updates = std::make_shared<app::updates::WindowUpdates>();
+        }
+        app.updates->whats_new = app::whats_new::current_release_notes(
+            app::updates::embedded_changelog_fr(),
+            app::updates::embedded_changelog_en(),
+            i18n::thread_language(),
+            *core::update::parse_release_version(app::updates::program_version));
+        break;
+    case Op::Quit:
+        run_file_action(app, FileAction{.kind = FileAction::Kind::Quit}, ctx);
+        break;
+    case Op::Open:
+        run_file_action(app, FileAction{.kind = FileAction::Kind::Open}, ctx);
+        break;
+    case Op::OpenRecent:
+        run_file_action(
+            app, FileAction{.kind = FileAction::Kind::Open, .path = app.recent.paths[command.index]}, ctx);
+        break;
+    case Op::ClearRecent:
+        app.recent.paths.clear();
+        break;
+    case Op::CloseTab:
+        run_file_action(app, FileAction{.kind = FileAction::Kind::CloseTab}, ctx);
+        break;
+    case Op::NextTab:
+        step_active_tab(app, 1);
+        break;
+    case Op::PreviousTab:
+        step_active_tab(app, -1);
+        break;
+    case Op::SwitchToTab:
+        app::tabs::switch_to_tab(app, command.index);
+        break;
+    case Op::Save:
+        (void)save_active_document(app, std::nullopt, ctx);
+        break;
+    case Op::Undo:
+    case Op::Redo:
+        history::flush_pending_history(app);
+        history::undo_redo_document(app, command.op == Op::Undo);
+        break;
+    case Op::SwitchMode:
+        app::switch_app_mode(app, static_cast<app::AppMode>(command.parameter));
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvane::app::document_actions

@@ -102,6 +102,14 @@ struct DeferredSaveDialog {
     std::optional<std::filesystem::path> target{};
 };
 
+// Pages dragged out of a tab's organiser, waiting to be dropped on another
+// tab: a picture of the first of them, their indices and the source tab.
+struct PageTransfer {
+    std::optional<ui::TextureHandle> thumbnail{};
+    std::vector<std::uint64_t> pages{};
+    std::uint64_t source_tab_id = 0;
+};
+
 struct App {
     // Engine.
     EngineState engine{};
@@ -153,6 +161,8 @@ struct App {
     // Jobs of the whole window; each holds a document until its done flag is set.
     std::vector<jobs::JobThread> app_jobs{};
     Toasts toasts{};
+    // At most one page drag carried between tabs.
+    std::optional<PageTransfer> pending_page_transfer{};
     bool restored = false;
     // Recovery copies: frozen once the copies to keep were written at a
     // close requested by the system; the warning of a failed copy is shown

@@ -13,6 +13,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/view_rotation.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/ui/context.hpp"
@@ -38,6 +39,14 @@ void handle_window_keys(App& app, ui::Context& ctx) {
     } else if (input.consume_key(ctrl, ui::Key::Z) > 0) {
         history::flush_pending_history(app);
         history::undo_redo_document(app, true);
+    }
+    // The view's turn: Ctrl+Shift+Plus (also read as Ctrl+Shift+=) and
+    // Ctrl+Shift+Minus, taken before the zoom keys see them.
+    if (input.consume_key(ctrl_shift, ui::Key::Plus) + input.consume_key(ctrl_shift, ui::Key::Equals) > 0) {
+        rotate_view(tab, true);
+    }
+    if (input.consume_key(ctrl_shift, ui::Key::Minus) > 0) {
+        rotate_view(tab, false);
     }
     const bool left = input.consume_key(ctrl_shift, ui::Key::R) > 0;
     const bool right = !left && input.consume_key(ctrl, ui::Key::R) > 0;
@@ -111,8 +120,10 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     process_document_files(app, ctx);
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
+    apply_page_insertion_result(app);
     tabs::run_tab_upkeep(app, ctx);
-    // file panels and downloads; signature, form and script results; page tone
+    // file panels and downloads; signature, form and script results
+    apply_page_tone(app);
     // tool finder keys and pick
     const FrameSample sample = sample_frame(app);
     update_window_state(app, ctx);

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ViewOfPages, TheTurnKeysTurnTheLayoutAndNotTheZoom) {
     EXPECT_EQ(first_laid_out(), (viewer::PageExtent{612, 792}));
-    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true};
+    const ui::Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
     driver_.harness().key_press(ui::Key::Plus, ctrl_shift);
     driver_.frame();
     EXPECT_EQ(tab().view_rotation, 1);

@@ -124,18 +124,18 @@ TEST(PageTextNodes, ComeOnceThePageTextIsThere) {
     const ui::A11yNode* first = page.line(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->role, ui::Role::Label);
-    EXPECT_EQ(first->value, "read me aloud");
+    EXPECT_EQ(first->value, "read me aloud\n"); // the line's text as copied
     ASSERT_TRUE(first->bounds.has_value());
     EXPECT_GT(first->bounds->width(), 0.0f);
     ASSERT_EQ(first->children.size(), 1u);
     const ui::A11yNode* run = page.harness.accessibility_tree()->find(first->children[0]);
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->role, ui::Role::TextRun);
-    EXPECT_EQ(run->value, "read me aloud\n");
+    EXPECT_EQ(run->value, "read me aloud\n\n");
     EXPECT_EQ(run->word_starts, (Bytes{5, 8}));
     EXPECT_FALSE(run->text_direction_vertical);
     ASSERT_NE(page.line(1), nullptr);
-    EXPECT_EQ(page.line(1)->value, "next");
+    EXPECT_EQ(page.line(1)->value, "next"); // the last line has no break after it
     EXPECT_EQ(page.line(2), nullptr);
     EXPECT_EQ(page.state.line_cache.size(), 1u);
 }

@@ -419,7 +419,6 @@ toast-cropped = { $count } Seiten zugeschnitten
 toast-crop-reset = Zuschnitt von { $count } Seiten entfernt
 toast-undo = Rückgängig
 reason-restricted-modify = Das Dokument verbietet, seinen Inhalt zu ändern.
-cause-owner-password = Nur der Eigentümer kann den Schutz ändern: Geben Sie sein Kennwort ein.
 recovery-failed = Die Wiederherstellungskopie konnte nicht geschrieben werden ({ $reason }): Bei einem abrupten Ende gingen ungespeicherte Änderungen verloren. Speichern Sie das Dokument.
 
 ## Speichern, schließen und beenden

@@ -420,7 +420,6 @@ toast-cropped = { $count } pages cropped
 toast-crop-reset = Crop removed from { $count } pages
 toast-undo = Undo
 reason-restricted-modify = The document forbids changing its content.
-cause-owner-password = Only the owner can change the protection: enter the owner password.
 recovery-failed = The recovery copy could not be written ({ $reason }): if the program stopped abruptly, unsaved changes would be lost. Save the document.
 
 ## Save, close and quit

@@ -419,7 +419,6 @@ toast-cropped = { $count } páginas recortadas
 toast-crop-reset = Recorte quitado de { $count } páginas
 toast-undo = Deshacer
 reason-restricted-modify = El documento prohíbe modificar su contenido.
-cause-owner-password = Solo el propietario puede cambiar la protección: introduzca su contraseña.
 recovery-failed = No se pudo escribir la copia de recuperación ({ $reason }): si el programa se detuviera bruscamente, se perderían los cambios sin guardar. Guarde el documento.
 
 ## Guardar, cerrar y salir

@@ -420,7 +420,6 @@ toast-cropped = { $count } pages rognées
 toast-crop-reset = Rognage retiré de { $count } pages
 toast-undo = Annuler
 reason-restricted-modify = Le document interdit de modifier son contenu.
-cause-owner-password = Seul le propriétaire peut changer la protection : saisissez son mot de passe.
 recovery-failed = La copie de secours n'a pas pu être écrite ({ $reason }) : en cas d'arrêt brutal, les modifications non enregistrées seraient perdues. Enregistrez le document.
 
 ## Enregistrer, fermer et quitter

@@ -419,7 +419,6 @@ toast-cropped = { $count } pagine ritagliate
 toast-crop-reset = Ritaglio rimosso da { $count } pagine
 toast-undo = Annulla
 reason-restricted-modify = Il documento vieta di modificarne il contenuto.
-cause-owner-password = Solo il proprietario può cambiare la protezione: inserisci la sua password.
 recovery-failed = Non è stato possibile scrivere la copia di recupero ({ $reason }): in caso di arresto improvviso le modifiche non salvate andrebbero perse. Salva il documento.
 
 ## Salvare, chiudere e uscire

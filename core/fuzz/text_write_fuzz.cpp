@@ -6,8 +6,15 @@
 // read back: the file must parse, keep the earlier bytes as its prefix, every
 // content stream must lex into known operators with nothing left over, and
 // the interpreted text must be the old one without the removed glyphs, every
-// remaining glyph where it was, and the new text shown once.
+// remaining glyph where it was, and the new text shown once. Last, a line is
+// put behind or in front of the page (sometimes after operands left dangling
+// at the end of its last stream): the journal must roll the document back
+// exactly, and the file read back must show the old runs in place with the
+// new line first or last.
+#include "core/src/image_edit/reference_index.hpp"
 #include "core/src/pdf/filters.hpp"
+#include "core/src/text_edit/writer/journal_update.hpp"
+#include "core/src/text_edit/writer/standalone.hpp"
 #include "core/src/text_edit/content/lexer.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "core/tests/text_edit/writer/text_replacement.hpp"
@@ -256,6 +263,69 @@ void run_edit(std::vector<std::uint8_t>& file, Input& in) {
     file = std::move(result->bytes);
 }
 
+void run_layer_edit(std::vector<std::uint8_t>& file, Input& in) {
+    auto parsed = pdf::parse_document(file);
+    check(parsed.has_value());
+    pdf::Document document = std::move(*parsed);
+    const pdf::ObjectId page{3, 0};
+    const std::uint8_t mode = in.next();
+    const bool behind = mode % 2 == 0;
+    const std::string text = text_of(in, 6);
+    const std::string line = "\nBT /F1 9 Tf 10 " + std::to_string(10 + in.next() % 250) + " Td (" + text + ") Tj ET";
+    text_edit::writer::ObjectEditJournal journal = text_edit::writer::begin_object_edit(document);
+    if (!behind && mode % 4 == 3) {
+        // Operands without their operator at the end of the last stream.
+        const auto entries = text_edit::writer::page_content_entries(document, page);
+        check(entries.has_value() && !entries->empty());
+        const auto last = entries->back().as_reference();
+        check(last.has_value());
+        text_edit::writer::record_original_object(journal, document, *last);
+        auto* stream = *document.find_mut(*last)->as_stream_mut();
+        auto decoded = pdf::decode_stream(document, *stream, 1U << 24U);
+        check(decoded.has_value());
+        *stream = pdf::Stream::with_content(pdf::Dictionary{}, *decoded + " 1 0 0 1 50 50");
+    }
+    const auto before = interpret_page(document);
+    const auto counts = image_edit::build_object_reference_index(document).reference_counts;
+    const pdf::Document original = [&] {
+        pdf::Document copy = document;
+        text_edit::writer::apply_object_changes(journal, copy);
+        return copy;
+    }();
+    const auto placed = behind
+                            ? text_edit::writer::write_page_background_mark(document, journal, page, line, counts)
+                            : text_edit::writer::append_page_foreground_content(document, journal, page, line, counts);
+    check(placed.has_value());
+    {
+        pdf::Document rolled = document;
+        text_edit::writer::apply_object_changes(journal, rolled);
+        check(rolled.objects == original.objects && rolled.max_id == original.max_id);
+    }
+    auto appended = text_edit::writer::append_journaled_update(file, document, journal, nullptr);
+    check(appended.has_value());
+    check(std::equal(file.begin(), file.end(), appended->begin()));
+    auto after_doc = pdf::parse_document(*appended);
+    check(after_doc.has_value());
+    check_page_streams(*after_doc);
+    const auto old_runs = glyphs_of(before);
+    const auto new_runs = glyphs_of(interpret_page(*after_doc));
+    check(new_runs.size() == old_runs.size() + 1);
+    const std::size_t added = behind ? 0 : old_runs.size();
+    for (std::size_t r = 0; r < old_runs.size(); ++r) {
+        const auto& now = new_runs[r >= added ? r + 1 : r];
+        check(now.size() == old_runs[r].size());
+        for (std::size_t g = 0; g < now.size(); ++g) {
+            check(same_place(now[g], old_runs[r][g]));
+        }
+    }
+    std::string shown;
+    for (const Glyph& glyph : new_runs[added]) {
+        shown += glyph.text;
+    }
+    check(shown == text);
+    file = std::move(*appended);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -266,5 +336,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < edits; ++i) {
         run_edit(file, in);
     }
+    run_layer_edit(file, in);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "core/src/document/open_document.hpp"
 
+#include "core/src/document/page_text_layouts.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/export/single_page.hpp"
+#include "core/src/image_edit/reference_index.hpp"
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/object_level_pages.hpp"
 
@@ -17,11 +19,20 @@ std::atomic<std::uint64_t> next_serial{1};
 
 // What the engine's page queries call in the modules between the engine and
 // this one.
-constexpr engine::DocumentServices document_services{
+std::shared_ptr<const std::unordered_map<pdf::ObjectId, std::uint32_t, pdf::ObjectIdHash>>
+view_reference_counts(object_io::ObjectLevelView& view) {
+    std::shared_ptr<const image_edit::ReferenceIndex> index = image_edit::object_reference_index(view);
+    const auto* counts = &index->reference_counts;
+    return {std::move(index), counts};
+}
+
+const engine::DocumentServices document_services{
     .form_rendering_enabled = &forms::form_rendering_enabled,
     .render_single_page_image = &export_::render_single_page_image,
     .save_to_bytes = &object_io::save_pdfium_document_to_bytes,
     .read_pages = &object_io::read_object_level_pages,
+    .reference_counts = &view_reference_counts,
+    .form_reachability = &form_reachability,
 };
 
 } // namespace

@@ -81,6 +81,18 @@ EngineLockGuard acquire_engine_lock() {
     return EngineLockGuard(EngineLockGuard::Level::Outermost);
 }
 
+std::optional<EngineLockGuard> try_acquire_engine_lock() {
+    if (engine_depth != 0) {
+        ++engine_depth;
+        return EngineLockGuard(EngineLockGuard::Level::Nested);
+    }
+    if (!try_lock_engine_mutex()) {
+        return std::nullopt;
+    }
+    ++engine_depth;
+    return EngineLockGuard(EngineLockGuard::Level::Outermost);
+}
+
 void release_engine_lock(EngineLockGuard guard) {
     guard.release();
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace quorvane::core::engine {
 
@@ -34,6 +35,7 @@ private:
         : level_(level) {}
 
     friend EngineLockGuard acquire_engine_lock();
+    friend std::optional<EngineLockGuard> try_acquire_engine_lock();
     friend void release_engine_lock(EngineLockGuard guard);
 
     void release() noexcept;
@@ -43,6 +45,11 @@ private:
 
 // Blocks until the calling thread holds the engine lock. Cannot fail.
 EngineLockGuard acquire_engine_lock();
+
+// One more level when the calling thread holds the lock already; otherwise
+// one attempt to take it, none at once when another thread holds it. For the
+// interface thread, which must never wait for the engine.
+std::optional<EngineLockGuard> try_acquire_engine_lock();
 
 // Undoes one level; the outermost level unlocks the mutex and wakes a waiter.
 void release_engine_lock(EngineLockGuard guard);

@@ -25,11 +25,13 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvane::core::object_io {
@@ -89,6 +91,14 @@ struct DocumentServices {
     // their page tree in order.
     std::expected<ObjectLevelPages, error::CoreError> (*read_pages)(
         std::span<const std::uint8_t> bytes, std::optional<std::string_view> password) = nullptr;
+    // For text editing, which stands below the reference index: how many
+    // references reach each object of the view (kept in the view), and
+    // whether a form XObject drawn on a page (form, page) can also be reached
+    // from another page. The caller has the view to itself.
+    std::shared_ptr<const std::unordered_map<pdf::ObjectId, std::uint32_t, pdf::ObjectIdHash>> (
+        *reference_counts)(object_io::ObjectLevelView& view) = nullptr;
+    std::function<bool(pdf::ObjectId, pdf::ObjectId)> (*form_reachability)(
+        object_io::ObjectLevelView& view) = nullptr;
 };
 
 // The cached object-level view and the change generation it was built for

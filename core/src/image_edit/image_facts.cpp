@@ -26,13 +26,6 @@ bool indexed(std::string_view name) {
     return name == "I" || name == "Indexed";
 }
 
-void fnv1a(std::uint64_t& hash, std::string_view bytes) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001B3ULL;
-    }
-}
-
 } // namespace
 
 bool inline_image_needs_conversion(std::string_view content_bytes) {
@@ -69,6 +62,13 @@ bool inline_image_needs_conversion(std::string_view content_bytes) {
     }
 }
 
+void fnv1a(std::uint64_t& hash, std::string_view bytes) noexcept {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001B3ULL;
+    }
+}
+
 std::optional<std::uint64_t>
 image_object_fingerprint(const std::map<pdf::ObjectId, pdf::Object>& objects, pdf::ObjectId id) {
     const auto found = objects.find(id);
@@ -84,7 +84,7 @@ image_object_fingerprint(const std::map<pdf::ObjectId, pdf::Object>& objects, pd
     if (name == nullptr || name->bytes != "Image") {
         return std::nullopt;
     }
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    std::uint64_t hash = fnv1a_offset_basis;
     std::string dictionary;
     pdf::write_pdf_dictionary(dictionary, stream->dict);
     fnv1a(hash, dictionary);

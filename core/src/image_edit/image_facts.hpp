@@ -20,6 +20,11 @@ namespace quorvane::core::image_edit {
 // conversion too.
 [[nodiscard]] bool inline_image_needs_conversion(std::string_view content_bytes);
 
+// The 64-bit FNV-1a hash of the fingerprints: start from the offset basis
+// and feed bytes in order.
+inline constexpr std::uint64_t fnv1a_offset_basis = 0xCBF29CE484222325ULL;
+void fnv1a(std::uint64_t& hash, std::string_view bytes) noexcept;
+
 // A 64-bit fingerprint of an image XObject: FNV-1a over its dictionary as the
 // edit writer writes it and its stored data. None when the object is missing
 // or not a stream of /Subtype /Image.

@@ -54,31 +54,50 @@ void fix_header_major_version(std::vector<std::uint8_t>& bytes, int version) {
     bytes[5] = static_cast<std::uint8_t>('0' + major);
 }
 
-} // namespace
-
-std::expected<std::vector<std::uint8_t>, error::EngineError>
-save_pdfium_document_to_bytes(const engine::LoadedPdfiumDocument& document) {
+// The engine's write of the document into `buffer`: with `flags`, or at the
+// output version the document asks for. False when the engine refuses.
+bool engine_write(
+    const engine::LoadedPdfiumDocument& document,
+    FPDF_DWORD flags,
+    std::vector<std::uint8_t>& buffer) {
     using engine::PdfiumFunctions;
-    std::vector<std::uint8_t> buffer;
     BufferWriter writer;
     writer.version = 1;
     writer.WriteBlock = &append_block;
     writer.buffer = &buffer;
     const engine::PdfiumBindings& bindings = document.bindings();
-    const FPDF_BOOL saved =
-        document.output_version
-            ? bindings.call<&PdfiumFunctions::FPDF_SaveWithVersion>(
-                  document.handle(), &writer, FPDF_DWORD{0}, *document.output_version)
-            : bindings.call<&PdfiumFunctions::FPDF_SaveAsCopy>(
-                  document.handle(), &writer, FPDF_DWORD{0});
-    if (saved == 0) {
+    return (document.output_version
+                ? bindings.call<&PdfiumFunctions::FPDF_SaveWithVersion>(
+                      document.handle(), &writer, flags, *document.output_version)
+                : bindings.call<&PdfiumFunctions::FPDF_SaveAsCopy>(
+                      document.handle(), &writer, flags)) != 0;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>>
+save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document) {
+    std::vector<std::uint8_t> buffer;
+    if (document.output_version || !engine_write(document, FPDF_INCREMENTAL, buffer)) {
+        return std::nullopt;
+    }
+    return buffer;
+}
+
+std::expected<std::vector<std::uint8_t>, error::EngineError>
+save_pdfium_document_to_bytes(const engine::LoadedPdfiumDocument& document) {
+    using engine::PdfiumFunctions;
+    std::vector<std::uint8_t> buffer;
+    const bool saved = engine_write(document, 0, buffer);
+    if (!saved) {
         return std::unexpected(error::EngineError{
             .kind = error::EngineError::Kind::Pdfium,
             .code = error::PdfiumErrorCode::Unknown,
             .what = {}});
     }
     int version = 0;
-    if (bindings.call<&PdfiumFunctions::FPDF_GetFileVersion>(document.handle(), &version) != 0) {
+    if (document.bindings().call<&PdfiumFunctions::FPDF_GetFileVersion>(
+            document.handle(), &version) != 0) {
         fix_header_major_version(buffer, version);
     }
     return buffer;
@@ -92,11 +111,19 @@ std::expected<ObjectLevelView, error::CoreError> object_level_view(
     int engine_pages = 0;
     {
         engine::EngineLockGuard lock = engine::acquire_engine_lock();
-        auto saved = save_pdfium_document_to_bytes(document.document());
-        if (!saved) {
-            return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
+        // The file as loaded with the changes since appended keeps every
+        // earlier revision (and what signs it) as an unchanged prefix for the
+        // updates written on top of the view; a document the engine cannot
+        // extend that way is written out whole.
+        if (auto extended = save_pdfium_document_incrementally(document.document())) {
+            bytes = std::move(*extended);
+        } else {
+            auto saved = save_pdfium_document_to_bytes(document.document());
+            if (!saved) {
+                return std::unexpected(error::CoreError{error::EngineFailure{saved.error()}});
+            }
+            bytes = std::move(*saved);
         }
-        bytes = std::move(*saved);
         // As the engine's page count is read everywhere: a negative answer counts as 0.
         engine_pages = std::max(document.document().page_count(), 0);
     }

@@ -42,6 +42,8 @@ public:
         return *static_cast<T*>(slot.get());
     }
     [[nodiscard]] bool empty() const { return slots_.empty(); }
+    // Drops every value (their holders elsewhere keep theirs).
+    void clear() { slots_.clear(); }
 
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_{};
@@ -70,11 +72,19 @@ struct ObjectLevelView {
 [[nodiscard]] std::expected<std::vector<std::uint8_t>, error::EngineError>
 save_pdfium_document_to_bytes(const engine::LoadedPdfiumDocument& document);
 
+// The bytes the engine document was loaded from followed by one update
+// section with every change since; none when the engine refuses (a document
+// it created or had to repair) or a particular output version is asked for.
+// The caller holds the engine lock.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>>
+save_pdfium_document_incrementally(const engine::LoadedPdfiumDocument& document);
+
 // Builds the view of an engine document: under the engine lock (taken here,
-// re-entrantly) the document is saved to bytes and its page count read; the
-// parse runs after the lock is released. A failed save is EngineFailure; a
-// failed parse or a page count that differs is not an error but the view's
-// `problem`. `password` is the one the document was opened with.
+// re-entrantly) the document is saved to bytes (incrementally when the
+// engine can) and its page count read; the parse runs after the lock is
+// released. A failed save is EngineFailure; a failed parse or a page count
+// that differs is not an error but the view's `problem`. `password` is the
+// one the document was opened with.
 [[nodiscard]] std::expected<ObjectLevelView, error::CoreError> object_level_view(
     const engine::EngineDocument& document,
     const std::optional<std::string>& password,

@@ -184,4 +184,24 @@ std::u16string utf16le_units(const std::uint8_t* bytes, std::size_t size) {
     return units;
 }
 
+std::string_view trim_unicode_white_space(std::string_view text) noexcept {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const Utf8Char c = decode_utf8_at(text, start);
+        if (!c.valid || !is_unicode_white_space(c.code_point)) {
+            break;
+        }
+        start += c.length;
+    }
+    std::size_t end = start;
+    for (std::size_t at = start; at < text.size();) {
+        const Utf8Char c = decode_utf8_at(text, at);
+        at += c.length;
+        if (!c.valid || !is_unicode_white_space(c.code_point)) {
+            end = at;
+        }
+    }
+    return text.substr(start, end - start);
+}
+
 } // namespace quorvane::core::support

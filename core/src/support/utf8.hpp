@@ -62,4 +62,17 @@ void append_utf16be(std::string& out, char32_t c);
 [[nodiscard]] std::u16string utf16be_units(std::string_view bytes);
 [[nodiscard]] std::u16string utf16le_units(const std::uint8_t* bytes, std::size_t size);
 
+// The characters of the Unicode White_Space property: tab to carriage
+// return, space, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028, U+2029,
+// U+202F, U+205F and U+3000.
+[[nodiscard]] constexpr bool is_unicode_white_space(char32_t c) noexcept {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// `text` without the White_Space characters at both ends (ill-formed bytes
+// are kept as they are: they are not white space).
+[[nodiscard]] std::string_view trim_unicode_white_space(std::string_view text) noexcept;
+
 } // namespace quorvane::core::support

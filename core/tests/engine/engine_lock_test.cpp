@@ -16,6 +16,27 @@ namespace {
 
 using Level = EngineLockGuard::Level;
 
+TEST(EngineLock, TryAcquireNestsOrFailsAtOnce) {
+    ASSERT_EQ(engine_lock_depth(), 0U);
+    {
+        auto first = try_acquire_engine_lock();
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(first->level(), Level::Outermost);
+        auto nested = try_acquire_engine_lock();
+        ASSERT_TRUE(nested.has_value());
+        EXPECT_EQ(nested->level(), Level::Nested);
+        EXPECT_EQ(engine_lock_depth(), 2U);
+        // Another thread is told at once that the lock is held.
+        bool other_got_it = true;
+        std::thread([&] { other_got_it = try_acquire_engine_lock().has_value(); }).join();
+        EXPECT_FALSE(other_got_it);
+    }
+    EXPECT_EQ(engine_lock_depth(), 0U);
+    bool got_it_after = false;
+    std::thread([&] { got_it_after = try_acquire_engine_lock().has_value(); }).join();
+    EXPECT_TRUE(got_it_after);
+}
+
 TEST(EngineLock, NestedAcquisitionOnlyCounts) {
     ASSERT_EQ(engine_lock_depth(), 0U);
     {

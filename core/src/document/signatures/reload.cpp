@@ -2,45 +2,19 @@
 
 #include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_lock.hpp"
-#include "core/src/engine/load_with_repairs.hpp"
 #include "core/src/forms/form_caches.hpp"
-#include "core/src/object_io/flat_page_tree.hpp"
 #include "core/src/object_io/object_error.hpp"
+#include "core/src/object_io/reload.hpp"
 
 #include <utility>
 
 namespace quorvane::core::document::signatures {
 
-namespace {
-
-bool is_encrypted(const engine::LoadedPdfiumDocument& document) {
-    return document.bindings().call<&engine::PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
-               document.handle()) != -1;
-}
-
-} // namespace
-
-std::expected<void, error::CoreError> reload_engine_document_checked(
-    OpenDocument& document,
-    std::vector<std::uint8_t> bytes,
-    std::uint64_t expected_pages,
-    bool incremental) {
+void install_engine_document(OpenDocument& document, engine::LoadedDocumentPtr loaded, bool incremental) {
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    auto loaded = engine::load_document_into_engine(
-        document.engine, std::move(bytes), document.password, object_io::engine_load_steps());
-    if (!loaded) {
-        return std::unexpected(std::move(loaded.error()));
-    }
-    const engine::LoadedPdfiumDocument& current = document.engine_document->document();
-    const int pages = (*loaded)->page_count();
-    if (is_encrypted(**loaded) != is_encrypted(current) || pages < 0 ||
-        static_cast<std::uint64_t>(pages) != expected_pages) {
-        return std::unexpected(error::core_error_damaged_structure(
-            "la réécriture modifierait la structure du document"));
-    }
-    document.permissions = read_document_permissions((*loaded)->bindings(), (*loaded)->handle());
+    document.permissions = read_document_permissions(loaded->bindings(), loaded->handle());
     document.engine_document->structural_changes.fetch_add(1, std::memory_order_acq_rel);
-    document.engine_document->replace_document(std::move(*loaded));
+    document.engine_document->replace_document(std::move(loaded));
     if (!incremental) {
         warn_signatures_lost_on_rewrite(document);
     }
@@ -49,6 +23,21 @@ std::expected<void, error::CoreError> reload_engine_document_checked(
     document.has_structure_tree = std::make_shared<OnceCell<bool>>();
     forms::invalidate_form_caches(document);
     install_change(document);
+    engine::release_engine_lock(std::move(lock));
+}
+
+std::expected<void, error::CoreError> reload_engine_document_checked(
+    OpenDocument& document,
+    std::vector<std::uint8_t> bytes,
+    std::uint64_t expected_pages,
+    bool incremental) {
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    auto loaded = object_io::load_replacement_document(
+        document, std::move(bytes), expected_pages, "la réécriture modifierait la structure du document");
+    if (!loaded) {
+        return std::unexpected(std::move(loaded.error()));
+    }
+    install_engine_document(document, std::move(*loaded), incremental);
     engine::release_engine_lock(std::move(lock));
     return {};
 }

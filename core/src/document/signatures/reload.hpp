@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/src/document/open_document.hpp"
+#include "core/src/engine/engine_document.hpp"
 #include "core/src/error/core_error.hpp"
 #include "core/src/pdf/document.hpp"
 
@@ -32,6 +33,11 @@ std::expected<void, error::CoreError> reload_engine_document_checked(
     std::vector<std::uint8_t> bytes,
     std::uint64_t expected_pages,
     bool incremental);
+
+// Puts an engine document loaded from new bytes of the document in place of
+// the current one, with the bookkeeping described above (the signatures
+// warning unless `incremental`). Takes the engine lock re-entrantly.
+void install_engine_document(OpenDocument& document, engine::LoadedDocumentPtr loaded, bool incremental);
 
 // The catalog's dictionary under `key`, for writing: the object a reference
 // names (which must be a dictionary: the object layer's type error

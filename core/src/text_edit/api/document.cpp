@@ -9,6 +9,7 @@
 #include "core/src/text_edit/api/editor_text.hpp"
 #include "core/src/text_edit/api/font_names.hpp"
 #include "core/src/text_edit/api/font_registry.hpp"
+#include "core/src/text_edit/api/paragraph_marks.hpp"
 #include "core/src/text_edit/api/range_style.hpp"
 #include "core/src/text_edit/content/font_loading.hpp"
 
@@ -21,7 +22,6 @@
 #include <map>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 namespace quorvane::core::text_edit::api {
 
@@ -31,8 +31,6 @@ namespace {
 struct EditingSlot {
     std::map<std::uint64_t, std::shared_ptr<const PageTextBlocks>> pages{};
     std::shared_ptr<const DocumentFontCatalogue> catalogue{};
-    // Per page index, the form XObjects its resources reach.
-    std::optional<std::vector<std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash>>> forms{};
 };
 
 std::optional<std::array<float, 4>>
@@ -91,62 +89,8 @@ page_geometry(const pdf::Document& document, const pdf::Dictionary& page) {
     return {layout::ViewPlacement{box, unit, quarter}, unit};
 }
 
-void collect_forms(
-    const pdf::Document& document,
-    const pdf::Dictionary* resources,
-    std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash>& out) {
-    if (resources == nullptr) {
-        return;
-    }
-    const pdf::Object* xobjects = resources->get("XObject");
-    const auto resolved =
-        xobjects != nullptr ? document.dereference(*xobjects) : std::unexpected(pdf::ObjectError{});
-    const pdf::Dictionary* dict = resolved ? pdf::dictionary_of(*resolved->object) : nullptr;
-    if (dict == nullptr) {
-        return;
-    }
-    for (const auto& [name, value] : *dict) {
-        const auto id = value.as_reference();
-        if (!id || out.contains(*id)) {
-            continue;
-        }
-        const auto target = document.get_object(*id);
-        const pdf::Dictionary* form = target ? pdf::dictionary_of(**target) : nullptr;
-        const pdf::Object* subtype = form != nullptr ? form->get("Subtype") : nullptr;
-        if (subtype == nullptr || subtype->as_name().value_or("") != "Form") {
-            continue;
-        }
-        out.insert(*id);
-        const pdf::Object* inner = form->get("Resources");
-        const auto inner_resolved =
-            inner != nullptr ? document.dereference(*inner) : std::unexpected(pdf::ObjectError{});
-        collect_forms(
-            document, inner_resolved ? pdf::dictionary_of(*inner_resolved->object) : nullptr, out);
-    }
-}
-
-const std::vector<std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash>>&
-forms_by_page(object_io::ObjectLevelView& view, EditingSlot& slot) {
-    if (!slot.forms) {
-        slot.forms.emplace();
-        for (const pdf::ObjectId id : view.page_ids) {
-            std::unordered_set<pdf::ObjectId, pdf::ObjectIdHash> forms;
-            if (const auto page = view.document.get_dictionary(id)) {
-                const pdf::Object* resources =
-                    reduce::get_inherited_page_attribute(view.document, **page, "Resources");
-                collect_forms(
-                    view.document,
-                    resources != nullptr ? pdf::dictionary_of(*resources) : nullptr,
-                    forms);
-            }
-            slot.forms->push_back(std::move(forms));
-        }
-    }
-    return *slot.forms;
-}
-
 std::expected<LoadedPageBlocks, error::CoreError>
-page_blocks_in_view(object_io::ObjectLevelView& view, std::uint64_t page) {
+page_blocks_in_view(const engine::OpenDocumentCore& document, object_io::ObjectLevelView& view, std::uint64_t page) {
     EditingSlot& slot = view.slots.get_or_insert<EditingSlot>();
     if (const auto found = slot.pages.find(page); found != slot.pages.end()) {
         return LoadedPageBlocks{found->second, view.generation};
@@ -167,15 +111,12 @@ page_blocks_in_view(object_io::ObjectLevelView& view, std::uint64_t page) {
             page_dict.error().message())));
     }
     const auto [placement, user_unit] = page_geometry(view.document, **page_dict);
-    const auto& forms = forms_by_page(view, slot);
-    const layout::ReachableFromOtherPage reachable = [&](pdf::ObjectId form, pdf::ObjectId from) {
-        for (std::size_t p = 0; p < forms.size(); ++p) {
-            if (view.page_ids[p] != from && forms[p].contains(form)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    // The document layer answers from its reference index; without it every
+    // form counts as shared, which keeps its text from being edited in place.
+    const layout::ReachableFromOtherPage reachable =
+        document.services != nullptr && document.services->form_reachability != nullptr
+            ? document.services->form_reachability(view)
+            : [](pdf::ObjectId, pdf::ObjectId) { return true; };
     auto built = build_page_text_layout(
         view.document,
         content::view_font_cache(view),
@@ -216,6 +157,19 @@ std::string unicode_lower(const std::string& text) {
 
 } // namespace
 
+void forget_view_caches(object_io::ObjectLevelView& view) {
+    view.slots.clear();
+}
+
+void drop_cached_object_view(const engine::OpenDocumentCore& document) {
+    std::optional<object_io::ObjectLevelView> dropped;
+    {
+        auto slot = document.object_cache->lock();
+        dropped = std::move(*slot);
+        slot->reset();
+    }
+}
+
 error::CoreError empty_block_error() {
     return error::CoreError{error::TextNotEditable{"bloc vide"}};
 }
@@ -228,7 +182,7 @@ load_page_text_blocks(const engine::OpenDocumentCore& document, std::uint64_t pa
     }
     return flatten(
         object_io::with_object_level_view(document, [&](object_io::ObjectLevelView& view) {
-            return page_blocks_in_view(view, page);
+            return page_blocks_in_view(document, view, page);
         }));
 }
 
@@ -287,12 +241,6 @@ document_font_catalogue(const engine::OpenDocumentCore& document) {
 }
 
 namespace {
-
-bool plain_paragraph(const layout::ParagraphFormat& p) {
-    return !p.label_style && !p.first_line_indent && p.line_spacing_kind == 0 &&
-           p.space_before == 0 && p.space_after == 0 && p.left_indent == 0 && p.right_indent == 0 &&
-           p.list_kind == 2;
-}
 
 // A lone single line of a free, left-aligned block grows to the free space on
 // its right: up to 6 units before the next block on its line, or 18 units

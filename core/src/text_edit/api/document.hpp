@@ -7,6 +7,7 @@
 
 #include "core/src/engine/open_document_core.hpp"
 #include "core/src/error/core_error.hpp"
+#include "core/src/object_io/view.hpp"
 #include "core/src/text_edit/api/editor_records.hpp"
 #include "core/src/text_edit/api/font_choice.hpp"
 
@@ -58,6 +59,15 @@ open_page_text_editing(const engine::OpenDocumentCore& document, const TextBlock
 // The document's own usable fonts (at most 400), sorted by family key.
 [[nodiscard]] std::shared_ptr<const DocumentFontCatalogue>
 document_font_catalogue(const engine::OpenDocumentCore& document);
+
+// After the view's objects changed under it (a commit written or rolled
+// back): drops everything derived from them and kept in the view (the pages'
+// blocks, reference counts, fonts, the catalogue), built again on demand.
+void forget_view_caches(object_io::ObjectLevelView& view);
+
+// Empties the document's view slot, releasing the view and any pending
+// commit kept in it: the next edit reads the document as it then is.
+void drop_cached_object_view(const engine::OpenDocumentCore& document);
 
 // An editor on `content`, with fallback faces and label styles resolved, and
 // a lone single-line block widened to the free space on its right.

@@ -2,6 +2,7 @@
 
 #include "core/src/text_edit/fonts/text_mapping.hpp"
 #include "core/src/text_edit/writer/emit/bidi_lines.hpp"
+#include "core/src/text_edit/writer/font_resources.hpp"
 #include "core/src/text_edit/writer/opacity.hpp"
 #include "core/src/text_edit/writer/resources.hpp"
 
@@ -74,31 +75,6 @@ bool line_unchanged(
     return std::hypot(line.page_origin[0] - origin[0], line.page_origin[1] - origin[1]) <= tolerance;
 }
 
-bool content_equals_snapshot(const layout::LayoutModel& a, const layout::LayoutModel& b) {
-    if (a.glyphs.size() != b.glyphs.size() || a.paragraphs.size() != b.paragraphs.size()) {
-        return false;
-    }
-    for (std::size_t p = 0; p < a.paragraphs.size(); ++p) {
-        const auto& x = a.paragraphs[p];
-        const auto& y = b.paragraphs[p];
-        if (x.label_style != y.label_style || x.first_line_indent != y.first_line_indent ||
-            x.line_spacing_kind != y.line_spacing_kind || x.line_spacing != y.line_spacing ||
-            x.space_before != y.space_before || x.space_after != y.space_after || x.left_indent != y.left_indent ||
-            x.right_indent != y.right_indent || x.list_kind != y.list_kind || x.list_level != y.list_level) {
-            return false;
-        }
-    }
-    for (std::size_t g = 0; g < a.glyphs.size(); ++g) {
-        const auto& x = a.glyphs[g];
-        const auto& y = b.glyphs[g];
-        if (x.code_point != y.code_point || x.style >= a.styles.size() || y.style >= b.styles.size() ||
-            !layout::text_styles_equal(a.styles[x.style], b.styles[y.style])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Lines may be kept only when the styles still fit the old lines.
 bool lines_may_be_kept(const BlockWriteRequest& request) {
     if (request.paragraph_marks) {
@@ -129,9 +105,6 @@ bool lines_may_be_kept(const BlockWriteRequest& request) {
     return true;
 }
 
-bool trimmed_not_empty(const std::string& text) {
-    return !text.empty() && !fonts::is_white_space_text(text);
-}
 
 // The run after whose text object the new lines go, and the
 // inverse of its transformation.
@@ -214,21 +187,10 @@ std::expected<void, error::CoreError> write_new_lines(
     bool block_mark) {
     const content::ShownText& run = request.runs[anchor.run];
     const ContentSource& target = run.end_location->origin;
-    std::vector<std::uint64_t> used;
-    for (const std::size_t index : lines) {
-        const layout::ComposedLine& line = request.lines->lines[index];
-        for (const layout::ComposedRun& segment : line.runs) {
-            used.push_back(segment.style);
-        }
-        for (const auto& extra : {line.label, line.hyphen}) {
-            if (extra) {
-                used.push_back(extra->style);
-            }
-        }
-    }
-    std::ranges::sort(used);
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    auto slots = bind_document_font_slots(document, journal, request.page, target, request.content->styles, used);
+    const auto* form = std::get_if<content::FormOrigin>(&target);
+    const InsertionPoint point{request.page, form != nullptr ? std::optional(form->id) : std::nullopt};
+    auto slots = ensure_font_resources(
+        document, journal, point, request.content->styles, request.fonts, line_text_uses(*request.lines, lines));
     if (!slots) {
         return std::unexpected(slots.error());
     }
@@ -267,6 +229,37 @@ std::expected<void, error::CoreError> write_new_lines(
 }
 
 } // namespace
+
+bool content_equals_snapshot(const layout::LayoutModel& a, const layout::LayoutModel& b) {
+    if (a.glyphs.size() != b.glyphs.size() || a.paragraphs.size() != b.paragraphs.size()) {
+        return false;
+    }
+    for (std::size_t p = 0; p < a.paragraphs.size(); ++p) {
+        const auto& x = a.paragraphs[p];
+        const auto& y = b.paragraphs[p];
+        if (x.label_style != y.label_style || x.first_line_indent != y.first_line_indent ||
+            x.line_spacing_kind != y.line_spacing_kind || x.line_spacing != y.line_spacing ||
+            x.space_before != y.space_before || x.space_after != y.space_after || x.left_indent != y.left_indent ||
+            x.right_indent != y.right_indent || x.list_kind != y.list_kind || x.list_level != y.list_level) {
+            return false;
+        }
+    }
+    for (std::size_t g = 0; g < a.glyphs.size(); ++g) {
+        const auto& x = a.glyphs[g];
+        const auto& y = b.glyphs[g];
+        if (x.code_point != y.code_point || x.style >= a.styles.size() || y.style >= b.styles.size() ||
+            !layout::text_styles_equal(a.styles[x.style], b.styles[y.style])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool line_shows_text(const layout::ComposedLine& line) {
+    const auto shows = [](const std::string& text) { return !text.empty() && !fonts::is_white_space_text(text); };
+    return std::ranges::any_of(line.runs, [&](const layout::ComposedRun& r) { return shows(r.text); }) ||
+           (line.label && shows(line.label->text));
+}
 
 float effective_style_height(const layout::TextStyle& style) {
     const auto& m = style.matrix;
@@ -344,69 +337,6 @@ std::expected<void, error::CoreError> delete_located_operator(
     return {};
 }
 
-std::expected<std::vector<emit::FontSlot>, error::CoreError> bind_document_font_slots(
-    pdf::Document& document,
-    ObjectEditJournal& journal,
-    pdf::ObjectId page,
-    const ContentSource& target,
-    const layout::StyleTable& styles,
-    std::span<const std::uint64_t> used) {
-    std::vector<emit::FontSlot> slots(styles.size());
-    if (used.empty()) {
-        return slots;
-    }
-    auto location = ensure_resource_category(document, journal, page, target, "Font");
-    if (!location) {
-        return std::unexpected(location.error());
-    }
-    std::vector<ResourceEntry> entries = list_resource_entries(document, *location);
-    auto refers_to = [](const ResourceEntry& entry, pdf::ObjectId id) {
-        auto reference = entry.value.as_reference();
-        return reference && *reference == id;
-    };
-    for (const std::uint64_t s : used) {
-        if (s >= styles.size()) {
-            continue;
-        }
-        const layout::TextStyle& style = styles[s];
-        if (style.substitute_font) {
-            return std::unexpected(block_refusal("police de substitution non incorporée"));
-        }
-        std::optional<std::string> name;
-        if (style.font_ref) {
-            const pdf::ObjectId id = *style.font_ref;
-            auto same = std::ranges::find_if(
-                entries, [&](const ResourceEntry& e) { return e.name == style.font_name && refers_to(e, id); });
-            if (same == entries.end()) {
-                same = std::ranges::find_if(entries, [&](const ResourceEntry& e) { return refers_to(e, id); });
-            }
-            if (same != entries.end()) {
-                name = same->name;
-            } else {
-                const bool taken = style.font_name.empty() ||
-                                   std::ranges::any_of(entries, [&](const ResourceEntry& e) {
-                                       return e.name == style.font_name;
-                                   });
-                name = taken ? fresh_resource_name(entries) : style.font_name;
-                if (auto added = add_resource_entry(document, journal, *location, *name, id); !added) {
-                    return std::unexpected(added.error());
-                }
-                entries.push_back(ResourceEntry{*name, pdf::Object{id}});
-            }
-        } else {
-            const bool present = std::ranges::any_of(
-                entries, [&](const ResourceEntry& e) { return e.name == style.font_name; });
-            if (!present) {
-                return std::unexpected(
-                    block_refusal("police définie directement dans un autre flux que le point d'insertion"));
-            }
-            name = style.font_name;
-        }
-        slots[s] = emit::FontSlot{.resource_name = name, .font = style.font, .document_font = true};
-    }
-    return slots;
-}
-
 std::expected<BlockWriteResult, error::CoreError> write_text_block_content(
     pdf::Document& document, ObjectEditJournal& journal, const BlockWriteRequest& request, PageContentEdits& edits) {
     BlockWriteResult result;
@@ -435,10 +365,7 @@ std::expected<BlockWriteResult, error::CoreError> write_text_block_content(
             continue;
         }
         lines.push_back(entry.line);
-        const layout::ComposedLine& line = request.lines->lines[entry.line];
-        visible = visible || std::ranges::any_of(line.runs, [](const layout::ComposedRun& r) {
-                      return trimmed_not_empty(r.text);
-                  }) || (line.label && trimmed_not_empty(line.label->text));
+        visible = visible || line_shows_text(request.lines->lines[entry.line]);
     }
     std::vector<const AttachedOperator*> deleted;
     for (const AttachedOperator& op : request.attached) {

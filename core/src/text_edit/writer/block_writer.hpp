@@ -17,6 +17,7 @@
 #include "core/src/text_edit/writer/content_edits.hpp"
 #include "core/src/text_edit/writer/contents.hpp"
 #include "core/src/text_edit/writer/emit/emit.hpp"
+#include "core/src/text_edit/writer/font_resources.hpp"
 #include "core/src/text_edit/writer/journal.hpp"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ struct BlockWriteRequest {
     const layout::LayoutModel* content = nullptr;
     const layout::ComposedBlock* lines = nullptr;
     const ReferenceCounts* counts = nullptr;
+    // One per style (block_font_table); a style without one is a document font.
+    std::span<const StyleFontRequest> fonts{};
     bool placement_changed = false;
     bool text_unchanged = false;
 };
@@ -63,6 +66,13 @@ struct BlockWriteResult {
 
 [[nodiscard]] std::expected<BlockWriteResult, error::CoreError> write_text_block_content(
     pdf::Document& document, ObjectEditJournal& journal, const BlockWriteRequest& request, PageContentEdits& edits);
+
+// The same glyph count, paragraph settings, and glyph by glyph the same
+// character in equal styles.
+[[nodiscard]] bool content_equals_snapshot(const layout::LayoutModel& a, const layout::LayoutModel& b);
+
+// Whether a segment or the list label of the line shows more than white space.
+[[nodiscard]] bool line_shows_text(const layout::ComposedLine& line);
 
 // Replaces the operator's byte range with nothing.
 [[nodiscard]] std::expected<void, error::CoreError> delete_located_operator(
@@ -82,18 +92,5 @@ block_properties_text(const BlockMarkProperties& marks, const content::Matrix& i
 // The height a style's text takes: |size × det / n| of its matrix, at least
 // 0.1; |size| for a degenerate matrix.
 [[nodiscard]] float effective_style_height(const layout::TextStyle& style);
-
-// Binds the font of every used style to a /Font entry of the target's
-// resources (the document's own fonts: an existing entry for the same object,
-// or a new one). Reduced: a style asking for a substitute face is refused
-// ("police de substitution non incorporée"): embedding a subset of an
-// installed or built-in face is not done here.
-[[nodiscard]] std::expected<std::vector<emit::FontSlot>, error::CoreError> bind_document_font_slots(
-    pdf::Document& document,
-    ObjectEditJournal& journal,
-    pdf::ObjectId page,
-    const ContentSource& target,
-    const layout::StyleTable& styles,
-    std::span<const std::uint64_t> used);
 
 } // namespace quorvane::core::text_edit::writer

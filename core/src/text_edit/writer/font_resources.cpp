@@ -2,6 +2,7 @@
 
 #include "core/src/reduce/page_attributes.hpp"
 #include "core/src/support/utf8.hpp"
+#include "core/src/text_edit/api/font_registry.hpp"
 #include "core/src/text_edit/writer/subset_font.hpp"
 
 #include <fmt/format.h>
@@ -302,6 +303,36 @@ std::expected<std::vector<emit::FontSlot>, error::CoreError> ensure_font_resourc
         }
     }
     return slots;
+}
+
+std::vector<StyleFontRequest> block_font_table(const layout::StyleTable& styles) {
+    std::vector<StyleFontRequest> table(styles.size());
+    for (std::size_t s = 0; s < styles.size(); ++s) {
+        if (const auto face = api::find_registered_font(styles[s].font)) {
+            table[s] = StyleFontRequest{true, face->key()};
+        }
+    }
+    return table;
+}
+
+std::vector<StyleTextUse>
+line_text_uses(const layout::ComposedBlock& lines, std::span<const std::size_t> line_indices) {
+    std::vector<StyleTextUse> uses;
+    for (const std::size_t index : line_indices) {
+        if (index >= lines.lines.size()) {
+            continue;
+        }
+        const layout::ComposedLine& line = lines.lines[index];
+        for (const layout::ComposedRun& run : line.runs) {
+            uses.push_back(StyleTextUse{run.style, run.text});
+        }
+        for (const auto* extra : {&line.label, &line.hyphen}) {
+            if (*extra) {
+                uses.push_back(StyleTextUse{(*extra)->style, (*extra)->text});
+            }
+        }
+    }
+    return uses;
 }
 
 } // namespace quorvane::core::text_edit::writer

@@ -11,6 +11,7 @@
 #include "core/src/pdf/object.hpp"
 #include "core/src/pdf/object_id.hpp"
 #include "core/src/text_edit/api/substitute_font_face.hpp"
+#include "core/src/text_edit/layout/compose.hpp"
 #include "core/src/text_edit/layout/layout_model.hpp"
 #include "core/src/text_edit/writer/emit/emit.hpp"
 #include "core/src/text_edit/writer/journal.hpp"
@@ -83,5 +84,15 @@ struct StyleTextUse {
     std::span<const layout::TextStyle> styles,
     std::span<const StyleFontRequest> requests,
     std::span<const StyleTextUse> uses);
+
+// One request per style: a style whose font is a registered substitute face
+// (a built-in or installed face the editor chose) asks for that face to be
+// embedded; the others are the document's own fonts.
+[[nodiscard]] std::vector<StyleFontRequest> block_font_table(const layout::StyleTable& styles);
+
+// The text each segment, list label and closing segment of the given lines
+// shows, in writing order (indices outside the lines are skipped).
+[[nodiscard]] std::vector<StyleTextUse>
+line_text_uses(const layout::ComposedBlock& lines, std::span<const std::size_t> line_indices);
 
 } // namespace quorvane::core::text_edit::writer

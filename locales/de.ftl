@@ -409,6 +409,16 @@ error-undo = Rückgängig nicht möglich
 error-redo = Wiederholen nicht möglich
 error-details = Details
 reason-restricted-assemble = Das Dokument verbietet, seine Seiten zu ändern oder zusammenzustellen.
+action-crop = Seiten zuschneiden
+action-reset-crop = Zuschnitt entfernen
+action-insert-pages = Seiten einfügen
+error-crop = Zuschneiden nicht möglich
+error-reset-crop = Zuschnitt kann nicht entfernt werden
+crop-unchanged = Die Seiten haben diesen Zuschnitt bereits: nichts wurde geändert.
+toast-cropped = { $count } Seiten zugeschnitten
+toast-crop-reset = Zuschnitt von { $count } Seiten entfernt
+toast-undo = Rückgängig
+reason-restricted-modify = Das Dokument verbietet, seinen Inhalt zu ändern.
 recovery-failed = Die Wiederherstellungskopie konnte nicht geschrieben werden ({ $reason }): Bei einem abrupten Ende gingen ungespeicherte Änderungen verloren. Speichern Sie das Dokument.
 
 ## Speichern, schließen und beenden

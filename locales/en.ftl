@@ -410,6 +410,16 @@ error-undo = Could not undo
 error-redo = Could not redo
 error-details = Details
 reason-restricted-assemble = The document forbids changing or assembling its pages.
+action-crop = Crop pages
+action-reset-crop = Remove crop
+action-insert-pages = Insert pages
+error-crop = Cannot crop
+error-reset-crop = Cannot remove the crop
+crop-unchanged = The pages already have this crop: nothing changed.
+toast-cropped = { $count } pages cropped
+toast-crop-reset = Crop removed from { $count } pages
+toast-undo = Undo
+reason-restricted-modify = The document forbids changing its content.
 recovery-failed = The recovery copy could not be written ({ $reason }): if the program stopped abruptly, unsaved changes would be lost. Save the document.
 
 ## Save, close and quit

@@ -409,6 +409,16 @@ error-undo = No se pudo deshacer
 error-redo = No se pudo rehacer
 error-details = Detalles
 reason-restricted-assemble = El documento prohíbe modificar o ensamblar sus páginas.
+action-crop = Recortar páginas
+action-reset-crop = Quitar el recorte
+action-insert-pages = Insertar páginas
+error-crop = No se puede recortar
+error-reset-crop = No se puede quitar el recorte
+crop-unchanged = Las páginas ya tienen este recorte: no ha cambiado nada.
+toast-cropped = { $count } páginas recortadas
+toast-crop-reset = Recorte quitado de { $count } páginas
+toast-undo = Deshacer
+reason-restricted-modify = El documento prohíbe modificar su contenido.
 recovery-failed = No se pudo escribir la copia de recuperación ({ $reason }): si el programa se detuviera bruscamente, se perderían los cambios sin guardar. Guarde el documento.
 
 ## Guardar, cerrar y salir

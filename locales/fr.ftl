@@ -410,6 +410,16 @@ error-undo = Annulation impossible
 error-redo = Rétablissement impossible
 error-details = Détails
 reason-restricted-assemble = Le document interdit de modifier ou d’assembler ses pages.
+action-crop = Rognage des pages
+action-reset-crop = Retrait du rognage
+action-insert-pages = Insertion de pages
+error-crop = Rognage impossible
+error-reset-crop = Retrait du rognage impossible
+crop-unchanged = Les pages ont déjà ce cadrage : rien n’a changé.
+toast-cropped = { $count } pages rognées
+toast-crop-reset = Rognage retiré de { $count } pages
+toast-undo = Annuler
+reason-restricted-modify = Le document interdit de modifier son contenu.
 recovery-failed = La copie de secours n'a pas pu être écrite ({ $reason }) : en cas d'arrêt brutal, les modifications non enregistrées seraient perdues. Enregistrez le document.
 
 ## Enregistrer, fermer et quitter

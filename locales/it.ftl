@@ -409,6 +409,16 @@ error-undo = Annullamento non riuscito
 error-redo = Ripristino non riuscito
 error-details = Dettagli
 reason-restricted-assemble = Il documento vieta di modificare o assemblare le sue pagine.
+action-crop = Ritaglia pagine
+action-reset-crop = Rimuovi ritaglio
+action-insert-pages = Inserisci pagine
+error-crop = Impossibile ritagliare
+error-reset-crop = Impossibile rimuovere il ritaglio
+crop-unchanged = Le pagine hanno già questo ritaglio: non è cambiato nulla.
+toast-cropped = { $count } pagine ritagliate
+toast-crop-reset = Ritaglio rimosso da { $count } pagine
+toast-undo = Annulla
+reason-restricted-modify = Il documento vieta di modificarne il contenuto.
 recovery-failed = Non è stato possibile scrivere la copia di recupero ({ $reason }): in caso di arresto improvviso le modifiche non salvate andrebbero perse. Salva il documento.
 
 ## Salvare, chiudere e uscire

@@ -119,6 +119,8 @@ struct DocumentAreaBand {
     bool shown = false;
     float left = 0.0f;
     float right = 0.0f;
+};
+
 // What start-up leaves for the first frame about the graphics back-end: the
 // program was relaunched after a lost device, or it fell back to another
 // back-end after the ones listed failed.
@@ -134,6 +136,14 @@ struct GraphicsStartupNotice {
 struct GraphicsRestartRequest {
     std::optional<std::vector<graphics::GraphicsBackend>> order{};
     std::chrono::steady_clock::time_point since{};
+};
+
+// Pages dragged out of a tab's organiser, waiting to be dropped on another
+// tab: a picture of the first of them, their indices and the source tab.
+struct PageTransfer {
+    std::optional<ui::TextureHandle> thumbnail{};
+    std::vector<std::uint64_t> pages{};
+    std::uint64_t source_tab_id = 0;
 };
 
 struct App {
@@ -199,6 +209,8 @@ struct App {
     std::vector<jobs::JobThread> app_jobs{};
     // The toast queue, run by the toast stack at the end of every pass.
     Toasts toasts{};
+    // At most one page drag carried between tabs.
+    std::optional<PageTransfer> pending_page_transfer{};
     bool restored = false;
     // Recovery copies: frozen once the copies to keep were written at a
     // close requested by the system; the warning of a failed copy is shown

@@ -24,6 +24,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/view_rotation.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/ui/context.hpp"
@@ -101,9 +102,11 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);
     run_graphics_step(app, ctx);
+    apply_page_insertion_result(app);
     tabs::run_tab_upkeep(app, ctx);
     process_file_panel_results(app, ctx);
-    // downloads; signature, form and script results; page tone
+    // downloads; signature, form and script results
+    apply_page_tone(app);
     // tool finder keys and pick
     const FrameSample sample = sample_frame(app);
     update_window_state(app, ctx);

@@ -1,12 +1,16 @@
 #include "app/src/app/page_changes.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/toast_actions.hpp"
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/history/deferred_actions.hpp"
+#include "app/src/jobs/page_transfer_job.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/document/edit_snapshot.hpp"
+#include "core/src/document/page_caches/page_boxes.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/merge/page_copies.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -19,11 +23,20 @@ namespace {
 using Operation =
     std::function<std::expected<void, core::error::CoreError>(core::document::OpenDocument&)>;
 
+namespace page_caches = core::document::page_caches;
+
 struct PageChange {
     std::string_view label;    // the history label
     std::string_view error_id; // the title of its error toast
     std::vector<std::uint64_t> pages{};
     Operation operation{};
+    // What the change does to the pages when it stands.
+    document_actions::ChangedPages changed = document_actions::WholeDocument{};
+    // Crops change what is shown of a page: they need the right to modify;
+    // the other changes may also be made with the right to assemble.
+    bool needs_modify = false;
+    // Runs once the permission is known, before anything else; false stops.
+    std::function<bool(App&)> precheck{};
 };
 
 enum class ChangeOutcome {
@@ -81,6 +94,7 @@ ChangeOutcome apply_change(App& app, PageChange& change, core::document::EditSna
     core::document::OpenDocument& document = *tab.document;
     const bool was_modified = document.modified;
     const std::uint64_t counter_before = document.edit_counter;
+    const std::uint64_t count_before = snapshot.page_count;
     document.modified = false;
     auto result = change.operation(document);
     const bool wrote = document.modified || document.edit_counter != counter_before;
@@ -108,7 +122,10 @@ ChangeOutcome apply_change(App& app, PageChange& change, core::document::EditSna
                 .page_markers = page_markers(change.pages, count),
             });
     }
-    document_actions::refresh_tab_document_info(app);
+    document_actions::refresh_tab_document_info(
+        app,
+        outcome == ChangeOutcome::Changed ? change.changed : document_actions::NothingChanged{},
+        count_before);
     if (!result) {
         report_change_error(app, change.error_id, result.error());
     }
@@ -122,10 +139,15 @@ ChangeOutcome run_guarded(App& app, PageChange change, const std::function<void(
         return ChangeOutcome::Stopped;
     }
     const auto& permissions = tab.document->permissions;
+    if (change.needs_modify && !permissions.modify) {
+        toast_unavailable_reason(app, "reason-restricted-modify");
+        return ChangeOutcome::Stopped;
+    }
     if (!permissions.modify && !permissions.assemble) {
-        push_toast(
-            app.toasts,
-            Toast{.text = std::string(i18n::tr("reason-restricted-assemble")), .kind = ToastKind::Info});
+        toast_unavailable_reason(app, "reason-restricted-assemble");
+        return ChangeOutcome::Stopped;
+    }
+    if (change.precheck && !change.precheck(app)) {
         return ChangeOutcome::Stopped;
     }
     if (change_waiting(tab) || history::active_document_busy(app) ||
@@ -173,7 +195,8 @@ void edit_job_rotation(App& app, std::vector<std::uint64_t> pages, std::uint8_t 
                 }
             }
             return {};
-        }};
+        },
+        .changed = document_actions::ChangedInPlace{pages}};
     run_guarded(app, std::move(change), again);
 }
 
@@ -211,7 +234,8 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
         .pages = pages,
         .operation = [pages, placed](core::document::OpenDocument& document) {
             return core::document::page_caches::move_pages(document, pages, placed);
-        }};
+        },
+        .changed = document_actions::Moved{pages, placed}};
     run_guarded(app, std::move(change), again);
     select_moved();
 }
@@ -226,7 +250,8 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
         .pages = {index},
         .operation = [index, width, height](core::document::OpenDocument& document) {
             return core::document::page_caches::insert_blank_page(document, index, width, height);
-        }};
+        },
+        .changed = document_actions::Inserted{index, 1}};
     if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed) {
         return;
     }
@@ -237,6 +262,196 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
         tab.anchor_page = index;
         tab.scroll_request = index;
     }
+}
+
+namespace {
+
+// Whether every entry asks for the box its page shows already; a page whose
+// boxes cannot be read counts as changed.
+bool crop_unchanged(const core::document::OpenDocument& document, const std::vector<CropEntry>& entries) {
+    return std::all_of(entries.begin(), entries.end(), [&](const CropEntry& entry) {
+        auto crop = page_caches::page_crop_box(document, entry.page);
+        if (!crop) {
+            return false;
+        }
+        std::optional<page_caches::PageBox> shown = *crop;
+        if (!shown) {
+            auto whole = page_caches::page_box(document, entry.page);
+            if (!whole) {
+                return false;
+            }
+            shown = *whole;
+        }
+        return page_caches::boxes_match(*shown, entry.box, page_caches::crop_tolerance);
+    });
+}
+
+std::vector<std::uint64_t> pages_of(const std::vector<CropEntry>& entries) {
+    std::vector<std::uint64_t> pages;
+    pages.reserve(entries.size());
+    for (const CropEntry& entry : entries) {
+        pages.push_back(entry.page);
+    }
+    return pages;
+}
+
+// The success toast of a change made on several pages, with its undo button.
+void counted_success(App& app, std::string_view id, std::size_t count) {
+    Toast toast{
+        .text = i18n::tr_args(id, {{"count", static_cast<double>(count)}}), .kind = ToastKind::Success};
+    push_toast(app.toasts, toast_with_undo_button(app, std::move(toast)));
+}
+
+} // namespace
+
+void edit_job_crop(App& app, std::vector<CropEntry> entries) {
+    if (entries.empty()) {
+        return;
+    }
+    const auto again = [entries](App& later) { edit_job_crop(later, entries); };
+    const std::vector<std::uint64_t> pages = pages_of(entries);
+    PageChange change{
+        .label = "action-crop",
+        .error_id = "error-crop",
+        .pages = pages,
+        .operation = [entries](core::document::OpenDocument& document)
+            -> std::expected<void, core::error::CoreError> {
+            for (const CropEntry& entry : entries) {
+                if (auto cropped = page_caches::crop_page(document, entry.page, entry.box); !cropped) {
+                    return cropped;
+                }
+            }
+            return {};
+        },
+        .changed = document_actions::ChangedInPlace{pages},
+        .needs_modify = true,
+        .precheck = [entries](App& now) {
+            if (!crop_unchanged(*now.active_tab->document, entries)) {
+                return true;
+            }
+            push_toast(now.toasts, Toast{.text = std::string(i18n::tr("crop-unchanged")), .kind = ToastKind::Info});
+            return false;
+        }};
+    if (run_guarded(app, std::move(change), again) == ChangeOutcome::Changed && entries.size() >= 2) {
+        counted_success(app, "toast-cropped", entries.size());
+    }
+}
+
+void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages) {
+    if (pages.empty()) {
+        return;
+    }
+    const auto again = [pages](App& later) { edit_job_reset_crop(later, pages); };
+    PageChange change{
+        .label = "action-reset-crop",
+        .error_id = "error-reset-crop",
+        .pages = pages,
+        .operation = [pages](core::document::OpenDocument& document)
+            -> std::expected<void, core::error::CoreError> {
+            for (const std::uint64_t page : pages) {
+                if (auto reset = page_caches::reset_page_crop(document, page); !reset) {
+                    return reset;
+                }
+            }
+            return {};
+        },
+        .changed = document_actions::ChangedInPlace{pages},
+        .needs_modify = true};
+    if (run_guarded(app, std::move(change), again) == ChangeOutcome::Changed && pages.size() >= 2) {
+        counted_success(app, "toast-crop-reset", pages.size());
+    }
+}
+
+namespace {
+
+// The copies of carried pages go in at `index` as one change.
+void insert_copied_pages(App& app, std::string label, std::uint64_t index, core::merge::ExtractedPages copies) {
+    const auto again = [label, index, copies](App& later) { insert_copied_pages(later, label, index, copies); };
+    const std::uint64_t count = copies.page_count;
+    std::vector<std::uint64_t> pages;
+    for (std::uint64_t k = 0; k < count; ++k) {
+        pages.push_back(index + k);
+    }
+    PageChange change{
+        .label = label,
+        .error_id = "error-insert",
+        .pages = pages,
+        .operation = [index, copies = std::move(copies)](core::document::OpenDocument& document) {
+            return core::merge::insert_document_pages(document, copies, index);
+        },
+        .changed = document_actions::Inserted{index, count}};
+    if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed) {
+        return;
+    }
+    tabs::Tab& tab = *app.active_tab;
+    tab.page_selection = pages;
+    tab.current_page = index;
+    tab.anchor_page = index;
+    tab.scroll_request = index;
+}
+
+// The resting tab with this id, or null.
+tabs::Tab* resting_tab(App& app, std::uint64_t id) {
+    for (auto& slot : app.tabs) {
+        if (slot && slot->id == id) {
+            return slot.get();
+        }
+    }
+    return nullptr;
+}
+
+void abandon_insertion(App& app, tabs::Tab& tab) {
+    if (tab.page_insertion_job) {
+        tab.page_insertion_job->stop->store(true);
+        app.abandoned_jobs.adopt(std::move(tab.page_insertion_job->thread));
+        tab.page_insertion_job.reset();
+    }
+}
+
+} // namespace
+
+void insert_pages_from_tab_job(App& app, std::uint64_t index) {
+    std::optional<PageTransfer> transfer = std::exchange(app.pending_page_transfer, std::nullopt);
+    if (!transfer) {
+        return;
+    }
+    tabs::Tab& tab = *app.active_tab;
+    if (transfer->source_tab_id == tab.id || !tab.document || tab.save_job) {
+        return;
+    }
+    if (!tab.document->permissions.modify && !tab.document->permissions.assemble) {
+        toast_unavailable_reason(app, "reason-restricted-assemble");
+        return;
+    }
+    const tabs::Tab* source = resting_tab(app, transfer->source_tab_id);
+    if (source == nullptr || !source->document) {
+        return;
+    }
+    abandon_insertion(app, tab);
+    tab.page_insertion_job = jobs::spawn_page_transfer_job(
+        source->document, std::move(transfer->pages), "action-insert-pages", index, app.repaint_handle);
+}
+
+void apply_page_insertion_result(App& app) {
+    tabs::Tab& tab = *app.active_tab;
+    if (!tab.page_insertion_job) {
+        return;
+    }
+    std::optional<jobs::PageCopies> copies = tab.page_insertion_job->reply.try_recv();
+    if (!copies) {
+        if (!tab.page_insertion_job->reply.is_closed()) {
+            return; // still working
+        }
+        copies = std::unexpected(core::error::CoreError{core::error::Interrupted{"panique pendant le transfert"}});
+    }
+    std::string label = std::move(tab.page_insertion_job->label);
+    const std::uint64_t index = tab.page_insertion_job->index;
+    abandon_insertion(app, tab); // done: its thread is joined by the reaper
+    if (!*copies) {
+        report_change_error(app, "error-insert", copies->error());
+        return;
+    }
+    insert_copied_pages(app, std::move(label), index, std::move(**copies));
 }
 
 void install_prepared_document(

@@ -1,5 +1,6 @@
 // Page changes of the active document made on the interface thread: setting
-// the rotation of pages, moving pages and inserting a blank page. Each runs
+// the rotation of pages, moving pages, inserting a blank page, cropping pages
+// and removing their crop. Each runs
 // the same guarded procedure: the document must allow the change, a change
 // asked while background work holds the document waits in the tab's queue
 // and runs later as if asked then, the state from before the change becomes
@@ -8,6 +9,7 @@
 #pragma once
 
 #include "core/src/document/edit_snapshot.hpp"
+#include "core/src/document/page_caches/page_boxes.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -27,6 +29,38 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
 
 // Inserts an empty page of `width` × `height` points at `index`.
 void edit_job_insert_blank(App& app, std::uint64_t index, float width, float height);
+
+// One page to crop and the box to keep, in points on the page as displayed
+// (its rotation applied, from the top-left corner of the whole page box).
+struct CropEntry {
+    std::uint64_t page = 0;
+    core::document::page_caches::PageBox box{};
+};
+
+// Crops each listed page to its box; needs the right to modify the document.
+// When every box is the one its page shows already (within 0.01 point),
+// nothing is changed and the user is told so. Cropping two pages or more
+// ends with a success toast that can undo the crop.
+void edit_job_crop(App& app, std::vector<CropEntry> entries);
+
+// Gives the listed pages their whole page box back; pages not cropped are
+// left alone. Two pages or more end with a success toast that can undo it.
+void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages);
+
+// Drops the pages of the App's pending page transfer into the active
+// document at `index`: their copies are made by the job
+// "transfert-de-pages" and inserted when they arrive
+// (apply_page_insertion_result). Nothing happens without a transfer, when
+// the pages come from the active tab itself, or when the active tab has no
+// document or is being saved. A document that forbids page changes says so
+// instead.
+void insert_pages_from_tab_job(App& app, std::uint64_t index);
+
+// Takes the result of the active tab's page-insertion job once it is there:
+// the copied pages go in at the job's index through the guarded procedure
+// (undo label of the job, then they are selected and shown); a failure is
+// an error toast. Called by the window's pass every frame.
+void apply_page_insertion_result(App& app);
 
 // Installs a document prepared by a background job from the active
 // document as it was at `prepared.edit_counter` (bytes and page count), as

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/view_rotation.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/diagnostics/journal_action.hpp"
 #include "app/src/document_actions/file_actions.hpp"
@@ -21,7 +22,7 @@ namespace {
 using ui::Key;
 using PageCmd = PageKeyCommand;
 
-constexpr std::array<PageKey, 25> page_key_rows{{
+constexpr std::array<PageKey, 28> page_key_rows{{
     {ctrl_shift_chord(Key::Z), PageCmd::Redo},
     {ctrl_chord(Key::Y), PageCmd::Redo},
     {ctrl_chord(Key::Z), PageCmd::Undo},
@@ -30,6 +31,10 @@ constexpr std::array<PageKey, 25> page_key_rows{{
     {ctrl_chord(Key::W), PageCmd::CloseTab},
     {ctrl_shift_chord(Key::S), PageCmd::SaveAs},
     {ctrl_chord(Key::S), PageCmd::Save},
+    // The view's turn (Ctrl+Shift+= too) before the zoom keys.
+    {ctrl_shift_chord(Key::Plus), PageCmd::TurnViewRight},
+    {ctrl_shift_chord(Key::Equals), PageCmd::TurnViewRight},
+    {ctrl_shift_chord(Key::Minus), PageCmd::TurnViewLeft},
     {ctrl_chord(Key::Plus), PageCmd::ZoomIn},
     {ctrl_chord(Key::Equals), PageCmd::ZoomIn},
     {ctrl_chord(Key::Minus), PageCmd::ZoomOut},
@@ -116,6 +121,11 @@ void page_key_command(App& app, PageCmd command, std::size_t presses) {
     case PageCmd::FitPage: zoom_key_command(tab, command); break;
     case PageCmd::RotateLeft:
     case PageCmd::RotateRight: rotate_current_page(app, command == PageCmd::RotateRight); break;
+    case PageCmd::TurnViewRight:
+    case PageCmd::TurnViewLeft:
+        journal_page_key_command(catalogue::command(catalogue::CatalogKind::RotateView, command == PageCmd::TurnViewRight ? 1 : 0));
+        rotate_view(tab, command == PageCmd::TurnViewRight);
+        break;
     case PageCmd::SelectAll: text_selection::select_all_text(tab.text_selection, count); break;
     case PageCmd::PreviousPage: go_to_page_of(tab, current == 0 ? 0 : current - 1); break;
     case PageCmd::NextPage: go_to_page_of(tab, std::min(current + 1, count - 1)); break;

@@ -32,6 +32,8 @@ enum class PageKeyCommand : std::uint8_t {
     FitPage,
     RotateLeft,
     RotateRight,
+    TurnViewRight,
+    TurnViewLeft,
     SelectAll,
     PreviousPage,
     NextPage,

@@ -7,6 +7,7 @@
 #include "app/src/app/updates/window_updates.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
+#include "app/src/i18n/translate.hpp"
 
 namespace quorvane::app::app {
 
@@ -24,6 +25,33 @@ bool bring_forward(App& app, std::uint64_t id) {
 }
 
 } // namespace
+
+Toast toast_with_undo_button(const App& app, Toast toast) {
+    const tabs::Tab& tab = *app.active_tab;
+    if (!tab.document) {
+        return toast;
+    }
+    for (auto& slot : toast.buttons) {
+        if (!slot) {
+            slot = ToastButton{
+                .label = std::string(i18n::tr("toast-undo")),
+                .action = ToastAction{
+                    .kind = ToastAction::Kind::Undo,
+                    .tab_id = tab.id,
+                    .edit_counter = tab.document->edit_counter}};
+            break;
+        }
+    }
+    return toast;
+}
+
+void toast_unavailable_reason(App& app, std::string_view reason_id) {
+    std::string text(i18n::tr(reason_id));
+    if (toast_shown(app.toasts, text)) {
+        return;
+    }
+    push_toast(app.toasts, Toast{.text = std::move(text), .kind = ToastKind::Info});
+}
 
 void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx) {
     switch (action.kind) {

@@ -139,6 +139,16 @@ void set_view_zoom_at_anchor(tabs::Tab& tab, std::optional<ui::Vec2> anchor, flo
     zoom_at(tab, visible, anchor.value_or(visible.center()), zoom);
 }
 
+std::vector<PageExtent> turned_page_sizes(const std::vector<PageExtent>& page_sizes, std::uint8_t quarter_turns) {
+    std::vector<PageExtent> shown = page_sizes;
+    if ((quarter_turns & 1u) != 0) {
+        for (PageExtent& size : shown) {
+            std::swap(size.width, size.height);
+        }
+    }
+    return shown;
+}
+
 std::optional<ui::Vec2> anchored_scroll_offset(
     const viewer::PageLayout& layout, const viewer::ZoomAnchor& anchor, ui::Rect visible_rect) {
     const float content_width =
@@ -165,6 +175,12 @@ void begin_selection_frame(tabs::Tab& tab, const jobs::JobRepaintHandle& repaint
     page_data::apply_page_data_results(selection.page_data);
     selection.repaint_handle = repaint;
     selection.document = tab.document;
+    // The lines of pages no longer drawn are worked out again when they come back.
+    std::erase_if(selection.line_cache, [&](const auto& entry) {
+        return std::none_of(selection.drawn_pages.begin(), selection.drawn_pages.end(), [&](const auto& drawn) {
+            return drawn.page == entry.first;
+        });
+    });
     selection.drawn_pages.clear();
     selection.pressed_on_page = false;
     selection.selection_bounds.reset();
@@ -206,18 +222,22 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
     DocumentView& view = tab.view;
     viewer::PageViewState& page_view = view.page_view;
     refresh_page_sizes(view, *tab.document, tab.document_serial);
+    const std::uint8_t turns = tab.view_rotation & 3u;
+    tab.text_selection.view_rotation = turns;
+    // The layout lays out the pages as shown: turned sideways by an odd turn.
+    const std::vector<PageExtent> shown_sizes = turned_page_sizes(view.page_sizes, turns);
     const ui::Rect area = ui.available_rect().intersect(ui.clip_rect());
     const std::size_t current = tab.current_page.value_or(0);
     if (const auto zoom =
-            fit_zoom(view.page_sizes, tab.view_mode, tab.zoom_mode, current, area.size())) {
+            fit_zoom(shown_sizes, tab.view_mode, tab.zoom_mode, current, area.size())) {
         tab.zoom = *zoom;
     }
     apply_zoom_input(tab, ctx, area);
 
     bool rebuilt = false;
     if (!viewer::page_layout_unchanged(
-            page_view.layout, view.page_sizes, tab.view_mode, current, tab.zoom)) {
-        page_view.layout = viewer::build_page_layout(view.page_sizes, tab.view_mode, current, tab.zoom);
+            page_view.layout, shown_sizes, tab.view_mode, current, tab.zoom)) {
+        page_view.layout = viewer::build_page_layout(shown_sizes, tab.view_mode, current, tab.zoom);
         rebuilt = true;
     }
     std::optional<ui::Vec2> forced = std::exchange(view.anchored_offset, std::nullopt);
@@ -263,7 +283,7 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
             .page_count = view.page_sizes.size(),
             .document = *tab.document,
             .cache = tab.textures,
-            .rotation = 0,
+            .rotation = turns,
             .page_callback = selection_overlay};
         viewer::show_page_view(frame, inner);
     });

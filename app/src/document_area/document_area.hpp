@@ -47,6 +47,11 @@ std::optional<float> fit_zoom(
     std::size_t current_page,
     ui::Vec2 visible);
 
+// The page sizes as the view shows them: width and height exchanged when the
+// view is turned by an odd number of quarter turns.
+std::vector<viewer::PageExtent>
+turned_page_sizes(const std::vector<viewer::PageExtent>& page_sizes, std::uint8_t quarter_turns);
+
 // The scroll offset that puts `anchor` back under its screen point in
 // `layout`, each axis within 0 .. max(content − visible, 0); none when its
 // page is not laid out.

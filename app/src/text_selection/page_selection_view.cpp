@@ -58,6 +58,26 @@ void paint_page(TextSelectionState& state, ui::Painter& painter, std::uint64_t p
     }
 }
 
+// The page's lines for screen readers, worked out once the page text is
+// there and kept while the page stays drawn.
+void publish_page_text(
+    TextSelectionState& state, ui::Context& ctx, ui::Id page_node, std::uint64_t page, const PageGeometry& geometry) {
+    if (!ctx.accessibility_active()) {
+        return;
+    }
+    auto cached = state.line_cache.find(page);
+    if (cached == state.line_cache.end()) {
+        const core::text::PageText* text = page_text_or_request(state, page);
+        if (text == nullptr) {
+            return; // published once the text arrives
+        }
+        cached = state.line_cache
+                     .emplace(page, std::make_shared<const std::vector<AccessibleLine>>(accessible_lines(*text)))
+                     .first;
+    }
+    publish_page_text_nodes(ctx, page_node, *cached->second, geometry);
+}
+
 } // namespace
 
 std::vector<ui::Vec2> pointer_presses_this_frame(const ui::Context& ctx) {
@@ -96,6 +116,7 @@ ui::Response show_page_text_selection(
         }
     }
     paint_page(state, painter, page, geometry, search);
+    publish_page_text(state, ctx, response.id, page, geometry);
     return response;
 }
 

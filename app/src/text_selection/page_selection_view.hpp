@@ -22,8 +22,8 @@ namespace quorvane::app::text_selection {
 
 // One drawn page: takes its gestures when `interactive`, then paints. The
 // painter is the page's (its layer and clip).
+// Publishes the page's text lines for screen readers while a client listens.
 // Reduced; left out:
-// - the page's accessibility node and its text runs (the accessibility step);
 // - press times from the pointer events' own clock (the frame's input time is used);
 // - layers with a transform (the layer scale is taken as 1).
 ui::Response show_page_text_selection(

@@ -220,6 +220,7 @@ void select_object_at(TextSelectionState& state, std::uint64_t page, core::text:
 
 void reset_page_data_and_selection(TextSelectionState& state) {
     page_data::reset_page_data(state.page_data);
+    state.line_cache.clear();
     state.selection.reset();
     state.drag_selecting = false;
     state.selected_object.reset();

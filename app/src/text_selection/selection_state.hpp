@@ -6,6 +6,7 @@
 
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/page_data/page_data.hpp"
+#include "app/src/text_selection/page_text_accessibility.hpp"
 #include "app/src/ui/types.hpp"
 #include "core/src/support/guarded.hpp"
 #include "core/src/text/page_objects.hpp"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +96,9 @@ struct TextSelectionState {
     std::optional<PendingObjectPress> pending_object_press{};
     std::optional<TextCopyJob> copy_job{};
     std::vector<DrawnPage> drawn_pages{};
+    // The text lines that the drawn pages publish for screen readers, kept
+    // while each page stays drawn.
+    std::map<std::uint64_t, AccessibleLines> line_cache{};
     std::optional<SelectedObject> selected_object{};
     std::chrono::nanoseconds copy_pause{0};
     page_data::PageDataStore page_data{};

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace quorvane::app::textures {
 
@@ -475,6 +476,34 @@ void texture_cache_clear(TextureCache& cache) {
     cache.refreshed.clear();
     cache.byte_count = 0;
     ++cache.generation;
+}
+
+void texture_cache_follow_pages(TextureCache& cache, const PageMap& page_map) {
+    cache.awaiting_refresh.clear();
+    cache.refreshed.clear();
+    ++cache.generation;
+    cache.failures.clear();
+    cache.pending.clear();
+    auto old = std::exchange(cache.textures, {});
+    cache.byte_count = 0;
+    for (auto& [key, entry] : old) {
+        if (key.page >= page_map.size() || !page_map[key.page]) {
+            continue; // its texture is freed with `old`
+        }
+        TextureKey moved = key;
+        moved.page = *page_map[key.page];
+        cache.byte_count += entry.byte_size;
+        cache.textures.insert_or_assign(moved, std::move(entry));
+    }
+    hand_document_to_worker(cache);
+    request_repaint(cache);
+}
+
+void texture_cache_forget_document(TextureCache& cache) {
+    texture_cache_clear(cache);
+    cache.document.reset();
+    hand_document_to_worker(cache);
+    request_repaint(cache);
 }
 
 void texture_cache_invalidate_pages(TextureCache& cache, const std::vector<std::uint64_t>& pages) {

@@ -191,6 +191,22 @@ void texture_cache_end_frame(TextureCache& cache);
 // both refresh lists, zeroes the byte count and advances the generation.
 void texture_cache_clear(TextureCache& cache);
 
+// Old page index → new page index, or none for a page that is gone or must
+// be drawn anew.
+using PageMap = std::vector<std::optional<std::uint64_t>>;
+
+// After the document's pages changed: every texture of a page the map keeps
+// moves to the page's new index (image, size, last use and stale flag kept);
+// every other texture is freed. Failures, requests and refresh lists are
+// dropped, the generation advances, the render thread gets the document
+// again under it, and a repaint is asked for.
+void texture_cache_follow_pages(TextureCache& cache, const PageMap& page_map);
+
+// After the document was replaced: every texture goes, the cache forgets
+// its document and the render thread is left without one; the next lookup
+// hands the current document over again.
+void texture_cache_forget_document(TextureCache& cache);
+
 // Marks the pages' textures stale (they stay drawn until fresh ones come),
 // forgets their failures, empties the requests, adds them to the
 // awaiting-refresh list, advances the generation and hands the document to

@@ -43,6 +43,25 @@ inline std::unique_ptr<core::document::OpenDocument> open_test_pdf(const std::st
     return std::make_unique<core::document::OpenDocument>(std::move(*opened));
 }
 
+// `pages` pages 200 points high whose widths are first_width, first_width +
+// 10, … (so that their order can be read back), each with a blue square.
+inline std::string pages_of_widths(int pages, int first_width = 100) {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) {
+        const int page = 3 + 2 * i;
+        kids += std::to_string(page) + " 0 R ";
+        b.add(
+            page,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(first_width + 10 * i) +
+                " 200] /Contents " + std::to_string(page + 1) + " 0 R >>");
+        b.add_stream(page + 1, "<< >>", "0 0 1 rg 10 10 50 50 re f");
+    }
+    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    return b.build("<< /Root 1 0 R >>");
+}
+
 // Pages of 600 × 800 points unless told otherwise.
 inline std::unique_ptr<core::document::OpenDocument>
 open_pages_pdf(int pages, std::string_view media_box = "[0 0 600 800]") {

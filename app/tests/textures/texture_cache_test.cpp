@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace quorvane::app::textures {
 namespace {
@@ -313,6 +314,55 @@ TEST_F(TextureCacheTest, TheEngineRendersThePagesThroughTheThread) {
         EXPECT_EQ(lookup.entry->texture.width(), 150u);
         EXPECT_EQ(lookup.entry->texture.height(), 200u);
     });
+}
+
+// After the pages were reordered: the images move with their pages, the one
+// whose page changed goes, and the render thread keeps serving the cache
+// under its new generation.
+TEST_F(TextureCacheTest, ImagesFollowTheirPagesAndTheThreadGoesOn) {
+    frame([&](ui::Context& ctx) {
+        for (std::uint64_t p = 0; p < 3; ++p) {
+            page(ctx, p, 300.0f);
+        }
+    });
+    std::map<std::uint64_t, ui::TextureId> ids;
+    frame([&](ui::Context& ctx) {
+        for (std::uint64_t p = 0; p < 3; ++p) {
+            const TextureLookup lookup = page(ctx, p, 300.0f);
+            ASSERT_EQ(lookup.state, State::Ready);
+            ids[p] = lookup.entry->texture.id();
+        }
+    });
+    const std::uint64_t one = 300u * 400u * 4u;
+    const std::uint64_t generation = cache_.generation;
+    const int rendered = synthetic_.calls->load();
+    // Old page 0 is now page 1, old page 2 page 0; old page 1 changed.
+    texture_cache_follow_pages(cache_, {1, std::nullopt, 0});
+    EXPECT_GT(cache_.generation, generation);
+    EXPECT_EQ(cache_.textures.size(), 2u);
+    EXPECT_EQ(cache_.byte_count, 2 * one);
+    frame([&](ui::Context& ctx) {
+        const TextureLookup first = page(ctx, 0, 300.0f);
+        ASSERT_EQ(first.state, State::Ready);
+        EXPECT_EQ(first.entry->texture.id(), ids[2]);
+        const TextureLookup second = page(ctx, 1, 300.0f);
+        ASSERT_EQ(second.state, State::Ready);
+        EXPECT_EQ(second.entry->texture.id(), ids[0]);
+        EXPECT_EQ(page(ctx, 2, 300.0f).state, State::Missing);
+    });
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 2, 300.0f).state, State::Ready); });
+    EXPECT_EQ(synthetic_.calls->load(), rendered + 1); // only the page without an image
+}
+
+TEST_F(TextureCacheTest, AForgottenDocumentIsHandedOverAgainAtTheNextLookup) {
+    frame([&](ui::Context& ctx) { page(ctx, 0, 200.0f); });
+    frame([&](ui::Context& ctx) { ASSERT_EQ(page(ctx, 0, 200.0f).state, State::Ready); });
+    texture_cache_forget_document(cache_);
+    EXPECT_TRUE(cache_.textures.empty());
+    EXPECT_FALSE(cache_.document.has_value());
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 200.0f).state, State::Missing); });
+    EXPECT_TRUE(cache_.document.has_value());
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 200.0f).state, State::Ready); });
 }
 
 } // namespace

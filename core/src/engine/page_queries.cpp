@@ -63,15 +63,17 @@ page_size_points(const OpenDocumentCore& document, std::uint64_t page_index) {
         return std::unexpected(error::CoreError{error::EngineFailure{error::engine_error_from_code(
             loaded.bindings().call<&PdfiumFunctions::FPDF_GetLastError>())}});
     }
-    float unit = 1.0F;
-    if (document.may_use_user_unit) {
-        const std::vector<float> units =
-            document.page_user_units->get_or_init([&] { return page_user_units_table(document); });
-        if (page_index < units.size()) {
-            unit = units[page_index];
-        }
-    }
+    const float unit = page_user_unit(document, page_index);
     return PageSize{std::fabs(size.width) * unit, std::fabs(size.height) * unit};
+}
+
+float page_user_unit(const OpenDocumentCore& document, std::uint64_t page_index) {
+    if (!document.may_use_user_unit) {
+        return 1.0F;
+    }
+    const std::vector<float> units =
+        document.page_user_units->get_or_init([&] { return page_user_units_table(document); });
+    return page_index < units.size() ? units[page_index] : 1.0F;
 }
 
 std::vector<float> page_user_units_table(const OpenDocumentCore& document) {

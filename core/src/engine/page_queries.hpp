@@ -41,6 +41,10 @@ std::uint64_t document_page_count(const OpenDocumentCore& document);
 std::expected<PageSize, error::CoreError>
 page_size_points(const OpenDocumentCore& document, std::uint64_t page_index);
 
+// The /UserUnit of page `page_index`: 1.0 unless the document may use it.
+// The caller holds the engine lock or may take it.
+float page_user_unit(const OpenDocumentCore& document, std::uint64_t page_index);
+
 // The /UserUnit of every page: the engine document is written to bytes and,
 // only when they contain "/UserUnit", loaded at object level with the
 // document's password and its page tree read. Every failure gives 1.0 for

@@ -57,6 +57,10 @@ namespace quorvane::core::engine {
     X(FPDF_MovePages)                                                                              \
     X(FPDFPage_GetRotation)                                                                        \
     X(FPDFPage_SetRotation)                                                                        \
+    X(FPDFPage_GetMediaBox)                                                                        \
+    X(FPDFPage_GetCropBox)                                                                         \
+    X(FPDFPage_SetMediaBox)                                                                        \
+    X(FPDFPage_SetCropBox)                                                                         \
     X(FPDFPage_New)                                                                                \
     X(FPDF_GetPageLabel)                                                                           \
     X(FPDF_GetPageBoundingBox)                                                                     \

@@ -102,18 +102,20 @@ bool point_on_page_chars(std::span<const PageTextChar> chars, ViewPoint point) {
     return false;
 }
 
+bool is_word_code_point(char32_t c) {
+    if (c < 0x80) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_';
+    }
+    return (c > 0xA9 && is_letter(c)) ||
+           (c >= 0xB2 && (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_N_MASK)) != 0);
+}
+
 bool page_char_is_word(std::span<const PageTextChar> chars, std::uint64_t line, std::uint64_t index) {
     if (index >= chars.size() || chars[index].line != line) {
         return false;
     }
     const char32_t c = chars[index].code_point;
-    if (c < 0x80) {
-        if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U'_') {
-            return true;
-        }
-    } else if (c > 0xA9 && is_letter(c)) {
-        return true;
-    } else if (c >= 0xB2 && (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_N_MASK)) != 0) {
+    if (is_word_code_point(c)) {
         return true;
     }
     if (c == 0x27 || c == 0x2019) {

@@ -23,6 +23,10 @@ namespace quorvane::core::text {
 // bounds included.
 [[nodiscard]] bool point_on_page_chars(std::span<const PageTextChar> chars, ViewPoint point);
 
+// An ASCII letter or digit, "_", an alphabetic character above U+00A9 or a
+// numeric character from U+00B2 on: what starts and makes up a word.
+[[nodiscard]] bool is_word_code_point(char32_t c);
+
 // Reduced; left out: the extra characters of the word table (only the
 // classes below count).
 // Whether the character at `index` belongs to `line` and is a word character:

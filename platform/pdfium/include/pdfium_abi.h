@@ -296,6 +296,17 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_GetPageBoundingBox(FPDF_PAGE page, FS_RECTF* rec
 QV_PDFIUM_EXPORT int FPDFPage_GetRotation(FPDF_PAGE page);
 QV_PDFIUM_EXPORT void FPDFPage_SetRotation(FPDF_PAGE page, int rotate);
 QV_PDFIUM_EXPORT FPDF_BOOL FPDFPage_HasTransparency(FPDF_PAGE page);
+/* The page's own /MediaBox or /CropBox (inherited ones count), normalised;
+   false when the entry is missing or is not four numbers. */
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPage_GetMediaBox(FPDF_PAGE page, float* left, float* bottom,
+                                                float* right, float* top);
+QV_PDFIUM_EXPORT FPDF_BOOL FPDFPage_GetCropBox(FPDF_PAGE page, float* left, float* bottom,
+                                               float* right, float* top);
+/* Writes the box into the page dictionary itself. */
+QV_PDFIUM_EXPORT void FPDFPage_SetMediaBox(FPDF_PAGE page, float left, float bottom, float right,
+                                           float top);
+QV_PDFIUM_EXPORT void FPDFPage_SetCropBox(FPDF_PAGE page, float left, float bottom, float right,
+                                          float top);
 QV_PDFIUM_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x,
                                              int size_y, int rotate, double page_x, double page_y,
                                              int* device_x, int* device_y);

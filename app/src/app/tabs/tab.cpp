@@ -43,6 +43,11 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(tab.open_job->thread));
         tab.open_job.reset();
     }
+    if (tab.page_insertion_job) {
+        tab.page_insertion_job->stop->store(true);
+        reaper.adopt(std::move(tab.page_insertion_job->thread));
+        tab.page_insertion_job.reset();
+    }
     if (tab.save_job) {
         // A save cannot be stopped half-way: it ends on its own and its
         // outcome goes nowhere.

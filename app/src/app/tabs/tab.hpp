@@ -13,6 +13,7 @@
 #include "app/src/history/history.hpp"
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
+#include "app/src/jobs/page_transfer_job.hpp"
 #include "app/src/jobs/save_job.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/text_selection/selection_state.hpp"
@@ -106,6 +107,8 @@ struct Tab {
     // it can be applied.
     std::optional<jobs::SaveJob> save_job{};
     std::optional<AfterSaveStep> after_save_step{};
+    // Pages being copied in from elsewhere, inserted when they arrive.
+    std::optional<jobs::PageInsertionJob> page_insertion_job{};
     // The user chose to leave the document's changes unsaved for the quit
     // under way.
     bool changes_discarded_for_quit = false;
@@ -119,6 +122,9 @@ struct Tab {
     float scroll_x = 0;
     float scroll_y = 0;
     float zoom = 1.0f;
+    // The view's own turn of the pages, in quarter turns clockwise (0 to 3);
+    // the document is not changed by it.
+    std::uint8_t view_rotation = 0;
     ZoomMode zoom_mode = ZoomMode::FitWidth;
     ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
     PageScroll page_scroll{};

@@ -1,5 +1,6 @@
 #include "core/src/document/page_caches/page_structure.hpp"
 
+#include "core/src/document/page_caches/loaded_page.hpp"
 #include "core/src/document/page_caches/page_caches.hpp"
 #include "core/src/document/page_caches/page_tree_check.hpp"
 #include "core/src/engine/engine_lock.hpp"
@@ -17,57 +18,6 @@ namespace quorvane::core::document::page_caches {
 namespace {
 
 using engine::PdfiumFunctions;
-
-error::CoreError out_of_range(std::uint64_t page, std::uint64_t count) {
-    return error::CoreError{error::PageOutOfRange{page, count}};
-}
-
-error::CoreError last_engine_failure(const engine::LoadedPdfiumDocument& document) {
-    return error::CoreError{error::EngineFailure{error::engine_error_from_code(
-        document.bindings().call<&PdfiumFunctions::FPDF_GetLastError>())}};
-}
-
-// A page loaded by the engine, closed when it goes. The caller holds the
-// engine lock for the page's whole life.
-class LoadedPage {
-public:
-    LoadedPage(const engine::PdfiumBindings& bindings, FPDF_PAGE page)
-        : bindings_(&bindings)
-        , page_(page) {}
-    LoadedPage(LoadedPage&& other) noexcept
-        : bindings_(other.bindings_)
-        , page_(std::exchange(other.page_, nullptr)) {}
-    LoadedPage& operator=(LoadedPage&&) = delete;
-    LoadedPage(const LoadedPage&) = delete;
-    LoadedPage& operator=(const LoadedPage&) = delete;
-    ~LoadedPage() {
-        if (page_ != nullptr) {
-            bindings_->call<&PdfiumFunctions::FPDF_ClosePage>(page_);
-        }
-    }
-    [[nodiscard]] FPDF_PAGE get() const { return page_; }
-
-private:
-    const engine::PdfiumBindings* bindings_;
-    FPDF_PAGE page_;
-};
-
-// Page `index` of the document as it is now, after checking the index
-// against the engine's page count.
-std::expected<LoadedPage, error::CoreError>
-load_page(const OpenDocument& document, std::uint64_t index) {
-    const std::uint64_t count = engine::document_page_count(document);
-    if (index >= count) {
-        return std::unexpected(out_of_range(index, count));
-    }
-    const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
-    FPDF_PAGE page = loaded.bindings().call<&PdfiumFunctions::FPDF_LoadPage>(
-        loaded.handle(), static_cast<int>(index));
-    if (page == nullptr) {
-        return std::unexpected(last_engine_failure(loaded));
-    }
-    return LoadedPage(loaded.bindings(), page);
-}
 
 std::expected<std::uint8_t, error::CoreError>
 read_rotation(const engine::PdfiumBindings& bindings, FPDF_PAGE page) {
@@ -100,12 +50,12 @@ std::expected<void, error::CoreError> move_pages(
     const std::uint64_t n = engine::document_page_count(document);
     for (const std::uint64_t index : indices) {
         if (index >= n) {
-            return std::unexpected(out_of_range(index, n));
+            return std::unexpected(page_out_of_range(index, n));
         }
     }
     if (destination > std::numeric_limits<std::uint64_t>::max() - indices.size() ||
         destination + indices.size() > n) {
-        return std::unexpected(out_of_range(destination, n));
+        return std::unexpected(page_out_of_range(destination, n));
     }
     if (indices.empty() || already_in_place(indices, destination)) {
         return {};
@@ -128,7 +78,7 @@ std::expected<void, error::CoreError> move_pages(
         return std::unexpected(std::move(engine_indices.error()));
     }
     if (destination > max_engine_index) {
-        return std::unexpected(out_of_range(destination, n));
+        return std::unexpected(page_out_of_range(destination, n));
     }
     const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
     if (loaded.bindings().call<&PdfiumFunctions::FPDF_MovePages>(
@@ -207,7 +157,7 @@ insert_blank_page(OpenDocument& document, std::uint64_t index, float width, floa
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
     const std::uint64_t count = engine::document_page_count(document);
     if (index > count || index > max_engine_index) {
-        return std::unexpected(out_of_range(index, count));
+        return std::unexpected(page_out_of_range(index, count));
     }
     if (auto checked = verify_page_tree_before_edit(document); !checked) {
         return std::unexpected(std::move(checked.error()));

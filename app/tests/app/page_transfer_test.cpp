@@ -1,0 +1,177 @@
+#include "app/src/app/page_changes.hpp"
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/history/deferred_actions.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "app/src/jobs/page_transfer_job.hpp"
+#include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/settle_open_jobs.hpp"
+#include "app/tests/support/page_documents.hpp"
+#include "core/src/engine/page_queries.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace quorvane::app::app {
+namespace {
+
+// Two tabs: "source" (four pages 100 … 130 wide), resting, and "target" (two
+// pages 500 and 510 wide), active.
+class PageTransfers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto engine = core::engine::initialize_pdf_engine();
+        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
+        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
+        for (const auto& [name, bytes] :
+             {std::pair{"source.pdf", quorvane::testing::pages_of_widths(4)},
+              std::pair{"target.pdf", quorvane::testing::pages_of_widths(2, 500)}}) {
+            const auto path = temp_.path() / name;
+            std::ofstream(path, std::ios::binary) << bytes;
+            tabs::open_path_in_tab(app(), path.string(), std::nullopt);
+            ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+        }
+        ASSERT_EQ(app().active_tab_index, 1u);
+        ASSERT_TRUE(app().active_tab->document);
+        source_ = &tabs::tab_at(app(), 0);
+        ASSERT_TRUE(source_->document);
+    }
+
+    App& app() { return *app_; }
+
+    void carry(std::vector<std::uint64_t> pages, std::uint64_t from) {
+        app().pending_page_transfer = PageTransfer{.pages = std::move(pages), .source_tab_id = from};
+    }
+
+    // Runs the window's step until the insertion job is gone; false when it
+    // was still there after a generous bound.
+    bool finish_insertion() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (app().active_tab->page_insertion_job) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            apply_page_insertion_result(app());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    static std::vector<int> widths(const core::document::OpenDocument& document) {
+        std::vector<int> out;
+        for (std::uint64_t i = 0; i < core::engine::document_page_count(document); ++i) {
+            const auto size = core::engine::page_size_points(document, i);
+            out.push_back(size ? static_cast<int>(size->width + 0.5f) : -1);
+        }
+        return out;
+    }
+
+    quorvane::testing::MemoryStorage storage_;
+    quorvane::testing::TempFolder temp_{"page-transfers"};
+    std::optional<App> app_;
+    tabs::Tab* source_ = nullptr;
+};
+
+TEST_F(PageTransfers, DroppedPagesAreCopiedIntoTheActiveDocument) {
+    carry({2, 0}, source_->id);
+    insert_pages_from_tab_job(app(), 1);
+    EXPECT_FALSE(app().pending_page_transfer.has_value());
+    ASSERT_TRUE(app().active_tab->page_insertion_job.has_value());
+    ASSERT_TRUE(finish_insertion());
+
+    tabs::Tab& target = *app().active_tab;
+    EXPECT_EQ(widths(*target.document), (std::vector<int>{500, 120, 100, 510}));
+    ASSERT_EQ(target.history.undo.size(), 1u);
+    EXPECT_EQ(target.history.undo[0].label, "action-insert-pages");
+    EXPECT_EQ(target.page_selection, (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(target.current_page, std::optional<std::uint64_t>(1));
+    EXPECT_TRUE(target.document->modified);
+    // The source is only read.
+    EXPECT_EQ(widths(*source_->document), (std::vector<int>{100, 110, 120, 130}));
+    EXPECT_FALSE(source_->document->modified);
+
+    history::undo_redo_document(app(), true);
+    EXPECT_EQ(widths(*target.document), (std::vector<int>{500, 510}));
+}
+
+TEST_F(PageTransfers, NothingHappensWithoutPagesFromAnotherTab) {
+    insert_pages_from_tab_job(app(), 0); // nothing carried
+    EXPECT_FALSE(app().active_tab->page_insertion_job.has_value());
+
+    carry({0}, app().active_tab->id); // dropped where they came from
+    insert_pages_from_tab_job(app(), 0);
+    EXPECT_FALSE(app().pending_page_transfer.has_value());
+    EXPECT_FALSE(app().active_tab->page_insertion_job.has_value());
+
+    carry({0}, 987654); // the source tab is gone
+    insert_pages_from_tab_job(app(), 0);
+    EXPECT_FALSE(app().active_tab->page_insertion_job.has_value());
+    EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510}));
+    EXPECT_TRUE(app().toasts.shown.empty());
+}
+
+TEST_F(PageTransfers, ATargetThatForbidsPageChangesSaysWhy) {
+    app().active_tab->document->permissions.modify = false;
+    app().active_tab->document->permissions.assemble = false;
+    carry({0}, source_->id);
+    insert_pages_from_tab_job(app(), 0);
+    EXPECT_FALSE(app().active_tab->page_insertion_job.has_value());
+    ASSERT_EQ(app().toasts.shown.size(), 1u);
+    EXPECT_EQ(app().toasts.shown[0].text, i18n::tr("reason-restricted-assemble"));
+}
+
+TEST_F(PageTransfers, PagesOfARestrictedDocumentNeedItsOwner) {
+    source_->document->permissions.annotate = false; // everything else granted
+    carry({0, 1}, source_->id);
+    insert_pages_from_tab_job(app(), 0);
+    ASSERT_TRUE(finish_insertion());
+    EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510}));
+    EXPECT_TRUE(app().active_tab->history.undo.empty());
+    ASSERT_EQ(app().toasts.shown.size(), 1u);
+    const Toast& toast = app().toasts.shown[0];
+    EXPECT_EQ(toast.kind, ToastKind::Error);
+    EXPECT_EQ(toast.text, i18n::tr("error-insert"));
+    ASSERT_TRUE(toast.buttons[0].has_value());
+    EXPECT_EQ(
+        toast.buttons[0]->action.details,
+        core::error::to_string(core::error::CoreError{core::error::OwnerPasswordRequired{}}));
+}
+
+TEST_F(PageTransfers, AResultArrivingWhileTheDocumentIsHeldWaitsItsTurn) {
+    carry({3}, source_->id);
+    insert_pages_from_tab_job(app(), 2);
+    auto reader = app().active_tab->document; // a job's share of the document
+    ASSERT_TRUE(finish_insertion());
+    EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510}));
+    ASSERT_EQ(app().active_tab->deferred_actions.size(), 1u);
+
+    reader.reset();
+    history::replay_deferred_actions(app());
+    EXPECT_TRUE(app().active_tab->deferred_actions.empty());
+    EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510, 130}));
+    ASSERT_EQ(app().active_tab->history.undo.size(), 1u);
+    EXPECT_EQ(app().active_tab->history.undo[0].label, "action-insert-pages");
+}
+
+TEST(PageCopyRights, EveryOneOfTheFiveRightsIsNeeded) {
+    using Permissions = core::document::DocumentPermissions;
+    EXPECT_TRUE(jobs::grants_page_copies(Permissions{}));
+    bool Permissions::*const needed[] = {
+        &Permissions::print, &Permissions::print_high_quality, &Permissions::copy, &Permissions::modify,
+        &Permissions::annotate};
+    for (auto right : needed) {
+        Permissions restricted;
+        restricted.*right = false;
+        EXPECT_FALSE(jobs::grants_page_copies(restricted));
+    }
+    // Filling forms and assembling follow from the others.
+    EXPECT_TRUE(jobs::grants_page_copies(Permissions{.fill_forms = false, .assemble = false}));
+}
+
+} // namespace
+} // namespace quorvane::app::app

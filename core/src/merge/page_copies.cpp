@@ -1,0 +1,100 @@
+#include "core/src/merge/page_copies.hpp"
+
+#include "core/src/document/page_caches/loaded_page.hpp"
+#include "core/src/document/page_caches/page_caches.hpp"
+#include "core/src/document/page_caches/page_tree_check.hpp"
+#include "core/src/engine/engine_lock.hpp"
+#include "core/src/engine/page_queries.hpp"
+#include "core/src/object_io/view.hpp"
+
+#include <utility>
+
+namespace quorvane::core::merge {
+
+namespace {
+
+using engine::PdfiumFunctions;
+namespace page_caches = document::page_caches;
+
+error::CoreError engine_refused(const engine::PdfiumBindings& bindings) {
+    const unsigned long code = bindings.call<&PdfiumFunctions::FPDF_GetLastError>();
+    return error::CoreError{error::EngineFailure{
+        error::engine_error_from_code(code == FPDF_ERR_SUCCESS ? FPDF_ERR_UNKNOWN : code)}};
+}
+
+} // namespace
+
+std::expected<ExtractedPages, error::CoreError>
+extract_pages_document(const document::OpenDocument& source, std::span<const std::uint64_t> pages) {
+    if (pages.empty()) {
+        return std::unexpected(error::CoreError{error::InvalidParameter{"aucune page à extraire"}});
+    }
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const std::uint64_t count = engine::document_page_count(source);
+    for (const std::uint64_t page : pages) {
+        if (page >= count) {
+            return std::unexpected(page_caches::page_out_of_range(page, count));
+        }
+    }
+    auto indices = page_caches::engine_page_indices(pages, count);
+    if (!indices) {
+        return std::unexpected(std::move(indices.error()));
+    }
+    const engine::LoadedPdfiumDocument& from = source.engine_document->document();
+    const engine::BindingsPtr& bindings = source.engine.bindings;
+    FPDF_DOCUMENT created = bindings->call<&PdfiumFunctions::FPDF_CreateNewDocument>();
+    if (created == nullptr) {
+        return std::unexpected(engine_refused(*bindings));
+    }
+    // Closed with the engine lock held, before the lock is released.
+    const engine::LoadedPdfiumDocument copy(bindings, created, {});
+    if (bindings->call<&PdfiumFunctions::FPDF_ImportPagesByIndex>(
+            created,
+            from.handle(),
+            indices->data(),
+            static_cast<unsigned long>(indices->size()),
+            0) == 0) {
+        return std::unexpected(engine_refused(*bindings));
+    }
+    auto bytes = object_io::save_pdfium_document_to_bytes(copy);
+    if (!bytes) {
+        return std::unexpected(error::CoreError{error::EngineFailure{bytes.error()}});
+    }
+    return ExtractedPages{.bytes = std::move(*bytes), .page_count = indices->size()};
+}
+
+std::expected<void, error::CoreError>
+insert_document_pages(document::OpenDocument& target, const ExtractedPages& pages, std::uint64_t index) {
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const std::uint64_t n = engine::document_page_count(target);
+    if (index > n || index > page_caches::max_engine_index) {
+        return std::unexpected(page_caches::page_out_of_range(index, n));
+    }
+    auto loaded = engine::load_document_from_bytes(target.engine.bindings, pages.bytes, std::nullopt);
+    if (!loaded) {
+        return std::unexpected(error::CoreError{error::EngineFailure{loaded.error()}});
+    }
+    const int carried = (*loaded)->page_count();
+    if (carried <= 0) {
+        return std::unexpected(error::CoreError{error::InvalidParameter{"aucune page à insérer"}});
+    }
+    if (auto checked = page_caches::verify_page_tree_before_edit(target); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    const engine::LoadedPdfiumDocument& into = target.engine_document->document();
+    if (into.bindings().call<&PdfiumFunctions::FPDF_ImportPagesByIndex>(
+            into.handle(), (*loaded)->handle(), nullptr, 0UL, static_cast<int>(index)) == 0) {
+        return std::unexpected(engine_refused(into.bindings()));
+    }
+    target.engine_document->structural_changes.fetch_add(1, std::memory_order_acq_rel);
+    const page_caches::PageChange change =
+        page_caches::Inserted{index, static_cast<std::uint64_t>(carried)};
+    page_caches::refresh_page_caches(target, change);
+    install_change(target);
+    loaded->reset();
+    engine::release_engine_lock(std::move(lock));
+    page_caches::update_page_labels(target, n, change);
+    return {};
+}
+
+} // namespace quorvane::core::merge

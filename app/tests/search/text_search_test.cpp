@@ -1,5 +1,7 @@
 #include "app/src/search/text_search.hpp"
 
+#include "core/src/text/cached_page_text.hpp"
+
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/text_pages_pdf.hpp"
 
@@ -126,6 +128,29 @@ TEST(TextSearch, ChangedOptionStartsANewGenerationAndOldBatchesAreIgnored) {
     post_batch(search, {0}, true, generation);
     (void)run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt);
     EXPECT_TRUE(search.results.empty());
+}
+
+TEST(TextSearch, PagesReadOnceServeTheNextSearch) {
+    const jobs::DocumentHandle document = needle_document(6, {1, 4});
+    TextSearch search;
+    set_search_query(search, "needle");
+    (void)run_until_finished(search, document);
+    ASSERT_EQ(search.results.size(), 2u);
+    std::vector<std::shared_ptr<const core::text::PageTextRecord>> read;
+    {
+        auto state = document->page_text_cache->state.lock();
+        ASSERT_EQ(state->records.size(), 6u) << "every page read stays in the document's page-text cache";
+        for (std::uint64_t page = 0; page < 6; ++page) {
+            read.push_back(state->records.at(page));
+        }
+    }
+    set_search_query(search, "page");
+    (void)run_until_finished(search, document);
+    EXPECT_EQ(search.results.size(), 6u);
+    auto state = document->page_text_cache->state.lock();
+    for (std::uint64_t page = 0; page < 6; ++page) {
+        EXPECT_EQ(state->records.at(page), read[page]) << "page " << page << " was not read again";
+    }
 }
 
 TEST(TextSearch, FirstCurrentResultWaitsForTheStartPageOrTheEnd) {

@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace quorvane::app::ui::gfx {
@@ -52,7 +53,40 @@ GlTextures::GlTextures() {
     max_side_ = side > 0 ? static_cast<std::uint32_t>(side) : 2048;
 }
 
+TextureId GlTextures::fill_pooled(const ColorImage& image, const TextureOptions& options) {
+    const std::optional<TextureId> kept = take_pooled_texture(pool_, image.width, image.height, options);
+    if (!kept) {
+        return {};
+    }
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(kept->value));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(
+        GL_TEXTURE_2D,
+        0,
+        0,
+        0,
+        static_cast<GLsizei>(image.width),
+        static_cast<GLsizei>(image.height),
+        GL_RGBA,
+        GL_UNSIGNED_BYTE,
+        image.rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        const auto name = static_cast<GLuint>(kept->value);
+        glDeleteTextures(1, &name);
+        return {};
+    }
+    return *kept;
+}
+
 TextureId GlTextures::create(const ColorImage& image, const TextureOptions& options) {
+    const PooledTexture record{{}, image.width, image.height, options};
+    if (const TextureId reused = fill_pooled(image, options); reused.value != 0) {
+        sizes_.insert_or_assign(reused.value, PooledTexture{reused, image.width, image.height, options});
+        return reused;
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     if (id == 0) {
@@ -85,17 +119,26 @@ TextureId GlTextures::create(const ColorImage& image, const TextureOptions& opti
         glDeleteTextures(1, &id);
         return {};
     }
-    ++live_;
-    return TextureId{id};
+    PooledTexture made = record;
+    made.id = TextureId{id};
+    sizes_.insert_or_assign(id, made);
+    return made.id;
 }
 
 void GlTextures::destroy(TextureId id) {
     if (id.value == 0) {
         return;
     }
-    const auto name = static_cast<GLuint>(id.value);
-    glDeleteTextures(1, &name);
-    live_ -= live_ > 0 ? 1 : 0;
+    const auto found = sizes_.find(id.value);
+    if (found == sizes_.end()) {
+        return;
+    }
+    const PooledTexture texture = found->second;
+    sizes_.erase(found);
+    for (const TextureId gone : keep_pooled_texture(pool_, texture)) {
+        const auto name = static_cast<GLuint>(gone.value);
+        glDeleteTextures(1, &name);
+    }
 }
 
 AdapterInfo current_adapter() {

@@ -93,10 +93,11 @@ void run_job(SearchShared& shared, const SearchJob& job) {
         if (!still_current(shared, job.generation)) {
             return;
         }
-        // Through the document's page-text cache: the next search (every
-        // keystroke of a query starts one) and the page view read the same
-        // records instead of building them again.
-        auto record = core::text::cached_page_text(*job.document, page);
+        // Records that the page view or an earlier reader kept are read from
+        // the document's page-text cache; the others are built for this walk
+        // and let go, so that a search of a long document keeps no copy of
+        // its whole text (which costs a page fault per 4 KiB the first time).
+        auto record = core::text::page_text_passing_through(*job.document, page);
         if (!record) {
             core::support::logger(search_log_target)
                 ->warn("recherche impossible dans la page {} : {}", page + 1, core::error::to_string(record.error()));

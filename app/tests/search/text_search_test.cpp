@@ -130,27 +130,19 @@ TEST(TextSearch, ChangedOptionStartsANewGenerationAndOldBatchesAreIgnored) {
     EXPECT_TRUE(search.results.empty());
 }
 
-TEST(TextSearch, PagesReadOnceServeTheNextSearch) {
+TEST(TextSearch, KeepsNoCopyOfTheDocumentsTextButReadsWhatIsKept) {
     const jobs::DocumentHandle document = needle_document(6, {1, 4});
+    // The page view has read page 4, as its page data does, through the cache.
+    const auto kept = core::text::cached_page_text(*document, 4);
+    ASSERT_TRUE(kept.has_value());
     TextSearch search;
     set_search_query(search, "needle");
     (void)run_until_finished(search, document);
     ASSERT_EQ(search.results.size(), 2u);
-    std::vector<std::shared_ptr<const core::text::PageTextRecord>> read;
-    {
-        auto state = document->page_text_cache->state.lock();
-        ASSERT_EQ(state->records.size(), 6u) << "every page read stays in the document's page-text cache";
-        for (std::uint64_t page = 0; page < 6; ++page) {
-            read.push_back(state->records.at(page));
-        }
-    }
-    set_search_query(search, "page");
-    (void)run_until_finished(search, document);
-    EXPECT_EQ(search.results.size(), 6u);
+    EXPECT_EQ(search.results[1].page, 4u);
     auto state = document->page_text_cache->state.lock();
-    for (std::uint64_t page = 0; page < 6; ++page) {
-        EXPECT_EQ(state->records.at(page), read[page]) << "page " << page << " was not read again";
-    }
+    ASSERT_EQ(state->records.size(), 1u) << "the pages the search read alone are not kept";
+    EXPECT_EQ(state->records.at(4), *kept);
 }
 
 TEST(TextSearch, FirstCurrentResultWaitsForTheStartPageOrTheEnd) {

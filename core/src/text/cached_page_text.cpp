@@ -91,4 +91,19 @@ cached_page_text(const document::OpenDocument& document, std::uint64_t page_inde
     return record;
 }
 
+std::expected<std::shared_ptr<const PageTextRecord>, error::CoreError>
+page_text_passing_through(const document::OpenDocument& document, std::uint64_t page_index) {
+    if (document::PageTextCache* cache = document.page_text_cache.get()) {
+        const std::uint64_t generation = cache->generation.load(std::memory_order_acquire);
+        const std::uint64_t structure = cache_structural_changes(document);
+        auto state = cache->state.lock();
+        if (state->recorded_generation == generation && state->recorded_structural_changes == structure) {
+            if (auto record = find_record(*state, page_index)) {
+                return record;
+            }
+        }
+    }
+    return read_record(document, page_index);
+}
+
 } // namespace quorvane::core::text

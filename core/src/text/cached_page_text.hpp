@@ -28,4 +28,11 @@ struct PageTextRecord {
 [[nodiscard]] std::expected<std::shared_ptr<const PageTextRecord>, error::CoreError>
 cached_page_text(const document::OpenDocument& document, std::uint64_t page_index);
 
+// The page's text from the cache when it is there, else read from the engine
+// without being kept: for a reader that walks every page once (the document
+// search), which would otherwise push out of the cache the pages that the
+// selection and the copy are using, and pay for holding a whole document.
+[[nodiscard]] std::expected<std::shared_ptr<const PageTextRecord>, error::CoreError>
+page_text_passing_through(const document::OpenDocument& document, std::uint64_t page_index);
+
 } // namespace quorvane::core::text

@@ -201,5 +201,20 @@ TEST(CachedPageText, SecondReadSharesTheRecordUntilTheDocumentChanges) {
     EXPECT_FALSE(cached_page_text(document, 5).has_value());
 }
 
+TEST(CachedPageText, PassingReadsUseTheCacheButDoNotFillIt) {
+    document::OpenDocument document = quorvane::testing::handle_over(
+        quorvane::testing::text_pages_pdf({TextPage{{"kept"}}, TextPage{{"passing"}}}));
+    auto kept = cached_page_text(document, 0);
+    ASSERT_TRUE(kept.has_value());
+    auto hit = page_text_passing_through(document, 0);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->get(), kept->get());
+    auto passing = page_text_passing_through(document, 1);
+    ASSERT_TRUE(passing.has_value());
+    EXPECT_FALSE((*passing)->text.chars.empty());
+    EXPECT_FALSE(document.page_text_cache->state.lock()->records.contains(1));
+    EXPECT_FALSE(page_text_passing_through(document, 2).has_value());
+}
+
 } // namespace
 } // namespace quorvane::core::text

@@ -24,6 +24,7 @@ struct qv_textpage {
         fz_point origin{};
         float font_size = 0;
         fz_matrix text_matrix = fz_identity; // the text object's matrix, page space
+        float angle = 0;                     // of text_matrix, radians in [0, 2 pi)
     };
     std::vector<Char> chars;
 };
@@ -294,6 +295,29 @@ void order_lines(std::vector<Char>& chars) {
     }
 }
 
+float angle_of(const fz_matrix& m) {
+    float angle = std::atan2(m.b, m.a);
+    if (angle < 0) {
+        angle += 2 * std::numbers::pi_v<float>;
+    }
+    return angle < 2 * std::numbers::pi_v<float> ? angle : 0.0f;
+}
+
+// Each character's angle, worked out once for every run of characters that
+// share their text object's matrix (most of a page).
+void fill_angles(std::vector<Char>& chars) {
+    const Char* previous = nullptr;
+    for (Char& c : chars) {
+        if (previous != nullptr && previous->text_matrix.a == c.text_matrix.a &&
+            previous->text_matrix.b == c.text_matrix.b) {
+            c.angle = previous->angle;
+        } else {
+            c.angle = angle_of(c.text_matrix);
+        }
+        previous = &c;
+    }
+}
+
 // The first and last glyphs of an object that are drawn (not the further
 // characters of a ligature); null when there is none.
 const CapturedGlyph* first_drawn(const PageModel& model, const qv_pageobject& object) {
@@ -420,6 +444,7 @@ std::vector<Char> build_chars(const PageModel& model) {
         }
     }
     order_lines(chars);
+    fill_angles(chars);
     return chars;
 }
 
@@ -509,14 +534,7 @@ FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x, double* y)
 QV_PDFIUM_EXPORT float FPDFText_GetCharAngle(FPDF_TEXTPAGE text_page, int index) {
     return read_entry(-1.0f, [&]() {
         const Char* c = char_at(text_page, index);
-        if (c == nullptr) {
-            return -1.0f;
-        }
-        float angle = std::atan2(c->text_matrix.b, c->text_matrix.a);
-        if (angle < 0) {
-            angle += 2 * std::numbers::pi_v<float>;
-        }
-        return angle < 2 * std::numbers::pi_v<float> ? angle : 0.0f;
+        return c != nullptr ? c->angle : -1.0f;
     });
 }
 

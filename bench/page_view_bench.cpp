@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,9 +100,17 @@ std::uint64_t resident_bytes() {
 struct Frame {
     double ms = 0;
     double update_ms = 0;
+    double update_cpu_ms = 0; // processor time of the interface thread in it: what load does not stretch
     std::uint64_t uploads = 0;
     std::uint64_t upload_bytes = 0;
 };
+
+// Processor time of the calling thread, in milliseconds.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Phase {
     std::string name;
@@ -125,6 +134,7 @@ public:
             step(ctx);
         }
         const auto start = Clock::now();
+        const double cpu_start = thread_cpu_ms();
         const ui::TextureUploadCount uploads_before = ctx.texture_upload_count();
         const bool empty_window =
             started_ && phase_ < phases_.size() && phases_[phase_].name == "window";
@@ -139,6 +149,7 @@ public:
             phases_[phase_].update_ms.push_back(ms);
             const ui::TextureUploadCount uploads_after = ctx.texture_upload_count();
             frame_.update_ms += ms;
+            frame_.update_cpu_ms += thread_cpu_ms() - cpu_start;
             frame_.uploads += uploads_after.uploads - uploads_before.uploads;
             frame_.upload_bytes += uploads_after.bytes - uploads_before.bytes;
         }
@@ -216,6 +227,14 @@ void report_slow_frames(const Phase& phase) {
         upload_frames += f.uploads > 0 ? 1 : 0;
     }
     const std::size_t quiet_frames = phase.frame_log.size() - upload_frames;
+    double upload_cpu = 0;
+    double upload_mib = 0;
+    for (const Frame& f : phase.frame_log) {
+        if (f.uploads > 0) {
+            upload_cpu += f.update_cpu_ms;
+            upload_mib += static_cast<double>(f.upload_bytes) / (1 << 20);
+        }
+    }
     std::size_t slow_with_uploads = 0;
     double slow_update = 0;
     double slow_rest = 0;
@@ -242,6 +261,13 @@ void report_slow_frames(const Phase& phase) {
             slow_rest / static_cast<double>(slow.size()));
     }
     fmt::print("\n");
+    if (upload_frames > 0) {
+        fmt::print(
+            "          frames uploading page images: interface thread processor time {:.2f} ms a frame for "
+            "{:.1f} MiB\n",
+            upload_cpu / static_cast<double>(upload_frames),
+            upload_mib / static_cast<double>(upload_frames));
+    }
     std::ranges::sort(slow, [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
     for (std::size_t i = 0; i < std::min<std::size_t>(slow.size(), 3); ++i) {
         fmt::print(

@@ -53,76 +53,44 @@ GlTextures::GlTextures() {
     max_side_ = side > 0 ? static_cast<std::uint32_t>(side) : 2048;
 }
 
-TextureId GlTextures::fill_pooled(const ColorImage& image, const TextureOptions& options) {
-    const std::optional<TextureId> kept = take_pooled_texture(pool_, image.width, image.height, options);
-    if (!kept) {
-        return {};
-    }
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(kept->value));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(
-        GL_TEXTURE_2D,
-        0,
-        0,
-        0,
-        static_cast<GLsizei>(image.width),
-        static_cast<GLsizei>(image.height),
-        GL_RGBA,
-        GL_UNSIGNED_BYTE,
-        image.rgba.data());
-    if (glGetError() != GL_NO_ERROR) {
-        const auto name = static_cast<GLuint>(kept->value);
-        glDeleteTextures(1, &name);
-        return {};
-    }
-    return *kept;
-}
-
 TextureId GlTextures::create(const ColorImage& image, const TextureOptions& options) {
-    const PooledTexture record{{}, image.width, image.height, options};
-    if (const TextureId reused = fill_pooled(image, options); reused.value != 0) {
-        sizes_.insert_or_assign(reused.value, PooledTexture{reused, image.width, image.height, options});
-        return reused;
-    }
-    GLuint id = 0;
-    glGenTextures(1, &id);
+    // Storage of this size and these options kept from a texture that went
+    // is only filled again; otherwise a texture is made.
+    const std::optional<TextureId> kept = take_pooled_texture(pool_, image.width, image.height, options);
+    GLuint id = kept ? static_cast<GLuint>(kept->value) : 0;
     if (id == 0) {
-        return {};
+        glGenTextures(1, &id);
+        if (id == 0) {
+            return {};
+        }
     }
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glBindTexture(GL_TEXTURE_2D, id);
-    const auto filter = [](TextureOptions::Filter f) {
-        return static_cast<GLint>(f == TextureOptions::Filter::Linear ? GL_LINEAR : GL_NEAREST);
-    };
-    const GLint wrap = options.wrap == TextureOptions::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(options.minification));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(options.magnification));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const auto width = static_cast<GLsizei>(image.width);
+    const auto height = static_cast<GLsizei>(image.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(
-        GL_TEXTURE_2D,
-        0,
-        GL_RGBA8,
-        static_cast<GLsizei>(image.width),
-        static_cast<GLsizei>(image.height),
-        0,
-        GL_RGBA,
-        GL_UNSIGNED_BYTE,
-        image.rgba.data());
+    if (kept) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    } else {
+        const auto filter = [](TextureOptions::Filter f) {
+            return static_cast<GLint>(f == TextureOptions::Filter::Linear ? GL_LINEAR : GL_NEAREST);
+        };
+        const GLint wrap = options.wrap == TextureOptions::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(options.minification));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(options.magnification));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &id);
         return {};
     }
-    PooledTexture made = record;
-    made.id = TextureId{id};
-    sizes_.insert_or_assign(id, made);
-    return made.id;
+    sizes_.insert_or_assign(id, PooledTexture{TextureId{id}, image.width, image.height, options});
+    return TextureId{id};
 }
 
 void GlTextures::destroy(TextureId id) {

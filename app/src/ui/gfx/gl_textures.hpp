@@ -23,8 +23,6 @@ public:
     [[nodiscard]] std::size_t live() const { return sizes_.size(); }
 
 private:
-    TextureId fill_pooled(const ColorImage& image, const TextureOptions& options);
-
     std::uint32_t max_side_ = 0;
     // Size and options of every texture handed out and not yet destroyed.
     std::unordered_map<std::uint64_t, PooledTexture> sizes_{};

@@ -4,7 +4,8 @@
 // centre of the view up to the largest zoom (8×, where the pages are drawn
 // from tiles) and scrolled there. Reports, for each phase, the mean and the
 // 95th percentile of the time between frames (aim: p95 under 16 ms) and the
-// largest resident memory (aim: under 1 GB at the largest zoom). The same
+// largest resident memory (aim: under 1 GB at the largest zoom), then the
+// frames over 16 ms: how many uploaded page images, where their time went. The same
 // window drawing nothing but its background is measured first, as the
 // reference of what the software renderer costs on the machine at the time.
 //
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -92,11 +94,30 @@ std::uint64_t resident_bytes() {
     return 0;
 }
 
+// One frame: the time from its start to the next frame's start (interface
+// code, drawing, the buffer swap), the interface code alone, and the page
+// images uploaded as textures during it.
+struct Frame {
+    double ms = 0;
+    double update_ms = 0;
+    double update_cpu_ms = 0; // processor time of the interface thread in it: what load does not stretch
+    std::uint64_t uploads = 0;
+    std::uint64_t upload_bytes = 0;
+};
+
+// Processor time of the calling thread, in milliseconds.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Phase {
     std::string name;
     int frames = 0;
     std::vector<double> ms{};
     std::vector<double> update_ms{}; // the interface code alone
+    std::vector<Frame> frame_log{};
     std::uint64_t peak_resident = 0;
     std::uint64_t peak_texture_bytes = 0;
 };
@@ -113,6 +134,8 @@ public:
             step(ctx);
         }
         const auto start = Clock::now();
+        const double cpu_start = thread_cpu_ms();
+        const ui::TextureUploadCount uploads_before = ctx.texture_upload_count();
         const bool empty_window =
             started_ && phase_ < phases_.size() && phases_[phase_].name == "window";
         ui::CentralPanel{}.show(ctx, [&](ui::Ui& ui) {
@@ -122,8 +145,13 @@ public:
         });
         quorvane::app::textures::texture_cache_end_frame(tab_->textures);
         if (started_ && phase_ < phases_.size()) {
-            phases_[phase_].update_ms.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            phases_[phase_].update_ms.push_back(ms);
+            const ui::TextureUploadCount uploads_after = ctx.texture_upload_count();
+            frame_.update_ms += ms;
+            frame_.update_cpu_ms += thread_cpu_ms() - cpu_start;
+            frame_.uploads += uploads_after.uploads - uploads_before.uploads;
+            frame_.upload_bytes += uploads_after.bytes - uploads_before.bytes;
         }
     }
 
@@ -143,6 +171,9 @@ private:
         }
         Phase& phase = phases_[phase_];
         phase.ms.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        frame_.ms = phase.ms.back();
+        phase.frame_log.push_back(frame_);
+        frame_ = Frame{};
         phase.peak_resident = std::max(phase.peak_resident, resident_bytes());
         phase.peak_texture_bytes = std::max(phase.peak_texture_bytes, tab_->textures.byte_count);
         last_ = now;
@@ -175,9 +206,79 @@ private:
     std::vector<Phase>& phases_;
     std::size_t phase_ = 0;
     bool started_ = false;
+    Frame frame_{}; // the frame under way
     float start_zoom_ = 1.0f;
     Clock::time_point last_{};
 };
+
+// Which frames of a phase miss the 16 ms of a 60 Hz display, and what they
+// did: the share with texture uploads, and where their time went.
+void report_slow_frames(const Phase& phase) {
+    constexpr double aim_ms = 16.0;
+    std::vector<Frame> slow;
+    double upload_ms = 0;
+    double quiet_ms = 0;
+    std::size_t upload_frames = 0;
+    for (const Frame& f : phase.frame_log) {
+        if (f.ms > aim_ms) {
+            slow.push_back(f);
+        }
+        (f.uploads > 0 ? upload_ms : quiet_ms) += f.ms;
+        upload_frames += f.uploads > 0 ? 1 : 0;
+    }
+    const std::size_t quiet_frames = phase.frame_log.size() - upload_frames;
+    double upload_cpu = 0;
+    double upload_mib = 0;
+    for (const Frame& f : phase.frame_log) {
+        if (f.uploads > 0) {
+            upload_cpu += f.update_cpu_ms;
+            upload_mib += static_cast<double>(f.upload_bytes) / (1 << 20);
+        }
+    }
+    std::size_t slow_with_uploads = 0;
+    double slow_update = 0;
+    double slow_rest = 0;
+    for (const Frame& f : slow) {
+        slow_with_uploads += f.uploads > 0 ? 1 : 0;
+        slow_update += f.update_ms;
+        slow_rest += f.ms - f.update_ms;
+    }
+    fmt::print(
+        "{:<7} over {:.0f} ms: {} of {} frames, {} of them uploading page images; mean frame {:.2f} ms with uploads "
+        "({} frames), {:.2f} ms without",
+        phase.name,
+        aim_ms,
+        slow.size(),
+        phase.frame_log.size(),
+        slow_with_uploads,
+        upload_frames > 0 ? upload_ms / static_cast<double>(upload_frames) : 0.0,
+        upload_frames,
+        quiet_frames > 0 ? quiet_ms / static_cast<double>(quiet_frames) : 0.0);
+    if (!slow.empty()) {
+        fmt::print(
+            "; slow frames: interface code {:.2f} ms, drawing and swap {:.2f} ms on average",
+            slow_update / static_cast<double>(slow.size()),
+            slow_rest / static_cast<double>(slow.size()));
+    }
+    fmt::print("\n");
+    if (upload_frames > 0) {
+        fmt::print(
+            "          frames uploading page images: interface thread processor time {:.2f} ms a frame for "
+            "{:.1f} MiB\n",
+            upload_cpu / static_cast<double>(upload_frames),
+            upload_mib / static_cast<double>(upload_frames));
+    }
+    std::ranges::sort(slow, [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(slow.size(), 3); ++i) {
+        fmt::print(
+            "          slowest {}: {:6.2f} ms (interface code {:5.2f} ms, {} uploads, {:.1f} MiB)\n",
+            i + 1,
+            slow[i].ms,
+            slow[i].update_ms,
+            slow[i].uploads,
+            static_cast<double>(slow[i].upload_bytes) / (1 << 20));
+    }
+}
 
 int frames_option(int argc, char** argv, const std::string& name, int fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -269,6 +370,7 @@ int main(int argc, char** argv) {
             phase.ms.empty() ? 0.0 : phase.ms.back(),
             static_cast<double>(phase.peak_resident) / (1 << 20),
             static_cast<double>(phase.peak_texture_bytes) / (1 << 20));
+        report_slow_frames(phase);
     }
     return 0;
 }

@@ -4,11 +4,17 @@
 // as the window would, until it has finished.
 //
 //   search_driver generate N OUT.pdf      writes an N-page document of running text
-//   search_driver search FILE QUERY       searches, prints the result count and
-//                                         the number of batches that arrived
+//   search_driver search FILE QUERY [DATA]
+//                                         searches, prints the result count and
+//                                         the number of batches that arrived;
+//                                         DATA is the program's data folder, whose
+//                                         index of installed fonts spares the
+//                                         later runs the reading of every font
+//                                         file, as it spares the program's starts
 #include "app/src/search/text_search.hpp"
 #include "core/src/document/open.hpp"
 #include "core/src/engine/pdf_engine.hpp"
+#include "core/src/font_mapping/font_mapping.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <zlib.h>
@@ -16,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -98,7 +105,10 @@ std::vector<std::uint8_t> read_all(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int search(const char* path, const char* query) {
+int search(const char* path, const char* query, const char* data_folder) {
+    if (data_folder != nullptr) {
+        core::font_mapping::set_font_data_locations(std::filesystem::path(data_folder));
+    }
     const auto engine = core::engine::initialize_pdf_engine();
     if (!engine) {
         return fail(core::error::to_string(engine.error()));
@@ -140,8 +150,8 @@ int main(int argc, char** argv) {
     if (mode == "generate" && argc == 4) {
         return generate(std::atoi(argv[2]), argv[3]);
     }
-    if (mode == "search" && argc == 4) {
-        return search(argv[2], argv[3]);
+    if (mode == "search" && (argc == 4 || argc == 5)) {
+        return search(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     }
-    return fail("usage: search_driver generate N OUT.pdf | search FILE QUERY");
+    return fail("usage: search_driver generate N OUT.pdf | search FILE QUERY [DATA]");
 }

@@ -4,7 +4,9 @@ on the same generated document.
 
 Ours is search_driver: a fresh process that opens the file through the
 document core and runs the tab's document search on its own thread, frame
-after frame, until it has finished. Theirs is pdftotext reading the text of
+after frame, until it has finished, with a data folder whose index of the
+installed fonts a first, uncounted run has written (as the program's first
+start does). Theirs is pdftotext reading the text of
 every page to /dev/null. Each round runs the pair back to back (the order
 alternating between rounds); a round's ratio is ours / theirs and the figure
 reported is the median of the paired ratios, for wall-clock time and for
@@ -48,7 +50,12 @@ def main():
     with tempfile.TemporaryDirectory(prefix="quorvane-search-bench-") as scratch:
         pdf = os.path.join(scratch, "document.pdf")
         run([args.driver, "generate", str(args.pages), pdf])
-        ours = [args.driver, "search", pdf, args.query]
+        # The program's data folder, where its first start indexes the
+        # installed fonts once (that run is not counted), as on a user's machine.
+        data = os.path.join(scratch, "data")
+        os.mkdir(data)
+        ours = [args.driver, "search", pdf, args.query, data]
+        run(ours)
         theirs = ["pdftotext", "-q", pdf, "/dev/null"]
         samples = []
         answer = ""

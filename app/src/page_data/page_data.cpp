@@ -2,7 +2,7 @@
 
 #include "core/src/support/logging.hpp"
 #include "core/src/support/thread.hpp"
-#include "core/src/text/load_page_text.hpp"
+#include "core/src/text/cached_page_text.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -204,17 +204,23 @@ void touch_page_data(PageDataStore& store, PageDataKind kind, std::uint64_t key)
     }
 }
 
+TextEntry load_text_entry(const core::document::OpenDocument& document, std::uint64_t page) {
+    // Through the document's page-text cache: the record is built once per
+    // page, and the search and the copy of a selection read the same one.
+    auto record = core::text::cached_page_text(document, page);
+    if (!record) {
+        core::support::logger(page_data_log_target)
+            ->warn("texte de la page {} illisible : {}", page + 1, core::error::to_string(record.error()));
+        return std::nullopt;
+    }
+    return (*record)->text;
+}
+
 const core::text::PageText*
 page_data_lookup(PageDataStore& store, const core::document::OpenDocument& document, std::uint64_t page) {
     const auto it = store.text.find(page);
     if (it == store.text.end() || !it->second) {
-        TextEntry entry;
-        if (auto text = core::text::load_page_text(document, page)) {
-            entry = std::move(*text);
-        } else {
-            core::support::logger(page_data_log_target)
-                ->warn("texte de la page {} illisible : {}", page + 1, core::error::to_string(text.error()));
-        }
+        TextEntry entry = load_text_entry(document, page);
         const std::uint64_t cost = text_entry_cost(entry);
         TextEntry replaced = insert_page_text(store, page, std::move(entry));
         record_page_data_use(store, PageDataKind::Text, page, cost);

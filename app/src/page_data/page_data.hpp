@@ -144,6 +144,10 @@ TextEntry insert_page_text(PageDataStore& store, std::uint64_t page, TextEntry e
 // Marks an item as used in this frame; never evicts.
 void touch_page_data(PageDataStore& store, PageDataKind kind, std::uint64_t key);
 
+// The page's text read on the calling thread through the document's page-text
+// cache, or the failed marker (with a warning) when it cannot be read.
+[[nodiscard]] TextEntry load_text_entry(const core::document::OpenDocument& document, std::uint64_t page);
+
 // The page's text, read on the calling thread when it is missing or failed;
 // none when reading fails.
 const core::text::PageText*

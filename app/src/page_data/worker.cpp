@@ -2,7 +2,6 @@
 #include "app/src/page_data/page_data.hpp"
 
 #include "core/src/support/logging.hpp"
-#include "core/src/text/load_page_text.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -36,14 +35,7 @@ PageDataResult::Content execute_kind(const PageDataRequest& request) {
             ->warn(fmt::runtime(format), request.key + 1, core::error::to_string(error));
     };
     switch (request.kind) {
-    case PageDataKind::Text: {
-        auto text = core::text::load_page_text(document, request.key);
-        if (!text) {
-            warn("texte de la page {} illisible : {}", text.error());
-            return TextEntry{};
-        }
-        return TextEntry{std::move(*text)};
-    }
+    case PageDataKind::Text: return load_text_entry(document, request.key);
     case PageDataKind::Links: {
         auto links = core::text::read_page_links(document, request.key);
         if (!links) {

@@ -93,6 +93,10 @@ void run_job(SearchShared& shared, const SearchJob& job) {
         if (!still_current(shared, job.generation)) {
             return;
         }
+        // Records that the page view or an earlier reader kept are read from
+        // the document's page-text cache; the others are built for this walk
+        // and let go, so that a search of a long document keeps no copy of
+        // its whole text (which costs a page fault per 4 KiB the first time).
         auto record = core::text::page_text_passing_through(*job.document, page);
         if (!record) {
             core::support::logger(search_log_target)

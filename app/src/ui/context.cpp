@@ -431,8 +431,14 @@ Context::load_texture(std::string name, const ColorImage& image, const TextureOp
     } else {
         id = TextureId{impl_->next_fake_texture++};
     }
+    ++impl_->texture_uploads.uploads;
+    impl_->texture_uploads.bytes += image.rgba.size();
     return TextureHandle(std::make_shared<const TextureHandle::Record>(
         id, image.width, image.height, std::move(name), impl_->texture_queue));
+}
+
+TextureUploadCount Context::texture_upload_count() const {
+    return impl_->texture_uploads;
 }
 
 std::uint32_t Context::max_texture_side() const {

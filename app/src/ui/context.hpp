@@ -191,6 +191,9 @@ public:
     std::expected<TextureHandle, TextureError>
     load_texture(std::string name, const ColorImage& image, const TextureOptions& options = {});
     [[nodiscard]] std::uint32_t max_texture_side() const;
+    // Textures uploaded by load_texture so far, and their pixel bytes (for
+    // the benchmarks' reports of slow frames).
+    [[nodiscard]] TextureUploadCount texture_upload_count() const;
 
     // ---- animation (requests repaints while running)
     float animate_bool(Id id, bool value, std::optional<float> seconds = std::nullopt);

@@ -89,6 +89,7 @@ struct ContextImpl {
     std::optional<FontDefinitions> pending_fonts{};
     std::shared_ptr<TextureFreeQueue> texture_queue = std::make_shared<TextureFreeQueue>();
     std::uint64_t next_fake_texture = 1;
+    TextureUploadCount texture_uploads{};
     std::shared_ptr<RepaintSignal> repaint_signal = std::make_shared<RepaintSignal>();
 
     Style light_style = Style::light();

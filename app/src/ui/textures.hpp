@@ -99,6 +99,11 @@ private:
     std::shared_ptr<const Record> record_{};
 };
 
+struct TextureUploadCount {
+    std::uint64_t uploads = 0;
+    std::uint64_t bytes = 0;
+};
+
 enum class TextureError : std::uint8_t {
     EmptyImage,   // width or height 0
     WrongSize,    // the pixel buffer is not width × height × 4 bytes

@@ -1,5 +1,7 @@
 #include "app/src/page_data/page_data.hpp"
 
+#include "core/src/text/cached_page_text.hpp"
+
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/text_pages_pdf.hpp"
 
@@ -162,6 +164,28 @@ TEST(PageDataStore, SynchronousLookupLoadsAndRetriesAFailedPage) {
     ASSERT_TRUE(store.text.contains(9));
     EXPECT_FALSE(store.text.at(9).has_value());
     EXPECT_FALSE(store.worker) << "the synchronous path starts no thread";
+}
+
+TEST(PageDataStore, PageTextIsReadOnceThroughTheDocumentsCache) {
+    const DocumentHandle document = shared_document(3);
+    const jobs::JobRepaintHandle repaint = jobs::JobRepaintHandle{};
+    PageDataStore store;
+    request_page_data(store, repaint, document, PageDataKind::Text, 2);
+    wait_idle(store);
+    apply_page_data_results(store);
+    ASSERT_TRUE(store.text.contains(2));
+    ASSERT_TRUE(store.text.at(2).has_value());
+    std::shared_ptr<const core::text::PageTextRecord> kept;
+    {
+        auto state = document->page_text_cache->state.lock();
+        ASSERT_TRUE(state->records.contains(2)) << "the thread's read is kept for the other readers";
+        kept = state->records.at(2);
+    }
+    EXPECT_EQ(kept->text.chars, store.text.at(2)->chars);
+    (void)page_data_lookup(store, *document, 0);
+    auto state = document->page_text_cache->state.lock();
+    EXPECT_TRUE(state->records.contains(0)) << "so is the synchronous read";
+    EXPECT_EQ(state->records.at(2), kept);
 }
 
 TEST(PageDataStore, CancelLeavesNothingQueuedOrBusy) {

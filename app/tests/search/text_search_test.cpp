@@ -1,5 +1,7 @@
 #include "app/src/search/text_search.hpp"
 
+#include "core/src/text/cached_page_text.hpp"
+
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/text_pages_pdf.hpp"
 
@@ -126,6 +128,21 @@ TEST(TextSearch, ChangedOptionStartsANewGenerationAndOldBatchesAreIgnored) {
     post_batch(search, {0}, true, generation);
     (void)run_search_thread(search, jobs::JobRepaintHandle{}, document, std::nullopt);
     EXPECT_TRUE(search.results.empty());
+}
+
+TEST(TextSearch, KeepsNoCopyOfTheDocumentsTextButReadsWhatIsKept) {
+    const jobs::DocumentHandle document = needle_document(6, {1, 4});
+    // The page view has read page 4, as its page data does, through the cache.
+    const auto kept = core::text::cached_page_text(*document, 4);
+    ASSERT_TRUE(kept.has_value());
+    TextSearch search;
+    set_search_query(search, "needle");
+    (void)run_until_finished(search, document);
+    ASSERT_EQ(search.results.size(), 2u);
+    EXPECT_EQ(search.results[1].page, 4u);
+    auto state = document->page_text_cache->state.lock();
+    ASSERT_EQ(state->records.size(), 1u) << "the pages the search read alone are not kept";
+    EXPECT_EQ(state->records.at(4), *kept);
 }
 
 TEST(TextSearch, FirstCurrentResultWaitsForTheStartPageOrTheEnd) {

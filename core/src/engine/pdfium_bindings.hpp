@@ -75,6 +75,7 @@ namespace quorvane::core::engine {
     X(FPDFText_GetCharAngle)                                                                       \
     X(FPDFText_GetFontSize)                                                                        \
     X(FPDFText_GetMatrix)                                                                          \
+    X(FPDFText_GetText)                                                                            \
     X(FPDFPage_CountObjects)                                                                       \
     X(FPDFPage_GetObject)                                                                          \
     X(FPDFPageObj_GetType)                                                                         \
@@ -155,6 +156,29 @@ public:
 private:
     void* library_;
     PdfiumFunctions functions_;
+};
+
+// A run of engine calls made back to back by one thread (every character of
+// a page) under one hold of the per-call mutex, so that each call costs no
+// lock of its own. The caller holds the engine lock; while a run lives, the
+// thread makes no call through PdfiumBindings::call (the mutex is not
+// re-entrant).
+class [[nodiscard]] PdfiumCallRun {
+public:
+    explicit PdfiumCallRun(const PdfiumBindings& bindings)
+        : lock_(binding_call_mutex())
+        , functions_(&bindings.functions()) {}
+    PdfiumCallRun(const PdfiumCallRun&) = delete;
+    PdfiumCallRun& operator=(const PdfiumCallRun&) = delete;
+
+    template <auto Member, class... Args>
+    auto call(Args... args) const {
+        return (functions_->*Member)(args...);
+    }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    const PdfiumFunctions* functions_;
 };
 
 using BindingsPtr = std::shared_ptr<const PdfiumBindings>;

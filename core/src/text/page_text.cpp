@@ -211,12 +211,13 @@ PageGeometry make_page_geometry(
     };
 }
 
-std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
-    if (reader.position >= reader.indices.size()) {
-        return std::nullopt;
-    }
-    const engine::PdfiumBindings& b = *reader.bindings;
-    const int i = reader.indices[reader.position++];
+namespace {
+
+// One character through `b`: the bindings (a lock per call) or a call run
+// (one lock for the page). `code_point`, when the caller has it from a bulk
+// read of the page's text, stands for the character's own Unicode read.
+template <class Calls>
+RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::optional<unsigned int> code_point) {
     FPDF_TEXTPAGE page = reader.text_page;
     RawPageChar c;
     c.reading_number = reader.reading_number++;
@@ -224,7 +225,7 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
     bool off_page = false;
     bool outside_clip = false;
     FS_RECTF loose{};
-    const bool box_read = b.call<&PdfiumFunctions::FPDFText_GetLooseCharBox>(page, i, &loose) != 0;
+    const bool box_read = b.template call<&PdfiumFunctions::FPDFText_GetLooseCharBox>(page, i, &loose) != 0;
     float x0 = 0;
     float x1 = 0;
     float y0 = 0;
@@ -241,7 +242,7 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
     }
 
     if (reader.objects != nullptr) {
-        FPDF_PAGEOBJECT object = b.call<&PdfiumFunctions::FPDFText_GetTextObject>(page, i);
+        FPDF_PAGEOBJECT object = b.template call<&PdfiumFunctions::FPDFText_GetTextObject>(page, i);
         const auto found = object != nullptr ? reader.objects->find(object) : reader.objects->end();
         if (found != reader.objects->end()) {
             const TextObjectInfo& info = found->second;
@@ -257,29 +258,77 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
         }
     }
 
-    const std::int64_t q = quarter_turns(b.call<&PdfiumFunctions::FPDFText_GetCharAngle>(page, i));
+    const std::int64_t q = quarter_turns(b.template call<&PdfiumFunctions::FPDFText_GetCharAngle>(page, i));
     c.rotation =
         static_cast<std::uint8_t>(static_cast<std::uint64_t>(reader.page_rotation - q) & 3U);
 
-    c.generated = b.call<&PdfiumFunctions::FPDFText_IsGenerated>(page, i) == 1;
+    c.generated = b.template call<&PdfiumFunctions::FPDFText_IsGenerated>(page, i) == 1;
     if (!c.generated) {
         double x = 0;
         double y = 0;
-        if (b.call<&PdfiumFunctions::FPDFText_GetCharOrigin>(page, i, &x, &y) != 0) {
+        if (b.template call<&PdfiumFunctions::FPDFText_GetCharOrigin>(page, i, &x, &y) != 0) {
             const ViewPoint origin =
                 to_view(reader.geometry, static_cast<float>(x), static_cast<float>(y));
             float size = 0;
             FS_MATRIX matrix{};
-            if (b.call<&PdfiumFunctions::FPDFText_GetMatrix>(page, i, &matrix) != 0) {
-                size = static_cast<float>(b.call<&PdfiumFunctions::FPDFText_GetFontSize>(page, i)) *
+            if (b.template call<&PdfiumFunctions::FPDFText_GetMatrix>(page, i, &matrix) != 0) {
+                size = static_cast<float>(b.template call<&PdfiumFunctions::FPDFText_GetFontSize>(page, i)) *
                        matrix.d * reader.user_unit;
             }
             c.origin = CharOrigin{origin.x, origin.y, size};
         }
     }
-    c.code_point = scalar_or_replacement(b.call<&PdfiumFunctions::FPDFText_GetUnicode>(page, i));
+    c.code_point = scalar_or_replacement(
+        code_point ? *code_point : b.template call<&PdfiumFunctions::FPDFText_GetUnicode>(page, i));
     c.hidden = off_page || outside_clip;
     return c;
+}
+
+// The Unicode values of characters 0 to count - 1 in one read of the page's
+// text (UTF-16). The answer is the longest prefix whose units stand one for
+// one for characters: it stops at the first surrogate unit, since from there
+// a unit may belong to a pair, and a character outside the prefix is read on
+// its own.
+std::vector<unsigned int> read_page_code_points(const engine::PdfiumCallRun& run, FPDF_TEXTPAGE page, int count) {
+    std::vector<unsigned short> units(static_cast<std::size_t>(count) + 1, 0);
+    const int written = run.call<&PdfiumFunctions::FPDFText_GetText>(page, 0, count, units.data());
+    const std::size_t usable = std::clamp(written - 1, 0, count);
+    std::vector<unsigned int> code_points;
+    code_points.reserve(usable);
+    for (std::size_t i = 0; i < usable && (units[i] < 0xD800 || units[i] > 0xDFFF); ++i) {
+        code_points.push_back(units[i]);
+    }
+    return code_points;
+}
+
+} // namespace
+
+std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
+    if (reader.position >= reader.indices.size()) {
+        return std::nullopt;
+    }
+    const int i = reader.indices[reader.position++];
+    return read_page_char(*reader.bindings, reader, i, std::nullopt);
+}
+
+std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
+    std::vector<RawPageChar> chars;
+    if (reader.position >= reader.indices.size()) {
+        return chars;
+    }
+    chars.reserve(reader.indices.size() - reader.position);
+    const engine::PdfiumCallRun run(*reader.bindings);
+    const int last = *std::max_element(reader.indices.begin() + static_cast<std::ptrdiff_t>(reader.position),
+                                       reader.indices.end());
+    const std::vector<unsigned int> code_points =
+        last >= 0 ? read_page_code_points(run, reader.text_page, last + 1) : std::vector<unsigned int>{};
+    while (reader.position < reader.indices.size()) {
+        const int i = reader.indices[reader.position++];
+        const bool known = i >= 0 && static_cast<std::size_t>(i) < code_points.size();
+        chars.push_back(read_page_char(
+            run, reader, i, known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt));
+    }
+    return chars;
 }
 
 void collect_text_object_info(
@@ -412,11 +461,7 @@ std::expected<EnginePageText, error::CoreError> read_engine_page_text(
     for (int i = 0; i < chars; ++i) {
         reader.indices[static_cast<std::size_t>(i)] = i;
     }
-    std::vector<RawPageChar> raw;
-    raw.reserve(static_cast<std::size_t>(chars));
-    while (auto c = read_next_page_char(reader)) {
-        raw.push_back(std::move(*c));
-    }
+    std::vector<RawPageChar> raw = read_page_chars(reader);
     page.close_text_page();
 
     const std::vector<ViewPoint> positions = collect_page_text_objects(bindings, loaded, geometry);

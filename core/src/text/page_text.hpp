@@ -153,6 +153,12 @@ struct PageCharReader {
 // absorbed (box zero, no origin, size 0, angle 0, not generated).
 [[nodiscard]] std::optional<RawPageChar> read_next_page_char(PageCharReader& reader);
 
+// Every character left in the reader's list, in one hold of the engine's call
+// lock and with the Unicode values of the page read in bulk: the same
+// characters, in the same order, with the same layered entries, as calling
+// read_next_page_char until the end gives. The caller holds the engine lock.
+[[nodiscard]] std::vector<RawPageChar> read_page_chars(PageCharReader& reader);
+
 // Fills `map` for one page object and, through form objects, its descendants
 // (at most 13 levels, 0 to 12).
 void collect_text_object_info(

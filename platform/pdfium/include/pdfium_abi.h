@@ -436,6 +436,14 @@ QV_PDFIUM_EXPORT float FPDFText_GetCharAngle(FPDF_TEXTPAGE text_page, int index)
 QV_PDFIUM_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index);
 QV_PDFIUM_EXPORT FPDF_BOOL FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index,
                                               FS_MATRIX* matrix);
+/* The Unicode values of `count` characters from `start_index` (the count is
+ * cut at the end of the page) as UTF-16 into `result`, which holds count + 1
+ * units, followed by a zero unit. A value past the Basic Multilingual Plane
+ * takes a surrogate pair, and the text stops before a pair that does not fit;
+ * a value that is no code point gives U+FFFD. Answers the units written,
+ * the zero unit included; 0 for a bad text page, start or count. */
+QV_PDFIUM_EXPORT int FPDFText_GetText(FPDF_TEXTPAGE text_page, int start_index, int count,
+                                      unsigned short* result);
 
 /* ---- forms -------------------------------------------------------------- */
 

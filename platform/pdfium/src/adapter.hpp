@@ -144,6 +144,19 @@ R entry(R fallback, F&& body) noexcept {
     }
 }
 
+// The frame of an exported function that only reads a record which no call
+// changes once it is made (a text page's characters): no library lock and no
+// context, only the exception barrier. Such reads come by the thousand per
+// page, and the program already serialises its calls.
+template <class R, class F>
+R read_entry(R fallback, F&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return fallback;
+    }
+}
+
 template <class F>
 void entry_void(F&& body) noexcept {
     try {

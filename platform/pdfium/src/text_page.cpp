@@ -24,6 +24,7 @@ struct qv_textpage {
         fz_point origin{};
         float font_size = 0;
         fz_matrix text_matrix = fz_identity; // the text object's matrix, page space
+        float angle = 0;                     // of text_matrix, radians in [0, 2 pi)
     };
     std::vector<Char> chars;
 };
@@ -294,6 +295,29 @@ void order_lines(std::vector<Char>& chars) {
     }
 }
 
+float angle_of(const fz_matrix& m) {
+    float angle = std::atan2(m.b, m.a);
+    if (angle < 0) {
+        angle += 2 * std::numbers::pi_v<float>;
+    }
+    return angle < 2 * std::numbers::pi_v<float> ? angle : 0.0f;
+}
+
+// Each character's angle, worked out once for every run of characters that
+// share their text object's matrix (most of a page).
+void fill_angles(std::vector<Char>& chars) {
+    const Char* previous = nullptr;
+    for (Char& c : chars) {
+        if (previous != nullptr && previous->text_matrix.a == c.text_matrix.a &&
+            previous->text_matrix.b == c.text_matrix.b) {
+            c.angle = previous->angle;
+        } else {
+            c.angle = angle_of(c.text_matrix);
+        }
+        previous = &c;
+    }
+}
+
 // The first and last glyphs of an object that are drawn (not the further
 // characters of a ligature); null when there is none.
 const CapturedGlyph* first_drawn(const PageModel& model, const qv_pageobject& object) {
@@ -420,6 +444,7 @@ std::vector<Char> build_chars(const PageModel& model) {
         }
     }
     order_lines(chars);
+    fill_angles(chars);
     return chars;
 }
 
@@ -455,27 +480,27 @@ QV_PDFIUM_EXPORT void FPDFText_ClosePage(FPDF_TEXTPAGE text_page) {
 }
 
 QV_PDFIUM_EXPORT int FPDFText_CountChars(FPDF_TEXTPAGE text_page) {
-    return entry(-1, [&](fz_context*) {
+    return read_entry(-1, [&]() {
         return text_page != nullptr ? static_cast<int>(text_page->chars.size()) : -1;
     });
 }
 
 QV_PDFIUM_EXPORT unsigned int FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index) {
-    return entry(0u, [&](fz_context*) {
+    return read_entry(0u, [&]() {
         const Char* c = char_at(text_page, index);
         return c != nullptr ? c->unicode : 0u;
     });
 }
 
 QV_PDFIUM_EXPORT int FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index) {
-    return entry(-1, [&](fz_context*) {
+    return read_entry(-1, [&]() {
         const Char* c = char_at(text_page, index);
         return c == nullptr ? -1 : c->generated ? 1 : 0;
     });
 }
 
 QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFText_GetTextObject(FPDF_TEXTPAGE text_page, int index) {
-    return entry(FPDF_PAGEOBJECT{}, [&](fz_context*) -> FPDF_PAGEOBJECT {
+    return read_entry(FPDF_PAGEOBJECT{}, [&]() -> FPDF_PAGEOBJECT {
         const Char* c = char_at(text_page, index);
         return c != nullptr ? c->object : nullptr;
     });
@@ -483,7 +508,7 @@ QV_PDFIUM_EXPORT FPDF_PAGEOBJECT FPDFText_GetTextObject(FPDF_TEXTPAGE text_page,
 
 QV_PDFIUM_EXPORT FPDF_BOOL
 FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect) {
-    return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
+    return read_entry(FPDF_BOOL{0}, [&]() -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || rect == nullptr) {
             return 0;
@@ -495,7 +520,7 @@ FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect) {
 
 QV_PDFIUM_EXPORT FPDF_BOOL
 FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x, double* y) {
-    return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
+    return read_entry(FPDF_BOOL{0}, [&]() -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || c->generated || x == nullptr || y == nullptr) {
             return 0;
@@ -507,21 +532,14 @@ FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double* x, double* y)
 }
 
 QV_PDFIUM_EXPORT float FPDFText_GetCharAngle(FPDF_TEXTPAGE text_page, int index) {
-    return entry(-1.0f, [&](fz_context*) {
+    return read_entry(-1.0f, [&]() {
         const Char* c = char_at(text_page, index);
-        if (c == nullptr) {
-            return -1.0f;
-        }
-        float angle = std::atan2(c->text_matrix.b, c->text_matrix.a);
-        if (angle < 0) {
-            angle += 2 * std::numbers::pi_v<float>;
-        }
-        return angle < 2 * std::numbers::pi_v<float> ? angle : 0.0f;
+        return c != nullptr ? c->angle : -1.0f;
     });
 }
 
 QV_PDFIUM_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index) {
-    return entry(0.0, [&](fz_context*) {
+    return read_entry(0.0, [&]() {
         const Char* c = char_at(text_page, index);
         return c != nullptr ? static_cast<double>(c->font_size) : 0.0;
     });
@@ -529,7 +547,7 @@ QV_PDFIUM_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index)
 
 QV_PDFIUM_EXPORT FPDF_BOOL
 FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index, FS_MATRIX* matrix) {
-    return entry(FPDF_BOOL{0}, [&](fz_context*) -> FPDF_BOOL {
+    return read_entry(FPDF_BOOL{0}, [&]() -> FPDF_BOOL {
         const Char* c = char_at(text_page, index);
         if (c == nullptr || matrix == nullptr) {
             return 0;
@@ -537,6 +555,39 @@ FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index, FS_MATRIX* matrix) {
         const fz_matrix& m = c->text_matrix;
         *matrix = FS_MATRIX{m.a, m.b, m.c, m.d, m.e, m.f};
         return 1;
+    });
+}
+
+QV_PDFIUM_EXPORT int
+FPDFText_GetText(FPDF_TEXTPAGE text_page, int start_index, int count, unsigned short* result) {
+    return read_entry(0, [&]() {
+        if (text_page == nullptr || result == nullptr || start_index < 0 || count < 0 ||
+            static_cast<std::size_t>(start_index) > text_page->chars.size()) {
+            return 0;
+        }
+        const std::size_t room = static_cast<std::size_t>(count);
+        const std::size_t end =
+            std::min(text_page->chars.size(), static_cast<std::size_t>(start_index) + room);
+        std::size_t written = 0;
+        for (std::size_t i = static_cast<std::size_t>(start_index); i < end && written < room; ++i) {
+            const unsigned int value = text_page->chars[i].unicode;
+            if (value < 0x10000) {
+                result[written++] = static_cast<unsigned short>(value);
+                continue;
+            }
+            if (value > 0x10FFFF) {
+                result[written++] = 0xFFFD;
+                continue;
+            }
+            if (room - written < 2) {
+                break;
+            }
+            const unsigned int v = value - 0x10000;
+            result[written++] = static_cast<unsigned short>(0xD800 + (v >> 10));
+            result[written++] = static_cast<unsigned short>(0xDC00 + (v & 0x3FF));
+        }
+        result[written++] = 0;
+        return static_cast<int>(written);
     });
 }
 

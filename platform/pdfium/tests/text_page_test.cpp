@@ -337,5 +337,83 @@ TEST(TextPage, BadArgumentsGiveFailureValues) {
     api().FPDFText_ClosePage(nullptr); // harmless
 }
 
+// ---- the page's text in one read -------------------------------------------
+
+// /F9: Helvetica whose code A reads as U+1D400 (outside the Basic
+// Multilingual Plane) and B as "B".
+std::string wide_char_pdf(std::string_view content) {
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << /Registry "
+        "(Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Wide-UCS def /CMapType 2 def 1 "
+        "begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <41> <D835DC00> <42> <0042> "
+        "endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    return content_pdf(
+        content,
+        "",
+        {{20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 21 0 R >>"},
+         {21, "<< >>", cmap}},
+        "",
+        "/F9 20 0 R");
+}
+
+struct GetTextCase {
+    const char* name;
+    std::string pdf;
+    int start;
+    int count;
+    std::u16string units; // without the zero unit
+};
+
+void PrintTo(const GetTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const GetTextCase get_text_cases[] = {
+    {"whole_page_with_a_generated_space",
+     content_pdf("BT /F1 10 Tf 20 100 Td (Hello) Tj 40 0 Td (World) Tj ET"),
+     0, 11, u"Hello World"},
+    {"middle_of_the_page", content_pdf("BT /F1 10 Tf 20 100 Td (Hello) Tj ET"), 1, 3, u"ell"},
+    {"count_past_the_end_is_cut", content_pdf("BT /F1 10 Tf 20 100 Td (Hello) Tj ET"), 3, 10, u"lo"},
+    {"start_at_the_end", content_pdf("BT /F1 10 Tf 20 100 Td (Hello) Tj ET"), 5, 4, u""},
+    {"line_break_pair", content_pdf("BT /F1 10 Tf 20 100 Td (A) Tj 0 -14 Td (B) Tj ET"), 0, 4, u"A\r\nB"},
+    {"surrogate_pair", wide_char_pdf("BT /F9 10 Tf 20 100 Td (BAB) Tj ET"), 0, 3, u"B\U0001D400"},
+    {"pair_that_does_not_fit_is_left_out", wide_char_pdf("BT /F9 10 Tf 20 100 Td (BA) Tj ET"), 0, 2, u"B"},
+    {"empty_page", content_pdf("10 10 20 20 re f"), 0, 0, u""},
+};
+
+class TextPageGetText : public ::testing::TestWithParam<GetTextCase> {};
+
+TEST_P(TextPageGetText, WritesUtf16AndAZeroUnit) {
+    const GetTextCase& c = GetParam();
+    LoadedPage p(c.pdf);
+    TextPage text(p.page.get());
+    ASSERT_NE(text.get(), nullptr);
+    // Guard units after the room the caller gives show any overrun.
+    std::vector<unsigned short> buffer(static_cast<std::size_t>(c.count) + 1 + 4, 0xABCD);
+    const int written = api().FPDFText_GetText(text.get(), c.start, c.count, buffer.data());
+    ASSERT_EQ(written, static_cast<int>(c.units.size()) + 1);
+    EXPECT_EQ(std::u16string(buffer.begin(), buffer.begin() + written - 1), c.units);
+    EXPECT_EQ(buffer[static_cast<std::size_t>(written - 1)], 0);
+    for (std::size_t i = static_cast<std::size_t>(c.count) + 1; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], 0xABCD) << "unit " << i << " is past the caller's room";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, TextPageGetText, ::testing::ValuesIn(get_text_cases), [](const auto& i) {
+    return std::string(i.param.name);
+});
+
+TEST(TextPage, GetTextRefusesBadArguments) {
+    LoadedPage p(content_pdf("BT /F1 10 Tf 20 100 Td (AB) Tj ET"));
+    TextPage text(p.page.get());
+    unsigned short buffer[8] = {};
+    EXPECT_EQ(api().FPDFText_GetText(nullptr, 0, 2, buffer), 0);
+    EXPECT_EQ(api().FPDFText_GetText(text.get(), -1, 2, buffer), 0);
+    EXPECT_EQ(api().FPDFText_GetText(text.get(), 3, 2, buffer), 0) << "start past the end";
+    EXPECT_EQ(api().FPDFText_GetText(text.get(), 0, -1, buffer), 0);
+    EXPECT_EQ(api().FPDFText_GetText(text.get(), 0, 2, nullptr), 0);
+    EXPECT_EQ(api().FPDFText_GetText(text.get(), 0, 2, buffer), 3);
+}
+
 } // namespace
 } // namespace quorvane::platform::pdfium::testing

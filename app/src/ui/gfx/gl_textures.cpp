@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace quorvane::app::ui::gfx {
@@ -53,39 +54,42 @@ GlTextures::GlTextures() {
 }
 
 TextureId GlTextures::create(const ColorImage& image, const TextureOptions& options) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
+    // Storage of this size and these options kept from a texture that went
+    // is only filled again; otherwise a texture is made.
+    const std::optional<TextureId> kept = take_pooled_texture(pool_, image.width, image.height, options);
+    GLuint id = kept ? static_cast<GLuint>(kept->value) : 0;
     if (id == 0) {
-        return {};
+        glGenTextures(1, &id);
+        if (id == 0) {
+            return {};
+        }
     }
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glBindTexture(GL_TEXTURE_2D, id);
-    const auto filter = [](TextureOptions::Filter f) {
-        return static_cast<GLint>(f == TextureOptions::Filter::Linear ? GL_LINEAR : GL_NEAREST);
-    };
-    const GLint wrap = options.wrap == TextureOptions::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(options.minification));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(options.magnification));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const auto width = static_cast<GLsizei>(image.width);
+    const auto height = static_cast<GLsizei>(image.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(
-        GL_TEXTURE_2D,
-        0,
-        GL_RGBA8,
-        static_cast<GLsizei>(image.width),
-        static_cast<GLsizei>(image.height),
-        0,
-        GL_RGBA,
-        GL_UNSIGNED_BYTE,
-        image.rgba.data());
+    if (kept) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    } else {
+        const auto filter = [](TextureOptions::Filter f) {
+            return static_cast<GLint>(f == TextureOptions::Filter::Linear ? GL_LINEAR : GL_NEAREST);
+        };
+        const GLint wrap = options.wrap == TextureOptions::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(options.minification));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(options.magnification));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    }
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &id);
         return {};
     }
-    ++live_;
+    sizes_.insert_or_assign(id, PooledTexture{TextureId{id}, image.width, image.height, options});
     return TextureId{id};
 }
 
@@ -93,9 +97,16 @@ void GlTextures::destroy(TextureId id) {
     if (id.value == 0) {
         return;
     }
-    const auto name = static_cast<GLuint>(id.value);
-    glDeleteTextures(1, &name);
-    live_ -= live_ > 0 ? 1 : 0;
+    const auto found = sizes_.find(id.value);
+    if (found == sizes_.end()) {
+        return;
+    }
+    const PooledTexture texture = found->second;
+    sizes_.erase(found);
+    for (const TextureId gone : keep_pooled_texture(pool_, texture)) {
+        const auto name = static_cast<GLuint>(gone.value);
+        glDeleteTextures(1, &name);
+    }
 }
 
 AdapterInfo current_adapter() {

@@ -4,23 +4,29 @@
 #pragma once
 
 #include "app/src/ui/gfx/backend.hpp"
+#include "app/src/ui/gfx/texture_pool.hpp"
 #include "app/src/ui/textures.hpp"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace quorvane::app::ui::gfx {
 
+// Textures whose last handle went are kept in a pool (texture_pool.hpp) and
+// filled again by the next upload of the same size and options.
 class GlTextures final : public TextureBackend {
 public:
     GlTextures();
     TextureId create(const ColorImage& image, const TextureOptions& options) override;
     void destroy(TextureId id) override;
     [[nodiscard]] std::uint32_t max_texture_side() const override { return max_side_; }
-    [[nodiscard]] std::size_t live() const { return live_; }
+    [[nodiscard]] std::size_t live() const { return sizes_.size(); }
 
 private:
     std::uint32_t max_side_ = 0;
-    std::size_t live_ = 0;
+    // Size and options of every texture handed out and not yet destroyed.
+    std::unordered_map<std::uint64_t, PooledTexture> sizes_{};
+    TexturePool pool_{};
 };
 
 // GL_RENDERER, GL_VENDOR and GL_VERSION of the current context.

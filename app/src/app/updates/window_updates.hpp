@@ -16,9 +16,13 @@ namespace quorvane::app::ui {
 class Context;
 }
 
+namespace quorvane::app::widgets {
+struct ToastAction;
+}
+
 namespace quorvane::app::app {
 struct App;
-struct ToastAction;
+using widgets::ToastAction;
 } // namespace quorvane::app::app
 
 namespace quorvane::app::app::updates {

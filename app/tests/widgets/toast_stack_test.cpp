@@ -151,6 +151,23 @@ TEST_F(ToastStack, TheStackSitsAboveTheBottomAndMovesOntoTheDocumentView) {
     EXPECT_LE(moved->max.x, 880.0f - 16.0f + 1.0f);
 }
 
+TEST_F(ToastStack, TheStackRisesAboveAFloatingControlAtTheBottom) {
+    push_toast(app_->toasts, Toast{.text = "saved"});
+    // A 40-point control at the bottom centre, on a layer of its own, as a
+    // floating bar would be.
+    const ui::LayerId bar{ui::Order::Foreground, ui::Id::of("floating-control")};
+    const ui::Rect control{{400.0f, 620.0f}, {500.0f, 660.0f}};
+    const auto pass = [&](ui::Context& ctx) {
+        ui::Ui ui(ctx, bar, bar.id, control, control);
+        ui.allocate_rect(control, ui::Sense::click());
+        show_toast_stack(*app_, ctx);
+    };
+    harness_.run_until_settled(pass, 40);
+    const auto stack = harness_.ctx().layer_rect(ui::LayerId{ui::Order::Foreground, toast_stack_id});
+    ASSERT_TRUE(stack);
+    EXPECT_NEAR(stack->max.y, 620.0f - 8.0f, 1.0f);
+}
+
 TEST_F(ToastStack, NothingIsDrawnWithoutToasts) {
     frame();
     EXPECT_FALSE(harness_.layer_shown(ui::LayerId{ui::Order::Foreground, toast_stack_id}));

@@ -120,7 +120,9 @@ void command_row(App& app, ui::Ui& ui, const MenuItem& item) {
         item.shortcut,
         state.checked,
         state.disabled_reason ? std::optional<std::string_view>(*state.disabled_reason) : std::nullopt,
-        std::nullopt);
+        item.command.op == AppCommandOp::ReportProblem
+            ? std::optional<std::string_view>(i18n::tr("menu-report-problem-tip"))
+            : std::nullopt);
     if (picked) {
         run_row(app, ui, item.command);
     }

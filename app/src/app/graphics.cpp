@@ -50,13 +50,6 @@ void show_startup_notice(App& app) {
     push_toast(app.toasts, std::move(toast));
 }
 
-std::optional<std::filesystem::path> recovery_folder_of(const App& app) {
-    if (!app.app_data_dir || !*app.app_data_dir) {
-        return std::nullopt;
-    }
-    return **app.app_data_dir / recovery::recovery_folder_name;
-}
-
 void close_for_relaunch(App& app, ui::Context& ctx) {
     app.relaunch_handed_over = true;
     app.exit_approved = true;

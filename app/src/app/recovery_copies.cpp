@@ -41,11 +41,19 @@ std::optional<std::chrono::nanoseconds> recovery_interval(const App& app) {
     return std::chrono::minutes(app.preferences.autosave_minutes);
 }
 
+std::optional<std::filesystem::path> recovery_folder_of(const App& app) {
+    if (!app.app_data_dir || !*app.app_data_dir) {
+        return std::nullopt;
+    }
+    return **app.app_data_dir / recovery::recovery_folder_name;
+}
+
 void poll_recovery_copies(App& app) {
-    if (app.recovery_frozen || !app.app_data_dir || !*app.app_data_dir) {
+    const std::optional<std::filesystem::path> found = recovery_folder_of(app);
+    if (app.recovery_frozen || !found) {
         return;
     }
-    const std::filesystem::path folder = **app.app_data_dir / recovery::recovery_folder_name;
+    const std::filesystem::path& folder = *found;
     const auto interval = recovery_interval(app);
     std::optional<ui::RepaintHandle> repaint;
     {

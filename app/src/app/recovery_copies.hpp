@@ -8,6 +8,7 @@
 #include "core/src/document/open_document.hpp"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace quorvane::app::app {
@@ -18,6 +19,9 @@ struct App;
 // its change counter, its path, and a snapshot whose writing runs on the
 // copy thread under the engine lock.
 recovery::RecoveryDocument recovery_document_of(const core::document::OpenDocument& document);
+
+// "recuperation" in the data folder; none without a data folder.
+std::optional<std::filesystem::path> recovery_folder_of(const App& app);
 
 // The interval between copies: the override when one is set, else the
 // "autosave-minutes" preference while "autosave" is on, else none (off).

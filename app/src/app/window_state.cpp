@@ -24,13 +24,6 @@ auto close_log() {
     return core::support::logger("quorvane_app::app");
 }
 
-std::optional<std::filesystem::path> recovery_folder(const App& app) {
-    if (!app.app_data_dir || !*app.app_data_dir) {
-        return std::nullopt;
-    }
-    return **app.app_data_dir / recovery::recovery_folder_name;
-}
-
 void follow_full_screen(App& app, const ui::ViewportInfo& viewport) {
     if (viewport.fullscreen) {
         app.presentation_pending = true;
@@ -127,7 +120,7 @@ void end_for_system(App& app, ui::Context& ctx) {
 void decide_close(App& app, ui::Context& ctx, bool by_system, bool close_requested) {
     history::replay_deferred_actions(app);
     const bool idle = da::all_tabs_idle(app);
-    const auto folder = recovery_folder(app);
+    const auto folder = recovery_folder_of(app);
     if (!idle) {
         if (!by_system || !folder || !keep_recovery_copies(app, *folder)) {
             ask_as_quit(app, ctx, close_requested);
@@ -199,7 +192,7 @@ void app_on_exit(App& app) {
         // process); only their locks go, with the tabs.
         return;
     }
-    const auto folder = recovery_folder(app);
+    const auto folder = recovery_folder_of(app);
     for (tabs::Tab* tab : tabs_for_copies(app)) {
         recovery::discard_recovery_copy(tab->recovery, folder);
     }

@@ -180,10 +180,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (result->written && moved && !deletes) {
             // Some image of the page now stands where the last Place put it.
-            const image_edit::Bounds wanted = image_edit::corner_bounds(image_edit::placed_image_corners(place));
-            const bool found = std::ranges::any_of(after->objects, [&](const image_edit::PageObjectInfo& o) {
-                return o.kind == image_edit::PageObjectKind::Image &&
-                       std::fabs(o.bounds[0] - wanted[0]) < 0.5F && std::fabs(o.bounds[3] - wanted[3]) < 0.5F;
+            const image_edit::Matrix wanted =
+                image_edit::view_matrix_to_user_space(place, image_edit::view_to_user_matrix(page_box));
+            const bool found = std::ranges::any_of(after->images, [&](const auto& image) {
+                if (!image) {
+                    return false;
+                }
+                for (std::size_t i = 0; i < 6; ++i) {
+                    if (!(std::fabs(image->matrix[i] - wanted[i]) <= 0.01F * std::max(1.0F, std::fabs(wanted[i])))) {
+                        return false;
+                    }
+                }
+                return true;
             });
             check(found);
         }

@@ -270,6 +270,9 @@ void add_image(
             if (rect && operations == 3 && clip.matrix == matrix) {
                 use.cropped = true;
                 use.crop = {rect->x, rect->y, rect->x + rect->width, rect->y + rect->height};
+                // A cropped image shows, and is selected by, its visible part.
+                image.info.bounds = corner_bounds(placed_crop_corners(
+                    content::multiply_matrices(matrix, pass.scan.page_to_view), use.crop));
             }
         }
     }

@@ -274,6 +274,30 @@ TEST(ImageEditWrite, ReplacedPixelsAreFittedIntoTheOldPlace) {
     EXPECT_TRUE(reread.find({5, 0}) != nullptr); // the old image stays for other users
 }
 
+TEST(ImageEditWrite, DownscaledPixelsKeepPlacementAndCropExactly) {
+    const std::string pdf = image_page();
+    const Written cropped = edit_ok(pdf, {CropOp{1, {0.25F, 0, 1, 1}}});
+    auto image = std::make_shared<DecodedImage>();
+    image->width = 4;
+    image->height = 1;
+    image->pixels.assign(16, 255);
+    auto kept = edit(cropped.file, {ReplaceOp{image}, DownscaleOp{72}}, 0, 0, true);
+    ASSERT_TRUE(kept.has_value()) << error::to_string(kept.error());
+    EXPECT_TRUE(kept->written);
+    EXPECT_EQ(kept->outcome.bounds_after, kept->outcome.bounds_before);
+    EXPECT_EQ(kept->outcome.bounds_after, (Bounds{75, 150, 150, 250})); // the visible part
+    const pdf::Document reread = parse(kept->file);
+    const auto set = collect_page_objects(reread, {3, 0}, {{0, 0, 300, 300}, 1, 0});
+    ASSERT_TRUE(set.has_value());
+    const PageImageUse& use = *set->images[0];
+    EXPECT_TRUE(use.cropped);
+    EXPECT_EQ(use.crop, (Bounds{0.25F, 0, 1, 1}));
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(use.matrix[i], (Matrix{100, 0, 0, 100, 50, 50})[i], 1e-3) << i;
+    }
+    EXPECT_NE(use.xobject, std::optional<pdf::ObjectId>(pdf::ObjectId{5, 0})); // new pixels
+}
+
 TEST(ImageEditWrite, SharedImageEditedOnOnePageOnly) {
     testing::PdfBuilder b;
     b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");

@@ -19,8 +19,6 @@
 
 namespace quorvane::core::image_edit {
 
-inline constexpr std::string_view background_marker = "%TavikFond\n";
-
 struct InsertionPoint {
     std::size_t piece = 0;   // index of the stream in the page's /Contents
     std::uint64_t offset = 0; // in its decoded bytes

@@ -15,11 +15,6 @@ namespace quorvane::core::text_edit::writer {
 
 namespace {
 
-bool shared_stream(pdf::ObjectId id, const ReferenceCounts& counts, std::uint32_t base) {
-    const auto found = counts.find(id);
-    return found != counts.end() && found->second >= 2 && id.number <= base;
-}
-
 std::vector<pdf::ObjectId> references_among(std::span<const pdf::Object> entries) {
     std::vector<pdf::ObjectId> out;
     for (const pdf::Object& entry : entries) {
@@ -93,7 +88,7 @@ std::optional<std::string> read_editable_content_stream(
     pdf::ObjectId stream,
     const ReferenceCounts& counts,
     std::uint32_t base) {
-    if (shared_stream(stream, counts, base)) {
+    if (shared_content_stream(stream, counts, base)) {
         return std::nullopt;
     }
     const auto object = document.get_object(stream);
@@ -147,6 +142,11 @@ void trim_trailing_operands(
     }
     editable->resize(*cut);
     rewrite_stream(document, journal, last, std::move(*editable));
+}
+
+bool shared_content_stream(pdf::ObjectId stream, const ReferenceCounts& counts, std::uint32_t base) {
+    const auto found = counts.find(stream);
+    return found != counts.end() && found->second >= 2 && stream.number <= base;
 }
 
 pdf::ObjectId add_content_stream(pdf::Document& document, std::string bytes) {

@@ -100,6 +100,10 @@ struct StandaloneBlock {
     pdf::ObjectId page,
     const StandaloneBlock& block);
 
+// Counted twice or more by the reference index and older than the edit
+// (numbered at most `base`): never changed in place.
+[[nodiscard]] bool shared_content_stream(pdf::ObjectId stream, const ReferenceCounts& counts, std::uint32_t base);
+
 // A new stream object holding `bytes` unfiltered, under the next free number.
 [[nodiscard]] pdf::ObjectId add_content_stream(pdf::Document& document, std::string bytes);
 

@@ -1,7 +1,5 @@
 #include "app/src/app/keys.hpp"
 
-#include "app/src/catalogue/command_catalogue.hpp"
-#include "app/src/catalogue/command_shortcut.hpp"
 #include "app/src/ui/input.hpp"
 
 #include <algorithm>
@@ -33,21 +31,6 @@ bool consume_chord_unless_menu(bool hide_menu_bar, bool popup_open, ui::InputSta
 
 std::size_t peek_presses(const ui::InputState& input, ui::Key key) {
     return input.count_presses(key);
-}
-
-std::span<const KeyChord> menu_shortcut_list() {
-    static const std::vector<KeyChord> list = [] {
-        std::vector<KeyChord> chords;
-        for (const catalogue::CatalogEntry& entry : catalogue::command_catalogue()) {
-            if (const auto shortcut = catalogue::command_shortcut(entry.command)) {
-                chords.push_back(*shortcut);
-            }
-        }
-        chords.push_back(ctrl_chord(ui::Key::Equals));
-        chords.push_back(ctrl_chord(ui::Key::Y));
-        return chords;
-    }();
-    return list;
 }
 
 } // namespace quorvane::app::app

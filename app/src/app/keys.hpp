@@ -4,6 +4,7 @@
 // a chord.
 #pragma once
 
+#include "app/src/tool_spec/menu_shortcuts.hpp"
 #include "app/src/ui/keys.hpp"
 
 #include <cstddef>
@@ -46,11 +47,7 @@ bool consume_chord_unless_menu(bool hide_menu_bar, bool popup_open, ui::InputSta
 // The presses of `key` in the pass, whatever their modifiers, left in place.
 [[nodiscard]] std::size_t peek_presses(const ui::InputState& input, ui::Key key);
 
-// The chords that the menus show next to their entries, followed by
-// Ctrl+Equals and Ctrl+Y; built once on first use.
-// Reduced: the menu tree is not built yet, so the chords are those of the
-// command catalogue's entries (in catalogue order) rather than of the menu
-// tree's leaves.
-[[nodiscard]] std::span<const KeyChord> menu_shortcut_list();
+// The chords that the menus own (built once, from the menu tree).
+using tool_spec::menu_shortcut_list;
 
 } // namespace quorvane::app::app

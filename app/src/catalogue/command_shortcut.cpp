@@ -53,6 +53,9 @@ std::optional<KeyboardShortcut> command_shortcut(CatalogCommand command) {
     case CatalogKind::FindReplace: return ctrl_key(Key::H);
     case CatalogKind::Annotate: return plain_key(annotate_tool_letters.at(command.argument));
     case CatalogKind::File:
+        if (command.argument == static_cast<std::uint8_t>(FileToolKind::Document)) {
+            return KeyboardShortcut{Modifiers::with_alt(), Key::Enter};
+        }
         if (command.argument == static_cast<std::uint8_t>(FileToolKind::Print)) {
             return ctrl_key(Key::P);
         }

@@ -1,5 +1,7 @@
 #include "app/src/tool_spec/menu_tree.hpp"
 
+#include "app/src/catalogue/command_shortcut.hpp"
+
 #include "app/src/annotate/slug.hpp"
 #include "app/src/app/app_state.hpp"
 
@@ -70,7 +72,7 @@ MenuItem app_entry(std::string_view label, Op op, Shortcut shortcut, char32_t ic
 
 // A catalogue-command entry: its shortcut is the command's own.
 MenuItem catalog_entry(std::string_view label, CatalogCommand command, char32_t icon = 0) {
-    return entry(label, document_actions::catalog_app_command(command), command_shortcut(command), icon);
+    return entry(label, document_actions::catalog_app_command(command), catalogue::command_shortcut(command), icon);
 }
 
 MenuItem separator() {

@@ -382,69 +382,6 @@ ModeToolLists build_mode_lists(bool secondary_only) {
     return lists;
 }
 
-using ui::Key;
-using ui::KeyboardShortcut;
-using ui::Modifiers;
-
-constexpr KeyboardShortcut bare_key(Key key) {
-    return KeyboardShortcut{Modifiers::none(), key};
-}
-constexpr KeyboardShortcut ctrl_key(Key key) {
-    return KeyboardShortcut{Modifiers::with_ctrl(), key};
-}
-constexpr KeyboardShortcut ctrl_shift_key(Key key) {
-    return KeyboardShortcut{Modifiers{.ctrl = true, .shift = true, .command = true}, key};
-}
-
-std::optional<KeyboardShortcut> annotate_shortcut(std::uint8_t tool) {
-    switch (static_cast<AnnotateToolKind>(tool)) {
-    case AnnotateToolKind::Select:
-        return bare_key(Key::V);
-    case AnnotateToolKind::Highlight:
-        return bare_key(Key::H);
-    case AnnotateToolKind::Underline:
-        return bare_key(Key::U);
-    case AnnotateToolKind::StrikeOut:
-        return bare_key(Key::X);
-    case AnnotateToolKind::Note:
-        return bare_key(Key::N);
-    case AnnotateToolKind::FreeText:
-        return bare_key(Key::T);
-    case AnnotateToolKind::Callout:
-        return bare_key(Key::C);
-    case AnnotateToolKind::Rectangle:
-        return bare_key(Key::R);
-    case AnnotateToolKind::Ellipse:
-        return bare_key(Key::O);
-    case AnnotateToolKind::Line:
-        return bare_key(Key::L);
-    case AnnotateToolKind::Arrow:
-        return bare_key(Key::A);
-    case AnnotateToolKind::Ink:
-        return bare_key(Key::P);
-    case AnnotateToolKind::Stamp:
-        return bare_key(Key::K);
-    case AnnotateToolKind::Redact:
-        return bare_key(Key::D);
-    case AnnotateToolKind::Measure:
-        return bare_key(Key::M);
-    }
-    return std::nullopt;
-}
-
-std::optional<KeyboardShortcut> file_shortcut(std::uint8_t tool) {
-    switch (static_cast<FileToolKind>(tool)) {
-    case FileToolKind::Document:
-        return KeyboardShortcut{Modifiers::with_alt(), Key::Enter};
-    case FileToolKind::Print:
-        return ctrl_key(Key::P);
-    case FileToolKind::Links:
-        return bare_key(Key::L);
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::span<const ToolSpec> tool_table() {
@@ -497,59 +434,6 @@ std::string_view tool_bar_control_label_id(std::uint8_t code, std::uint8_t value
         return value < format.size() ? format[value] : std::string_view{};
     }
     return code < labels.size() ? labels[code] : std::string_view{};
-}
-
-std::optional<ui::KeyboardShortcut> command_shortcut(catalogue::CatalogCommand command) {
-    if (command.kind < catalogue::first_kind_tag) {
-        return std::nullopt; // the object commands have none
-    }
-    switch (catalogue::kind_of(command)) {
-    case CatalogKind::Copy:
-        return ctrl_key(Key::C);
-    case CatalogKind::RotateRight:
-        return ctrl_key(Key::R);
-    case CatalogKind::RotateLeft:
-        return ctrl_shift_key(Key::R);
-    case CatalogKind::Delete:
-        return bare_key(Key::Delete);
-    case CatalogKind::Duplicate:
-        return ctrl_key(Key::D);
-    case CatalogKind::PageTool:
-        if (command.argument == static_cast<std::uint8_t>(PageToolKind::Delete)) {
-            return bare_key(Key::Delete);
-        }
-        return std::nullopt;
-    case CatalogKind::ZoomIn:
-        return ctrl_key(Key::Plus);
-    case CatalogKind::ZoomOut:
-        return ctrl_key(Key::Minus);
-    case CatalogKind::ActualSize:
-        return ctrl_key(Key::Num1);
-    case CatalogKind::FitWidth:
-        return ctrl_key(Key::Num2);
-    case CatalogKind::FitPage:
-        return ctrl_key(Key::Num0);
-    case CatalogKind::Fullscreen:
-        return bare_key(Key::F11);
-    case CatalogKind::ReadingMode:
-        return ctrl_shift_key(Key::H);
-    case CatalogKind::RotateView:
-        return ctrl_shift_key(command.argument != 0 ? Key::Plus : Key::Minus);
-    case CatalogKind::AddText:
-        return bare_key(Key::T);
-    case CatalogKind::InsertImage:
-        return bare_key(Key::I);
-    case CatalogKind::FindReplace:
-        return ctrl_key(Key::H);
-    case CatalogKind::Annotate:
-        return annotate_shortcut(command.argument);
-    case CatalogKind::File:
-        return file_shortcut(command.argument);
-    case CatalogKind::AddBookmark:
-        return ctrl_shift_key(Key::D);
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace quorvane::app::tool_spec

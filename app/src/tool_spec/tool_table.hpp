@@ -105,7 +105,4 @@ inline constexpr std::size_t mode_list_protect = 5;
 // The label id of an active-tool bar control; empty for an unknown code.
 [[nodiscard]] std::string_view tool_bar_control_label_id(std::uint8_t code, std::uint8_t value);
 
-// The keyboard shortcut of a catalogue command, or none.
-[[nodiscard]] std::optional<ui::KeyboardShortcut> command_shortcut(catalogue::CatalogCommand command);
-
 } // namespace quorvane::app::tool_spec

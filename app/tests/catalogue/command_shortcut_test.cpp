@@ -81,5 +81,50 @@ TEST(CommandShortcut, LabelsNameTheKeysInEachLanguage) {
     i18n::set_thread_language(i18n::UiLanguage::French);
 }
 
+TEST(CommandShortcut, AnswersForEveryKindOfCommand) {
+    struct Case {
+        CatalogCommand command;
+        std::optional<KeyboardShortcut> shortcut;
+    };
+    const Case cases[] = {
+        {command(CatalogKind::Copy), KeyboardShortcut{ctrl, Key::C}},
+        {command(CatalogKind::RotateLeft), KeyboardShortcut{ctrl_shift, Key::R}},
+        {command(CatalogKind::Delete), KeyboardShortcut{{}, Key::Delete}},
+        {command(CatalogKind::PageTool, PageToolKind::Delete), KeyboardShortcut{{}, Key::Delete}},
+        {command(CatalogKind::PageTool, PageToolKind::Crop), std::nullopt},
+        {command(CatalogKind::FitPage), KeyboardShortcut{ctrl, Key::Num0}},
+        {command(CatalogKind::Fullscreen), KeyboardShortcut{{}, Key::F11}},
+        {command(CatalogKind::RotateView, 1), KeyboardShortcut{ctrl_shift, Key::Plus}},
+        {command(CatalogKind::RotateView, 0), KeyboardShortcut{ctrl_shift, Key::Minus}},
+        {command(CatalogKind::AddText), KeyboardShortcut{{}, Key::T}},
+        {command(CatalogKind::Annotate, AnnotateToolKind::FreeText), KeyboardShortcut{{}, Key::T}},
+        {command(CatalogKind::Annotate, AnnotateToolKind::Line), KeyboardShortcut{{}, Key::L}},
+        {command(CatalogKind::File, FileToolKind::Links), KeyboardShortcut{{}, Key::L}},
+        {command(CatalogKind::File, FileToolKind::Document), KeyboardShortcut{Modifiers::with_alt(), Key::Enter}},
+        {command(CatalogKind::File, FileToolKind::Reduce), std::nullopt},
+        {command(CatalogKind::Pointer, PointerKind::Hand), std::nullopt},
+        {command(CatalogKind::ShowPanel, 7), std::nullopt},
+        {command(CatalogKind::Form, 0), std::nullopt},
+        {objects_command(ObjectCommand::Copy), std::nullopt},
+        {command(CatalogKind::AddBookmark), KeyboardShortcut{ctrl_shift, Key::D}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(command_shortcut(c.command), c.shortcut) << command_text(c.command);
+    }
+}
+
+TEST(CommandShortcut, ThirtySevenCommandsHaveOne) {
+    std::size_t with_shortcut = 0;
+    for (unsigned kind = 0; kind < 256; ++kind) {
+        for (unsigned argument = 0; argument < 256; ++argument) {
+            const CatalogCommand c{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(argument)};
+            if (is_valid_command(c) && command_shortcut(c)) {
+                ++with_shortcut;
+            }
+        }
+    }
+    EXPECT_EQ(with_shortcut, 37u);
+}
+
 } // namespace
 } // namespace quorvane::app::catalogue

@@ -186,50 +186,5 @@ TEST(ActiveToolBars, DescribeTheBarsOfTheToolsInUse) {
 constexpr Modifiers ctrl = Modifiers::with_ctrl();
 constexpr Modifiers ctrl_shift{.ctrl = true, .shift = true, .command = true};
 
-TEST(CommandShortcut, AnswersFromItsTable) {
-    struct Case {
-        CatalogCommand command;
-        std::optional<KeyboardShortcut> shortcut;
-    };
-    const Case cases[] = {
-        {catalogue::command(CatalogKind::Copy), KeyboardShortcut{ctrl, Key::C}},
-        {catalogue::command(CatalogKind::RotateLeft), KeyboardShortcut{ctrl_shift, Key::R}},
-        {catalogue::command(CatalogKind::Delete), KeyboardShortcut{{}, Key::Delete}},
-        {catalogue::command(CatalogKind::PageTool, PageToolKind::Delete), KeyboardShortcut{{}, Key::Delete}},
-        {catalogue::command(CatalogKind::PageTool, PageToolKind::Crop), std::nullopt},
-        {catalogue::command(CatalogKind::FitPage), KeyboardShortcut{ctrl, Key::Num0}},
-        {catalogue::command(CatalogKind::Fullscreen), KeyboardShortcut{{}, Key::F11}},
-        {catalogue::command(CatalogKind::RotateView, 1), KeyboardShortcut{ctrl_shift, Key::Plus}},
-        {catalogue::command(CatalogKind::RotateView, 0), KeyboardShortcut{ctrl_shift, Key::Minus}},
-        {catalogue::command(CatalogKind::AddText), KeyboardShortcut{{}, Key::T}},
-        {annotate(AnnotateToolKind::FreeText), KeyboardShortcut{{}, Key::T}},
-        {annotate(AnnotateToolKind::Line), KeyboardShortcut{{}, Key::L}},
-        {catalogue::command(CatalogKind::File, FileToolKind::Links), KeyboardShortcut{{}, Key::L}},
-        {catalogue::command(CatalogKind::File, FileToolKind::Document), KeyboardShortcut{Modifiers::with_alt(), Key::Enter}},
-        {catalogue::command(CatalogKind::File, FileToolKind::Reduce), std::nullopt},
-        {catalogue::command(CatalogKind::Pointer, PointerKind::Hand), std::nullopt},
-        {catalogue::command(CatalogKind::ShowPanel, 7), std::nullopt},
-        {catalogue::command(CatalogKind::Form, 0), std::nullopt},
-        {catalogue::objects_command(catalogue::ObjectCommand::Copy), std::nullopt},
-        {catalogue::command(CatalogKind::AddBookmark), KeyboardShortcut{ctrl_shift, Key::D}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(command_shortcut(c.command), c.shortcut) << catalogue::command_text(c.command);
-    }
-}
-
-TEST(CommandShortcut, ThirtySevenCommandsHaveOne) {
-    std::size_t with_shortcut = 0;
-    for (unsigned kind = 0; kind < 256; ++kind) {
-        for (unsigned argument = 0; argument < 256; ++argument) {
-            const CatalogCommand c{static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(argument)};
-            if (catalogue::is_valid_command(c) && command_shortcut(c)) {
-                ++with_shortcut;
-            }
-        }
-    }
-    EXPECT_EQ(with_shortcut, 37u);
-}
-
 } // namespace
 } // namespace quorvane::app::tool_spec

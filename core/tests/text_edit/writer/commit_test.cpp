@@ -30,74 +30,23 @@ namespace quorvane::core::text_edit::writer {
 namespace {
 
 using core::document::OpenDocument;
+using testing::apply;
 using testing::bytes_text;
+using testing::document_bytes;
+using testing::error_text;
 using testing::expect_changes_inside;
+using testing::install_ok;
+using testing::occurrences;
 using testing::one_page;
+using testing::open_block;
 using testing::PageFrame;
 using testing::pdftotext_of;
 using testing::words_of;
+using testing::write_ok;
 
 const std::string three_lines = "BT /F1 12 Tf 14 TL 72 250 Td (Line one here) Tj T* (Line two "
                                 "here) Tj T* (Line three here) Tj ET\n"
                                 "BT /F1 12 Tf 72 100 Td (Elsewhere on the page) Tj ET\n";
-
-std::string error_text(const error::CoreError& error) {
-    return error::to_string(error);
-}
-
-api::TextEditor open_block(const OpenDocument& doc, std::string_view prefix) {
-    const auto loaded = api::load_page_text_blocks(doc, 0);
-    EXPECT_TRUE(loaded.has_value());
-    for (std::uint64_t b = 0; loaded && b < loaded->blocks->block_infos.size(); ++b) {
-        if (loaded->blocks->block_infos[b].key_text.starts_with(prefix)) {
-            auto opened =
-                api::open_page_text_editing(doc, api::TextBlockRef{0, b, loaded->revision});
-            EXPECT_TRUE(opened.has_value()) << (opened ? "" : error_text(opened.error()));
-            if (opened) {
-                return std::move(*opened);
-            }
-        }
-    }
-    ADD_FAILURE() << "no block starts with " << prefix;
-    return {};
-}
-
-void apply(api::TextEditor& editor, const api::TextEditCommand& command) {
-    const auto applied = api::apply_text_edit_command(editor, command);
-    ASSERT_TRUE(applied.has_value()) << error_text(applied.error());
-}
-
-TextWriteResult write_ok(const OpenDocument& doc, const api::TextEditor& editor) {
-    auto written = write_text_edit_to_document(doc, editor);
-    EXPECT_TRUE(written.has_value()) << (written ? "" : error_text(written.error()));
-    return written ? std::move(*written) : TextWriteResult{};
-}
-
-void install_ok(OpenDocument& doc, TextWriteResult result) {
-    const auto installed = core::document::install_edit_outcome(doc, std::move(result));
-    ASSERT_TRUE(installed.has_value()) << error_text(installed.error());
-}
-
-// The file the document now is, as its view holds it; the engine, asked to
-// write it out again, gives the same bytes (it holds what was installed).
-std::string document_bytes(const OpenDocument& doc) {
-    const auto held = object_io::with_object_level_view(
-        doc, [](object_io::ObjectLevelView& view) { return bytes_text(*view.source); });
-    EXPECT_TRUE(held.has_value());
-    engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    const auto engine = object_io::save_pdfium_document_incrementally(doc.engine_document->document());
-    EXPECT_TRUE(engine.has_value());
-    EXPECT_EQ(held.value_or("held"), engine ? bytes_text(*engine) : "engine");
-    return held.value_or("");
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
 
 TEST(TextCommit, RepeatedCommitsOfOneEditorAddOneSection) {
     const std::string pdf = one_page({three_lines});

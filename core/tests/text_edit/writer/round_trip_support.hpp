@@ -3,7 +3,13 @@
 // inside the edited box), and small generated pages in Helvetica.
 #pragma once
 
+#include "core/src/document/edit_outcome.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/object_io/cached_view.hpp"
+#include "core/src/text_edit/api/commands.hpp"
+#include "core/src/text_edit/api/document.hpp"
+#include "core/src/text_edit/writer/transaction.hpp"
 #include "core/tests/document/document_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -189,6 +195,68 @@ inline std::string signed_page_pdf(const std::string& content) {
         "/ByteRange [0 0 0 0] /Contents <" +
             std::string(64, '0') + "> >>");
     return b.build("<< /Root 1 0 R >>");
+}
+
+// Opening, editing, committing and installing an editor on a real open
+// document, as the application does.
+
+inline std::string error_text(const error::CoreError& error) {
+    return error::to_string(error);
+}
+
+inline api::TextEditor open_block(const core::document::OpenDocument& doc, std::string_view prefix) {
+    const auto loaded = api::load_page_text_blocks(doc, 0);
+    EXPECT_TRUE(loaded.has_value());
+    for (std::uint64_t b = 0; loaded && b < loaded->blocks->block_infos.size(); ++b) {
+        if (loaded->blocks->block_infos[b].key_text.starts_with(prefix)) {
+            auto opened =
+                api::open_page_text_editing(doc, api::TextBlockRef{0, b, loaded->revision});
+            EXPECT_TRUE(opened.has_value()) << (opened ? "" : error_text(opened.error()));
+            if (opened) {
+                return std::move(*opened);
+            }
+        }
+    }
+    ADD_FAILURE() << "no block starts with " << prefix;
+    return {};
+}
+
+inline void apply(api::TextEditor& editor, const api::TextEditCommand& command) {
+    const auto applied = api::apply_text_edit_command(editor, command);
+    ASSERT_TRUE(applied.has_value()) << error_text(applied.error());
+}
+
+inline TextWriteResult write_ok(const core::document::OpenDocument& doc, const api::TextEditor& editor) {
+    auto written = write_text_edit_to_document(doc, editor);
+    EXPECT_TRUE(written.has_value()) << (written ? "" : error_text(written.error()));
+    return written ? std::move(*written) : TextWriteResult{};
+}
+
+inline void install_ok(core::document::OpenDocument& doc, TextWriteResult result) {
+    const auto installed = core::document::install_edit_outcome(doc, std::move(result));
+    ASSERT_TRUE(installed.has_value()) << error_text(installed.error());
+}
+
+// The file the document now is, as its view holds it; the engine, asked to
+// write it out again, gives the same bytes (it holds what was installed).
+inline std::string document_bytes(const core::document::OpenDocument& doc) {
+    const auto held = object_io::with_object_level_view(
+        doc, [](object_io::ObjectLevelView& view) { return bytes_text(*view.source); });
+    EXPECT_TRUE(held.has_value());
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const auto engine = object_io::save_pdfium_document_incrementally(doc.engine_document->document());
+    EXPECT_TRUE(engine.has_value());
+    EXPECT_EQ(held.value_or("held"), engine ? bytes_text(*engine) : "engine");
+    return held.value_or("");
+}
+
+// How many times `what` occurs in `text` (an update adds one "%%EOF").
+inline std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
 }
 
 } // namespace quorvane::core::text_edit::writer::testing

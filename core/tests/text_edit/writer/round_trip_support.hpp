@@ -204,7 +204,8 @@ inline std::string error_text(const error::CoreError& error) {
     return error::to_string(error);
 }
 
-inline api::TextEditor open_block(const core::document::OpenDocument& doc, std::string_view prefix) {
+inline api::TextEditor
+open_block(const core::document::OpenDocument& doc, std::string_view prefix) {
     const auto loaded = api::load_page_text_blocks(doc, 0);
     EXPECT_TRUE(loaded.has_value());
     for (std::uint64_t b = 0; loaded && b < loaded->blocks->block_infos.size(); ++b) {
@@ -226,7 +227,8 @@ inline void apply(api::TextEditor& editor, const api::TextEditCommand& command) 
     ASSERT_TRUE(applied.has_value()) << error_text(applied.error());
 }
 
-inline TextWriteResult write_ok(const core::document::OpenDocument& doc, const api::TextEditor& editor) {
+inline TextWriteResult
+write_ok(const core::document::OpenDocument& doc, const api::TextEditor& editor) {
     auto written = write_text_edit_to_document(doc, editor);
     EXPECT_TRUE(written.has_value()) << (written ? "" : error_text(written.error()));
     return written ? std::move(*written) : TextWriteResult{};
@@ -244,7 +246,8 @@ inline std::string document_bytes(const core::document::OpenDocument& doc) {
         doc, [](object_io::ObjectLevelView& view) { return bytes_text(*view.source); });
     EXPECT_TRUE(held.has_value());
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    const auto engine = object_io::save_pdfium_document_incrementally(doc.engine_document->document());
+    const auto engine =
+        object_io::save_pdfium_document_incrementally(doc.engine_document->document());
     EXPECT_TRUE(engine.has_value());
     EXPECT_EQ(held.value_or("held"), engine ? bytes_text(*engine) : "engine");
     return held.value_or("");

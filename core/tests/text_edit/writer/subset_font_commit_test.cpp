@@ -77,8 +77,8 @@ SubsetPage subset_font_page() {
         {5, 0},
         pdf::Stream::with_content(
             {},
-            "BT /" + name + " 14 Tf 72 250 Td " + shown(subset_edited_line) + " Tj ET\nBT /" + name +
-                " 14 Tf 72 100 Td " + shown(subset_other_line) + " Tj ET\n"));
+            "BT /" + name + " 14 Tf 72 250 Td " + shown(subset_edited_line) + " Tj ET\nBT /" +
+                name + " 14 Tf 72 100 Td " + shown(subset_other_line) + " Tj ET\n"));
     const auto bytes = pdf::write_document_bytes(std::move(document), nullptr);
     EXPECT_TRUE(bytes.has_value());
     return {bytes ? testing::bytes_text(*bytes) : "", name};
@@ -88,7 +88,8 @@ TEST(SubsetFontCommit, PageFontIsAnEmbeddedType0Subset) {
     const SubsetPage page = subset_font_page();
     ASSERT_FALSE(page.bytes.empty());
     const pdf::Document document = fonts::testing::parse_test_pdf(page.bytes);
-    const auto entries = list_resource_entries(document, InsertionPoint{{3, 0}, std::nullopt}, "Font");
+    const auto entries =
+        list_resource_entries(document, InsertionPoint{{3, 0}, std::nullopt}, "Font");
     ASSERT_EQ(entries.size(), 1U);
     const pdf::Dictionary* font = pdf::dictionary_of(entries[0].value);
     if (font == nullptr) {
@@ -158,11 +159,11 @@ TEST(SubsetFontCommit, EditsRoundTripWithTheSubsetAndAFallbackFace) {
         const auto fonts_after =
             list_resource_entries(written, InsertionPoint{{3, 0}, std::nullopt}, "Font");
         EXPECT_EQ(fonts_after.size(), c.page_fonts);
-        EXPECT_TRUE(std::ranges::any_of(fonts_after, [&](const ResourceEntry& e) {
-            return e.name == page.font_name;
-        }));
+        EXPECT_TRUE(std::ranges::any_of(
+            fonts_after, [&](const ResourceEntry& e) { return e.name == page.font_name; }));
         // Only the edited line's area changes; "Another line" below keeps its pixels.
-        testing::expect_changes_inside(page.bytes, after, {60, 200, 300, 272}, testing::PageFrame{});
+        testing::expect_changes_inside(
+            page.bytes, after, {60, 236, 300, 270}, testing::PageFrame{});
     }
 }
 

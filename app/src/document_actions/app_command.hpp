@@ -49,8 +49,8 @@ enum class AppCommandOp : std::uint8_t {
     MoveUp = 35,
     MoveDown = 36,
     Catalog = 37,         // catalog
-    SwitchMode = 38,      // parameter: the AppMode
-    ToggleSidePanel = 39, // parameter: the SidePanelKind
+    SwitchMode = 38,      // carries the AppMode
+    ToggleSidePanel = 39, // carries the SidePanelKind
     ToggleInspector = 40,
     GoToPage = 41,
     PreviousPage = 42,
@@ -61,10 +61,10 @@ enum class AppCommandOp : std::uint8_t {
     Forward = 47,
     ToggleFullscreen = 48,
     ToggleReadingMode = 49,
-    SetTheme = 50,    // parameter: 0 system, 1 light, 2 dark
-    SetLanguage = 51, // parameter: 0 fr … 4 it, 255 the system's
-    SetUiScale = 52,  // parameter: the scale step 0 to 4
-    StepUiScale = 53, // parameter: 1 larger, 0 smaller
+    SetTheme = 50,    // carries 0 system, 1 light, 2 dark
+    SetLanguage = 51, // carries 0 fr … 4 it, 255 the system's
+    SetUiScale = 52,  // carries the scale step, 0 to 4
+    StepUiScale = 53, // carries 1 larger, 0 smaller
     ShowNotifications = 54,
 };
 

@@ -288,42 +288,42 @@ std::vector<ToolSpec> build_table() {
     table.reserve(std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        ToolSpec spec;
-        spec.command = row.command;
-        spec.key = row.key;
-        spec.icon = row.icon;
-        spec.menu_label = row.label;
-        spec.section = section_of(row);
+        ToolSpec tool;
+        tool.command = row.command;
+        tool.key = row.key;
+        tool.icon = row.icon;
+        tool.menu_label = row.label;
+        tool.section = section_of(row);
         for (const std::string_view p : {row.path0, row.path1}) {
             if (!p.empty()) {
-                spec.path.push_back(p);
+                tool.path.push_back(p);
             }
         }
-        spec.category = row.category;
+        tool.category = row.category;
         if (!row.description.empty()) {
-            spec.description = std::string(row.description);
-            spec.synonyms = std::string(row.synonyms);
+            tool.description = std::string(row.description);
+            tool.synonyms = std::string(row.synonyms);
         }
         if (i < std::size(gallery_rows)) {
-            spec.gallery_label = gallery_rows[i].label;
-            spec.gallery_detail = gallery_rows[i].detail;
+            tool.gallery_label = gallery_rows[i].label;
+            tool.gallery_detail = gallery_rows[i].detail;
         }
-        spec.activation = row.activation;
+        tool.activation = row.activation;
         const CatalogKind kind = catalogue::kind_of(row.command);
-        spec.selection_flag = kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft ||
+        tool.selection_flag = kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft ||
                               kind == CatalogKind::Duplicate || kind == CatalogKind::Copy;
         if (kind == CatalogKind::Annotate &&
             row.command.argument != static_cast<std::uint8_t>(AnnotateToolKind::Select)) {
-            spec.annotation_tool = row.command.argument;
+            tool.annotation_tool = row.command.argument;
         }
-        table.push_back(std::move(spec));
+        table.push_back(std::move(tool));
     }
     for (const ButtonRow& b : button_rows) {
-        ToolSpec& spec = row_with_key(table, b.key);
+        ToolSpec& tool = row_with_key(table, b.key);
         if (b.extra) {
-            spec.extra_buttons.push_back(button_of(b));
+            tool.extra_buttons.push_back(button_of(b));
         } else {
-            spec.button = button_of(b);
+            tool.button = button_of(b);
         }
     }
     for (BarRow& bar : bar_rows()) {
@@ -357,18 +357,18 @@ ModeToolLists build_mode_lists(bool secondary_only) {
         ModeTool tool;
     };
     std::array<std::vector<Placed>, 6> placed;
-    for (const ToolSpec& spec : tool_table()) {
+    for (const ToolSpec& tool : tool_table()) {
         auto add = [&](const ToolButton& b) {
             if (b.placement == no_button || (secondary_only && b.placement != 2)) {
                 return;
             }
             placed[list_of_mode(b.mode)].push_back(
-                {b.position, ModeTool{spec.icon, b.label, b.tip, spec.command}});
+                {b.position, ModeTool{tool.icon, b.label, b.tip, tool.command}});
         };
-        if (spec.button) {
-            add(*spec.button);
+        if (tool.button) {
+            add(*tool.button);
         }
-        for (const ToolButton& b : spec.extra_buttons) {
+        for (const ToolButton& b : tool.extra_buttons) {
             add(b);
         }
     }
@@ -390,9 +390,9 @@ std::span<const ToolSpec> tool_table() {
 }
 
 const ToolSpec* find_tool_spec(catalogue::CatalogCommand command) {
-    for (const ToolSpec& spec : tool_table()) {
-        if (spec.command == command) {
-            return &spec;
+    for (const ToolSpec& tool : tool_table()) {
+        if (tool.command == command) {
+            return &tool;
         }
     }
     return nullptr;

@@ -23,17 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using quorvane::testing::Child;
-using quorvane::testing::have_program;
+using quorvane::testing::missing_window_tool;
 using quorvane::testing::read_text_file;
 using namespace std::chrono_literals;
 
 class ClosingWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xwininfo", "xprop", "openbox", "xdotool", "wmctrl"}) {
-            if (!have_program(tool)) {
-                GTEST_SKIP() << tool << " missing";
-            }
+        if (const auto missing = missing_window_tool()) {
+            GTEST_SKIP() << *missing << " missing";
         }
         fs::create_directories(temp_.path() / "run");
         fs::permissions(temp_.path() / "run", fs::perms::owner_all);

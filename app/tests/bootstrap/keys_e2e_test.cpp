@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quorvane::testing::Child;
-using quorvane::testing::have_program;
+using quorvane::testing::missing_window_tool;
 using quorvane::testing::read_text_file;
 using quorvane::testing::ScreenImage;
 using namespace std::chrono_literals;
@@ -62,10 +62,8 @@ std::string coloured_pages_pdf(const std::vector<PageColour>& pages) {
 class KeyboardAndMouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xwininfo", "xprop", "openbox", "xdotool", "wmctrl"}) {
-            if (!have_program(tool)) {
-                GTEST_SKIP() << tool << " missing";
-            }
+        if (const auto missing = missing_window_tool()) {
+            GTEST_SKIP() << *missing << " missing";
         }
         fs::create_directories(temp_.path() / "run");
         fs::create_directories(temp_.path() / "fb");

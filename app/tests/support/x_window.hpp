@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -39,6 +40,17 @@ public:
 private:
     std::string display_;
 };
+
+// The first program that driving a window under Xvfb with a window manager
+// needs and this machine lacks, or none.
+inline std::optional<std::string> missing_window_tool() {
+    for (const char* tool : {"Xvfb", "xwininfo", "xprop", "openbox", "xdotool", "wmctrl"}) {
+        if (!have_program(tool)) {
+            return tool;
+        }
+    }
+    return std::nullopt;
+}
 
 // Looks at `done` until it holds, at most `limit`, while `program` runs;
 // once the program has ended, `done` is asked one last time.

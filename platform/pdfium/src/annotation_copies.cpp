@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,9 @@ struct AnnotationCopier {
     std::vector<int> stack;
     std::unordered_set<int> seen;
     std::vector<int> root_fields; // copies of the fields that have no parent
+    std::unordered_set<std::string> taken_names; // root field names of the target
+    std::unordered_set<std::string> target_names;
+    std::string candidate;
 };
 
 // Source object `num` as the cross-reference table holds it (borrowed), null
@@ -422,6 +426,44 @@ void copy_annotations_of(fz_context* ctx, AnnotationCopier& c, std::size_t k, in
     }
 }
 
+// A copied root field named like a root field of the target would merge
+// with it by name: it is renamed "name_2" (or the next number free among
+// the target's and the copied names), as a merge of whole documents does.
+void rename_clashing_fields(fz_context* ctx, AnnotationCopier& c, pdf_obj* fields) {
+    const int n = pdf_array_len(ctx, fields);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj* name = pdf_dict_get(ctx, pdf_array_get(ctx, fields, i), PDF_NAME(T));
+        if (pdf_is_string(ctx, name)) {
+            c.target_names.insert(pdf_to_text_string(ctx, name));
+        }
+    }
+    c.taken_names = c.target_names;
+    for (int fresh : c.root_fields) {
+        pdf_obj* field = pdf_load_object(ctx, c.dst, fresh);
+        pdf_obj* name = pdf_dict_get(ctx, field, PDF_NAME(T));
+        if (pdf_is_string(ctx, name)) {
+            c.taken_names.insert(pdf_to_text_string(ctx, name));
+        }
+        pdf_drop_obj(ctx, field);
+    }
+    for (int fresh : c.root_fields) {
+        pdf_obj* field = pdf_load_object(ctx, c.dst, fresh);
+        pdf_obj* name = pdf_dict_get(ctx, field, PDF_NAME(T));
+        if (pdf_is_string(ctx, name) && c.target_names.contains(pdf_to_text_string(ctx, name))) {
+            for (int k = 2;; ++k) {
+                c.candidate = pdf_to_text_string(ctx, name);
+                c.candidate += "_" + std::to_string(k);
+                if (!c.taken_names.contains(c.candidate)) {
+                    break;
+                }
+            }
+            c.taken_names.insert(c.candidate);
+            pdf_dict_put_text_string(ctx, field, PDF_NAME(T), c.candidate.c_str());
+        }
+        pdf_drop_obj(ctx, field);
+    }
+}
+
 // The copied fields that have no copied parent join the target's form, with
 // the source form's default resources and appearance when the target has
 // none, so that their appearances can be made again there.
@@ -457,6 +499,7 @@ void join_target_form(fz_context* ctx, AnnotationCopier& c) {
     if (!pdf_is_array(ctx, fields)) {
         fields = pdf_dict_put_array(ctx, form, PDF_NAME(Fields), static_cast<int>(c.root_fields.size()));
     }
+    rename_clashing_fields(ctx, c, fields);
     for (int fresh : c.root_fields) {
         pdf_array_push_drop(ctx, fields, pdf_new_indirect(ctx, c.dst, fresh, 0));
     }

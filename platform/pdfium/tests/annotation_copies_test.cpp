@@ -287,6 +287,26 @@ TEST(AnnotationCopies, TheEngineSeesTheCopiedAnnotations) {
     EXPECT_EQ(api().FPDFPage_GetAnnotCount(source_page.get()), 6);
 }
 
+TEST(AnnotationCopies, AFieldNamedLikeOneOfTheTargetsIsRenamed) {
+    Document dest(plain_target());
+    Document src(annotated_source());
+    const int first[] = {0};
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), first, 1, 0));
+    }
+    const std::optional<std::string> saved = save(dest.get(), 0);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(qpdf_problems(*saved), "");
+    const Reread r = reread(*saved);
+    const Dictionary& form = r.dict(*(**r.doc.catalog()).get("AcroForm"));
+    std::vector<std::string> names;
+    for (const Object& field : (*r.doc.dereference(*form.get("Fields"))->object->as_array())->items) {
+        names.push_back((*r.dict(field).get("T")->as_string())->bytes);
+    }
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "name_2", "name_3"}));
+}
+
 TEST(AnnotationCopies, AnEncryptedSourceGivesReadableAnnotations) {
     const std::string source = qpdf_encrypt(annotated_source(), "u", "o", {}, QpdfCipher::Aes256);
     const std::string saved = imported(source, {0}, 0, "u");

@@ -1,6 +1,7 @@
 #include "core/src/merge/page_copies.hpp"
 
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/forms/form_caches.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,18 @@ TEST(InsertDocumentPages, TheCopiedPagesBringTheirAnnotations) {
     QPDFObjectHandle annot = page.getKey("/Annots").getArrayItem(0);
     EXPECT_EQ(annot.getKey("/P").getObjGen(), page.getObjGen());
     EXPECT_EQ(annot.getKey("/C").getArrayNItems(), 3);
+}
+
+TEST(InsertDocumentPages, WhatWasKnownOfTheFormIsFoundOutAgain) {
+    const document::OpenDocument source = handle_over(annotated_pdf());
+    auto extracted = extract_pages_document(source, Indices{1});
+    ASSERT_TRUE(extracted);
+    document::OpenDocument target = handle_over(sized_pages_pdf(2));
+    target.form_state->lock()->page_has_widgets = std::vector<std::uint8_t>{0, 0};
+    target.form_layer_state->store(static_cast<std::uint8_t>(forms::FormLayerState::NotDrawn));
+    ASSERT_TRUE(insert_document_pages(target, *extracted, 2));
+    EXPECT_FALSE(target.form_state->lock()->page_has_widgets.has_value());
+    EXPECT_EQ(target.form_layer_state->load(), static_cast<std::uint8_t>(forms::FormLayerState::Unknown));
 }
 
 TEST(InsertDocumentPages, PageLabelsContinueTheirRange) {

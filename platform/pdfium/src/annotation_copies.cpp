@@ -64,6 +64,13 @@ pdf_obj* source_object(fz_context* ctx, const AnnotationCopier& c, int num) {
     return obj;
 }
 
+// The object number of the page at `index`: the page lookup answers a
+// reference or, through MuPDF's page map, the page dictionary itself.
+int page_number(fz_context* ctx, pdf_document* pdf, int index) {
+    pdf_obj* page = pdf_lookup_page_obj(ctx, pdf, index);
+    return pdf_is_indirect(ctx, page) ? pdf_to_num(ctx, page) : pdf_obj_parent_num(ctx, page);
+}
+
 bool is_name(fz_context* ctx, pdf_obj* dict, pdf_obj* key, pdf_obj* name) {
     return pdf_name_eq(ctx, pdf_dict_get(ctx, dict, key), name);
 }
@@ -377,7 +384,7 @@ void copy_annotations_of(fz_context* ctx, AnnotationCopier& c, std::size_t k, in
         return;
     }
     c.current = &c.copies[k];
-    const int page_num = pdf_to_num(ctx, dst_page);
+    const int page_num = pdf_is_indirect(ctx, dst_page) ? pdf_to_num(ctx, dst_page) : pdf_obj_parent_num(ctx, dst_page);
     // /P is set to the new page below; a structure tree is not carried.
     pdf_obj* const skip[] = {PDF_NAME(P), PDF_NAME(StructParent), PDF_NAME(Length), nullptr};
     pdf_obj* list = pdf_new_array(ctx, c.dst, n);
@@ -532,11 +539,11 @@ bool copy_page_annotations(
     return mu_try(ctx, [&] {
         const int count = pdf_count_pages(ctx, src);
         for (int i = 0; i < count; ++i) {
-            c.source_pages.insert(pdf_to_num(ctx, pdf_lookup_page_obj(ctx, src, i)));
+            c.source_pages.insert(page_number(ctx, src, i));
         }
         for (std::size_t k = 0; k < pages.size(); ++k) {
-            const int from = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, src, pages[k]));
-            const int to = pdf_to_num(ctx, pdf_lookup_page_obj(ctx, dst, first_index + static_cast<int>(k)));
+            const int from = page_number(ctx, src, pages[k]);
+            const int to = page_number(ctx, dst, first_index + static_cast<int>(k));
             c.page_numbers.try_emplace(from, to);
         }
         plan_copies(ctx, c, pages);

@@ -442,6 +442,7 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(
         }
         const int at = std::clamp(index, 0, dest_count);
         forget_page_map(ctx, *dest);
+        use_page_map(ctx, *src); // pages are looked up by index below
         pdf_graft_map* map = nullptr;
         int grafted = 0;
         bool ok = mu_try(ctx, [&] {
@@ -453,6 +454,9 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(
         });
         // The graft leaves the annotations behind; without them links,
         // comments and form fields of the copied pages would be lost.
+        if (ok) {
+            use_page_map(ctx, *dest);
+        }
         ok = ok && copy_page_annotations(ctx, map, src->pdf, dest->pdf, wanted, at);
         pdf_drop_graft_map(ctx, map);
         if (!ok) {

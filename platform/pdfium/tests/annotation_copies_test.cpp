@@ -287,6 +287,49 @@ TEST(AnnotationCopies, TheEngineSeesTheCopiedAnnotations) {
     EXPECT_EQ(api().FPDFPage_GetAnnotCount(source_page.get()), 6);
 }
 
+// One source page whose /Annots is `annots`; object 10 is a square
+// annotation whose appearance names a missing object.
+std::string page_with_annotations(const std::string& annots) {
+    PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1000 500] /Resources << >> /Annots " + annots + " >>");
+    b.add(10, "<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] /AP << /N 99 0 R >> /P 3 0 R >>");
+    return b.build("<< /Root 1 0 R >>");
+}
+
+TEST(AnnotationCopies, OddAnnotationListsAreCopiedAsFarAsTheyGo) {
+    struct Case {
+        const char* name;
+        std::string annots;
+        std::vector<std::string> subtypes; // of the copy, in order
+    };
+    const Case cases[] = {
+        {"not an array", "(none)", {}},
+        {"nulls, numbers and a missing object skipped", "[null 5 10 0 R 77 0 R]", {"Square"}},
+        {"a dictionary written in the list", "[<< /Subtype /Circle /Rect [1 1 5 5] /P 3 0 R >> 10 0 R]",
+         {"Circle", "Square"}},
+        {"an annotation listed twice is copied once", "[10 0 R 10 0 R]", {"Square"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = imported(page_with_annotations(c.annots), {0}, 0);
+        EXPECT_EQ(qpdf_problems(saved), "");
+        const Reread r = reread(saved);
+        ASSERT_EQ(r.pages.size(), 3u);
+        std::vector<std::string> subtypes;
+        for (const Dictionary* annot : r.annotations(0)) {
+            subtypes.emplace_back(*annot->get("Subtype")->as_name());
+            const Object* page = annot->get("P");
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(*page->as_reference(), r.pages[0]);
+            // The appearance that named nothing is left out, not made null.
+            EXPECT_EQ(annot->get("AP") == nullptr || r.dict(*annot->get("AP")).get("N") == nullptr, true);
+        }
+        EXPECT_EQ(subtypes, c.subtypes);
+    }
+}
+
 TEST(AnnotationCopies, AFieldNamedLikeOneOfTheTargetsIsRenamed) {
     Document dest(plain_target());
     Document src(annotated_source());

@@ -643,3 +643,9 @@ whats-new-unreleased = Nächste Version (in Vorbereitung)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Schließen
+
+file-dialog-save-as = Speichern unter
+file-dialog-open = Dokument öffnen
+save-replace-title = Datei ersetzen?
+save-replace-text = „{ $name }“ ist in „{ $folder }“ bereits vorhanden. Ersetzen?
+overwrite-replace = Ersetzen

@@ -644,3 +644,9 @@ whats-new-unreleased = Next version (in preparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Close
+
+file-dialog-save-as = Save as
+file-dialog-open = Open a document
+save-replace-title = Replace the file?
+save-replace-text = “{ $name }” already exists in “{ $folder }”. Replace it?
+overwrite-replace = Replace

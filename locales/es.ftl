@@ -643,3 +643,9 @@ whats-new-unreleased = Próxima versión (en preparación)
 whats-new-version = Versión { $version }
 whats-new-version-date = Versión { $version } · { $date }
 whats-new-close = Cerrar
+
+file-dialog-save-as = Guardar como
+file-dialog-open = Abrir un documento
+save-replace-title = ¿Reemplazar el archivo?
+save-replace-text = «{ $name }» ya existe en «{ $folder }». ¿Reemplazarlo?
+overwrite-replace = Reemplazar

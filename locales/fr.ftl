@@ -644,3 +644,9 @@ whats-new-unreleased = Prochaine version (en préparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Fermer
+
+file-dialog-save-as = Enregistrer sous
+file-dialog-open = Ouvrir un document
+save-replace-title = Remplacer le fichier ?
+save-replace-text = « { $name } » existe déjà dans « { $folder } ». Le remplacer ?
+overwrite-replace = Remplacer

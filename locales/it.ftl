@@ -643,3 +643,9 @@ whats-new-unreleased = Prossima versione (in preparazione)
 whats-new-version = Versione { $version }
 whats-new-version-date = Versione { $version } · { $date }
 whats-new-close = Chiudi
+
+file-dialog-save-as = Salva con nome
+file-dialog-open = Apri un documento
+save-replace-title = Sostituire il file?
+save-replace-text = «{ $name }» esiste già in «{ $folder }». Sostituirlo?
+overwrite-replace = Sostituisci

@@ -3,6 +3,8 @@
 // sequences over tabs do not advance.
 #pragma once
 
+#include "app/src/document_actions/save_kinds.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +30,9 @@ struct BlockingDialog {
         OpenPath,
         // A plain message with one button.
         Message,
+        // Save as (or a copy) to a path that got ".pdf" added and names a
+        // file that exists: replace it or not.
+        SaveReplace,
     };
     Kind kind = Kind::Message;
     // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
@@ -46,6 +51,10 @@ struct BlockingDialog {
     std::vector<std::filesystem::path> paths{};
     // Message: its text.
     std::string text{};
+    // SaveReplace (with `path`): what runs after the save, and whether a
+    // copy is written.
+    document_actions::AfterSaveAction after_save = document_actions::AfterSaveAction::None;
+    bool copy = false;
 };
 
 } // namespace quorvane::app::dialogs

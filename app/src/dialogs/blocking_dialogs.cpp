@@ -69,6 +69,28 @@ void show_unsaved_changes(App& app, ui::Context& ctx, ui::Ui& ui) {
 
 void close_dialog(App& app);
 
+// The named file exists in its folder: replace it or not.
+void show_save_replace(App& app, ui::Ui& ui) {
+    const std::filesystem::path path = app.blocking_dialog->path.value_or(std::filesystem::path());
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    ui.heading(i18n::tr("save-replace-title"));
+    ui.add_space(12.0f);
+    ui.label(i18n::tr_args("save-replace-text", {{"name", da::document_display_name(path)}, {"folder", folder}}));
+    ui.add_space(24.0f);
+    std::optional<bool> answer;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, i18n::tr("overwrite-replace"), true)) {
+            answer = true;
+        }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            answer = false;
+        }
+    });
+    if (answer) {
+        answer_save_replace(app, *answer);
+    }
+}
+
 struct PathDialogTexts {
     std::string title;
     std::string text;
@@ -174,10 +196,7 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
     app::tabs::Tab& tab = *app.active_tab;
     if (answer == UnsavedAnswer::Save) {
-        tab.after_save_step = dialog.for_quit ? app::tabs::AfterSaveStep::Quit : app::tabs::AfterSaveStep::CloseTab;
-        if (da::save_active_document(app, std::nullopt, ctx) == da::SaveStart::NothingToSave) {
-            tab.after_save_step.reset();
-        }
+        da::save_active_document(app, dialog.for_quit ? da::AfterSaveAction::Quit : da::AfterSaveAction::CloseTab);
         return;
     }
     core::support::logger("quorvane_app::app")->info("modifications abandonnées à la demande");
@@ -189,7 +208,7 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
 }
 
-void answer_save_path(App& app, ui::Context& ctx) {
+void answer_save_path(App& app, ui::Context& /*ctx*/) {
     if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SavePath) {
         return;
     }
@@ -205,7 +224,25 @@ void answer_save_path(App& app, ui::Context& ctx) {
         app::tabs::activate_tab_by_id(app);
         return;
     }
-    da::save_active_document(app, path, ctx);
+    da::save_document_to_path(app, path, da::AfterSaveAction::None);
+}
+
+void answer_save_replace(App& app, bool replace) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SaveReplace) {
+        return;
+    }
+    const BlockingDialog dialog = *app.blocking_dialog;
+    close_dialog(app);
+    if (!replace || !dialog.path || !app.active_tab->document) {
+        // Nothing is written, and a close or quit waiting on the save stops.
+        app::tabs::activate_tab_by_id(app);
+        return;
+    }
+    if (dialog.copy) {
+        da::start_save_job(app, *dialog.path, true);
+    } else {
+        da::save_document_to_path(app, *dialog.path, dialog.after_save);
+    }
 }
 
 void show_blocking_dialogs(App& app, ui::Context& ctx) {
@@ -227,6 +264,9 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::DroppedFiles:
                 cancel = show_dropped_files_dialog(app, ctx, ui);
                 break;
+            case Kind::SaveReplace:
+                show_save_replace(app, ui);
+                break;
             case Kind::FileChangedOnDisk:
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
@@ -239,6 +279,8 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
     if (app.blocking_dialog && (out.close_requested || cancel)) {
         if (app.blocking_dialog->kind == Kind::UnsavedChanges) {
             answer_unsaved_changes(app, UnsavedAnswer::Cancel, ctx);
+        } else if (app.blocking_dialog->kind == Kind::SaveReplace) {
+            answer_save_replace(app, false);
         } else if (app.blocking_dialog->kind == Kind::SavePath) {
             // The save that asked for a path does not happen, nor what
             // waited for it.

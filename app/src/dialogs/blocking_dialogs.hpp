@@ -26,4 +26,9 @@ void answer_unsaved_changes(app::App& app, UnsavedAnswer answer, ui::Context& ct
 // other text keeps the dialog open with an error.
 void answer_save_path(app::App& app, ui::Context& ctx);
 
+// The answer to the question about replacing an existing file: replace
+// saves (or writes the copy) there; otherwise nothing is written and a
+// close or quit waiting on the save stops.
+void answer_save_replace(app::App& app, bool replace);
+
 } // namespace quorvane::app::dialogs

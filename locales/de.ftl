@@ -649,3 +649,19 @@ file-dialog-open = Dokument öffnen
 save-replace-title = Datei ersetzen?
 save-replace-text = „{ $name }“ ist in „{ $folder }“ bereits vorhanden. Ersetzen?
 overwrite-replace = Ersetzen
+redact-guard-title = Schwärzungen nicht angewendet
+redact-guard-text = { $count ->
+    [one] „{ $name }“ trägt 1 nicht angewendete Markierung: Der Text darunter bleibt lesbar und kopierbar.
+   *[other] „{ $name }“ trägt { $count } nicht angewendete Markierungen: Der Text darunter bleibt lesbar und kopierbar.
+}
+redact-guard-keep-save = Ohne Anwenden speichern…
+required-title = Pflichtfelder sind leer
+required-text = { $count ->
+    [one] Dieses Formular hat ein leeres Pflichtfeld:
+   *[other] Dieses Formular hat { $count } leere Pflichtfelder:
+}
+required-save-anyway = Trotzdem speichern
+drop-more = … und { $count } weitere
+xfa-hybrid-title = Die XFA-Daten werden nicht aktualisiert
+xfa-hybrid-text = Adobe Acrobat würde die alten Werte zeigen. Entfernen Sie die XFA-Daten, damit alle Programme Ihre Werte zeigen.
+xfa-hybrid-keep = XFA-Daten behalten

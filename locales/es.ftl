@@ -649,3 +649,19 @@ file-dialog-open = Abrir un documento
 save-replace-title = ¿Reemplazar el archivo?
 save-replace-text = «{ $name }» ya existe en «{ $folder }». ¿Reemplazarlo?
 overwrite-replace = Reemplazar
+redact-guard-title = Tachados sin aplicar
+redact-guard-text = { $count ->
+    [one] «{ $name }» tiene 1 marca sin aplicar: el texto de debajo sigue legible y copiable.
+   *[other] «{ $name }» tiene { $count } marcas sin aplicar: el texto de debajo sigue legible y copiable.
+}
+redact-guard-keep-save = Guardar sin aplicar…
+required-title = Hay campos obligatorios vacíos
+required-text = { $count ->
+    [one] Este formulario tiene un campo obligatorio vacío:
+   *[other] Este formulario tiene { $count } campos obligatorios vacíos:
+}
+required-save-anyway = Guardar de todos modos
+drop-more = … y { $count } más
+xfa-hybrid-title = Los datos XFA no se actualizarán
+xfa-hybrid-text = Adobe Acrobat mostraría los valores antiguos. Quite los datos XFA para que todos los lectores muestren los suyos.
+xfa-hybrid-keep = Conservar los datos XFA

@@ -650,3 +650,19 @@ file-dialog-open = Ouvrir un document
 save-replace-title = Remplacer le fichier ?
 save-replace-text = « { $name } » existe déjà dans « { $folder } ». Le remplacer ?
 overwrite-replace = Remplacer
+redact-guard-title = Caviardages non appliqués
+redact-guard-text = { $count ->
+    [one] « { $name } » porte 1 marque non appliquée : le texte dessous reste lisible et copiable.
+   *[other] « { $name } » porte { $count } marques non appliquées : le texte dessous reste lisible et copiable.
+}
+redact-guard-keep-save = Enregistrer sans appliquer…
+required-title = Des champs obligatoires sont vides
+required-text = { $count ->
+    [one] Ce formulaire a un champ obligatoire vide :
+   *[other] Ce formulaire a { $count } champs obligatoires vides :
+}
+required-save-anyway = Enregistrer quand même
+drop-more = … et { $count } autres
+xfa-hybrid-title = Les données XFA ne seront pas mises à jour
+xfa-hybrid-text = Adobe Acrobat afficherait les anciennes valeurs. Retirez les données XFA pour que tous les lecteurs affichent les vôtres.
+xfa-hybrid-keep = Garder les données XFA

@@ -649,3 +649,19 @@ file-dialog-open = Apri un documento
 save-replace-title = Sostituire il file?
 save-replace-text = «{ $name }» esiste già in «{ $folder }». Sostituirlo?
 overwrite-replace = Sostituisci
+redact-guard-title = Oscuramenti non applicati
+redact-guard-text = { $count ->
+    [one] «{ $name }» ha 1 segno non applicato: il testo sottostante resta leggibile e copiabile.
+   *[other] «{ $name }» ha { $count } segni non applicati: il testo sottostante resta leggibile e copiabile.
+}
+redact-guard-keep-save = Salva senza applicare…
+required-title = Ci sono campi obbligatori vuoti
+required-text = { $count ->
+    [one] Questo modulo ha un campo obbligatorio vuoto:
+   *[other] Questo modulo ha { $count } campi obbligatori vuoti:
+}
+required-save-anyway = Salva comunque
+drop-more = … e altri { $count }
+xfa-hybrid-title = I dati XFA non saranno aggiornati
+xfa-hybrid-text = Adobe Acrobat mostrerebbe i vecchi valori. Rimuova i dati XFA perché tutti i lettori mostrino i suoi.
+xfa-hybrid-keep = Mantieni i dati XFA

@@ -33,6 +33,12 @@ struct BlockingDialog {
         // Save as (or a copy) to a path that got ".pdf" added and names a
         // file that exists: replace it or not.
         SaveReplace,
+        // Questions before a save, which resume it when the user goes on:
+        // redaction marks not applied, required fields left empty, a hybrid
+        // XFA form whose XFA data would keep the old values.
+        RedactionGuard,
+        RequiredFields,
+        XfaHybrid,
     };
     Kind kind = Kind::Message;
     // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
@@ -51,10 +57,12 @@ struct BlockingDialog {
     std::vector<std::filesystem::path> paths{};
     // Message: its text.
     std::string text{};
-    // SaveReplace (with `path`): what runs after the save, and whether a
-    // copy is written.
+    // SaveReplace (with `path`) and the questions before a save: what runs
+    // after the save; SaveReplace: whether a copy is written.
     document_actions::AfterSaveAction after_save = document_actions::AfterSaveAction::None;
     bool copy = false;
+    // The questions before a save: the save to resume (with `after_save`).
+    document_actions::SaveKind save_kind = document_actions::SaveKind::Save;
 };
 
 } // namespace quorvane::app::dialogs

@@ -5,6 +5,7 @@
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/dialogs/dropped_files_dialog.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/document_actions/save_guards.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -88,6 +89,65 @@ void show_save_replace(App& app, ui::Ui& ui) {
     });
     if (answer) {
         answer_save_replace(app, *answer);
+    }
+}
+
+// A question before a save: what it is about, then go on or cancel.
+void show_save_question(App& app, ui::Ui& ui) {
+    const app::tabs::Tab& tab = *app.active_tab;
+    std::string title;
+    std::string go_on;
+    std::vector<std::string> lines;
+    switch (app.blocking_dialog->kind) {
+    case Kind::RedactionGuard:
+        title = i18n::tr("redact-guard-title");
+        lines.push_back(i18n::tr_args(
+            "redact-guard-text",
+            {{"count", static_cast<double>(da::redaction_mark_count(tab.save_checks))},
+             {"name", active_document_name(app)}}));
+        go_on = i18n::tr("redact-guard-keep-save");
+        break;
+    case Kind::RequiredFields: {
+        title = i18n::tr("required-title");
+        std::vector<std::string> names;
+        for (const auto& field : tab.save_checks.form_fields) {
+            if (da::required_field_is_empty(tab.save_checks, field)) {
+                names.push_back(field.full_name);
+            }
+        }
+        lines.push_back(i18n::tr_args("required-text", {{"count", static_cast<double>(names.size())}}));
+        for (std::size_t i = 0; i < names.size() && i < 6; ++i) {
+            lines.push_back("\u00b7 " + names[i]);
+        }
+        if (names.size() > 6) {
+            lines.push_back(i18n::tr_args("drop-more", {{"count", static_cast<double>(names.size() - 6)}}));
+        }
+        go_on = i18n::tr("required-save-anyway");
+        break;
+    }
+    default:
+        title = i18n::tr("xfa-hybrid-title");
+        lines.emplace_back(i18n::tr("xfa-hybrid-text"));
+        go_on = i18n::tr("xfa-hybrid-keep");
+        break;
+    }
+    ui.heading(title);
+    ui.add_space(12.0f);
+    for (const std::string& line : lines) {
+        ui.label(line);
+    }
+    ui.add_space(24.0f);
+    std::optional<bool> answer;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, go_on, true)) {
+            answer = true;
+        }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            answer = false;
+        }
+    });
+    if (answer) {
+        da::answer_save_question(app, *answer);
     }
 }
 
@@ -267,6 +327,11 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::SaveReplace:
                 show_save_replace(app, ui);
                 break;
+            case Kind::RedactionGuard:
+            case Kind::RequiredFields:
+            case Kind::XfaHybrid:
+                show_save_question(app, ui);
+                break;
             case Kind::FileChangedOnDisk:
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
@@ -281,6 +346,9 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             answer_unsaved_changes(app, UnsavedAnswer::Cancel, ctx);
         } else if (app.blocking_dialog->kind == Kind::SaveReplace) {
             answer_save_replace(app, false);
+        } else if (app.blocking_dialog->kind == Kind::RedactionGuard ||
+                   app.blocking_dialog->kind == Kind::RequiredFields || app.blocking_dialog->kind == Kind::XfaHybrid) {
+            da::answer_save_question(app, false);
         } else if (app.blocking_dialog->kind == Kind::SavePath) {
             // The save that asked for a path does not happen, nor what
             // waited for it.

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/file_dialogs/file_dialog_host.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/document_actions/save_guards.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 
@@ -175,6 +176,9 @@ bool save_active_document(App& app, AfterSaveAction after) {
     if (after == AfterSaveAction::None && document_saved_and_unchanged(app, tab)) {
         return false;
     }
+    if (ask_before_saving(app, SaveKind::Save, after)) {
+        return true;
+    }
     if (path) {
         return save_document_to_path(app, fs::path(*path), after);
     }
@@ -188,6 +192,9 @@ bool open_save_as_dialog(App& app, AfterSaveAction after) {
     }
     if (save_must_wait(app)) {
         park_save_request(app, SaveKind::SaveAs, after);
+        return true;
+    }
+    if (ask_before_saving(app, SaveKind::SaveAs, after)) {
         return true;
     }
     const Tab& tab = *app.active_tab;
@@ -205,6 +212,9 @@ bool start_save_copy_dialog(App& app) {
     }
     if (save_must_wait(app)) {
         park_save_request(app, SaveKind::SaveCopy, AfterSaveAction::None);
+        return true;
+    }
+    if (ask_before_saving(app, SaveKind::SaveCopy, AfterSaveAction::None)) {
         return true;
     }
     const std::optional<fs::path> chosen = ask_save_path(app, *app.active_tab);

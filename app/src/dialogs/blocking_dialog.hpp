@@ -24,10 +24,6 @@ struct BlockingDialog {
         FileChangedOnDisk,
         // Files dropped on the window, waiting for what to do with them.
         DroppedFiles,
-        // A path to save the document to (it has no file yet).
-        SavePath,
-        // A path of a document to open.
-        OpenPath,
         // A plain message with one button.
         Message,
         // Save as (or a copy) to a path that got ".pdf" added and names a
@@ -41,13 +37,13 @@ struct BlockingDialog {
         XfaHybrid,
     };
     Kind kind = Kind::Message;
-    // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
-    // the answer goes on with the quit (else with the tab's close).
+    // The tab asked about (unsaved changes, the questions of a save);
+    // UnsavedChanges: whether the answer goes on with the quit (else with
+    // the tab's close).
     std::uint64_t tab_id = 0;
     bool for_quit = false;
     // OpenPassword: the path, the password typed so far, and whether the
-    // password given with the request was refused. SavePath, OpenPath: the
-    // path typed so far.
+    // password given with the request was refused.
     std::optional<std::filesystem::path> path{};
     std::string typed_password{};
     bool password_refused = false;

@@ -151,70 +151,26 @@ void show_save_question(App& app, ui::Ui& ui) {
     }
 }
 
-struct PathDialogTexts {
-    std::string title;
-    std::string text;
-    std::string accept;
-    std::string error;
-};
-
-PathDialogTexts path_dialog_texts(const BlockingDialog& dialog) {
-    switch (dialog.kind) {
-    case Kind::SavePath:
-        return {std::string(i18n::tr("save-path-title")), std::string(i18n::tr("save-path-text")),
-                std::string(i18n::tr("save-path-save")), std::string(i18n::tr("save-path-invalid"))};
-    case Kind::OpenPath:
-        return {std::string(i18n::tr("open-path-title")), std::string(i18n::tr("open-path-text")),
-                std::string(i18n::tr("open-path-open")), std::string(i18n::tr("open-path-invalid"))};
-    default:
-        return {std::string(i18n::tr("password-title")),
-                i18n::tr_args(
-                    "password-text",
-                    {{"name", da::document_display_name(dialog.path)}}),
-                std::string(i18n::tr("password-open")), std::string(i18n::tr("password-refused"))};
-    }
+void open_with_password(App& app) {
+    BlockingDialog& dialog = *app.blocking_dialog;
+    const std::string path = dialog.path.value_or(std::filesystem::path()).string();
+    std::string password = std::move(dialog.typed_password);
+    close_dialog(app);
+    app::tabs::open_path_in_tab(app, path, std::move(password));
 }
 
-void accept_path_dialog(App& app, ui::Context& ctx) {
+// The password field (hidden) with its title, its explanation, an error
+// line once a password was refused, and the open and cancel buttons; Enter
+// in the field opens. True when cancelled.
+bool show_password_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
     BlockingDialog& dialog = *app.blocking_dialog;
-    switch (dialog.kind) {
-    case Kind::SavePath:
-        answer_save_path(app, ctx);
-        break;
-    case Kind::OpenPath: {
-        const std::filesystem::path path(dialog.text);
-        if (dialog.text.empty() || !path.is_absolute()) {
-            dialog.password_refused = true;
-            return;
-        }
-        close_dialog(app);
-        da::run_file_action(app, da::FileAction{.kind = da::FileAction::Kind::Open, .path = path.string()}, ctx);
-        break;
-    }
-    default: {
-        const std::string path = dialog.path.value_or(std::filesystem::path()).string();
-        std::string password = std::move(dialog.typed_password);
-        close_dialog(app);
-        app::tabs::open_path_in_tab(app, path, std::move(password));
-        break;
-    }
-    }
-}
-
-// One text field (a password hidden) with its title, its explanation, an
-// error line once the answer was refused, and the accept and cancel
-// buttons; Enter in the field accepts. True when cancelled.
-bool show_path_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
-    BlockingDialog& dialog = *app.blocking_dialog;
-    const bool password = dialog.kind == Kind::OpenPassword;
-    const PathDialogTexts texts = path_dialog_texts(dialog);
-    std::string& text = password ? dialog.typed_password : dialog.text;
-    ui.heading(texts.title);
-    ui.label(texts.text);
+    std::string& text = dialog.typed_password;
+    ui.heading(i18n::tr("password-title"));
+    ui.label(i18n::tr_args("password-text", {{"name", da::document_display_name(dialog.path)}}));
     const ui::Response field = ui.text_edit(
         text,
         ui::stock::TextEditOptions{
-            .id = dialog_id.with("field"), .password = password, .desired_width = dialog_width - 40.0f});
+            .id = dialog_id.with("field"), .password = true, .desired_width = dialog_width - 40.0f});
     if (!field.has_focus() && text.empty()) {
         field.request_focus();
     }
@@ -222,17 +178,17 @@ bool show_path_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
         dialog.password_refused = false;
     }
     if (dialog.password_refused) {
-        ui.label(texts.error, {.color = ui::Color32::rgb(0xc6, 0x28, 0x28)});
+        ui.label(i18n::tr("password-refused"), {.color = ui::Color32::rgb(0xc6, 0x28, 0x28)});
     }
     ui.add_space(12.0f);
     bool accept = field.lost_focus() && ctx.input().key_pressed(ui::Key::Enter);
     bool cancel = false;
     ui.horizontal([&](ui::Ui& row) {
-        accept = widgets::dialog_button_clicked(row, texts.accept, !text.empty()) || accept;
+        accept = widgets::dialog_button_clicked(row, i18n::tr("password-open"), !text.empty()) || accept;
         cancel = widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true);
     });
     if (accept && !cancel) {
-        accept_path_dialog(app, ctx);
+        open_with_password(app);
     }
     return cancel;
 }
@@ -268,25 +224,6 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
 }
 
-void answer_save_path(App& app, ui::Context& /*ctx*/) {
-    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SavePath) {
-        return;
-    }
-    BlockingDialog& dialog = *app.blocking_dialog;
-    const std::filesystem::path path(dialog.text);
-    if (dialog.text.empty() || !path.is_absolute() || !path.has_filename()) {
-        dialog.password_refused = true; // shows the field's error
-        return;
-    }
-    const std::uint64_t tab_id = dialog.tab_id;
-    close_dialog(app);
-    if (!bring_tab_forward(app, tab_id)) {
-        app::tabs::activate_tab_by_id(app);
-        return;
-    }
-    da::save_document_to_path(app, path, da::AfterSaveAction::None);
-}
-
 void answer_save_replace(App& app, bool replace) {
     if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SaveReplace) {
         return;
@@ -316,10 +253,8 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::UnsavedChanges:
                 show_unsaved_changes(app, ctx, ui);
                 break;
-            case Kind::SavePath:
-            case Kind::OpenPath:
             case Kind::OpenPassword:
-                cancel = show_path_dialog(app, ctx, ui);
+                cancel = show_password_dialog(app, ctx, ui);
                 break;
             case Kind::DroppedFiles:
                 cancel = show_dropped_files_dialog(app, ctx, ui);
@@ -349,12 +284,6 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
         } else if (app.blocking_dialog->kind == Kind::RedactionGuard ||
                    app.blocking_dialog->kind == Kind::RequiredFields || app.blocking_dialog->kind == Kind::XfaHybrid) {
             da::answer_save_question(app, false);
-        } else if (app.blocking_dialog->kind == Kind::SavePath) {
-            // The save that asked for a path does not happen, nor what
-            // waited for it.
-            close_dialog(app);
-            app.active_tab->after_save_step.reset();
-            app::tabs::activate_tab_by_id(app);
         } else {
             close_dialog(app);
         }

@@ -1,8 +1,7 @@
 // Draws the blocking dialog pending in the App, if any, and carries out the
 // user's answer: the question about unsaved changes before a tab closes or
-// the program quits (save, discard, cancel), the path to save a document
-// that has no file yet, the path of a document to open, the password of a
-// document, and plain messages.
+// the program quits (save, discard, cancel), the password of a document,
+// the questions before a save, and plain messages.
 #pragma once
 
 namespace quorvane::app::ui {
@@ -21,10 +20,6 @@ void show_blocking_dialogs(app::App& app, ui::Context& ctx);
 // by keyboard handlers.
 enum class UnsavedAnswer : unsigned char { Save, Discard, Cancel };
 void answer_unsaved_changes(app::App& app, UnsavedAnswer answer, ui::Context& ctx);
-
-// The typed path of a SavePath dialog: an absolute path saves there; any
-// other text keeps the dialog open with an error.
-void answer_save_path(app::App& app, ui::Context& ctx);
 
 // The answer to the question about replacing an existing file: replace
 // saves (or writes the copy) there; otherwise nothing is written and a

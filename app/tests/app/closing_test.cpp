@@ -214,29 +214,6 @@ TEST_F(Closing, ASaveParkedDuringASignaturePlacementRunsOnceItEnds) {
     EXPECT_EQ(driver_.dialog_requests().back().kind, file_dialogs::DialogKind::Save);
 }
 
-TEST_F(Closing, SavingAsAPathTypedInTheDialog) {
-    driver_.frame();
-    const std::string path = open_modified("source.pdf");
-    const std::uint64_t tab = app().active_tab->id;
-    app().blocking_dialog = dialogs::BlockingDialog{.kind = Kind::SavePath, .tab_id = tab};
-    for (const char* refused : {"", "relative/name.pdf", "/"}) {
-        app().blocking_dialog->text = refused;
-        dialogs::answer_save_path(app(), driver_.harness().ctx());
-        ASSERT_TRUE(app().blocking_dialog) << refused;
-        EXPECT_TRUE(app().blocking_dialog->password_refused) << "the field shows its error";
-    }
-    const fs::path target = driver_.folder() / "copy.pdf";
-    app().blocking_dialog->text = target.string();
-    dialogs::answer_save_path(app(), driver_.harness().ctx());
-    EXPECT_FALSE(app().blocking_dialog);
-    ASSERT_TRUE(driver_.frames_until([&] { return !app().active_tab->save_job; }));
-    // The document now lives in the new file; the old one is as it was.
-    EXPECT_EQ(app().active_tab->document->file_path, std::optional(target.string()));
-    EXPECT_FALSE(app().active_tab->document->modified);
-    EXPECT_EQ(driver_.rotation_on_disk(target.string(), 0), std::optional(1));
-    EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(0));
-}
-
 class SystemClose : public Closing {
 protected:
     void SetUp() override {

@@ -93,11 +93,7 @@ protected:
             log_);
     }
     void TearDown() override {
-        if (app_) {
-            kill(app_->pid(), SIGTERM);
-            (void)app_->wait_for(20s);
-        }
-        app_.reset();
+        quorvane::testing::end_program(app_);
         window_manager_.reset();
         xvfb_.reset();
     }
@@ -169,16 +165,7 @@ protected:
     // The screen once the window has stopped changing (two looks 400 ms
     // apart agree), at most 20 s.
     std::optional<ScreenImage> settled_screen() {
-        std::optional<ScreenImage> last = screen();
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
-            std::optional<ScreenImage> now = screen();
-            if (now && last && now->rgb == last->rgb) {
-                return now;
-            }
-            last = std::move(now);
-        }
-        return last;
+        return quorvane::testing::settled_screen(*app_, temp_.path() / "fb" / "Xvfb_screen0");
     }
     std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
 

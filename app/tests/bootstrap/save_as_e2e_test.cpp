@@ -15,7 +15,6 @@
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stb_image_write.h>
 
 #include <fstream>
@@ -127,11 +126,7 @@ protected:
     }
 
     void TearDown() override {
-        if (app_) {
-            kill(app_->pid(), SIGTERM);
-            (void)app_->wait_for(20s);
-        }
-        app_.reset();
+        quorvane::testing::end_program(app_);
         window_manager_.reset();
         xvfb_.reset();
     }
@@ -148,18 +143,8 @@ protected:
         return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
     }
 
-    // The screen once it has stopped changing (two looks 400 ms apart).
     std::optional<ScreenImage> settled_screen() {
-        std::optional<ScreenImage> last = screen();
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
-            std::optional<ScreenImage> now = screen();
-            if (now && last && now->rgb == last->rgb) {
-                return now;
-            }
-            last = std::move(now);
-        }
-        return last;
+        return quorvane::testing::settled_screen(*app_, temp_.path() / "fb" / "Xvfb_screen0");
     }
 
     void shoot(const std::string& name) {

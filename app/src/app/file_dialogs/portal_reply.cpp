@@ -2,6 +2,8 @@
 // decoding of the URIs it answers with, and filter patterns.
 #include "app/src/app/file_dialogs/portal_dialog.hpp"
 
+#include "core/src/pdf/syntax.hpp"
+
 #include <cctype>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -9,23 +11,6 @@
 namespace quorvane::app::app::file_dialogs {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 std::optional<std::string> session_bus_address() {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
@@ -84,8 +69,8 @@ std::optional<fs::path> file_uri_to_path(std::string_view uri) {
         if (i + 2 >= rest.size()) {
             return std::nullopt;
         }
-        const int high = hex_value(rest[i + 1]);
-        const int low = hex_value(rest[i + 2]);
+        const int high = core::pdf::hex_digit_value(rest[i + 1]);
+        const int low = core::pdf::hex_digit_value(rest[i + 2]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

@@ -5,6 +5,7 @@
 // its name field, then Enter. The saved file must reopen with the same pages
 // (count and sizes). Screenshots of each step go to the test's output folder.
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_desktop.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "app/tests/support/xvfb_screen.hpp"
@@ -93,18 +94,9 @@ protected:
         shots_ = fs::path(QUORVANE_BIN_DIR).parent_path() / "test-output" / "save-as-window";
         fs::remove_all(shots_);
         fs::create_directories(shots_);
-        fs::create_directories(temp_.path() / "run");
-        fs::create_directories(temp_.path() / "fb");
         fs::create_directories(temp_.path() / "out");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        xvfb_.emplace(std::vector<std::string>{"-fbdir", (temp_.path() / "fb").string()});
-        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
-        display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            temp_.path() / "openbox.log");
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(desktop_.start(temp_.path())) << "Xvfb did not start";
+        display_ = desktop_.display;
         std::ofstream(temp_.path() / "lettre.pdf", std::ios::binary)
             << sized_pages_pdf({{612, 792, "1 0 0"}, {612, 792, "1 0.8 0"}});
         std::ofstream(source_, std::ios::binary) << sized_pages_pdf(source_pages_);
@@ -127,8 +119,6 @@ protected:
 
     void TearDown() override {
         quorvane::testing::end_program(app_);
-        window_manager_.reset();
-        xvfb_.reset();
     }
 
     std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
@@ -140,11 +130,11 @@ protected:
     }
 
     std::optional<ScreenImage> screen() const {
-        return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
+        return quorvane::testing::read_xvfb_screen(desktop_.screen_dump);
     }
 
     std::optional<ScreenImage> settled_screen() {
-        return quorvane::testing::settled_screen(*app_, temp_.path() / "fb" / "Xvfb_screen0");
+        return quorvane::testing::settled_screen(*app_, desktop_.screen_dump);
     }
 
     void shoot(const std::string& name) {
@@ -171,9 +161,8 @@ protected:
     const std::vector<PageSpec> source_pages_{{612, 792, "0 0.8 0"}, {842, 595, "0 0 1"}, {300, 420, "1 0 1"}};
     fs::path shots_;
     int shot_count_ = 0;
-    std::optional<quorvane::testing::Xvfb> xvfb_;
+    quorvane::testing::XDesktop desktop_;
     std::string display_;
-    std::unique_ptr<Child> window_manager_;
     std::unique_ptr<Child> app_;
     fs::path log_;
     std::string id_;

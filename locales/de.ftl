@@ -643,3 +643,27 @@ whats-new-unreleased = Nächste Version (in Vorbereitung)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Schließen
+
+# Status bar, page and zoom controls
+status-page = Seite { $page } von { $count }
+status-page-count = / { $count }
+status-no-page = Keine Seiten
+status-page-field-labels = Geben Sie eine Seitenzahl oder eine Seitenbezeichnung ein
+status-page-out-of-range = { $count ->
+    [one] Dieses Dokument hat nur eine Seite: Geben Sie 1 ein.
+   *[other] Geben Sie eine Seitenzahl zwischen 1 und { $count } ein.
+}
+status-view-rotated = Ansicht gedreht
+thumbnail-page-label = Seitenbezeichnung: { $label }
+zoom-field = Zoom
+zoom-presets = Zoomstufen
+zoom-fit-width = An Breite anpassen
+zoom-fit-page = Ganze Seite
+
+# Links
+link-dialog-text = Dieser Link führt zu { $url }
+common-open = Öffnen
+error-link-unsupported = Nicht unterstützter Link
+cause-link-unsupported = Nur Weblinks (http, https) und E-Mail-Adressen (mailto) können geöffnet werden.
+error-open-link = Der Link kann nicht geöffnet werden
+cause-open-link = Für diese Adresse konnte kein Browser gestartet werden.

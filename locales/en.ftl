@@ -644,3 +644,27 @@ whats-new-unreleased = Next version (in preparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Close
+
+# Status bar, page and zoom controls
+status-page = Page { $page } of { $count }
+status-page-count = / { $count }
+status-no-page = No pages
+status-page-field-labels = Type a page number or a page label
+status-page-out-of-range = { $count ->
+    [one] This document has only one page: type 1.
+   *[other] Type a page number between 1 and { $count }.
+}
+status-view-rotated = View turned
+thumbnail-page-label = Page label: { $label }
+zoom-field = Zoom
+zoom-presets = Zoom levels
+zoom-fit-width = Fit width
+zoom-fit-page = Whole page
+
+# Links
+link-dialog-text = This link leads to { $url }
+common-open = Open
+error-link-unsupported = Unsupported link
+cause-link-unsupported = Only web links (http, https) and mail addresses (mailto) can be opened.
+error-open-link = Cannot open the link
+cause-open-link = No browser could be started for this address.

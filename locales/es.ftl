@@ -643,3 +643,27 @@ whats-new-unreleased = Próxima versión (en preparación)
 whats-new-version = Versión { $version }
 whats-new-version-date = Versión { $version } · { $date }
 whats-new-close = Cerrar
+
+# Status bar, page and zoom controls
+status-page = Página { $page } de { $count }
+status-page-count = / { $count }
+status-no-page = Sin páginas
+status-page-field-labels = Escriba un número de página o una etiqueta de página
+status-page-out-of-range = { $count ->
+    [one] Este documento solo tiene una página: escriba 1.
+   *[other] Escriba un número de página entre 1 y { $count }.
+}
+status-view-rotated = Vista girada
+thumbnail-page-label = Etiqueta de la página: { $label }
+zoom-field = Zoom
+zoom-presets = Niveles de zoom
+zoom-fit-width = Ajustar al ancho
+zoom-fit-page = Página completa
+
+# Links
+link-dialog-text = Este enlace lleva a { $url }
+common-open = Abrir
+error-link-unsupported = Enlace no compatible
+cause-link-unsupported = Solo se pueden abrir enlaces web (http, https) y direcciones de correo (mailto).
+error-open-link = No se puede abrir el enlace
+cause-open-link = No se pudo iniciar ningún navegador para esta dirección.

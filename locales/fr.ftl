@@ -644,3 +644,27 @@ whats-new-unreleased = Prochaine version (en préparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Fermer
+
+# Status bar, page and zoom controls
+status-page = Page { $page } sur { $count }
+status-page-count = / { $count }
+status-no-page = Aucune page
+status-page-field-labels = Tapez un numéro de page ou une étiquette de page
+status-page-out-of-range = { $count ->
+    [one] Ce document n’a qu’une page : tapez 1.
+   *[other] Tapez un numéro de page entre 1 et { $count }.
+}
+status-view-rotated = Affichage tourné
+thumbnail-page-label = Étiquette de la page : { $label }
+zoom-field = Zoom
+zoom-presets = Niveaux de zoom
+zoom-fit-width = Ajuster à la largeur
+zoom-fit-page = Page entière
+
+# Links
+link-dialog-text = Ce lien mène à { $url }
+common-open = Ouvrir
+error-link-unsupported = Lien non pris en charge
+cause-link-unsupported = Seuls les liens web (http, https) et les adresses électroniques (mailto) peuvent être ouverts.
+error-open-link = Impossible d’ouvrir le lien
+cause-open-link = Aucun navigateur n’a pu être lancé pour cette adresse.

@@ -643,3 +643,27 @@ whats-new-unreleased = Prossima versione (in preparazione)
 whats-new-version = Versione { $version }
 whats-new-version-date = Versione { $version } · { $date }
 whats-new-close = Chiudi
+
+# Status bar, page and zoom controls
+status-page = Pagina { $page } di { $count }
+status-page-count = / { $count }
+status-no-page = Nessuna pagina
+status-page-field-labels = Digitare un numero di pagina o un'etichetta di pagina
+status-page-out-of-range = { $count ->
+    [one] Questo documento ha una sola pagina: digitare 1.
+   *[other] Digitare un numero di pagina tra 1 e { $count }.
+}
+status-view-rotated = Vista ruotata
+thumbnail-page-label = Etichetta della pagina: { $label }
+zoom-field = Zoom
+zoom-presets = Livelli di zoom
+zoom-fit-width = Adatta alla larghezza
+zoom-fit-page = Pagina intera
+
+# Links
+link-dialog-text = Questo collegamento porta a { $url }
+common-open = Apri
+error-link-unsupported = Collegamento non supportato
+cause-link-unsupported = Si possono aprire solo collegamenti web (http, https) e indirizzi di posta (mailto).
+error-open-link = Impossibile aprire il collegamento
+cause-open-link = Non è stato possibile avviare un browser per questo indirizzo.

@@ -35,6 +35,10 @@ struct OrganizeState {
     bool refresh = false;      // the organiser rebuilds its grid at the next frame
     bool write_unit = false;   // the next frame writes `unit` into the window's unit control
     OrganizerGrid grid{};
+    // The grid's vertical scroll as a pan drag leaves it, and whether a page
+    // is being dragged on the grid (no pan then).
+    float grid_scroll_y = 0.0f;
+    bool page_drag_active = false;
 };
 
 inline constexpr float min_thumbnail_size = 120.0f;

@@ -1,6 +1,7 @@
 #include "app/src/widgets/edited_text.hpp"
 
 #include "app/src/ui/context.hpp"
+#include "app/src/ui/response.hpp"
 #include "app/src/ui/stock/text_edit.hpp"
 
 namespace quorvane::app::widgets {
@@ -11,6 +12,17 @@ void mirror_value(EditedTextState& state, std::int64_t value, const std::string&
     }
     state.text = display;
     state.shown = value;
+}
+
+EditedTextEvents field_events(const ui::Response& field, bool enter_pressed, bool escape_pressed) {
+    return EditedTextEvents{
+        .gained_focus = field.gained_focus(),
+        .has_focus = field.has_focus(),
+        .lost_focus = field.lost_focus(),
+        .text_changed = field.changed(),
+        .enter_pressed = enter_pressed,
+        .escape_pressed = escape_pressed,
+    };
 }
 
 bool focus_arrived(const EditedTextState& state, const EditedTextEvents& events) {

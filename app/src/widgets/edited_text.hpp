@@ -12,6 +12,7 @@
 namespace quorvane::app::ui {
 class Context;
 class Id;
+class Response;
 } // namespace quorvane::app::ui
 
 namespace quorvane::app::widgets {
@@ -36,6 +37,10 @@ struct EditedTextEvents {
     bool enter_pressed = false;
     bool escape_pressed = false;
 };
+
+// The events of a field as its response reports them, with this frame's
+// Enter and Escape presses.
+[[nodiscard]] EditedTextEvents field_events(const ui::Response& field, bool enter_pressed, bool escape_pressed);
 
 enum class EditEnd : std::uint8_t { None, Commit, Cancel };
 

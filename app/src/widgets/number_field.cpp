@@ -96,14 +96,7 @@ NumberFieldOutput add_number_field(ui::Ui& ui, const NumberFieldParams& params, 
             .height = params.size.y,
         });
     const std::string typed = state.text;
-    const EditedTextEvents events{
-        .gained_focus = field.gained_focus(),
-        .has_focus = field.has_focus(),
-        .lost_focus = field.lost_focus(),
-        .text_changed = field.changed(),
-        .enter_pressed = enter,
-        .escape_pressed = escape,
-    };
+    const EditedTextEvents events = field_events(field, enter, escape);
     select_all_on_arrival(ctx, field.id, state, events);
     const EditEnd end = settle_edited_text(state, events);
     ctx.memory().insert_temp(state_key, state);

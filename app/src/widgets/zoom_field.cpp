@@ -105,14 +105,7 @@ void show_zoom_field(ui::Ui& ui, const ZoomFieldParams& params) {
         });
     set_accessibility_author_id(ctx, field.id.value(), params.automation_id);
     const std::string typed = state.text;
-    const EditedTextEvents events{
-        .gained_focus = field.gained_focus(),
-        .has_focus = field.has_focus(),
-        .lost_focus = field.lost_focus(),
-        .text_changed = field.changed(),
-        .enter_pressed = params.enter_pressed,
-        .escape_pressed = params.escape_pressed,
-    };
+    const EditedTextEvents events = field_events(field, params.enter_pressed, params.escape_pressed);
     select_all_on_arrival(ctx, field.id, state, events);
     const EditEnd end = settle_edited_text(state, events);
     if (end == EditEnd::Cancel && field.has_focus()) {

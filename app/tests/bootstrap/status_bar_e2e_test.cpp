@@ -134,7 +134,9 @@ TEST_F(StatusBarByKeyboard, ATypedPageAndATypedZoomAreShown) {
     std::string id;
     ASSERT_TRUE(wait_until([&] { return !(id = quorvane::testing::XWindow(display_).quorvane_window_id()).empty(); }, 60s))
         << read_text_file(log_);
+    // The whole window on the screen, the status bar along its bottom.
     x("wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz");
+    x("xdotool windowmove " + id + " 0 0 windowsize " + id + " 1280 780");
     x("xdotool windowactivate --sync " + id);
     ASSERT_TRUE(wait_until([&] { return dominant() == green_index; }, 60s)) << "the first page\n" << failure();
     save_screen("1-first-page");

@@ -5,6 +5,7 @@
 // the screen (what the program drew) must tell the same story.
 #include "app/tests/support/child_process.hpp"
 #include "app/tests/support/coloured_pages.hpp"
+#include "app/tests/support/desktop_session.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "app/tests/support/xvfb_screen.hpp"
@@ -41,42 +42,18 @@ protected:
         if (const auto missing = missing_window_tool()) {
             GTEST_SKIP() << *missing << " missing";
         }
-        fs::create_directories(temp_.path() / "run");
-        fs::create_directories(temp_.path() / "fb");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        xvfb_.emplace(std::vector<std::string>{"-fbdir", (temp_.path() / "fb").string()});
-        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
-        display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            temp_.path() / "openbox.log");
-        std::this_thread::sleep_for(500ms);
+        desktop_.emplace(temp_.path());
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        display_ = desktop_->display();
         std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
         std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});
         log_ = temp_.path() / "app.log";
-        app_ = std::make_unique<Child>(
-            std::vector<std::string>{
-                QUORVANE_BIN_DIR "/quorvane", (temp_.path() / "rouge.pdf").string(),
-                (temp_.path() / "couleurs.pdf").string()},
-            std::vector<std::string>{
-                "DISPLAY=" + display_,
-                "LIBGL_ALWAYS_SOFTWARE=1",
-                "SPDLOG_LEVEL=info",
-                "QUORVANE_LANG=fr",
-                "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
-                "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string()},
+        app_ = &desktop_->start_program(
+            QUORVANE_BIN_DIR "/quorvane",
+            {(temp_.path() / "rouge.pdf").string(), (temp_.path() / "couleurs.pdf").string()},
             log_);
     }
-    void TearDown() override {
-        if (app_) {
-            kill(app_->pid(), SIGTERM);
-            (void)app_->wait_for(20s);
-        }
-        app_.reset();
-        window_manager_.reset();
-        xvfb_.reset();
-    }
+    void TearDown() override { desktop_.reset(); }
 
     std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
 
@@ -87,7 +64,7 @@ protected:
     }
 
     std::optional<ScreenImage> screen() const {
-        return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
+        return desktop_->screen();
     }
 
     // How many pixels of the screen show each page colour.
@@ -144,10 +121,9 @@ protected:
     std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
 
     quorvane::testing::TempFolder temp_{"keys-window"};
-    std::optional<quorvane::testing::Xvfb> xvfb_;
+    std::optional<quorvane::testing::DesktopSession> desktop_;
     std::string display_;
-    std::unique_ptr<Child> window_manager_;
-    std::unique_ptr<Child> app_;
+    Child* app_ = nullptr;
     fs::path log_;
     std::string id_;
 };

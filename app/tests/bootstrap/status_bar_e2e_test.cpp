@@ -4,15 +4,12 @@
 // and Enter show that page, Tab reaches the zoom field, a typed zoom and
 // Enter make the page smaller. Screenshots of each step go to the test's
 // output folder (test-output/status-bar-e2e in the build folder).
-#include "app/tests/support/child_process.hpp"
 #include "app/tests/support/coloured_pages.hpp"
-#include "app/tests/support/x_window.hpp"
+#include "app/tests/support/desktop_session.hpp"
 #include "app/tests/support/xvfb.hpp"
-#include "app/tests/support/xvfb_screen.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <fstream>
 #include <functional>
@@ -47,17 +44,8 @@ protected:
         }
         output_ = fs::path(QUORVANE_BIN_DIR) / ".." / "test-output" / "status-bar-e2e";
         fs::create_directories(output_);
-        fs::create_directories(temp_.path() / "run");
-        fs::create_directories(temp_.path() / "fb");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        xvfb_.emplace(std::vector<std::string>{"-fbdir", (temp_.path() / "fb").string()});
-        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
-        display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            temp_.path() / "openbox.log");
-        std::this_thread::sleep_for(500ms);
+        desktop_.emplace(temp_.path());
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
         using quorvane::testing::blue;
         using quorvane::testing::green;
         using quorvane::testing::red;
@@ -65,36 +53,17 @@ protected:
         std::ofstream(temp_.path() / "pages.pdf", std::ios::binary)
             << quorvane::testing::coloured_pages_pdf({green, blue, yellow, red});
         log_ = temp_.path() / "app.log";
-        app_ = std::make_unique<Child>(
-            std::vector<std::string>{QUORVANE_BIN_DIR "/quorvane", (temp_.path() / "pages.pdf").string()},
-            std::vector<std::string>{
-                "DISPLAY=" + display_,
-                "LIBGL_ALWAYS_SOFTWARE=1",
-                "SPDLOG_LEVEL=info",
-                "QUORVANE_LANG=fr",
-                "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
-                "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string()},
-            log_);
+        app_ = &desktop_->start_program(QUORVANE_BIN_DIR "/quorvane", {(temp_.path() / "pages.pdf").string()}, log_);
     }
-    void TearDown() override {
-        if (app_) {
-            kill(app_->pid(), SIGTERM);
-            (void)app_->wait_for(20s);
-        }
-        app_.reset();
-        window_manager_.reset();
-        xvfb_.reset();
-    }
+    void TearDown() override { desktop_.reset(); }
 
-    std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
+    std::string x(const std::string& command) const { return desktop_->x(command); }
     void key(const std::string& keys) { x("xdotool key --clearmodifiers " + keys); }
     void type(const std::string& text) { x("xdotool type --delay 60 '" + text + "'"); }
     bool wait_until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
         return quorvane::testing::wait_while_running(*app_, done, limit, 150ms);
     }
-    std::optional<ScreenImage> screen() const {
-        return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
-    }
+    std::optional<ScreenImage> screen() const { return desktop_->screen(); }
     std::array<std::size_t, 4> counts() const {
         const auto image = screen();
         return image ? colour_counts(*image) : std::array<std::size_t, 4>{};
@@ -122,17 +91,15 @@ protected:
     }
 
     quorvane::testing::TempFolder temp_{"status-bar-window"};
-    std::optional<quorvane::testing::Xvfb> xvfb_;
-    std::string display_;
-    std::unique_ptr<Child> window_manager_;
-    std::unique_ptr<Child> app_;
+    std::optional<quorvane::testing::DesktopSession> desktop_;
+    Child* app_ = nullptr;
     fs::path log_;
     fs::path output_;
 };
 
 TEST_F(StatusBarByKeyboard, ATypedPageAndATypedZoomAreShown) {
     std::string id;
-    ASSERT_TRUE(wait_until([&] { return !(id = quorvane::testing::XWindow(display_).quorvane_window_id()).empty(); }, 60s))
+    ASSERT_TRUE(wait_until([&] { return !(id = quorvane::testing::XWindow(desktop_->display()).quorvane_window_id()).empty(); }, 60s))
         << read_text_file(log_);
     // The whole window on the screen, the status bar along its bottom.
     x("wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz");

@@ -83,12 +83,14 @@ TEST(PageFieldMoves, TheCurrentPageAgainOnlyScrollsToIt) {
 TEST(PageLabelHints, OnlyLabelsThatTellMoreThanTheNumber) {
     const std::vector<std::string> numbers{"1", "2", "3"};
     EXPECT_FALSE(labels_differ_from_numbers(numbers));
-    EXPECT_FALSE(telling_page_label(numbers, 1).has_value());
+    EXPECT_FALSE(page_label_hint(numbers, 1).has_value());
     const std::vector<std::string> partly{"", "2", "A-3"};
     EXPECT_TRUE(labels_differ_from_numbers(partly));
-    EXPECT_FALSE(telling_page_label(partly, 0).has_value()) << "an empty label is none";
-    EXPECT_EQ(telling_page_label(partly, 2), std::optional<std::string>("A-3"));
-    EXPECT_FALSE(telling_page_label(partly, 3).has_value()) << "past the list";
+    EXPECT_FALSE(page_label_hint(partly, 0).has_value()) << "an empty label is none";
+    const auto hint = page_label_hint(partly, 2);
+    ASSERT_TRUE(hint.has_value());
+    EXPECT_NE(hint->find("A-3"), std::string::npos) << *hint;
+    EXPECT_FALSE(page_label_hint(partly, 3).has_value()) << "past the list";
     EXPECT_FALSE(labels_differ_from_numbers({}));
 }
 

@@ -1,6 +1,7 @@
 #include "app/src/app/status_bar/page_controls.hpp"
 
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/i18n/translate.hpp"
 
 namespace quorvane::app::app::status_bar {
 
@@ -62,7 +63,7 @@ bool labels_differ_from_numbers(std::span<const std::string> labels) {
     return false;
 }
 
-std::optional<std::string> telling_page_label(std::span<const std::string> labels, std::uint64_t page) {
+std::optional<std::string> page_label_hint(std::span<const std::string> labels, std::uint64_t page) {
     if (page >= labels.size()) {
         return std::nullopt;
     }
@@ -70,7 +71,7 @@ std::optional<std::string> telling_page_label(std::span<const std::string> label
     if (label.empty() || label == std::to_string(page + 1)) {
         return std::nullopt;
     }
-    return label;
+    return i18n::tr_args("thumbnail-page-label", {{"label", label}});
 }
 
 } // namespace quorvane::app::app::status_bar

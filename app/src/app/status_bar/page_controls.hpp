@@ -49,8 +49,9 @@ void go_to_page_from_field(tabs::Tab& tab, std::uint64_t page);
 // Whether some non-empty label differs from its page's number.
 [[nodiscard]] bool labels_differ_from_numbers(std::span<const std::string> labels);
 
-// The label of `page` when it tells more than the page number (not empty,
-// not the number itself); none otherwise.
-[[nodiscard]] std::optional<std::string> telling_page_label(std::span<const std::string> labels, std::uint64_t page);
+// The hint naming the label of `page` ("thumbnail-page-label") when the
+// label tells more than the page number (not empty, not the number
+// itself); none otherwise.
+[[nodiscard]] std::optional<std::string> page_label_hint(std::span<const std::string> labels, std::uint64_t page);
 
 } // namespace quorvane::app::app::status_bar

@@ -48,29 +48,21 @@ struct BarButton {
 
 // An icon button of the bar; true when clicked (pointer or keyboard).
 bool bar_button(ui::Ui& ui, const BarButton& b) {
-    bool clicked = false;
-    ui.scope([&](ui::Ui& inner) {
-        if (!b.enabled) {
-            inner.disable();
-        }
-        ui::Response r = widgets::add_icon_button(
-            inner,
-            widgets::IconButtonParams{
-                .tooltip = b.tooltip,
-                .glyph = b.glyph,
-                .label = b.tooltip,
-                .size = button_size,
-                .glyph_size = glyph_size,
-                .accessible_selected = b.pressed,
-                .selected = b.pressed.value_or(false),
-            });
-        if (!b.enabled) {
-            widgets::attach_disabled_reason(r, b.disabled_reason);
-        }
-        widgets::set_accessibility_author_id(inner.ctx(), r.id.value(), b.author_id);
-        clicked = b.enabled && r.clicked();
-    });
-    return clicked;
+    const ui::Response r = widgets::add_icon_button_maybe_disabled(
+        ui,
+        widgets::IconButtonParams{
+            .tooltip = b.tooltip,
+            .glyph = b.glyph,
+            .label = b.tooltip,
+            .size = button_size,
+            .glyph_size = glyph_size,
+            .accessible_selected = b.pressed,
+            .selected = b.pressed.value_or(false),
+        },
+        !b.enabled,
+        b.disabled_reason);
+    widgets::set_accessibility_author_id(ui.ctx(), r.id.value(), b.author_id);
+    return b.enabled && r.clicked();
 }
 
 void bar_label(ui::Ui& ui, std::string_view text, std::optional<std::string_view> hover = std::nullopt) {
@@ -187,9 +179,7 @@ void show_page_controls(App& app, ui::Ui& ui, std::uint64_t pages) {
         const std::string count_text = cached_count_text(app.status_bar_texts, pages);
         std::optional<std::string> hint;
         if (tab.current_page) {
-            if (const auto label = telling_page_label(tab.page_labels, *tab.current_page)) {
-                hint = i18n::tr_args("thumbnail-page-label", {{"label", *label}});
-            }
+            hint = page_label_hint(tab.page_labels, *tab.current_page);
         }
         bar_label(ui, count_text, hint);
     } else {

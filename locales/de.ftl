@@ -665,5 +665,8 @@ link-dialog-text = Dieser Link führt zu { $url }
 common-open = Öffnen
 error-link-unsupported = Nicht unterstützter Link
 cause-link-unsupported = Nur Weblinks (http, https) und E-Mail-Adressen (mailto) können geöffnet werden.
-error-open-link = Der Link kann nicht geöffnet werden
-cause-open-link = Für diese Adresse konnte kein Browser gestartet werden.
+
+# Page context menu
+context-search-for = Nach „{ $text }“ suchen
+menu-extract-page = Seite extrahieren…
+menu-delete-page = Seite löschen

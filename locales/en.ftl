@@ -666,5 +666,8 @@ link-dialog-text = This link leads to { $url }
 common-open = Open
 error-link-unsupported = Unsupported link
 cause-link-unsupported = Only web links (http, https) and mail addresses (mailto) can be opened.
-error-open-link = Cannot open the link
-cause-open-link = No browser could be started for this address.
+
+# Page context menu
+context-search-for = Search for “{ $text }”
+menu-extract-page = Extract page…
+menu-delete-page = Delete page

@@ -665,5 +665,8 @@ link-dialog-text = Este enlace lleva a { $url }
 common-open = Abrir
 error-link-unsupported = Enlace no compatible
 cause-link-unsupported = Solo se pueden abrir enlaces web (http, https) y direcciones de correo (mailto).
-error-open-link = No se puede abrir el enlace
-cause-open-link = No se pudo iniciar ningún navegador para esta dirección.
+
+# Page context menu
+context-search-for = Buscar «{ $text }»
+menu-extract-page = Extraer la página…
+menu-delete-page = Eliminar la página

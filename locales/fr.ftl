@@ -666,5 +666,8 @@ link-dialog-text = Ce lien mène à { $url }
 common-open = Ouvrir
 error-link-unsupported = Lien non pris en charge
 cause-link-unsupported = Seuls les liens web (http, https) et les adresses électroniques (mailto) peuvent être ouverts.
-error-open-link = Impossible d’ouvrir le lien
-cause-open-link = Aucun navigateur n’a pu être lancé pour cette adresse.
+
+# Page context menu
+context-search-for = Rechercher « { $text } »
+menu-extract-page = Extraire la page…
+menu-delete-page = Supprimer la page

@@ -665,5 +665,8 @@ link-dialog-text = Questo collegamento porta a { $url }
 common-open = Apri
 error-link-unsupported = Collegamento non supportato
 cause-link-unsupported = Si possono aprire solo collegamenti web (http, https) e indirizzi di posta (mailto).
-error-open-link = Impossibile aprire il collegamento
-cause-open-link = Non è stato possibile avviare un browser per questo indirizzo.
+
+# Page context menu
+context-search-for = Cerca «{ $text }»
+menu-extract-page = Estrai la pagina…
+menu-delete-page = Elimina la pagina

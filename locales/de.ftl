@@ -668,3 +668,30 @@ drop-more = … und { $count } weitere
 xfa-hybrid-title = Die XFA-Daten werden nicht aktualisiert
 xfa-hybrid-text = Adobe Acrobat würde die alten Werte zeigen. Entfernen Sie die XFA-Daten, damit alle Programme Ihre Werte zeigen.
 xfa-hybrid-keep = XFA-Daten behalten
+
+# Status bar, page and zoom controls
+status-page = Seite { $page } von { $count }
+status-page-count = / { $count }
+status-no-page = Keine Seiten
+status-page-field-labels = Geben Sie eine Seitenzahl oder eine Seitenbezeichnung ein
+status-page-out-of-range = { $count ->
+    [one] Dieses Dokument hat nur eine Seite: Geben Sie 1 ein.
+   *[other] Geben Sie eine Seitenzahl zwischen 1 und { $count } ein.
+}
+status-view-rotated = Ansicht gedreht
+thumbnail-page-label = Seitenbezeichnung: { $label }
+zoom-field = Zoom
+zoom-presets = Zoomstufen
+zoom-fit-width = An Breite anpassen
+zoom-fit-page = Ganze Seite
+
+# Links
+link-dialog-text = Dieser Link führt zu { $url }
+common-open = Öffnen
+error-link-unsupported = Nicht unterstützter Link
+cause-link-unsupported = Nur Weblinks (http, https) und E-Mail-Adressen (mailto) können geöffnet werden.
+
+# Page context menu
+context-search-for = Nach „{ $text }“ suchen
+menu-extract-page = Seite extrahieren…
+menu-delete-page = Seite löschen

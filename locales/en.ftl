@@ -669,3 +669,30 @@ drop-more = … and { $count } more
 xfa-hybrid-title = The XFA data will not be updated
 xfa-hybrid-text = Adobe Acrobat would show the old values. Remove the XFA data so that every reader shows yours.
 xfa-hybrid-keep = Keep the XFA data
+
+# Status bar, page and zoom controls
+status-page = Page { $page } of { $count }
+status-page-count = / { $count }
+status-no-page = No pages
+status-page-field-labels = Type a page number or a page label
+status-page-out-of-range = { $count ->
+    [one] This document has only one page: type 1.
+   *[other] Type a page number between 1 and { $count }.
+}
+status-view-rotated = View turned
+thumbnail-page-label = Page label: { $label }
+zoom-field = Zoom
+zoom-presets = Zoom levels
+zoom-fit-width = Fit width
+zoom-fit-page = Whole page
+
+# Links
+link-dialog-text = This link leads to { $url }
+common-open = Open
+error-link-unsupported = Unsupported link
+cause-link-unsupported = Only web links (http, https) and mail addresses (mailto) can be opened.
+
+# Page context menu
+context-search-for = Search for “{ $text }”
+menu-extract-page = Extract page…
+menu-delete-page = Delete page

@@ -668,3 +668,30 @@ drop-more = … y { $count } más
 xfa-hybrid-title = Los datos XFA no se actualizarán
 xfa-hybrid-text = Adobe Acrobat mostraría los valores antiguos. Quite los datos XFA para que todos los lectores muestren los suyos.
 xfa-hybrid-keep = Conservar los datos XFA
+
+# Status bar, page and zoom controls
+status-page = Página { $page } de { $count }
+status-page-count = / { $count }
+status-no-page = Sin páginas
+status-page-field-labels = Escriba un número de página o una etiqueta de página
+status-page-out-of-range = { $count ->
+    [one] Este documento solo tiene una página: escriba 1.
+   *[other] Escriba un número de página entre 1 y { $count }.
+}
+status-view-rotated = Vista girada
+thumbnail-page-label = Etiqueta de la página: { $label }
+zoom-field = Zoom
+zoom-presets = Niveles de zoom
+zoom-fit-width = Ajustar al ancho
+zoom-fit-page = Página completa
+
+# Links
+link-dialog-text = Este enlace lleva a { $url }
+common-open = Abrir
+error-link-unsupported = Enlace no compatible
+cause-link-unsupported = Solo se pueden abrir enlaces web (http, https) y direcciones de correo (mailto).
+
+# Page context menu
+context-search-for = Buscar «{ $text }»
+menu-extract-page = Extraer la página…
+menu-delete-page = Eliminar la página

@@ -669,3 +669,30 @@ drop-more = … et { $count } autres
 xfa-hybrid-title = Les données XFA ne seront pas mises à jour
 xfa-hybrid-text = Adobe Acrobat afficherait les anciennes valeurs. Retirez les données XFA pour que tous les lecteurs affichent les vôtres.
 xfa-hybrid-keep = Garder les données XFA
+
+# Status bar, page and zoom controls
+status-page = Page { $page } sur { $count }
+status-page-count = / { $count }
+status-no-page = Aucune page
+status-page-field-labels = Tapez un numéro de page ou une étiquette de page
+status-page-out-of-range = { $count ->
+    [one] Ce document n’a qu’une page : tapez 1.
+   *[other] Tapez un numéro de page entre 1 et { $count }.
+}
+status-view-rotated = Affichage tourné
+thumbnail-page-label = Étiquette de la page : { $label }
+zoom-field = Zoom
+zoom-presets = Niveaux de zoom
+zoom-fit-width = Ajuster à la largeur
+zoom-fit-page = Page entière
+
+# Links
+link-dialog-text = Ce lien mène à { $url }
+common-open = Ouvrir
+error-link-unsupported = Lien non pris en charge
+cause-link-unsupported = Seuls les liens web (http, https) et les adresses électroniques (mailto) peuvent être ouverts.
+
+# Page context menu
+context-search-for = Rechercher « { $text } »
+menu-extract-page = Extraire la page…
+menu-delete-page = Supprimer la page

@@ -668,3 +668,30 @@ drop-more = … e altri { $count }
 xfa-hybrid-title = I dati XFA non saranno aggiornati
 xfa-hybrid-text = Adobe Acrobat mostrerebbe i vecchi valori. Rimuova i dati XFA perché tutti i lettori mostrino i suoi.
 xfa-hybrid-keep = Mantieni i dati XFA
+
+# Status bar, page and zoom controls
+status-page = Pagina { $page } di { $count }
+status-page-count = / { $count }
+status-no-page = Nessuna pagina
+status-page-field-labels = Digitare un numero di pagina o un'etichetta di pagina
+status-page-out-of-range = { $count ->
+    [one] Questo documento ha una sola pagina: digitare 1.
+   *[other] Digitare un numero di pagina tra 1 e { $count }.
+}
+status-view-rotated = Vista ruotata
+thumbnail-page-label = Etichetta della pagina: { $label }
+zoom-field = Zoom
+zoom-presets = Livelli di zoom
+zoom-fit-width = Adatta alla larghezza
+zoom-fit-page = Pagina intera
+
+# Links
+link-dialog-text = Questo collegamento porta a { $url }
+common-open = Apri
+error-link-unsupported = Collegamento non supportato
+cause-link-unsupported = Si possono aprire solo collegamenti web (http, https) e indirizzi di posta (mailto).
+
+# Page context menu
+context-search-for = Cerca «{ $text }»
+menu-extract-page = Estrai la pagina…
+menu-delete-page = Elimina la pagina

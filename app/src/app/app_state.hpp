@@ -14,6 +14,8 @@
 #include "app/src/app/recovery/recovery_scan.hpp"
 #include "app/src/app/signature_panel.hpp"
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/app/hand/hand_state.hpp"
+#include "app/src/app/status_bar/status_bar_texts.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/app/tool_finder/tool_finder_state.hpp"
 #include "app/src/history/deferred_action.hpp"
@@ -252,6 +254,10 @@ struct App {
     std::optional<std::string> pending_clipboard_text{};
     // The title last sent to the window.
     std::string window_title{};
+    // The status bar's page texts, translated again only when they change.
+    status_bar::StatusBarTexts status_bar_texts{};
+    // Pan and zoom gestures over the document, with the temporary keys.
+    hand::HandGestureState hand_gestures{};
 
     // Requests of later launches, and the documents they hand over that
     // wait for the window to be up before they open.

@@ -11,6 +11,9 @@
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
 #include "app/src/app/graphics.hpp"
+#include "app/src/app/hand/object_commands.hpp"
+#include "app/src/app/hand/page_menus.hpp"
+#include "app/src/app/hand/pan_zoom.hpp"
 #include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/app/launch_requests.hpp"
 #include "app/src/app/files.hpp"
@@ -117,6 +120,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // online signing replies
     handle_dropped_files(app, ctx);
     handle_window_keys(app, ctx);
+    hand::update_temporary_keys(app, ctx); // the temporary pan and zoom keys
     show_bars(app, ctx);
     show_find_bar(app, ctx);
     feed_find_searches(app);
@@ -127,7 +131,10 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     }
     show_side_panels(app, ctx);
     // banners
+    hand::run_hand_gestures(app, ctx); // pan and zoom gestures, before the document area
+    hand::refresh_object_command_entries(app); // the edit mode's object commands for its menus
     show_central_area(app, ctx);
+    hand::run_page_context_menu(app, ctx); // the page context menu, after the pages were drawn
     apply_requested_mode(app, ctx);
     whats_new::show_whats_new_window(app, ctx);
     // selection mini-bar; floating bar; drag clean-up

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/app_update.hpp"
+#include "app/src/app/status_bar/status_bar.hpp"
 #include "app/src/edit/focus_ring.hpp"
 #include "app/src/ui/area.hpp"
 #include "app/src/ui/context.hpp"
@@ -9,7 +10,6 @@
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/floating_bar/floating_bar_record.hpp"
 #include "app/src/widgets/theme_colors.hpp"
-#include "core/src/engine/page_queries.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -232,17 +232,7 @@ void show_status_bar_contents(App& app, ui::Context& ctx) {
     ctx.set_layer_rect(layer, *place);
     ui::Ui ui(ctx, layer, layer.id, ui::shrink_by(*place, ui::Margin::symmetric(status_bar_margin, 0.0f)), *place);
     ui.style_mut().spacing.interact_size.y = status_bar_control_height;
-    // Reduced: the page number and count and the zoom; the page field, the
-    // fit and view choices, work progress and the document's marks come
-    // with the status bar's own controls.
-    const std::uint64_t pages = core::engine::document_page_count(*tab.document);
-    const std::uint64_t page = std::min(tab.current_page.value_or(0) + 1, std::max<std::uint64_t>(pages, 1));
-    const std::string zoom = std::to_string(static_cast<int>(std::lround(tab.zoom * 100.0f))) + " %";
-    ui.horizontal_centered([&](ui::Ui& row) {
-        row.label(std::to_string(page) + " / " + std::to_string(pages));
-        row.add_space(16.0f);
-        row.label(zoom);
-    });
+    ui.horizontal_centered([&](ui::Ui& row) { status_bar::show_status_bar(app, row); });
 }
 
 } // namespace quorvane::app::app

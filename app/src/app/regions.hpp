@@ -97,7 +97,8 @@ void exclude_from_region_navigation(ui::Context& ctx, ui::Id id);
 void show_status_bar_place(App& app, ui::Context& ctx);
 
 // Takes the place left by show_status_bar_place (each is used once) and,
-// when the active tab has a document, draws the status bar into it.
+// when the active tab has a document, draws the status bar (status_bar/)
+// into it.
 void show_status_bar_contents(App& app, ui::Context& ctx);
 
 } // namespace quorvane::app::app

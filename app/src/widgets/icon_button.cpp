@@ -83,4 +83,20 @@ ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params) {
     return response;
 }
 
+ui::Response add_icon_button_maybe_disabled(
+    ui::Ui& ui, const IconButtonParams& params, bool disabled, std::optional<std::string_view> reason) {
+    ui::Response response;
+    ui.scope([&](ui::Ui& inner) {
+        if (disabled) {
+            // A disabled area takes no input: the button cannot report a click.
+            inner.disable();
+        }
+        response = add_icon_button(inner, params);
+        if (disabled) {
+            attach_disabled_reason(response, reason);
+        }
+    });
+    return response;
+}
+
 } // namespace quorvane::app::widgets

@@ -26,6 +26,12 @@ struct IconButtonParams {
 
 ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params);
 
+// add_icon_button drawn disabled when asked (the drawing area is disabled
+// for the call only), with the reason as its hover text and description; a
+// disabled button reports no click.
+ui::Response add_icon_button_maybe_disabled(
+    ui::Ui& ui, const IconButtonParams& params, bool disabled, std::optional<std::string_view> reason = std::nullopt);
+
 // "Tooltip (Shortcut)", or the tooltip (the label when none) alone.
 [[nodiscard]] std::string icon_button_hover_text(const IconButtonParams& params);
 

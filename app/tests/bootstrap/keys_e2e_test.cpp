@@ -4,7 +4,8 @@
 // each step the window title (the state the program shows the desktop) and
 // the screen (what the program drew) must tell the same story.
 #include "app/tests/support/child_process.hpp"
-#include "app/tests/support/x_desktop.hpp"
+#include "app/tests/support/coloured_pages.hpp"
+#include "app/tests/support/desktop_session.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "app/tests/support/xvfb_screen.hpp"
@@ -26,39 +27,14 @@ using quorvane::testing::Child;
 using quorvane::testing::missing_window_tool;
 using quorvane::testing::read_text_file;
 using quorvane::testing::ScreenImage;
+using quorvane::testing::PageColour;
+using quorvane::testing::page_colours;
+using quorvane::testing::coloured_pages_pdf;
+using quorvane::testing::red;
+using quorvane::testing::green;
+using quorvane::testing::blue;
+using quorvane::testing::yellow;
 using namespace std::chrono_literals;
-
-struct PageColour {
-    const char* name;
-    const char* fill; // PDF operands of rg
-    std::array<int, 3> rgb;
-};
-
-constexpr PageColour red{"red", "1 0 0", {255, 0, 0}};
-constexpr PageColour green{"green", "0 0.8 0", {0, 204, 0}};
-constexpr PageColour blue{"blue", "0 0 1", {0, 0, 255}};
-constexpr PageColour yellow{"yellow", "1 0.8 0", {255, 204, 0}};
-constexpr std::array<PageColour, 4> page_colours{red, green, blue, yellow};
-
-// A document whose pages are filled edge to edge with the given colours and
-// carry one line of text (for the find bar).
-std::string coloured_pages_pdf(const std::vector<PageColour>& pages) {
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const int page = 4 + 2 * static_cast<int>(i);
-        kids += std::to_string(page) + " 0 R ";
-        b.add(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F 3 0 R >> >> "
-                    "/Contents " + std::to_string(page + 1) + " 0 R >>");
-        b.add_stream(page + 1, "<< >>",
-                     std::string(pages[i].fill) + " rg 0 0 612 792 re f 0 g BT /F 24 Tf 72 720 Td (page " +
-                         pages[i].name + ") Tj ET");
-    }
-    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-    b.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    return b.build("<< /Root 1 0 R >>");
-}
 
 class KeyboardAndMouse : public ::testing::Test {
 protected:
@@ -66,27 +42,18 @@ protected:
         if (const auto missing = missing_window_tool()) {
             GTEST_SKIP() << *missing << " missing";
         }
-        ASSERT_TRUE(desktop_.start(temp_.path())) << "Xvfb did not start";
-        display_ = desktop_.display;
+        desktop_.emplace(temp_.path());
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        display_ = desktop_->display();
         std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
         std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});
         log_ = temp_.path() / "app.log";
-        app_ = std::make_unique<Child>(
-            std::vector<std::string>{
-                QUORVANE_BIN_DIR "/quorvane", (temp_.path() / "rouge.pdf").string(),
-                (temp_.path() / "couleurs.pdf").string()},
-            std::vector<std::string>{
-                "DISPLAY=" + display_,
-                "LIBGL_ALWAYS_SOFTWARE=1",
-                "SPDLOG_LEVEL=info",
-                "QUORVANE_LANG=fr",
-                "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
-                "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string()},
+        app_ = &desktop_->start_program(
+            QUORVANE_BIN_DIR "/quorvane",
+            {(temp_.path() / "rouge.pdf").string(), (temp_.path() / "couleurs.pdf").string()},
             log_);
     }
-    void TearDown() override {
-        quorvane::testing::end_program(app_);
-    }
+    void TearDown() override { desktop_.reset(); }
 
     std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
 
@@ -97,28 +64,13 @@ protected:
     }
 
     std::optional<ScreenImage> screen() const {
-        return quorvane::testing::read_xvfb_screen(desktop_.screen_dump);
+        return desktop_->screen();
     }
 
     // How many pixels of the screen show each page colour.
     std::array<std::size_t, 4> colour_counts() const {
-        std::array<std::size_t, 4> counts{};
         const auto image = screen();
-        if (!image) {
-            return counts;
-        }
-        for (std::uint32_t y = 0; y < image->height; y += 2) {
-            for (std::uint32_t x = 0; x < image->width; x += 2) {
-                const auto p = image->at(x, y);
-                for (std::size_t c = 0; c < page_colours.size(); ++c) {
-                    const auto& want = page_colours[c].rgb;
-                    if (std::abs(p[0] - want[0]) < 24 && std::abs(p[1] - want[1]) < 24 && std::abs(p[2] - want[2]) < 24) {
-                        ++counts[c];
-                    }
-                }
-            }
-        }
-        return counts;
+        return image ? quorvane::testing::colour_counts(*image) : std::array<std::size_t, 4>{};
     }
 
     // The page colour that fills most of the screen, with its pixel count.
@@ -155,14 +107,23 @@ protected:
     // The screen once the window has stopped changing (two looks 400 ms
     // apart agree), at most 20 s.
     std::optional<ScreenImage> settled_screen() {
-        return quorvane::testing::settled_screen(*app_, desktop_.screen_dump);
+        std::optional<ScreenImage> last = screen();
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
+            std::optional<ScreenImage> now = screen();
+            if (now && last && now->rgb == last->rgb) {
+                return now;
+            }
+            last = std::move(now);
+        }
+        return last;
     }
     std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
 
     quorvane::testing::TempFolder temp_{"keys-window"};
-    quorvane::testing::XDesktop desktop_;
+    std::optional<quorvane::testing::DesktopSession> desktop_;
     std::string display_;
-    std::unique_ptr<Child> app_;
+    Child* app_ = nullptr;
     fs::path log_;
     std::string id_;
 };

@@ -48,6 +48,10 @@ struct OrganizeState {
     std::optional<CropToolState> crop_tool{};
     // Which pages a crop applies to: 0 all pages, 1 the chosen pages.
     std::uint8_t crop_scope = 0;
+    // The grid's vertical scroll as a pan drag leaves it, and whether a page
+    // is being dragged on the grid (no pan then).
+    float grid_scroll_y = 0.0f;
+    bool page_drag_active = false;
 };
 
 inline constexpr float min_thumbnail_size = 120.0f;

@@ -8,6 +8,7 @@
 #include "app/src/app/recovery/tab_recovery.hpp"
 #include "app/src/annotate/annotation_op.hpp"
 #include "app/src/annotate/tool_defaults.hpp"
+#include "app/src/app/hand/object_commands.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/app/tabs/save_checks.hpp"
 #include "app/src/document_area/document_view.hpp"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane::app::app::tabs {
@@ -171,6 +173,18 @@ struct Tab {
     annotate::AnnotationToolDefaults annotation_tools{};
     // What the checks before a save read.
     SaveChecks save_checks{};
+    // The pages the view left through the page field, newest last (at most
+    // 100), and the pages to go forward to again.
+    std::vector<std::uint64_t> back_pages{};
+    std::vector<std::uint64_t> forward_pages{};
+    // The document's page labels, one per page (empty: none), as read for
+    // the document and edit counter in `page_labels_read_for`.
+    std::vector<std::string> page_labels{};
+    std::optional<std::pair<const void*, std::uint64_t>> page_labels_read_for{};
+    // The edit mode's object commands with why each cannot run now: the
+    // object context menu's list and the floating object bar's.
+    std::vector<hand::ObjectCommandEntry> object_menu_entries{};
+    std::vector<hand::ObjectCommandEntry> object_bar_entries{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

@@ -1,4 +1,5 @@
 #include "core/src/document/page_caches/page_caches.hpp"
+#include "core/src/document/page_caches/page_labels_read.hpp"
 
 #include "core/src/document/signatures/reload.hpp"
 #include "core/src/engine/engine_lock.hpp"
@@ -6,6 +7,9 @@
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/view.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/utf8.hpp"
+
+#include <algorithm>
 
 #include <string>
 #include <unordered_set>
@@ -105,6 +109,35 @@ bool document_has_page_labels(const OpenDocument& document) {
     }
     return loaded.bindings().call<&engine::PdfiumFunctions::FPDF_GetPageLabel>(
                loaded.handle(), 0, nullptr, 0UL) != 0;
+}
+
+std::optional<std::vector<std::string>> try_read_page_labels(const OpenDocument& document) {
+    std::optional<engine::EngineLockGuard> lock = engine::try_acquire_engine_lock();
+    if (!lock) {
+        return std::nullopt;
+    }
+    const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
+    const int count = loaded.page_count();
+    std::vector<std::string> labels(count < 0 ? 0 : static_cast<std::size_t>(count));
+    std::vector<std::uint8_t> buffer;
+    for (int page = 0; page < count; ++page) {
+        // The length in bytes of the UTF-16LE label with its terminating zero.
+        const unsigned long size = loaded.bindings().call<&engine::PdfiumFunctions::FPDF_GetPageLabel>(
+            loaded.handle(), page, nullptr, 0UL);
+        if (size <= 2) {
+            continue;
+        }
+        buffer.assign(size, 0);
+        const unsigned long written = loaded.bindings().call<&engine::PdfiumFunctions::FPDF_GetPageLabel>(
+            loaded.handle(), page, buffer.data(), size);
+        const std::size_t bytes = std::min<std::size_t>(written, size);
+        std::u16string units = support::utf16le_units(buffer.data(), bytes);
+        while (!units.empty() && units.back() == u'\0') {
+            units.pop_back();
+        }
+        labels[static_cast<std::size_t>(page)] = support::utf16_to_utf8(units);
+    }
+    return labels;
 }
 
 void update_page_labels(OpenDocument& document, std::uint64_t old_count, const PageChange& change) {

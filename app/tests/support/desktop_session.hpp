@@ -1,0 +1,92 @@
+// A desktop for the program's window tests: an X server of its own whose
+// screen is dumped to a file (read back as a screenshot) with a window
+// manager, and the program started on it in French with a data folder and
+// a runtime folder of the test's own. Header-only.
+#pragma once
+
+#include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_window.hpp"
+#include "app/tests/support/xvfb.hpp"
+#include "app/tests/support/xvfb_screen.hpp"
+
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvane::testing {
+
+class DesktopSession {
+public:
+    // Folders under `folder`: run (the runtime folder), fb (the screen
+    // dump), data (the data folder).
+    explicit DesktopSession(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::filesystem::create_directories(folder_ / "run");
+        std::filesystem::create_directories(folder_ / "fb");
+        std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
+        xvfb_.emplace(std::vector<std::string>{"-fbdir", (folder_ / "fb").string()});
+        if (!xvfb_->display()) {
+            return;
+        }
+        display_ = *xvfb_->display();
+        window_manager_ = std::make_unique<Child>(
+            std::vector<std::string>{"openbox", "--sm-disable"},
+            std::vector<std::string>{"DISPLAY=" + display_},
+            folder_ / "openbox.log");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+    // The program (when started) is asked to end first, then the desktop goes.
+    ~DesktopSession() {
+        if (program_) {
+            kill(program_->pid(), SIGTERM);
+            (void)program_->wait_for(std::chrono::seconds(20));
+        }
+        program_.reset();
+        window_manager_.reset();
+        xvfb_.reset();
+    }
+
+    [[nodiscard]] bool ready() const { return !display_.empty(); }
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+    // Starts the program (the executable `program`) on `files`, its output
+    // into `log`.
+    Child& start_program(
+        const std::string& program, const std::vector<std::string>& files, const std::filesystem::path& log) {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), files.begin(), files.end());
+        program_ = std::make_unique<Child>(
+            argv,
+            std::vector<std::string>{
+                "DISPLAY=" + display_,
+                "LIBGL_ALWAYS_SOFTWARE=1",
+                "SPDLOG_LEVEL=info",
+                "QUORVANE_LANG=fr",
+                "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                "XDG_RUNTIME_DIR=" + (folder_ / "run").string()},
+            log);
+        return *program_;
+    }
+    [[nodiscard]] Child* program() const { return program_.get(); }
+
+    // The output of an X command run on this desktop.
+    [[nodiscard]] std::string x(const std::string& command) const { return XWindow(display_).run(command); }
+
+    [[nodiscard]] std::optional<ScreenImage> screen() const { return read_xvfb_screen(folder_ / "fb" / "Xvfb_screen0"); }
+
+private:
+    std::filesystem::path folder_;
+    std::optional<Xvfb> xvfb_;
+    std::string display_;
+    std::unique_ptr<Child> window_manager_;
+    std::unique_ptr<Child> program_;
+};
+
+} // namespace quorvane::testing

@@ -1,6 +1,7 @@
 #include "app/src/app/app_menus.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/document_actions/app_commands.hpp"
@@ -81,6 +82,8 @@ std::optional<bool> checked_state(const App& app, const AppCommand& command) {
     }
     case AppCommandOp::SetUiScale:
         return app.preferences.scale_step == command.parameter;
+    case AppCommandOp::Catalog:
+        return command_checked_state(app, command.catalog);
     default:
         return std::nullopt;
     }
@@ -99,6 +102,16 @@ bool checkable(const AppCommand& command) {
     case AppCommandOp::SetLanguage:
     case AppCommandOp::SetUiScale:
         return true;
+    case AppCommandOp::Catalog:
+        // The view kinds and the fits, one of which is always in force.
+        switch (catalogue::kind_of(command.catalog)) {
+        case catalogue::CatalogKind::View:
+        case catalogue::CatalogKind::FitWidth:
+        case catalogue::CatalogKind::FitPage:
+            return true;
+        default:
+            return false;
+        }
     default:
         return false;
     }

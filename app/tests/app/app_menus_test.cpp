@@ -134,6 +134,23 @@ TEST_F(AppMenus, CheckMarksFollowTheState) {
     EXPECT_EQ(menu_row_state(*app_, entry(AppCommandOp::Save)).checked, std::nullopt);
 }
 
+TEST_F(AppMenus, TheViewKindAndTheFitShowWhichIsInForce) {
+    const auto catalog_entry = [this](catalogue::CatalogCommand command) {
+        MenuItem item = entry(AppCommandOp::Catalog);
+        item.command = document_actions::catalog_app_command(command);
+        return item;
+    };
+    using catalogue::CatalogKind;
+    app_->active_tab->view_mode = viewer::ViewLayoutMode::TwoPages;
+    app_->active_tab->zoom_mode = tabs::ZoomMode::FitPage;
+    EXPECT_EQ(menu_row_state(*app_, catalog_entry(catalogue::command(CatalogKind::View, 2))).checked, true);
+    EXPECT_EQ(menu_row_state(*app_, catalog_entry(catalogue::command(CatalogKind::View, 0))).checked, false);
+    EXPECT_EQ(menu_row_state(*app_, catalog_entry(catalogue::command(CatalogKind::FitPage))).checked, true);
+    EXPECT_EQ(menu_row_state(*app_, catalog_entry(catalogue::command(CatalogKind::FitWidth))).checked, false);
+    // A command without an on state keeps its icon.
+    EXPECT_EQ(menu_row_state(*app_, catalog_entry(catalogue::command(CatalogKind::ZoomIn))).checked, std::nullopt);
+}
+
 TEST(VisibleMenuRows, KeepSeparatorsOnlyBetweenVisibleRows) {
     const auto row = [](MenuItem::Kind kind) {
         MenuItem item;

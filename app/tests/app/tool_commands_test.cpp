@@ -353,6 +353,10 @@ TEST_F(ToolCommands_, ToolDefaultsAndTheMeasuringScale) {
     EXPECT_EQ(tab().annotation_tools.styles[5].width, 4.0f);
     EXPECT_EQ(tab().annotation_tools.styles[6].width, 1.0f);
     EXPECT_TRUE(tab().annotations.queue.empty());
+    // The redaction tool's slot too, the style brought into range.
+    annotate::AnnotationToolStyle too_thick{.width = 40.0f};
+    run(ToolCommand{ToolCommand::SetToolStyle{too_thick, 13}});
+    EXPECT_EQ(tab().annotation_tools.styles[13].width, 12.0f);
 
     annotate::MeasureScale scale{.document_length = 72.0f, .real_length = 1.0f, .unit = "m"};
     run(ToolCommand{ToolCommand::SetMeasureScale{scale}});

@@ -5,6 +5,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/catalogue/command_catalogue.hpp"
 #include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/window_driver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,73 @@ TEST(ToolFinder, TheGalleryEntryClearsTheSearchAndKeepsTheFinderOpen) {
 
     apply_finder_actions(app, {FinderAction{.kind = FinderAction::Kind::Close}});
     EXPECT_FALSE(app.tool_finder_open);
+}
+
+} // namespace
+} // namespace quorvane::app::app::tool_finder
+
+namespace quorvane::app::app::tool_finder {
+namespace {
+
+// The finder driven through the window's frames: Ctrl+K, typing, the arrow
+// keys and Enter; the entry runs in the frame after the finder closed.
+class ToolFinderWindow : public ::testing::Test {
+protected:
+    quorvane::testing::WindowDriver driver_{"tool-finder-window"};
+    App& app() { return driver_.app(); }
+
+    void press(ui::Key key, ui::Modifiers modifiers = {}) {
+        driver_.harness().key_press(key, modifiers);
+        driver_.frame();
+    }
+};
+
+TEST_F(ToolFinderWindow, TypingAndEnterRunTheHighlightedEntry) {
+    driver_.frame();
+    driver_.open(driver_.write_pdf("finder.pdf", 2));
+    press(ui::Key::K, ui::Modifiers::with_ctrl());
+    ASSERT_TRUE(app().tool_finder_open);
+    driver_.frame();
+    driver_.harness().push_event(ui::Event::text_event("zoom"));
+    driver_.frame();
+    EXPECT_EQ(app().tool_finder.query, "zoom");
+    // The next frame searches the new text.
+    driver_.frame();
+    ASSERT_TRUE(app().tool_finder.cache);
+    EXPECT_EQ(app().tool_finder.cache->query, "zoom");
+    const auto entries = app().tool_finder.cache->entries;
+    ASSERT_GE(entries.size(), 2u);
+
+    press(ui::Key::ArrowDown);
+    EXPECT_EQ(app().tool_finder.selected, 1u);
+    press(ui::Key::ArrowUp);
+    press(ui::Key::ArrowUp);
+    EXPECT_EQ(app().tool_finder.selected, entries.size() - 1) << "up from the first wraps to the last";
+    press(ui::Key::ArrowDown);
+    EXPECT_EQ(app().tool_finder.selected, 0u);
+
+    press(ui::Key::Enter);
+    driver_.frame();
+    EXPECT_FALSE(app().tool_finder_open);
+    EXPECT_TRUE(app().tool_finder.query.empty());
+    EXPECT_EQ(app().tool_finder.pending_entry, nullptr) << "the frame ran it";
+    ASSERT_TRUE(app().tool_finder.gallery_tool);
+    EXPECT_EQ(*app().tool_finder.gallery_tool, entries[0]->command);
+}
+
+TEST_F(ToolFinderWindow, EscapeClosesAndABlankQueryRunsNothing) {
+    driver_.frame();
+    press(ui::Key::K, ui::Modifiers::with_ctrl());
+    ASSERT_TRUE(app().tool_finder_open);
+    driver_.frame();
+    driver_.harness().push_event(ui::Event::text_event(" ;- "));
+    driver_.frame();
+    press(ui::Key::Enter);
+    driver_.frame();
+    EXPECT_EQ(app().tool_finder.pending_entry, nullptr);
+    EXPECT_FALSE(app().tool_finder.gallery_tool);
+    press(ui::Key::Escape);
+    EXPECT_FALSE(app().tool_finder_open);
 }
 
 } // namespace

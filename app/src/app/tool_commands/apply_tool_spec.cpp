@@ -15,6 +15,7 @@
 #include "app/src/i18n/translate.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/support/logging.hpp"
 
 #include <algorithm>
 #include <map>
@@ -26,7 +27,8 @@ namespace {
 using catalogue::CatalogKind;
 
 void catalog_command_not_ready(App& app, catalogue::CatalogCommand command) {
-    diagnostics::journal_action("commande indisponible dans cette version : {}", catalogue::command_text(command));
+    core::support::logger("quorvane_app::app")
+        ->warn("commande indisponible dans cette version : {}", catalogue::command_text(command));
     toast_unavailable_reason(app, document_actions::command_not_ready_id);
 }
 

@@ -73,11 +73,12 @@ void set_mark_overlay_text(App& app, std::string text) {
     submit_annotation_ops(app, {annotate::style_notice()});
 }
 
-void set_tool_default_style(App& app, const annotate::AnnotationToolStyle& style, std::uint8_t tool) {
-    annotate::AnnotationToolDefaults& tools = app.active_tab->annotation_tools;
-    const annotate::AnnotationToolStyle current = tools.styles.at(annotate::tool_style_slot(tool));
-    auto ops = annotate::annotation_restyle_ops(tools, annotate::RestyleTarget{.tool = tool, .current = current}, style);
-    if (!ops.empty()) {
+void set_tool_default_style(App& app, annotate::AnnotationToolStyle style, std::uint8_t tool) {
+    // Every tool's slot, the redaction tool's included, takes the style.
+    annotate::AnnotationToolStyle& slot = app.active_tab->annotation_tools.styles.at(annotate::tool_style_slot(tool));
+    annotate::bring_style_into_range(style);
+    if (!annotate::annotation_styles_equal(slot, style)) {
+        slot = style;
         submit_annotation_ops(app, {annotate::style_notice()});
     }
 }

@@ -341,6 +341,10 @@ struct App {
     // `recent.scan_banner_hidden`.
     bool scan_offer_declined_changed = false;
 
+    // The edit inspector opens on its details section (asked from the
+    // edit task panel).
+    bool edit_inspector_details = false;
+
     App() = default;
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -55,13 +55,18 @@ bool text_block_is_locked(const EditSession& session, std::uint64_t page, const 
 }
 
 void note_visible_page(EditSession& session, std::uint64_t page, std::uint64_t frame) {
-    if (session.last_frame != frame) {
+    const bool new_frame = session.last_frame != frame;
+    if (new_frame) {
         const std::optional<std::uint64_t> previous = session.last_frame;
         std::erase_if(session.visible_pages, [&](const auto& entry) { return entry.second != previous; });
         session.last_frame = frame;
     }
     session.visible_pages[page] = frame;
-    std::erase_if(session.page_data, [&](const auto& entry) { return !session.visible_pages.contains(entry.first); });
+    if (new_frame) {
+        // Once a frame, so that the pages drawn later in it keep their data.
+        std::erase_if(
+            session.page_data, [&](const auto& entry) { return !session.visible_pages.contains(entry.first); });
+    }
 }
 
 bool announcement_valid(

@@ -115,8 +115,8 @@ struct EditHit {
     const EditSession& session, std::uint64_t page, const std::array<float, 4>& rect);
 
 // Enters `page` as shown in `frame`. On the first call of a new frame, the
-// pages not shown in the previous frame leave the table first; the page
-// data is then trimmed to the pages of the table.
+// pages not shown in the previous frame leave the table first, and the page
+// data is trimmed to the pages of the table once this page is entered.
 void note_visible_page(EditSession& session, std::uint64_t page, std::uint64_t frame);
 
 // The announcement still holds: the tool is Select, its target matches the

@@ -41,13 +41,18 @@ TEST(EditSessionLock, APageWithoutBlocksIsNeverLockedAndAnAreaWithoutABlockIs) {
 }
 
 TEST(EditSessionPages, PagesNotShownInThePreviousFrameLeaveWithTheirData) {
-    EditSession session = session_with_blocks();
-    note_visible_page(session, 0, 10);
-    note_visible_page(session, 1, 10);
-    EXPECT_EQ(session.page_data.size(), 2u);
-    note_visible_page(session, 1, 11); // page 0 was shown in frame 10: kept
+    EditSession session;
+    session.page_data[5] = EditPageData{}; // never shown
+    note_visible_page(session, 0, 1);
+    note_visible_page(session, 1, 1);
+    EXPECT_FALSE(session.page_data.contains(5));
+    // The tools read the pages' data after entering them.
+    session.page_data[0] = EditPageData{.revision = 1};
+    session.page_data[1] = EditPageData{.revision = 1};
+    note_visible_page(session, 1, 2); // page 0 was shown in frame 1: kept
     EXPECT_TRUE(session.visible_pages.contains(0));
-    note_visible_page(session, 1, 12); // page 0 was not shown in frame 11: dropped
+    EXPECT_EQ(session.page_data.size(), 2u);
+    note_visible_page(session, 1, 3); // page 0 was not shown in frame 2: dropped
     EXPECT_FALSE(session.visible_pages.contains(0));
     EXPECT_FALSE(session.page_data.contains(0));
     EXPECT_TRUE(session.page_data.contains(1));
@@ -84,9 +89,9 @@ TEST(EditPageData, TheBlocksOfAPageAreReadWithTheirPlace) {
     ASSERT_TRUE(engine);
     auto document = core::document::open_document_with_engine(
         *engine, std::vector<std::uint8_t>(pdf.begin(), pdf.end()), std::nullopt);
-    ASSERT_TRUE(document) << document.error();
+    ASSERT_TRUE(document) << core::error::to_string(document.error());
     const auto data = read_edit_page_data(*document, 0);
-    ASSERT_TRUE(data) << data.error();
+    ASSERT_TRUE(data) << core::error::to_string(data.error());
     ASSERT_EQ(data->blocks.size(), 1u);
     const IndexedBlock& block = data->blocks.front();
     EXPECT_TRUE(block.editable);

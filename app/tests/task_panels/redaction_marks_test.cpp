@@ -118,9 +118,9 @@ TEST(RedactionMarkList, OnlyRedactAnnotationsOfEveryPageAreRead) {
     ASSERT_TRUE(engine);
     auto document = core::document::open_document_with_engine(
         *engine, std::vector<std::uint8_t>(pdf.begin(), pdf.end()), std::nullopt);
-    ASSERT_TRUE(document) << document.error();
+    ASSERT_TRUE(document) << core::error::to_string(document.error());
     const auto marks = read_redaction_marks(*document);
-    ASSERT_TRUE(marks) << marks.error();
+    ASSERT_TRUE(marks) << core::error::to_string(marks.error());
     EXPECT_EQ(*marks, (std::vector<RedactionMarkEntry>{{.page = 0, .annotation = 1, .rect = {10, 20, 90, 80}},
                                                        {.page = 1, .annotation = 0, .rect = {5, 6, 7, 8}}}));
 }

@@ -673,3 +673,6 @@ edit-taken-image = Bild ausgewählt
 redaction-kind-text = Text markieren
 redaction-kind-area = Bereich markieren
 redaction-mark-row = Seite { $page }
+action-text-edit = Textänderung
+error-text-edit = Der Text konnte nicht geändert werden
+edit-block-apply = Anwenden

@@ -674,3 +674,6 @@ edit-taken-image = Image selected
 redaction-kind-text = Mark text
 redaction-kind-area = Mark an area
 redaction-mark-row = Page { $page }
+action-text-edit = Text edit
+error-text-edit = The text could not be changed
+edit-block-apply = Apply

@@ -673,3 +673,6 @@ edit-taken-image = Imagen seleccionada
 redaction-kind-text = Marcar texto
 redaction-kind-area = Marcar una zona
 redaction-mark-row = Página { $page }
+action-text-edit = Edición de texto
+error-text-edit = No se pudo modificar el texto
+edit-block-apply = Aplicar

@@ -674,3 +674,6 @@ edit-taken-image = Image sélectionnée
 redaction-kind-text = Marquer du texte
 redaction-kind-area = Marquer une zone
 redaction-mark-row = Page { $page }
+action-text-edit = Modification du texte
+error-text-edit = Le texte n'a pas pu être modifié
+edit-block-apply = Appliquer

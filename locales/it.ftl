@@ -673,3 +673,6 @@ edit-taken-image = Immagine selezionata
 redaction-kind-text = Segna testo
 redaction-kind-area = Segna un'area
 redaction-mark-row = Pagina { $page }
+action-text-edit = Modifica del testo
+error-text-edit = Impossibile modificare il testo
+edit-block-apply = Applica

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ struct OpenDocumentCore;
 }
 
 namespace quorvane::app::edit {
+
+struct BlockEditing;
 
 enum class EditToolMode : std::uint8_t { Select = 0, AddText = 1 };
 enum class EditToolTarget : std::uint8_t { Text = 0, Image = 1 };
@@ -79,6 +82,8 @@ struct EditSession {
     bool text_input = false;
     // The block the text tool took (the pointer went down on it).
     std::optional<BlockRef> taken_block{};
+    // The taken block opened for editing (an editable block only).
+    std::shared_ptr<BlockEditing> editing{};
     // The pages shown, each with the frame in which it was last shown, and
     // the frame of the last call.
     std::map<std::uint64_t, std::uint64_t> visible_pages{};

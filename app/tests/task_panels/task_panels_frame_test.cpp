@@ -6,6 +6,10 @@
 #include "app/src/app/form_fields_panel/task_panels.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/redaction_panel/redaction_host.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/edit/block_editing.hpp"
+#include "app/src/history/deferred_actions.hpp"
+#include "core/src/document/open_document.hpp"
 #include "app/tests/app/window_driver.hpp"
 
 #include <fstream>
@@ -194,6 +198,8 @@ TEST_F(TaskPanels, TheEditLayerReadsTheShownPagesAndAClickTakesTheBlockUnderIt) 
     EXPECT_EQ(tab().edit_session.taken_block->page, 0u);
     EXPECT_TRUE(tab().edit_session.text_edit_open);
     EXPECT_EQ(tab().edit_session.announcement.kind, edit::EditAnnouncement::Kind::Took);
+    ASSERT_TRUE(tab().edit_session.editing);
+    EXPECT_EQ(tab().edit_session.editing->original, "Bonjour tout le monde");
 
     // A click beside the text lets the block go.
     const ui::Vec2 beside{shown->rect.min.x + 5.0f * scale, shown->rect.min.y + 5.0f * scale};
@@ -224,6 +230,37 @@ TEST_F(TaskPanels, WithTheImageToolAClickOnTextHandsTheBlockToTheTextTool) {
     EXPECT_EQ(tab().edit_session.tool_target, edit::EditToolTarget::Text);
     EXPECT_EQ(tab().image_tool_active, 0);
     EXPECT_TRUE(tab().edit_session.taken_block);
+}
+
+TEST_F(TaskPanels, AnEditedBlockIsWrittenAsOneUndoableChangeOfItsPage) {
+    open_fixture();
+    switch_app_mode(app(), AppMode::Edit);
+    ASSERT_TRUE(driver_.frames_until([&] { return tab().edit_session.page_data.contains(0); }));
+    const std::uint64_t revision = tab().edit_session.page_data.at(0).revision;
+    auto opened = edit::open_block_editing(*tab().document, {.page = 0, .block = 0, .revision = revision});
+    ASSERT_TRUE(opened) << core::error::to_string(opened.error());
+    (*opened)->text = "Salut";
+    edit_job_text_block(app(), *opened);
+    EXPECT_TRUE(tab().document->modified);
+    ASSERT_EQ(tab().history.undo.size(), 1u);
+    EXPECT_EQ(tab().history.undo.back().label, "action-text-edit");
+
+    const auto reread = [&]() -> std::string {
+        const auto data = edit::read_edit_page_data(*tab().document, 0);
+        if (!data || data->blocks.empty()) {
+            return "?";
+        }
+        auto again = edit::open_block_editing(*tab().document, {.page = 0, .block = 0, .revision = data->revision});
+        return again ? (*again)->original : "?";
+    };
+    EXPECT_EQ(reread(), "Salut");
+    // The layer drops what it read of the page before the change.
+    driver_.frame();
+    ASSERT_TRUE(driver_.frames_until([&] { return tab().edit_session.page_data.contains(0); }));
+    EXPECT_EQ(tab().edit_session.page_data.at(0).revision, tab().document->change_generation.load());
+
+    history::undo_redo_document(app(), true);
+    ASSERT_TRUE(driver_.frames_until([&] { return reread() == "Bonjour tout le monde"; }));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/src/app/edit_layer/edit_page_layer.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/edit/block_editing.hpp"
 #include "app/src/diagnostics/journal_action.hpp"
 #include "app/src/edit/edit_session.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -9,6 +11,7 @@
 #include "app/src/ui/painter.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/theme_colors.hpp"
+#include "core/src/document/open_document.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -101,19 +104,93 @@ void ensure_page_data(tabs::Tab& tab, ui::Context& ctx, std::uint64_t page) {
     auto data = edit::read_edit_page_data(*tab.document, page);
     if (!data) {
         layer_log()->debug("blocs de texte de la page {} illisibles : {}", page, data.error());
-        session.page_data[page] = edit::EditPageData{};
+        // Not read again until the document changes.
+        session.page_data[page] = edit::EditPageData{.revision = tab.document->change_generation.load()};
         return;
     }
     session.page_data[page] = std::move(*data);
 }
 
-void take_block(edit::EditSession& session, std::uint64_t page, const edit::EditHit& hit, double now) {
-    const auto data = session.page_data.find(page);
-    session.taken_block = edit::BlockRef{
-        .page = page, .block = hit.block, .revision = data != session.page_data.end() ? data->second.revision : 0};
-    session.text_edit_open = hit.editable;
+void end_block_editing(edit::EditSession& session) {
+    session.taken_block.reset();
+    session.editing.reset();
+    session.text_edit_open = false;
     session.text_edit_changed = false;
+    session.text_input = false;
+}
+
+// The text tool takes the block under a press; an editable one is opened
+// for editing (what cannot be opened stays taken, not open).
+void take_block(tabs::Tab& tab, std::uint64_t page, const edit::EditHit& hit, double now) {
+    edit::EditSession& session = tab.edit_session;
+    const auto data = session.page_data.find(page);
+    const edit::BlockRef block{
+        .page = page, .block = hit.block, .revision = data != session.page_data.end() ? data->second.revision : 0};
+    if (session.taken_block != block) {
+        end_block_editing(session);
+        session.taken_block = block;
+        if (hit.editable && tab.document) {
+            auto editing = edit::open_block_editing(*tab.document, block);
+            if (editing) {
+                session.editing = std::move(*editing);
+            } else {
+                layer_log()->warn("bloc {} de la page {} non modifiable : {}", block.block, page, editing.error());
+            }
+        }
+    }
+    session.text_edit_open = session.editing != nullptr;
     session.announcement = {.kind = edit::EditAnnouncement::Kind::Took, .image = false, .made_at = now};
+}
+
+// Where the field of the block being edited lies: under the block, at least
+// 240 points wide.
+std::optional<ui::Rect> editing_field_rect(const edit::EditSession& session, std::uint64_t page, ui::Rect rect,
+                                           std::array<float, 2> size) {
+    if (!session.editing || !session.taken_block || session.taken_block->page != page) {
+        return std::nullopt;
+    }
+    const auto data = session.page_data.find(page);
+    if (data == session.page_data.end()) {
+        return std::nullopt;
+    }
+    for (const edit::IndexedBlock& block : data->second.blocks) {
+        if (block.block == session.taken_block->block) {
+            const ui::Rect shown = to_screen(rect, size, block.bounds);
+            return ui::Rect{{shown.min.x, shown.max.y + 6.0f},
+                            {shown.min.x + std::max(shown.width(), 240.0f), shown.max.y + 110.0f}};
+        }
+    }
+    return std::nullopt;
+}
+
+// The field of the block being edited with its apply and cancel buttons.
+void show_editing_field(App& app, ui::Ui& ui, ui::Rect area) {
+    edit::EditSession& session = app.active_tab->edit_session;
+    const std::shared_ptr<edit::BlockEditing> editing = session.editing;
+    bool apply = false;
+    bool cancel = false;
+    ui.child_at(area, std::nullopt, [&](ui::Ui& field) {
+        field.painter().rect_filled(area.expand(4.0f), ui::CornerRadius::same(4.0f),
+                                    widgets::pick(field.ctx(), widgets::colors::surface));
+        const ui::Response text = field.text_edit(
+            editing->text, {.id = ui::Id::of("edit-block-text"), .multiline = true, .desired_width = area.width(),
+                            .desired_rows = 3});
+        session.text_input = text.has_focus();
+        field.horizontal([&](ui::Ui& row) {
+            apply = row.button(i18n::tr("edit-block-apply")).clicked();
+            cancel = row.button(i18n::tr("common-cancel")).clicked();
+        });
+    });
+    session.text_edit_changed = editing->text != editing->original;
+    if (apply && session.text_edit_changed) {
+        const std::uint64_t page = editing->block.page;
+        end_block_editing(session);
+        // The page's blocks are read again from the document as changed.
+        session.page_data.erase(page);
+        edit_job_text_block(app, editing);
+    } else if (apply || cancel) {
+        end_block_editing(session);
+    }
 }
 
 void frame_block(ui::Painter& painter, ui::Rect rect, std::array<float, 2> size, const edit::IndexedBlock& block,
@@ -145,19 +222,21 @@ void run_tool(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, const Edi
             }
         }
     }
-    if (primary_pressed_this_frame(ctx.input()) && point) {
+    const std::optional<ui::Rect> field = editing_field_rect(session, page, rect, captures.page_size);
+    const std::optional<ui::Vec2> pointer = ctx.input().pointer.latest_pos;
+    const bool on_field = field && pointer && field->contains(*pointer);
+    if (primary_pressed_this_frame(ctx.input()) && point && !on_field) {
         const double now = edit::edit_clock_seconds();
         if (hit && session.tool_target == edit::EditToolTarget::Image) {
             // A click on text with the image tool hands the block to the text tool.
             tab.image_tool_active = 0;
             session.tool_target = edit::EditToolTarget::Text;
             session.selected_image.reset();
-            take_block(session, page, *hit, now);
+            take_block(tab, page, *hit, now);
         } else if (hit) {
-            take_block(session, page, *hit, now);
+            take_block(tab, page, *hit, now);
         } else if (session.tool_target == edit::EditToolTarget::Text) {
-            session.taken_block.reset();
-            session.text_edit_open = false;
+            end_block_editing(session);
         }
     }
     if (session.taken_block && session.taken_block->page == page && data != session.page_data.end()) {
@@ -166,6 +245,9 @@ void run_tool(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, const Edi
                 frame_block(painter, rect, captures.page_size, block, accent, 2.0f);
             }
         }
+    }
+    if (const auto area = editing_field_rect(session, page, rect, captures.page_size)) {
+        show_editing_field(app, ui, *area);
     }
 }
 
@@ -225,11 +307,15 @@ void draw_replace_hits(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, 
 void edit_page_layer(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, EditLayerCaptures& captures) {
     tabs::Tab& tab = *app.active_tab;
     edit::EditSession& session = tab.edit_session;
-    if (session.document_serial != tab.document_serial) {
+    // Another document, or the same one changed since its blocks were read
+    // (an undo, a change made elsewhere): everything read goes.
+    const std::uint64_t generation = tab.document ? tab.document->change_generation.load() : 0;
+    const bool stale = std::ranges::any_of(
+        session.page_data, [&](const auto& entry) { return entry.second.revision != generation; });
+    if (session.document_serial != tab.document_serial || stale) {
         session.document_serial = tab.document_serial;
         session.page_data.clear();
-        session.taken_block.reset();
-        session.text_edit_open = false;
+        end_block_editing(session);
     }
     if (!captures.pan && !captures.hand_hold && !captures.mark_press.hit) {
         if (!press_on_mark(ui, page, rect, captures)) {

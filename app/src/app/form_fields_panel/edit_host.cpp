@@ -1,7 +1,8 @@
 #include "app/src/app/form_fields_panel/edit_host.hpp"
 
+#include "core/src/support/nan_order.hpp"
+
 #include <algorithm>
-#include <cmath>
 
 namespace quorvane::app::app::form_fields_panel {
 
@@ -20,16 +21,6 @@ std::vector<std::string_view> objects_hint(const EditHintInputs& in) {
         return {"objects-hint", "edit-panel-pan-hint"};
     }
     return {};
-}
-
-std::array<float, 2> sorted_axis(float a, float b) {
-    if (std::isnan(a)) {
-        a = b;
-    }
-    if (std::isnan(b)) {
-        b = a;
-    }
-    return {std::min(a, b), std::max(a, b)};
 }
 
 } // namespace
@@ -103,9 +94,10 @@ std::optional<std::uint64_t> step_match(std::optional<std::uint64_t> current, st
 }
 
 std::array<float, 4> normalized_area(const std::array<float, 4>& rect) {
-    const auto [x0, x1] = sorted_axis(rect[0], rect[2]);
-    const auto [y0, y1] = sorted_axis(rect[1], rect[3]);
-    return {x0, y0, x1, y1};
+    using core::support::nan_max;
+    using core::support::nan_min;
+    return {nan_min(rect[0], rect[2]), nan_min(rect[1], rect[3]), nan_max(rect[0], rect[2]),
+            nan_max(rect[1], rect[3])};
 }
 
 float task_panel_width(float available_width) {

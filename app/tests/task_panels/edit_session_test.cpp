@@ -2,9 +2,7 @@
 // announcements and the page data read from a document.
 #include "app/src/edit/edit_session.hpp"
 
-#include "core/src/document/open.hpp"
-#include "core/src/engine/pdf_engine.hpp"
-#include "core/tests/support/pdf_builder.hpp"
+#include "app/tests/task_panels/fixture_document.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,29 +74,18 @@ TEST(EditAnnouncement, HoldsFourSecondsWhileTheToolStays) {
 }
 
 TEST(EditPageData, TheBlocksOfAPageAreReadWithTheirPlace) {
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    b.add(3,
-          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-          "/Contents 5 0 R >>");
-    b.add(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    b.add_stream(5, "<< >>", "BT /F1 12 Tf 30 200 Td (Bonjour) Tj ET");
-    const std::string pdf = b.build("<< /Root 1 0 R >>");
-    auto engine = core::engine::initialize_pdf_engine();
-    ASSERT_TRUE(engine);
-    auto document = core::document::open_document_with_engine(
-        *engine, std::vector<std::uint8_t>(pdf.begin(), pdf.end()), std::nullopt);
-    ASSERT_TRUE(document) << core::error::to_string(document.error());
+    auto document = quorvane::testing::open_task_panels_fixture();
+    ASSERT_TRUE(document);
     const auto data = read_edit_page_data(*document, 0);
     ASSERT_TRUE(data) << core::error::to_string(data.error());
     ASSERT_EQ(data->blocks.size(), 1u);
     const IndexedBlock& block = data->blocks.front();
     EXPECT_TRUE(block.editable);
     // The line at y = 200 from the bottom lies about 100 points from the top.
-    EXPECT_GT(block.bounds[1], 80.0f);
+    EXPECT_GT(block.bounds[1], 70.0f);
     EXPECT_LT(block.bounds[3], 110.0f);
     EXPECT_GE(block.bounds[0], 29.0f);
+    EXPECT_TRUE(read_edit_page_data(*document, 1)->blocks.empty());
     EXPECT_FALSE(read_edit_page_data(*document, 5));
 }
 

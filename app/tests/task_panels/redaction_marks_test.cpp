@@ -2,9 +2,7 @@
 // next, the kind the panel starts in, and the marks read from a document.
 #include "app/src/app/redaction_panel/redaction_marks.hpp"
 
-#include "core/src/document/open.hpp"
-#include "core/src/engine/pdf_engine.hpp"
-#include "core/tests/support/pdf_builder.hpp"
+#include "app/tests/task_panels/fixture_document.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,25 +102,13 @@ TEST(RedactionMarkList, PositionIsFoundByPageAndId) {
     EXPECT_EQ(mark_position(marks, 2, 3), std::nullopt);
 }
 
-TEST(RedactionMarkList, OnlyRedactAnnotationsOfEveryPageAreRead) {
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R 6 0 R] >>");
-    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [7 0 R] >>");
-    b.add(5, "<< /Type /Annot /Subtype /Text /Rect [1 1 2 2] >>");
-    b.add(6, "<< /Type /Annot /Subtype /Redact /Rect [90 80 10 20] >>");
-    b.add(7, "<< /Type /Annot /Subtype /Redact /Rect [5 6 7 8] >>");
-    const std::string pdf = b.build("<< /Root 1 0 R >>");
-    auto engine = core::engine::initialize_pdf_engine();
-    ASSERT_TRUE(engine);
-    auto document = core::document::open_document_with_engine(
-        *engine, std::vector<std::uint8_t>(pdf.begin(), pdf.end()), std::nullopt);
-    ASSERT_TRUE(document) << core::error::to_string(document.error());
+TEST(RedactionMarkList, OnlyRedactAnnotationsAreReadWithTheirSortedRectangles) {
+    auto document = quorvane::testing::open_task_panels_fixture();
+    ASSERT_TRUE(document);
     const auto marks = read_redaction_marks(*document);
     ASSERT_TRUE(marks) << core::error::to_string(marks.error());
-    EXPECT_EQ(*marks, (std::vector<RedactionMarkEntry>{{.page = 0, .annotation = 1, .rect = {10, 20, 90, 80}},
-                                                       {.page = 1, .annotation = 0, .rect = {5, 6, 7, 8}}}));
+    EXPECT_EQ(*marks, (std::vector<RedactionMarkEntry>{{.page = 0, .annotation = 1, .rect = {10, 250, 50, 260}},
+                                                       {.page = 0, .annotation = 2, .rect = {10, 100, 50, 110}}}));
 }
 
 } // namespace

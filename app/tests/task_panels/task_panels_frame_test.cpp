@@ -11,6 +11,7 @@
 #include "app/src/history/deferred_actions.hpp"
 #include "core/src/document/open_document.hpp"
 #include "app/tests/app/window_driver.hpp"
+#include "app/tests/task_panels/fixture_document.hpp"
 
 #include <fstream>
 
@@ -20,25 +21,6 @@ namespace {
 using form_fields_panel::EditPanelAction;
 using form_fields_panel::FormFieldsAction;
 
-// Two pages; the first with one line of text, a text field "nom" and two
-// redaction marks.
-std::string fixture_pdf() {
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>");
-    b.add(3,
-          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 4 0 R >> >> "
-          "/Contents 5 0 R /Annots [6 0 R 7 0 R 8 0 R] >>");
-    b.add(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    b.add_stream(5, "<< >>", "BT /F1 24 Tf 30 200 Td (Bonjour tout le monde) Tj ET");
-    b.add(6, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (nom) /Rect [20 20 120 40] /P 3 0 R >>");
-    b.add(7, "<< /Type /Annot /Subtype /Redact /Rect [10 250 50 260] >>");
-    b.add(8, "<< /Type /Annot /Subtype /Redact /Rect [10 100 50 110] >>");
-    b.add(9, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
-    b.add(10, "<< /Producer (Quorvane tests) >>");
-    return b.build("<< /Root 1 0 R /Info 10 0 R >>");
-}
-
 class TaskPanels : public ::testing::Test {
 protected:
     quorvane::testing::WindowDriver driver_{"task-panels"};
@@ -47,11 +29,38 @@ protected:
 
     void open_fixture() {
         const auto path = driver_.folder() / "fixture.pdf";
-        std::ofstream(path, std::ios::binary) << fixture_pdf();
+        std::ofstream(path, std::ios::binary) << quorvane::testing::task_panels_fixture_pdf();
         driver_.frame();
         driver_.open(path.string());
         driver_.frame();
     }
+
+    // The screen point at the centre of the first block of page 0, once the
+    // edit layer has read the page.
+    ui::Vec2 first_block_centre() {
+        EXPECT_TRUE(driver_.frames_until([&] { return tab().edit_session.page_data.contains(0); }));
+        const auto& pages = tab().view.page_view.visible_pages;
+        const auto shown = std::ranges::find(pages, 0u, &viewer::VisiblePage::page);
+        const auto& data = tab().edit_session.page_data[0];
+        if (shown == pages.end() || data.blocks.empty()) {
+            ADD_FAILURE() << "page 0 is not shown with its block";
+            return {};
+        }
+        page_rect_ = shown->rect;
+        const auto& bounds = data.blocks[0].bounds;
+        const float scale = shown->rect.width() / 300.0f;
+        return {shown->rect.min.x + (bounds[0] + bounds[2]) * 0.5f * scale,
+                shown->rect.min.y + (bounds[1] + bounds[3]) * 0.5f * scale};
+    }
+
+    void click_at(ui::Vec2 point) {
+        driver_.harness().pointer_move(point);
+        driver_.frame();
+        driver_.harness().click(point);
+        driver_.frame();
+    }
+
+    ui::Rect page_rect_{};
 
     void give_three_matches() {
         for (std::uint64_t page : {0u, 0u, 1u}) {
@@ -180,20 +189,7 @@ TEST_F(TaskPanels, TheRedactionPanelLeavesTheToolOnClose) {
 TEST_F(TaskPanels, TheEditLayerReadsTheShownPagesAndAClickTakesTheBlockUnderIt) {
     open_fixture();
     switch_app_mode(app(), AppMode::Edit);
-    ASSERT_TRUE(driver_.frames_until([&] { return tab().edit_session.page_data.contains(0); }));
-    const edit::EditPageData& data = tab().edit_session.page_data.at(0);
-    ASSERT_EQ(data.blocks.size(), 1u);
-    const auto& pages = tab().view.page_view.visible_pages;
-    const auto shown = std::ranges::find(pages, 0u, &viewer::VisiblePage::page);
-    ASSERT_NE(shown, pages.end());
-    const auto& bounds = data.blocks[0].bounds;
-    const float scale = shown->rect.width() / 300.0f;
-    const ui::Vec2 centre{shown->rect.min.x + (bounds[0] + bounds[2]) * 0.5f * scale,
-                          shown->rect.min.y + (bounds[1] + bounds[3]) * 0.5f * scale};
-    driver_.harness().pointer_move(centre);
-    driver_.frame();
-    driver_.harness().click(centre);
-    driver_.frame();
+    click_at(first_block_centre());
     ASSERT_TRUE(tab().edit_session.taken_block);
     EXPECT_EQ(tab().edit_session.taken_block->page, 0u);
     EXPECT_TRUE(tab().edit_session.text_edit_open);
@@ -202,11 +198,8 @@ TEST_F(TaskPanels, TheEditLayerReadsTheShownPagesAndAClickTakesTheBlockUnderIt) 
     EXPECT_EQ(tab().edit_session.editing->original, "Bonjour tout le monde");
 
     // A click beside the text lets the block go.
-    const ui::Vec2 beside{shown->rect.min.x + 5.0f * scale, shown->rect.min.y + 5.0f * scale};
-    driver_.harness().pointer_move(beside);
-    driver_.frame();
-    driver_.harness().click(beside);
-    driver_.frame();
+    const float scale = page_rect_.width() / 300.0f;
+    click_at({page_rect_.min.x + 5.0f * scale, page_rect_.min.y + 5.0f * scale});
     EXPECT_FALSE(tab().edit_session.taken_block);
 }
 
@@ -215,18 +208,7 @@ TEST_F(TaskPanels, WithTheImageToolAClickOnTextHandsTheBlockToTheTextTool) {
     switch_app_mode(app(), AppMode::Edit);
     form_fields_panel::select_edit_tool(app(), 2);
     EXPECT_EQ(tab().edit_session.tool_target, edit::EditToolTarget::Image);
-    ASSERT_TRUE(driver_.frames_until([&] { return tab().edit_session.page_data.contains(0); }));
-    const auto& bounds = tab().edit_session.page_data.at(0).blocks.at(0).bounds;
-    const auto& pages = tab().view.page_view.visible_pages;
-    const auto shown = std::ranges::find(pages, 0u, &viewer::VisiblePage::page);
-    ASSERT_NE(shown, pages.end());
-    const float scale = shown->rect.width() / 300.0f;
-    const ui::Vec2 centre{shown->rect.min.x + (bounds[0] + bounds[2]) * 0.5f * scale,
-                          shown->rect.min.y + (bounds[1] + bounds[3]) * 0.5f * scale};
-    driver_.harness().pointer_move(centre);
-    driver_.frame();
-    driver_.harness().click(centre);
-    driver_.frame();
+    click_at(first_block_centre());
     EXPECT_EQ(tab().edit_session.tool_target, edit::EditToolTarget::Text);
     EXPECT_EQ(tab().image_tool_active, 0);
     EXPECT_TRUE(tab().edit_session.taken_block);

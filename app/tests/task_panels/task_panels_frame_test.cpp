@@ -49,6 +49,7 @@ protected:
         page_rect_ = shown->rect;
         const auto& bounds = data.blocks[0].bounds;
         const float scale = shown->rect.width() / 300.0f;
+        block_bottom_left_ = {shown->rect.min.x + bounds[0] * scale, shown->rect.min.y + bounds[3] * scale};
         return {shown->rect.min.x + (bounds[0] + bounds[2]) * 0.5f * scale,
                 shown->rect.min.y + (bounds[1] + bounds[3]) * 0.5f * scale};
     }
@@ -61,6 +62,7 @@ protected:
     }
 
     ui::Rect page_rect_{};
+    ui::Vec2 block_bottom_left_{};
 
     void give_three_matches() {
         for (std::uint64_t page : {0u, 0u, 1u}) {
@@ -243,6 +245,30 @@ TEST_F(TaskPanels, AnEditedBlockIsWrittenAsOneUndoableChangeOfItsPage) {
 
     history::undo_redo_document(app(), true);
     ASSERT_TRUE(driver_.frames_until([&] { return reread() == "Bonjour tout le monde"; }));
+}
+
+TEST_F(TaskPanels, TextTypedIntoTheOpenBlockIsWrittenOnEnter) {
+    open_fixture();
+    switch_app_mode(app(), AppMode::Edit);
+    click_at(first_block_centre());
+    ASSERT_TRUE(tab().edit_session.editing);
+    // The block's field lies just under it.
+    click_at(block_bottom_left_ + ui::Vec2{20.0f, 16.0f});
+    ASSERT_TRUE(tab().edit_session.text_input);
+    driver_.harness().key_press(ui::Key::A, ui::Modifiers{.ctrl = true, .command = true});
+    driver_.harness().type_text("Salut");
+    driver_.frame();
+    EXPECT_TRUE(tab().edit_session.text_edit_changed);
+    EXPECT_EQ(tab().edit_session.editing->text, "Salut");
+    driver_.harness().key_press(ui::Key::Enter);
+    driver_.frame();
+    EXPECT_FALSE(tab().edit_session.editing);
+    ASSERT_EQ(tab().history.undo.size(), 1u);
+    const auto data = edit::read_edit_page_data(*tab().document, 0);
+    ASSERT_TRUE(data && !data->blocks.empty());
+    auto again = edit::open_block_editing(*tab().document, {.page = 0, .block = 0, .revision = data->revision});
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)->original, "Salut");
 }
 
 } // namespace

@@ -176,9 +176,15 @@ void show_editing_field(App& app, ui::Ui& ui, ui::Rect area) {
             editing->text, {.id = ui::Id::of("edit-block-text"), .multiline = true, .desired_width = area.width(),
                             .desired_rows = 3});
         session.text_input = text.has_focus();
+        if (text.has_focus()) {
+            // Enter applies the text (Shift+Enter breaks the line), Escape leaves it.
+            ui::InputState& input = field.ctx().input_mut();
+            apply = input.consume_key({}, ui::Key::Enter) > 0;
+            cancel = input.consume_key({}, ui::Key::Escape) > 0;
+        }
         field.horizontal([&](ui::Ui& row) {
-            apply = row.button(i18n::tr("edit-block-apply")).clicked();
-            cancel = row.button(i18n::tr("common-cancel")).clicked();
+            apply = row.button(i18n::tr("edit-block-apply")).clicked() || apply;
+            cancel = row.button(i18n::tr("common-cancel")).clicked() || cancel;
         });
     });
     session.text_edit_changed = editing->text != editing->original;

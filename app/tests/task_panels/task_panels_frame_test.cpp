@@ -5,6 +5,7 @@
 #include "app/src/app/form_fields_panel/panel_actions.hpp"
 #include "app/src/app/form_fields_panel/task_panels.hpp"
 #include "app/src/app/modes/work_modes.hpp"
+#include "app/src/document_actions/edit_tool.hpp"
 #include "app/src/app/redaction_panel/redaction_host.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/edit/block_editing.hpp"
@@ -105,7 +106,7 @@ TEST_F(TaskPanels, AShowAreaRequestShowsTheSortedRectangleOfItsPage) {
 TEST_F(TaskPanels, TheEditPanelFollowsTheToolAndLeavingItBringsTheSelectToolBack) {
     open_fixture();
     switch_app_mode(app(), AppMode::Edit);
-    form_fields_panel::select_edit_tool(app(), 1);
+    document_actions::select_edit_tool(app(), 1);
     EXPECT_EQ(form_fields_panel::prepare_edit_panel(app()).page, form_fields_panel::EditPanelPage::AddText);
     tab().find_replace_open = 1;
     give_three_matches();
@@ -208,7 +209,7 @@ TEST_F(TaskPanels, TheEditLayerReadsTheShownPagesAndAClickTakesTheBlockUnderIt) 
 TEST_F(TaskPanels, WithTheImageToolAClickOnTextHandsTheBlockToTheTextTool) {
     open_fixture();
     switch_app_mode(app(), AppMode::Edit);
-    form_fields_panel::select_edit_tool(app(), 2);
+    document_actions::select_edit_tool(app(), 2);
     EXPECT_EQ(tab().edit_session.tool_target, edit::EditToolTarget::Image);
     click_at(first_block_centre());
     EXPECT_EQ(tab().edit_session.tool_target, edit::EditToolTarget::Text);

@@ -4,6 +4,9 @@
 #include "app/src/app/form_fields_panel/edit_host.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
+#include "app/src/app/redaction_panel/redaction_host.hpp"
+#include "app/src/document_actions/file_actions.hpp"
+#include "app/src/app/modes/finish_edit_session.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -36,20 +39,6 @@ void show_area(tabs::Tab& tab, std::uint64_t page, const std::array<float, 4>& r
     tab.current_page = page;
 }
 
-// Leaves the tool of the current mode: in the edit mode the Select tool
-// comes back once the pending history is written; in the others the mode's
-// panel is left.
-void close_tool(App& app) {
-    if (app.mode == AppMode::Edit) {
-        if (app.active_tab->document) {
-            history::flush_pending_history(app);
-        }
-        select_edit_tool(app, 0);
-        return;
-    }
-    leave_workspace_panel(app);
-}
-
 void commit_and_log(FieldPropertiesRecord& record) {
     if (const auto committed = commit_field_properties(record); !committed) {
         actions_log()->error("propriétés du champ non écrites : {}", committed.error());
@@ -79,33 +68,6 @@ void field_clicked(tabs::Tab& tab, const FormFieldsAction& action) {
 }
 
 } // namespace
-
-void select_edit_tool(App& app, std::uint8_t tool) {
-    tabs::Tab& tab = *app.active_tab;
-    tab.add_text_active = tool == 1 ? 1 : 0;
-    tab.image_tool_active = tool == 2 ? 1 : 0;
-    tab.find_replace_open = 0;
-    edit::switch_edit_tool(
-        tab.edit_session,
-        tool == 1 ? edit::EditToolMode::AddText : edit::EditToolMode::Select,
-        tool == 2 ? edit::EditToolTarget::Image : edit::EditToolTarget::Text,
-        edit::edit_clock_seconds());
-}
-
-void finish_edit_session(App& app, std::uint8_t mode) {
-    tabs::Tab& tab = *app.active_tab;
-    if (tab.document) {
-        history::flush_pending_history(app);
-    }
-    commit_and_log(tab.form_design.record);
-    tab.form_design_open = 0;
-    tab.form_design_from_form = 0;
-    tab.form_design.tool = 255;
-    tab.form_design.drawing_started.reset();
-    tab.form_design.selection.clear();
-    clear_field_record(tab.form_design.record);
-    switch_app_mode(app, mode == static_cast<std::uint8_t>(AppMode::Form) ? AppMode::Form : AppMode::Edit);
-}
 
 std::vector<EditPanelAction> run_edit_panel_actions(App& app, const std::vector<EditPanelAction>& actions) {
     std::vector<EditPanelAction> commands;
@@ -144,8 +106,11 @@ std::vector<EditPanelAction> run_edit_panel_actions(App& app, const std::vector<
         case EditPanelAction::LeaveFindReplace:
             tab.find_replace_open = 0;
             break;
+        case EditPanelAction::SaveAs:
+            document_actions::open_save_as_dialog(app, std::nullopt);
+            break;
         case EditPanelAction::Close:
-            close_tool(app);
+            redaction_panel::close_task_tool(app);
             break;
         case EditPanelAction::Hide:
             app.inspector_shown = false;

@@ -69,12 +69,4 @@ struct FormFieldsAction {
 // Carries out the form-fields panel's requests in list order.
 void run_form_fields_actions(App& app, const std::vector<FormFieldsAction>& actions);
 
-// The edit mode's tool becomes `tool`: 0 Select (text), 1 Add Text, 2 the
-// Image tool; find and replace closes.
-void select_edit_tool(App& app, std::uint8_t tool);
-
-// Ends the edit session's form design and enters `mode` (the edit or the
-// form mode), writing the pending history first.
-void finish_edit_session(App& app, std::uint8_t mode);
-
 } // namespace quorvane::app::app::form_fields_panel

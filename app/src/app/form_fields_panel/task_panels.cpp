@@ -170,6 +170,9 @@ void edit_panel_contents(ui::Ui& ui, const EditPanelView& view, std::vector<Edit
     case EditPanelPage::Links:
         break;
     }
+    if (ui.button(i18n::tr("menu-save-as")).clicked()) {
+        second.push_back({.tag = EditPanelAction::SaveAs});
+    }
     if (header.leave) {
         second.push_back({.tag = EditPanelAction::Close});
     }

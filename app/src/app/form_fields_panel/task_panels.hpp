@@ -5,7 +5,7 @@
 //
 // Reduced for now (the services they need come with their own tools): the
 // panels offer no request for font embedding, automatic tagging, removing
-// the recognised-text layer, replacing matches, saving as, the form data
+// the recognised-text layer, replacing matches, the form data
 // import, alignment, arrangement, duplication, deletion and the tab and
 // calculation orders; tool commands are collected but there is no command
 // run to hand them to yet, so the panels issue none.

@@ -1,7 +1,7 @@
 #include "app/src/app/redaction_panel/redaction_host.hpp"
 
 #include "app/src/app/app_state.hpp"
-#include "app/src/app/form_fields_panel/panel_actions.hpp"
+#include "app/src/document_actions/edit_tool.hpp"
 #include "app/src/app/left_task_panel.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/history/deferred_actions.hpp"
@@ -54,18 +54,18 @@ ui::Rect view_rect(const tabs::Tab& tab, const RedactionMarkEntry& mark) {
     return ui::Rect{{mark.rect[0], height - mark.rect[3]}, {mark.rect[2], height - mark.rect[1]}};
 }
 
-void close_tool(App& app) {
+} // namespace
+
+void close_task_tool(App& app) {
     if (app.mode == AppMode::Edit) {
         if (app.active_tab->document) {
             history::flush_pending_history(app);
         }
-        form_fields_panel::select_edit_tool(app, 0);
+        document_actions::select_edit_tool(app, 0);
         return;
     }
     leave_workspace_panel(app);
 }
-
-} // namespace
 
 RedactionPanelView prepare_redaction_panel(App& app) {
     tabs::Tab& tab = *app.active_tab;
@@ -121,7 +121,7 @@ void apply_redaction_requests(App& app, const RedactionPanelView& view, const Re
         tab.current_page = mark.page;
     }
     if (requests.close) {
-        close_tool(app);
+        close_task_tool(app);
     } else if (requests.hide) {
         app.inspector_shown = false;
     }

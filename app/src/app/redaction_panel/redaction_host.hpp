@@ -53,6 +53,11 @@ struct RedactionPanelView {
 // Carries out what the contents asked for.
 void apply_redaction_requests(App& app, const RedactionPanelView& view, const RedactionPanelRequests& requests);
 
+// Leaves the tool of the current mode (the header's close button): in the
+// edit mode the Select tool comes back once the pending history is written;
+// in the others the mode's panel is left.
+void close_task_tool(App& app);
+
 // One frame of the host.
 void show_redaction_panel(App& app, ui::Context& ctx);
 

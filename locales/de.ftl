@@ -477,7 +477,6 @@ error-show-folder = Der Ordner „{ $folder }“ kann nicht angezeigt werden
 cause-show-folder = Der Ordner wurde möglicherweise verschoben oder gelöscht.
 tabs-welcome = Willkommen
 panel-close = Bereich schließen
-panel-edit-hints = Hilfe zum Bearbeiten
 panel-fill-sign = Ausfüllen und unterschreiben
 inspector-name-properties = Eigenschaften
 inspector-empty = Noch nichts zu prüfen.

@@ -478,7 +478,6 @@ error-show-folder = Could not show the folder “{ $folder }”
 cause-show-folder = The folder may have been moved or deleted.
 tabs-welcome = Welcome
 panel-close = Close panel
-panel-edit-hints = Editing help
 panel-fill-sign = Fill & Sign
 inspector-name-properties = Properties
 inspector-empty = Nothing to inspect yet.

@@ -477,7 +477,6 @@ error-show-folder = No se puede mostrar la carpeta «{ $folder }»
 cause-show-folder = Puede que la carpeta se haya movido o eliminado.
 tabs-welcome = Inicio
 panel-close = Cerrar el panel
-panel-edit-hints = Ayuda de edición
 panel-fill-sign = Rellenar y firmar
 inspector-name-properties = Propiedades
 inspector-empty = Nada que inspeccionar por ahora.

@@ -478,7 +478,6 @@ error-show-folder = Impossible d'afficher le dossier « { $folder } »
 cause-show-folder = Le dossier a peut-être été déplacé ou supprimé.
 tabs-welcome = Accueil
 panel-close = Fermer le panneau
-panel-edit-hints = Aide à la modification
 panel-fill-sign = Remplir et signer
 inspector-name-properties = Propriétés
 inspector-empty = Rien à inspecter pour l’instant.

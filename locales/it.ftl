@@ -477,7 +477,6 @@ error-show-folder = Impossibile mostrare la cartella «{ $folder }»
 cause-show-folder = La cartella potrebbe essere stata spostata o eliminata.
 tabs-welcome = Benvenuto
 panel-close = Chiudi il pannello
-panel-edit-hints = Guida alla modifica
 panel-fill-sign = Compila e firma
 inspector-name-properties = Proprietà
 inspector-empty = Ancora niente da esaminare.

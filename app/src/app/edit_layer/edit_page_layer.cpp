@@ -58,7 +58,7 @@ std::optional<std::array<float, 2>> pointer_on_page(const ui::Ui& ui, ui::Rect r
     return screen_to_page_point(rect, size, *pos);
 }
 
-// Step 1: a press on a visible redaction mark of this page.
+// A press on a visible redaction mark of this page.
 bool press_on_mark(const ui::Ui& ui, std::uint64_t page, ui::Rect rect, EditLayerCaptures& captures) {
     if (!primary_pressed_this_frame(ui.ctx().input())) {
         return false;
@@ -75,7 +75,7 @@ bool press_on_mark(const ui::Ui& ui, std::uint64_t page, ui::Rect rect, EditLaye
     return mark.has_value();
 }
 
-// Step 2: the announcement of the last tool change, while it holds.
+// The announcement of the last tool change, while it holds.
 void publish_announcement(ui::Ui& ui, edit::EditSession& session, ui::Rect rect) {
     const double now = edit::edit_clock_seconds();
     if (!edit::announcement_valid(session.announcement, session.tool_mode, session.tool_target, now)) {
@@ -205,7 +205,7 @@ void frame_block(ui::Painter& painter, ui::Rect rect, std::array<float, 2> size,
                         ui::Stroke{width, block.editable ? accent : locked_frame});
 }
 
-// Step 3: the tool of the session on this page.
+// The tool of the session on this page.
 void run_tool(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, const EditLayerCaptures& captures) {
     tabs::Tab& tab = *app.active_tab;
     edit::EditSession& session = tab.edit_session;
@@ -257,7 +257,7 @@ void run_tool(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, const Edi
     }
 }
 
-// Step 4: one journal line for the primary-button presses and releases.
+// One journal line for the primary-button presses and releases.
 void journal_pointer(const App& app, const ui::Ui& ui, std::uint64_t page, ui::Rect rect) {
     const edit::EditSession& session = app.active_tab->edit_session;
     const std::string line = pointer_journal_line(
@@ -273,7 +273,7 @@ void journal_pointer(const App& app, const ui::Ui& ui, std::uint64_t page, ui::R
     }
 }
 
-// Step 6: the hits of find and replace on this page.
+// The hits of find and replace on this page.
 void draw_replace_hits(App& app, ui::Ui& ui, std::uint64_t page, ui::Rect rect, EditLayerCaptures& captures) {
     const tabs::Tab& tab = *app.active_tab;
     const search::TextSearch& search = tab.replace_search;

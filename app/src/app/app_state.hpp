@@ -352,6 +352,9 @@ struct App {
     PointerInteraction pointer_interaction{};
     std::optional<document_actions::PendingSaveRequest> pending_save_request{};
     std::uint8_t save_waits_for_edit = 0;
+    // The edit inspector opens on its details section (asked from the
+    // edit task panel).
+    bool edit_inspector_details = false;
 
     App() = default;
     App(const App&) = delete;

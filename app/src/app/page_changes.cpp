@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/toast_actions.hpp"
+#include "app/src/edit/block_editing.hpp"
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/jobs/page_transfer_job.hpp"
@@ -485,6 +486,21 @@ void install_prepared_document(
     tab.current_page = pages.front();
     tab.anchor_page = pages.front();
     tab.scroll_request = pages.front();
+}
+
+void edit_job_text_block(App& app, std::shared_ptr<const edit::BlockEditing> editing) {
+    const auto again = [editing](App& later) { edit_job_text_block(later, editing); };
+    const std::uint64_t page = editing->block.page;
+    PageChange change{
+        .label = "action-text-edit",
+        .error_id = "error-text-edit",
+        .pages = {page},
+        .operation = [editing](core::document::OpenDocument& document) {
+            return edit::write_block_text(document, *editing);
+        },
+        .changed = document_actions::ChangedInPlace{{page}},
+        .needs_modify = true};
+    run_guarded(app, std::move(change), again);
 }
 
 } // namespace quorvane::app::app

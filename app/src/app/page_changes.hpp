@@ -12,8 +12,13 @@
 #include "core/src/document/page_caches/page_boxes.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+namespace quorvane::app::edit {
+struct BlockEditing;
+}
 
 namespace quorvane::app::app {
 
@@ -72,5 +77,9 @@ void install_prepared_document(
     std::string_view error_id,
     core::document::EditSnapshot prepared,
     std::vector<std::uint64_t> pages);
+
+// Writes the text of a block opened in the edit mode into the active
+// document, replacing the block's text, as one undoable change of its page.
+void edit_job_text_block(App& app, std::shared_ptr<const edit::BlockEditing> editing);
 
 } // namespace quorvane::app::app

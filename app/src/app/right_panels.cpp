@@ -1,6 +1,8 @@
 #include "app/src/app/right_panels.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/form_fields_panel/task_panels.hpp"
+#include "app/src/app/redaction_panel/redaction_host.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/catalogue/command_catalogue.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -66,15 +68,11 @@ void show_file_tool_panel(App& app, ui::Context& ctx) {
 }
 
 void show_redaction_task_panel(App& app, ui::Context& ctx) {
-    if (titled_right_panel(ctx, "redaction-panel", std::string(i18n::tr("annotate-tool-redact")))) {
-        app.inspector_shown = false;
-    }
+    redaction_panel::show_redaction_panel(app, ctx);
 }
 
 void show_edit_and_form_hints(App& app, ui::Context& ctx) {
-    if (titled_right_panel(ctx, "edit-panel", std::string(i18n::tr("panel-edit-hints")))) {
-        app.inspector_shown = false;
-    }
+    form_fields_panel::show_edit_and_form_panels(app, ctx);
 }
 
 void fill_sign_tool_state(App& app, ui::Context& ctx) {

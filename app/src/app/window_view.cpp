@@ -1,6 +1,7 @@
 #include "app/src/app/window_view.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/edit_layer/edit_page_layer.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -194,6 +195,9 @@ void show_central_area(App& app, ui::Context& ctx) {
         if (document_shown) {
             show_notices(app, ctx, ui);
             document_area::show_document_area(*app.active_tab, ui, app.repaint_handle);
+            // The edit mode's tools over the pages just drawn; redaction
+            // marks are not handed to the layer yet, so no press is taken.
+            (void)edit_layer::show_edit_page_layers(app, ui);
             return;
         }
         ui::ScrollArea{.id = ui::Id::of("document")}.show(ui, [&](ui::Ui& inner) {

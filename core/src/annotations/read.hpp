@@ -5,7 +5,9 @@
 #include "core/src/pdf/object.hpp"
 #include "core/src/pdf/object_id.hpp"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace quorvane::core::annotations {
@@ -26,5 +28,10 @@ struct PageAnnotationRef {
 // dictionaries live as long as the document is not changed.
 std::vector<PageAnnotationRef>
 page_annotation_refs(const pdf::Document& document, pdf::ObjectId page);
+
+// The annotation's /Rect (a reference followed) with its corners sorted:
+// min x, min y, max x, max y in page points; none when it is missing or not
+// four numbers.
+std::optional<std::array<float, 4>> annotation_rect(const pdf::Document& document, const pdf::Dictionary& annotation);
 
 } // namespace quorvane::core::annotations

@@ -81,7 +81,13 @@ WorkspacePanel effective_ui_mode(const App& app) {
         if (app.active_task_panel == task_links && tab.document) {
             return {2, 4};
         }
-        return {2, 0};
+        if (tab.find_replace_open != 0) {
+            return {2, 2};
+        }
+        if (tab.form_design_open != 0) {
+            return {2, 3};
+        }
+        return {2, tab.add_text_active != 0 ? std::uint8_t{1} : std::uint8_t{0}};
     case AppMode::Annotate:
         return {1, tab.annotation_tool};
     case AppMode::Organize:

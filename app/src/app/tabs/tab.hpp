@@ -6,6 +6,9 @@
 #pragma once
 
 #include "app/src/app/recovery/tab_recovery.hpp"
+#include "app/src/app/form_fields_panel/field_properties.hpp"
+#include "app/src/app/redaction_panel/redaction_marks.hpp"
+#include "app/src/edit/edit_session.hpp"
 #include "app/src/annotate/annotation_op.hpp"
 #include "app/src/annotate/tool_defaults.hpp"
 #include "app/src/app/hand/object_commands.hpp"
@@ -185,6 +188,23 @@ struct Tab {
     // object context menu's list and the floating object bar's.
     std::vector<hand::ObjectCommandEntry> object_menu_entries{};
     std::vector<hand::ObjectCommandEntry> object_bar_entries{};
+    // The edit mode's tools: Add Text or the Image tool chosen (neither: the
+    // Select tool), find and replace open, the form design open and whether
+    // it was entered from the form mode; the edit session and the design.
+    std::uint8_t add_text_active = 0;
+    std::uint8_t image_tool_active = 0;
+    std::uint8_t find_replace_open = 0;
+    std::uint8_t form_design_open = 0;
+    std::uint8_t form_design_from_form = 0;
+    edit::EditSession edit_session{};
+    form_fields_panel::FormDesignState form_design{};
+    // The redaction marking chosen: 0 text, 1 area, 2 not chosen yet.
+    std::uint8_t redaction_kind = 2;
+    // The one annotation selected (page, annotation id), and the redaction
+    // marks of the document as last read, with the serial they were read for.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_annotation{};
+    std::vector<redaction_panel::RedactionMarkEntry> redaction_marks{};
+    std::optional<std::uint64_t> redaction_marks_serial{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

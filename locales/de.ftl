@@ -643,3 +643,14 @@ whats-new-unreleased = Nächste Version (in Vorbereitung)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Schließen
+length-unknown-unit = Unbekannte Einheit in „{ $text }“.
+finder-placeholder = Werkzeug, Befehl oder Einstellung suchen…
+finder-none = Keine Ergebnisse.
+finder-blank = Geben Sie ein paar Wörter ein, um ein Werkzeug zu finden.
+finder-close = Schließen
+close-several-title = Mehrere geänderte Dokumente schließen
+close-several-text = { $count ->
+    [one] Eines der zu schließenden Dokumente hat ungespeicherte Änderungen.
+   *[other] { $count } Tabs sollen geschlossen werden, mehrere davon mit ungespeicherten Änderungen.
+}
+close-several-review = Einzeln durchgehen

@@ -644,3 +644,14 @@ whats-new-unreleased = Next version (in preparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Close
+length-unknown-unit = Unknown unit in “{ $text }”.
+finder-placeholder = Search for a tool, command or setting…
+finder-none = No results.
+finder-blank = Type a few words to find a tool.
+finder-close = Close
+close-several-title = Close several modified documents
+close-several-text = { $count ->
+    [one] One of the documents to close has unsaved changes.
+   *[other] { $count } tabs are to be closed, several of them with unsaved changes.
+}
+close-several-review = Review them

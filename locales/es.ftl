@@ -643,3 +643,14 @@ whats-new-unreleased = Próxima versión (en preparación)
 whats-new-version = Versión { $version }
 whats-new-version-date = Versión { $version } · { $date }
 whats-new-close = Cerrar
+length-unknown-unit = Unidad desconocida en «{ $text }».
+finder-placeholder = Buscar una herramienta, un comando o un ajuste…
+finder-none = Sin resultados.
+finder-blank = Escriba unas palabras para encontrar una herramienta.
+finder-close = Cerrar
+close-several-title = Cerrar varios documentos modificados
+close-several-text = { $count ->
+    [one] Uno de los documentos por cerrar tiene cambios sin guardar.
+   *[other] Hay { $count } pestañas por cerrar, varias con cambios sin guardar.
+}
+close-several-review = Revisarlos

@@ -644,3 +644,14 @@ whats-new-unreleased = Prochaine version (en préparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Fermer
+length-unknown-unit = Unité inconnue dans « { $text } ».
+finder-placeholder = Rechercher un outil, une commande, un réglage…
+finder-none = Aucun résultat.
+finder-blank = Tapez quelques mots pour trouver un outil.
+finder-close = Fermer
+close-several-title = Fermer plusieurs documents modifiés
+close-several-text = { $count ->
+    [one] Un des documents à fermer a des modifications non enregistrées.
+   *[other] { $count } onglets sont à fermer, dont plusieurs avec des modifications non enregistrées.
+}
+close-several-review = Les passer en revue

@@ -643,3 +643,14 @@ whats-new-unreleased = Prossima versione (in preparazione)
 whats-new-version = Versione { $version }
 whats-new-version-date = Versione { $version } · { $date }
 whats-new-close = Chiudi
+length-unknown-unit = Unità sconosciuta in «{ $text }».
+finder-placeholder = Cerca uno strumento, un comando o un’impostazione…
+finder-none = Nessun risultato.
+finder-blank = Digita qualche parola per trovare uno strumento.
+finder-close = Chiudi
+close-several-title = Chiudi più documenti modificati
+close-several-text = { $count ->
+    [one] Uno dei documenti da chiudere ha modifiche non salvate.
+   *[other] { $count } schede da chiudere, diverse con modifiche non salvate.
+}
+close-several-review = Esaminarli

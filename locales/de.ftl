@@ -428,14 +428,6 @@ unsaved-save = Speichern
 unsaved-discard = Nicht speichern
 common-cancel = Abbrechen
 common-ok = OK
-save-path-title = Speichern unter
-save-path-text = Vollständiger Pfad der zu schreibenden Datei:
-save-path-save = Speichern
-save-path-invalid = Geben Sie einen vollständigen Pfad an, der mit „/“ beginnt und mit einem Dateinamen endet.
-open-path-title = Dokument öffnen
-open-path-text = Vollständiger Pfad des zu öffnenden Dokuments:
-open-path-open = Öffnen
-open-path-invalid = Geben Sie einen vollständigen Pfad an, der mit „/“ beginnt.
 password-title = Geschütztes Dokument
 password-text = „{ $name }“ ist durch ein Passwort geschützt.
 password-open = Öffnen
@@ -654,3 +646,25 @@ close-several-text = { $count ->
    *[other] { $count } Tabs sollen geschlossen werden, mehrere davon mit ungespeicherten Änderungen.
 }
 close-several-review = Einzeln durchgehen
+
+file-dialog-save-as = Speichern unter
+file-dialog-open = Dokument öffnen
+save-replace-title = Datei ersetzen?
+save-replace-text = „{ $name }“ ist in „{ $folder }“ bereits vorhanden. Ersetzen?
+overwrite-replace = Ersetzen
+redact-guard-title = Schwärzungen nicht angewendet
+redact-guard-text = { $count ->
+    [one] „{ $name }“ trägt 1 nicht angewendete Markierung: Der Text darunter bleibt lesbar und kopierbar.
+   *[other] „{ $name }“ trägt { $count } nicht angewendete Markierungen: Der Text darunter bleibt lesbar und kopierbar.
+}
+redact-guard-keep-save = Ohne Anwenden speichern…
+required-title = Pflichtfelder sind leer
+required-text = { $count ->
+    [one] Dieses Formular hat ein leeres Pflichtfeld:
+   *[other] Dieses Formular hat { $count } leere Pflichtfelder:
+}
+required-save-anyway = Trotzdem speichern
+drop-more = … und { $count } weitere
+xfa-hybrid-title = Die XFA-Daten werden nicht aktualisiert
+xfa-hybrid-text = Adobe Acrobat würde die alten Werte zeigen. Entfernen Sie die XFA-Daten, damit alle Programme Ihre Werte zeigen.
+xfa-hybrid-keep = XFA-Daten behalten

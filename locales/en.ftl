@@ -429,14 +429,6 @@ unsaved-save = Save
 unsaved-discard = Don’t save
 common-cancel = Cancel
 common-ok = OK
-save-path-title = Save as
-save-path-text = Full path of the file to write:
-save-path-save = Save
-save-path-invalid = Enter a full path that starts with “/” and ends with a file name.
-open-path-title = Open a document
-open-path-text = Full path of the document to open:
-open-path-open = Open
-open-path-invalid = Enter a full path that starts with “/”.
 password-title = Protected document
 password-text = “{ $name }” is protected by a password.
 password-open = Open
@@ -655,3 +647,25 @@ close-several-text = { $count ->
    *[other] { $count } tabs are to be closed, several of them with unsaved changes.
 }
 close-several-review = Review them
+
+file-dialog-save-as = Save as
+file-dialog-open = Open a document
+save-replace-title = Replace the file?
+save-replace-text = “{ $name }” already exists in “{ $folder }”. Replace it?
+overwrite-replace = Replace
+redact-guard-title = Redactions not applied
+redact-guard-text = { $count ->
+    [one] “{ $name }” carries 1 mark that is not applied: the text under it stays readable and copyable.
+   *[other] “{ $name }” carries { $count } marks that are not applied: the text under them stays readable and copyable.
+}
+redact-guard-keep-save = Save without applying…
+required-title = Required fields are empty
+required-text = { $count ->
+    [one] This form has one empty required field:
+   *[other] This form has { $count } empty required fields:
+}
+required-save-anyway = Save anyway
+drop-more = … and { $count } more
+xfa-hybrid-title = The XFA data will not be updated
+xfa-hybrid-text = Adobe Acrobat would show the old values. Remove the XFA data so that every reader shows yours.
+xfa-hybrid-keep = Keep the XFA data

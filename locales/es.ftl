@@ -428,14 +428,6 @@ unsaved-save = Guardar
 unsaved-discard = No guardar
 common-cancel = Cancelar
 common-ok = Aceptar
-save-path-title = Guardar como
-save-path-text = Ruta completa del archivo que se escribirá:
-save-path-save = Guardar
-save-path-invalid = Indique una ruta completa que empiece por «/» y termine con un nombre de archivo.
-open-path-title = Abrir un documento
-open-path-text = Ruta completa del documento que se abrirá:
-open-path-open = Abrir
-open-path-invalid = Indique una ruta completa que empiece por «/».
 password-title = Documento protegido
 password-text = «{ $name }» está protegido con una contraseña.
 password-open = Abrir
@@ -654,3 +646,25 @@ close-several-text = { $count ->
    *[other] Hay { $count } pestañas por cerrar, varias con cambios sin guardar.
 }
 close-several-review = Revisarlos
+
+file-dialog-save-as = Guardar como
+file-dialog-open = Abrir un documento
+save-replace-title = ¿Reemplazar el archivo?
+save-replace-text = «{ $name }» ya existe en «{ $folder }». ¿Reemplazarlo?
+overwrite-replace = Reemplazar
+redact-guard-title = Tachados sin aplicar
+redact-guard-text = { $count ->
+    [one] «{ $name }» tiene 1 marca sin aplicar: el texto de debajo sigue legible y copiable.
+   *[other] «{ $name }» tiene { $count } marcas sin aplicar: el texto de debajo sigue legible y copiable.
+}
+redact-guard-keep-save = Guardar sin aplicar…
+required-title = Hay campos obligatorios vacíos
+required-text = { $count ->
+    [one] Este formulario tiene un campo obligatorio vacío:
+   *[other] Este formulario tiene { $count } campos obligatorios vacíos:
+}
+required-save-anyway = Guardar de todos modos
+drop-more = … y { $count } más
+xfa-hybrid-title = Los datos XFA no se actualizarán
+xfa-hybrid-text = Adobe Acrobat mostraría los valores antiguos. Quite los datos XFA para que todos los lectores muestren los suyos.
+xfa-hybrid-keep = Conservar los datos XFA

@@ -429,14 +429,6 @@ unsaved-save = Enregistrer
 unsaved-discard = Ne pas enregistrer
 common-cancel = Annuler
 common-ok = OK
-save-path-title = Enregistrer sous
-save-path-text = Chemin complet du fichier à écrire :
-save-path-save = Enregistrer
-save-path-invalid = Indiquez un chemin complet, qui commence par « / » et se termine par un nom de fichier.
-open-path-title = Ouvrir un document
-open-path-text = Chemin complet du document à ouvrir :
-open-path-open = Ouvrir
-open-path-invalid = Indiquez un chemin complet, qui commence par « / ».
 password-title = Document protégé
 password-text = « { $name } » est protégé par un mot de passe.
 password-open = Ouvrir
@@ -655,3 +647,25 @@ close-several-text = { $count ->
    *[other] { $count } onglets sont à fermer, dont plusieurs avec des modifications non enregistrées.
 }
 close-several-review = Les passer en revue
+
+file-dialog-save-as = Enregistrer sous
+file-dialog-open = Ouvrir un document
+save-replace-title = Remplacer le fichier ?
+save-replace-text = « { $name } » existe déjà dans « { $folder } ». Le remplacer ?
+overwrite-replace = Remplacer
+redact-guard-title = Caviardages non appliqués
+redact-guard-text = { $count ->
+    [one] « { $name } » porte 1 marque non appliquée : le texte dessous reste lisible et copiable.
+   *[other] « { $name } » porte { $count } marques non appliquées : le texte dessous reste lisible et copiable.
+}
+redact-guard-keep-save = Enregistrer sans appliquer…
+required-title = Des champs obligatoires sont vides
+required-text = { $count ->
+    [one] Ce formulaire a un champ obligatoire vide :
+   *[other] Ce formulaire a { $count } champs obligatoires vides :
+}
+required-save-anyway = Enregistrer quand même
+drop-more = … et { $count } autres
+xfa-hybrid-title = Les données XFA ne seront pas mises à jour
+xfa-hybrid-text = Adobe Acrobat afficherait les anciennes valeurs. Retirez les données XFA pour que tous les lecteurs affichent les vôtres.
+xfa-hybrid-keep = Garder les données XFA

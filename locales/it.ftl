@@ -428,14 +428,6 @@ unsaved-save = Salva
 unsaved-discard = Non salvare
 common-cancel = Annulla
 common-ok = OK
-save-path-title = Salva come
-save-path-text = Percorso completo del file da scrivere:
-save-path-save = Salva
-save-path-invalid = Indicare un percorso completo che inizi con «/» e finisca con un nome di file.
-open-path-title = Apri un documento
-open-path-text = Percorso completo del documento da aprire:
-open-path-open = Apri
-open-path-invalid = Indicare un percorso completo che inizi con «/».
 password-title = Documento protetto
 password-text = «{ $name }» è protetto da una password.
 password-open = Apri
@@ -654,3 +646,25 @@ close-several-text = { $count ->
    *[other] { $count } schede da chiudere, diverse con modifiche non salvate.
 }
 close-several-review = Esaminarli
+
+file-dialog-save-as = Salva con nome
+file-dialog-open = Apri un documento
+save-replace-title = Sostituire il file?
+save-replace-text = «{ $name }» esiste già in «{ $folder }». Sostituirlo?
+overwrite-replace = Sostituisci
+redact-guard-title = Oscuramenti non applicati
+redact-guard-text = { $count ->
+    [one] «{ $name }» ha 1 segno non applicato: il testo sottostante resta leggibile e copiabile.
+   *[other] «{ $name }» ha { $count } segni non applicati: il testo sottostante resta leggibile e copiabile.
+}
+redact-guard-keep-save = Salva senza applicare…
+required-title = Ci sono campi obbligatori vuoti
+required-text = { $count ->
+    [one] Questo modulo ha un campo obbligatorio vuoto:
+   *[other] Questo modulo ha { $count } campi obbligatori vuoti:
+}
+required-save-anyway = Salva comunque
+drop-more = … e altri { $count }
+xfa-hybrid-title = I dati XFA non saranno aggiornati
+xfa-hybrid-text = Adobe Acrobat mostrerebbe i vecchi valori. Rimuova i dati XFA perché tutti i lettori mostrino i suoi.
+xfa-hybrid-keep = Mantieni i dati XFA

@@ -6,6 +6,8 @@
 // copies or shared references.
 #pragma once
 
+#include "app/src/app/file_dialogs/file_dialog_host.hpp"
+#include "app/src/app/pointer_interaction.hpp"
 #include "app/src/app/recent_files.hpp"
 #include "app/src/app/modes/inspector_subject.hpp"
 #include "app/src/app/recovery/recovery_registry.hpp"
@@ -17,6 +19,7 @@
 #include "app/src/history/deferred_action.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/dialogs/blocking_dialog.hpp"
+#include "app/src/document_actions/save_kinds.hpp"
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/graphics/watch.hpp"
 #include "app/src/i18n/ui_language.hpp"
@@ -106,13 +109,6 @@ struct UserAgreement {
 };
 
 inline constexpr std::uint32_t current_data_schema = 2;
-
-// A save dialog asked for while it could not open: kind 0 save, 1 save as,
-// 2 save a copy; 0 and 1 may carry a target.
-struct DeferredSaveDialog {
-    std::uint8_t kind = 0;
-    std::optional<std::filesystem::path> target{};
-};
 
 // Where the document view lies, written by the central area every pass:
 // whether a document is shown and its left and right edges in points.
@@ -238,8 +234,6 @@ struct App {
     bool presentation_active = false;
     bool reading_mode = false;
     bool presentation_pending = false;
-    // A save dialog whose opening waits for a signature placement to end.
-    std::optional<DeferredSaveDialog> deferred_save_dialog{};
     // 0 while no signature is being placed.
     std::uint32_t signature_placement_state = 0;
     // The view setting that hides the menu bar; the menus' chords are then
@@ -344,6 +338,14 @@ struct App {
 
     // The tool finder's search, results and choice (open: tool_finder_open).
     tool_finder::ToolFinderState tool_finder{};
+    // File dialogs and saves: the one host every file dialog goes through,
+    // the folder of the last file dialog, the pointer interaction a save
+    // may wait for, the save parked meanwhile and the byte that says so.
+    file_dialogs::FileDialogHost file_dialog_host{};
+    std::optional<std::filesystem::path> last_dialog_folder{};
+    PointerInteraction pointer_interaction{};
+    std::optional<document_actions::PendingSaveRequest> pending_save_request{};
+    std::uint8_t save_waits_for_edit = 0;
 
     App() = default;
     App(const App&) = delete;

@@ -94,11 +94,12 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
         return;
     }
     attach_repaint_notifier(app, ctx);
+    attach_dialog_parent(app, frame);
     keep_idle_cursor(ctx);
     show_startup_notices(app, ctx);
     hand_over_clipboard_text(app, ctx);
     // length unit, organize grid focus
-    open_deferred_save_dialog(app, ctx);
+    replay_pending_save(app, ctx);
     process_document_files(app, ctx);
     // recent-file thumbnails, office conversion results
     poll_background_jobs(app, ctx);

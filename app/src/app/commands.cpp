@@ -70,9 +70,9 @@ void switch_tab_by_keys(App& app, ui::Context& ctx) {
 void save_keys(App& app, ui::Context& ctx) {
     ui::InputState& input = ctx.input_mut();
     if (consume_chord(input, ctrl_shift_chord(Key::S)) > 0) {
-        document_actions::open_save_as_dialog(app, std::nullopt);
+        document_actions::open_save_as_dialog(app, document_actions::AfterSaveAction::None);
     } else if (consume_chord(input, ctrl_chord(Key::S)) > 0) {
-        document_actions::save_active_document(app, std::nullopt, ctx);
+        document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/diagnostics/session_journal.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/ui/app.hpp"
 #include "app/src/ui/context.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -121,29 +122,15 @@ void show_startup_notices(App& app, ui::Context& ctx) {
     }
 }
 
-void open_deferred_save_dialog(App& app, ui::Context& ctx) {
-    if (!app.deferred_save_dialog || app.signature_placement_state != 0) {
-        return;
-    }
-    const DeferredSaveDialog request = *std::exchange(app.deferred_save_dialog, std::nullopt);
-    tabs::Tab& tab = *app.active_tab;
-    switch (request.kind) {
-    case 1:
-        document_actions::open_save_as_dialog(app, request.target);
-        break;
-    case 2:
-        if (tab.document) {
-            app.blocking_dialog = dialogs::BlockingDialog{
-                .kind = dialogs::BlockingDialog::Kind::SavePath,
-                .tab_id = tab.id,
-                .text = request.target ? request.target->string() : std::string()};
-        }
-        break;
-    default:
-        if (request.target || document_actions::tab_has_unsaved_changes(tab)) {
-            document_actions::save_active_document(app, request.target, ctx);
-        }
-        break;
+void replay_pending_save(App& app, ui::Context& /*ctx*/) {
+    document_actions::replay_pending_save(app);
+}
+
+void attach_dialog_parent(App& app, const ui::WindowFrame& frame) {
+    if (frame.native_handle.empty()) {
+        app.file_dialog_host.window_handle.reset();
+    } else {
+        app.file_dialog_host.window_handle = frame.native_handle;
     }
 }
 

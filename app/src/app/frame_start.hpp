@@ -6,6 +6,7 @@
 
 namespace quorvane::app::ui {
 class Context;
+struct WindowFrame;
 }
 
 namespace quorvane::app::app {
@@ -35,10 +36,12 @@ void keep_idle_cursor(ui::Context& ctx);
 // Takes the report of a previous run that ended abnormally, once.
 void show_startup_notices(App& app, ui::Context& ctx);
 
-// Opens the save dialog that waited for a signature placement to end, once
-// it has: save as (a path asked), save a copy, or save (in place, or only a
-// modified document when no target was given).
-void open_deferred_save_dialog(App& app, ui::Context& ctx);
+// Replays the save parked while a text edit was applied (or a signature
+// placed), once no pointer interaction is active.
+void replay_pending_save(App& app, ui::Context& ctx);
+
+// File dialogs are attached to the window the frame runs in.
+void attach_dialog_parent(App& app, const ui::WindowFrame& frame);
 
 // Gives the text left for the clipboard to the toolkit.
 void hand_over_clipboard_text(App& app, ui::Context& ctx);

@@ -62,13 +62,12 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
     switch (action.kind) {
     case ToastAction::Kind::RetrySave:
         if (bring_forward(app, action.tab_id)) {
-            document_actions::save_active_document(app, std::nullopt, ctx);
+            document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
         }
         break;
     case ToastAction::Kind::SaveCopy:
-        if (bring_forward(app, action.tab_id) && app.active_tab->document) {
-            app.blocking_dialog = dialogs::BlockingDialog{
-                .kind = dialogs::BlockingDialog::Kind::SavePath, .tab_id = action.tab_id};
+        if (bring_forward(app, action.tab_id)) {
+            document_actions::open_save_as_dialog(app, document_actions::AfterSaveAction::None);
         }
         break;
     case ToastAction::Kind::OpenSalvaged:

@@ -3,6 +3,8 @@
 // sequences over tabs do not advance.
 #pragma once
 
+#include "app/src/document_actions/save_kinds.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,24 +24,29 @@ struct BlockingDialog {
         FileChangedOnDisk,
         // Files dropped on the window, waiting for what to do with them.
         DroppedFiles,
-        // A path to save the document to (it has no file yet).
-        SavePath,
-        // A path of a document to open.
-        OpenPath,
         // A plain message with one button.
         Message,
         // Several of the tabs asked to close hold modified documents: go
         // through them one at a time, or close nothing.
         CloseSeveralModified,
+        // Save as (or a copy) to a path that got ".pdf" added and names a
+        // file that exists: replace it or not.
+        SaveReplace,
+        // Questions before a save, which resume it when the user goes on:
+        // redaction marks not applied, required fields left empty, a hybrid
+        // XFA form whose XFA data would keep the old values.
+        RedactionGuard,
+        RequiredFields,
+        XfaHybrid,
     };
     Kind kind = Kind::Message;
-    // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
-    // the answer goes on with the quit (else with the tab's close).
+    // The tab asked about (unsaved changes, the questions of a save);
+    // UnsavedChanges: whether the answer goes on with the quit (else with
+    // the tab's close).
     std::uint64_t tab_id = 0;
     bool for_quit = false;
     // OpenPassword: the path, the password typed so far, and whether the
-    // password given with the request was refused. SavePath, OpenPath: the
-    // path typed so far.
+    // password given with the request was refused.
     std::optional<std::filesystem::path> path{};
     std::string typed_password{};
     bool password_refused = false;
@@ -51,6 +58,12 @@ struct BlockingDialog {
     std::string text{};
     // CloseSeveralModified: the tabs asked to close, by id, in order.
     std::vector<std::uint64_t> tab_ids{};
+    // SaveReplace (with `path`) and the questions before a save: what runs
+    // after the save; SaveReplace: whether a copy is written.
+    document_actions::AfterSaveAction after_save = document_actions::AfterSaveAction::None;
+    bool copy = false;
+    // The questions before a save: the save to resume (with `after_save`).
+    document_actions::SaveKind save_kind = document_actions::SaveKind::Save;
 };
 
 } // namespace quorvane::app::dialogs

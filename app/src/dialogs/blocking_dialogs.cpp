@@ -5,6 +5,7 @@
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/dialogs/dropped_files_dialog.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/document_actions/save_guards.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -88,70 +89,107 @@ void show_close_several(App& app, ui::Ui& ui) {
     }
 }
 
-struct PathDialogTexts {
-    std::string title;
-    std::string text;
-    std::string accept;
-    std::string error;
-};
-
-PathDialogTexts path_dialog_texts(const BlockingDialog& dialog) {
-    switch (dialog.kind) {
-    case Kind::SavePath:
-        return {std::string(i18n::tr("save-path-title")), std::string(i18n::tr("save-path-text")),
-                std::string(i18n::tr("save-path-save")), std::string(i18n::tr("save-path-invalid"))};
-    case Kind::OpenPath:
-        return {std::string(i18n::tr("open-path-title")), std::string(i18n::tr("open-path-text")),
-                std::string(i18n::tr("open-path-open")), std::string(i18n::tr("open-path-invalid"))};
-    default:
-        return {std::string(i18n::tr("password-title")),
-                i18n::tr_args(
-                    "password-text",
-                    {{"name", da::document_display_name(dialog.path)}}),
-                std::string(i18n::tr("password-open")), std::string(i18n::tr("password-refused"))};
-    }
-}
-
-void accept_path_dialog(App& app, ui::Context& ctx) {
-    BlockingDialog& dialog = *app.blocking_dialog;
-    switch (dialog.kind) {
-    case Kind::SavePath:
-        answer_save_path(app, ctx);
-        break;
-    case Kind::OpenPath: {
-        const std::filesystem::path path(dialog.text);
-        if (dialog.text.empty() || !path.is_absolute()) {
-            dialog.password_refused = true;
-            return;
+// The named file exists in its folder: replace it or not.
+void show_save_replace(App& app, ui::Ui& ui) {
+    const std::filesystem::path path = app.blocking_dialog->path.value_or(std::filesystem::path());
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    ui.heading(i18n::tr("save-replace-title"));
+    ui.add_space(12.0f);
+    ui.label(i18n::tr_args("save-replace-text", {{"name", da::document_display_name(path)}, {"folder", folder}}));
+    ui.add_space(24.0f);
+    std::optional<bool> answer;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, i18n::tr("overwrite-replace"), true)) {
+            answer = true;
         }
-        close_dialog(app);
-        da::run_file_action(app, da::FileAction{.kind = da::FileAction::Kind::Open, .path = path.string()}, ctx);
-        break;
-    }
-    default: {
-        const std::string path = dialog.path.value_or(std::filesystem::path()).string();
-        std::string password = std::move(dialog.typed_password);
-        close_dialog(app);
-        app::tabs::open_path_in_tab(app, path, std::move(password));
-        break;
-    }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            answer = false;
+        }
+    });
+    if (answer) {
+        answer_save_replace(app, *answer);
     }
 }
 
-// One text field (a password hidden) with its title, its explanation, an
-// error line once the answer was refused, and the accept and cancel
-// buttons; Enter in the field accepts. True when cancelled.
-bool show_path_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
+// A question before a save: what it is about, then go on or cancel.
+void show_save_question(App& app, ui::Ui& ui) {
+    const app::tabs::Tab& tab = *app.active_tab;
+    std::string title;
+    std::string go_on;
+    std::vector<std::string> lines;
+    switch (app.blocking_dialog->kind) {
+    case Kind::RedactionGuard:
+        title = i18n::tr("redact-guard-title");
+        lines.push_back(i18n::tr_args(
+            "redact-guard-text",
+            {{"count", static_cast<double>(da::redaction_mark_count(tab.save_checks))},
+             {"name", active_document_name(app)}}));
+        go_on = i18n::tr("redact-guard-keep-save");
+        break;
+    case Kind::RequiredFields: {
+        title = i18n::tr("required-title");
+        std::vector<std::string> names;
+        for (const auto& field : tab.save_checks.form_fields) {
+            if (da::required_field_is_empty(tab.save_checks, field)) {
+                names.push_back(field.full_name);
+            }
+        }
+        lines.push_back(i18n::tr_args("required-text", {{"count", static_cast<double>(names.size())}}));
+        for (std::size_t i = 0; i < names.size() && i < 6; ++i) {
+            lines.push_back("\u00b7 " + names[i]);
+        }
+        if (names.size() > 6) {
+            lines.push_back(i18n::tr_args("drop-more", {{"count", static_cast<double>(names.size() - 6)}}));
+        }
+        go_on = i18n::tr("required-save-anyway");
+        break;
+    }
+    default:
+        title = i18n::tr("xfa-hybrid-title");
+        lines.emplace_back(i18n::tr("xfa-hybrid-text"));
+        go_on = i18n::tr("xfa-hybrid-keep");
+        break;
+    }
+    ui.heading(title);
+    ui.add_space(12.0f);
+    for (const std::string& line : lines) {
+        ui.label(line);
+    }
+    ui.add_space(24.0f);
+    std::optional<bool> answer;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, go_on, true)) {
+            answer = true;
+        }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            answer = false;
+        }
+    });
+    if (answer) {
+        da::answer_save_question(app, *answer);
+    }
+}
+
+void open_with_password(App& app) {
     BlockingDialog& dialog = *app.blocking_dialog;
-    const bool password = dialog.kind == Kind::OpenPassword;
-    const PathDialogTexts texts = path_dialog_texts(dialog);
-    std::string& text = password ? dialog.typed_password : dialog.text;
-    ui.heading(texts.title);
-    ui.label(texts.text);
+    const std::string path = dialog.path.value_or(std::filesystem::path()).string();
+    std::string password = std::move(dialog.typed_password);
+    close_dialog(app);
+    app::tabs::open_path_in_tab(app, path, std::move(password));
+}
+
+// The password field (hidden) with its title, its explanation, an error
+// line once a password was refused, and the open and cancel buttons; Enter
+// in the field opens. True when cancelled.
+bool show_password_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
+    BlockingDialog& dialog = *app.blocking_dialog;
+    std::string& text = dialog.typed_password;
+    ui.heading(i18n::tr("password-title"));
+    ui.label(i18n::tr_args("password-text", {{"name", da::document_display_name(dialog.path)}}));
     const ui::Response field = ui.text_edit(
         text,
         ui::stock::TextEditOptions{
-            .id = dialog_id.with("field"), .password = password, .desired_width = dialog_width - 40.0f});
+            .id = dialog_id.with("field"), .password = true, .desired_width = dialog_width - 40.0f});
     if (!field.has_focus() && text.empty()) {
         field.request_focus();
     }
@@ -159,17 +197,17 @@ bool show_path_dialog(App& app, ui::Context& ctx, ui::Ui& ui) {
         dialog.password_refused = false;
     }
     if (dialog.password_refused) {
-        ui.label(texts.error, {.color = ui::Color32::rgb(0xc6, 0x28, 0x28)});
+        ui.label(i18n::tr("password-refused"), {.color = ui::Color32::rgb(0xc6, 0x28, 0x28)});
     }
     ui.add_space(12.0f);
     bool accept = field.lost_focus() && ctx.input().key_pressed(ui::Key::Enter);
     bool cancel = false;
     ui.horizontal([&](ui::Ui& row) {
-        accept = widgets::dialog_button_clicked(row, texts.accept, !text.empty()) || accept;
+        accept = widgets::dialog_button_clicked(row, i18n::tr("password-open"), !text.empty()) || accept;
         cancel = widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true);
     });
     if (accept && !cancel) {
-        accept_path_dialog(app, ctx);
+        open_with_password(app);
     }
     return cancel;
 }
@@ -193,10 +231,7 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
     app::tabs::Tab& tab = *app.active_tab;
     if (answer == UnsavedAnswer::Save) {
-        tab.after_save_step = dialog.for_quit ? app::tabs::AfterSaveStep::Quit : app::tabs::AfterSaveStep::CloseTab;
-        if (da::save_active_document(app, std::nullopt, ctx) == da::SaveStart::NothingToSave) {
-            tab.after_save_step.reset();
-        }
+        da::save_active_document(app, dialog.for_quit ? da::AfterSaveAction::Quit : da::AfterSaveAction::CloseTab);
         return;
     }
     core::support::logger("quorvane_app::app")->info("modifications abandonnées à la demande");
@@ -208,23 +243,22 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
 }
 
-void answer_save_path(App& app, ui::Context& ctx) {
-    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SavePath) {
+void answer_save_replace(App& app, bool replace) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SaveReplace) {
         return;
     }
-    BlockingDialog& dialog = *app.blocking_dialog;
-    const std::filesystem::path path(dialog.text);
-    if (dialog.text.empty() || !path.is_absolute() || !path.has_filename()) {
-        dialog.password_refused = true; // shows the field's error
-        return;
-    }
-    const std::uint64_t tab_id = dialog.tab_id;
+    const BlockingDialog dialog = *app.blocking_dialog;
     close_dialog(app);
-    if (!bring_tab_forward(app, tab_id)) {
+    if (!replace || !dialog.path || !app.active_tab->document) {
+        // Nothing is written, and a close or quit waiting on the save stops.
         app::tabs::activate_tab_by_id(app);
         return;
     }
-    da::save_active_document(app, path, ctx);
+    if (dialog.copy) {
+        da::start_save_job(app, *dialog.path, true);
+    } else {
+        da::save_document_to_path(app, *dialog.path, dialog.after_save);
+    }
 }
 
 void answer_close_several(App& app, bool go_on) {
@@ -251,16 +285,22 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::UnsavedChanges:
                 show_unsaved_changes(app, ctx, ui);
                 break;
-            case Kind::SavePath:
-            case Kind::OpenPath:
             case Kind::OpenPassword:
-                cancel = show_path_dialog(app, ctx, ui);
+                cancel = show_password_dialog(app, ctx, ui);
                 break;
             case Kind::DroppedFiles:
                 cancel = show_dropped_files_dialog(app, ctx, ui);
                 break;
             case Kind::CloseSeveralModified:
                 show_close_several(app, ui);
+                break;
+            case Kind::SaveReplace:
+                show_save_replace(app, ui);
+                break;
+            case Kind::RedactionGuard:
+            case Kind::RequiredFields:
+            case Kind::XfaHybrid:
+                show_save_question(app, ui);
                 break;
             case Kind::FileChangedOnDisk:
             case Kind::Message:
@@ -276,12 +316,11 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             answer_unsaved_changes(app, UnsavedAnswer::Cancel, ctx);
         } else if (app.blocking_dialog->kind == Kind::CloseSeveralModified) {
             answer_close_several(app, false);
-        } else if (app.blocking_dialog->kind == Kind::SavePath) {
-            // The save that asked for a path does not happen, nor what
-            // waited for it.
-            close_dialog(app);
-            app.active_tab->after_save_step.reset();
-            app::tabs::activate_tab_by_id(app);
+        } else if (app.blocking_dialog->kind == Kind::SaveReplace) {
+            answer_save_replace(app, false);
+        } else if (app.blocking_dialog->kind == Kind::RedactionGuard ||
+                   app.blocking_dialog->kind == Kind::RequiredFields || app.blocking_dialog->kind == Kind::XfaHybrid) {
+            da::answer_save_question(app, false);
         } else {
             close_dialog(app);
         }

@@ -1,8 +1,7 @@
 // Draws the blocking dialog pending in the App, if any, and carries out the
 // user's answer: the question about unsaved changes before a tab closes or
-// the program quits (save, discard, cancel), the path to save a document
-// that has no file yet, the path of a document to open, the password of a
-// document, and plain messages.
+// the program quits (save, discard, cancel), the password of a document,
+// the questions before a save, and plain messages.
 #pragma once
 
 namespace quorvane::app::ui {
@@ -22,9 +21,10 @@ void show_blocking_dialogs(app::App& app, ui::Context& ctx);
 enum class UnsavedAnswer : unsigned char { Save, Discard, Cancel };
 void answer_unsaved_changes(app::App& app, UnsavedAnswer answer, ui::Context& ctx);
 
-// The typed path of a SavePath dialog: an absolute path saves there; any
-// other text keeps the dialog open with an error.
-void answer_save_path(app::App& app, ui::Context& ctx);
+// The answer to the question about replacing an existing file: replace
+// saves (or writes the copy) there; otherwise nothing is written and a
+// close or quit waiting on the save stops.
+void answer_save_replace(app::App& app, bool replace);
 
 // The question about closing several modified documents: going on queues
 // the tabs to close, each asked about on its own; cancelling closes none.

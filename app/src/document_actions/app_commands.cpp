@@ -132,6 +132,8 @@ bool app_command_implemented(const AppCommand& command) {
     case Op::PreviousTab:
     case Op::SwitchToTab:
     case Op::Save:
+    case Op::SaveAs:
+    case Op::SaveCopy:
     case Op::CloseTab:
     case Op::Undo:
     case Op::Redo:
@@ -233,7 +235,13 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
         app::tabs::switch_to_tab(app, command.index);
         break;
     case Op::Save:
-        (void)save_active_document(app, std::nullopt, ctx);
+        (void)save_active_document(app, AfterSaveAction::None);
+        break;
+    case Op::SaveAs:
+        (void)open_save_as_dialog(app, AfterSaveAction::None);
+        break;
+    case Op::SaveCopy:
+        (void)start_save_copy_dialog(app);
         break;
     case Op::Undo:
     case Op::Redo:

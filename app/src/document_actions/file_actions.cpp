@@ -164,8 +164,12 @@ void run_file_action(App& app, const FileAction& action, ui::Context& /*ctx*/) {
     case FileAction::Kind::Open:
         if (action.path) {
             app::tabs::open_path_in_tab(app, *action.path, std::nullopt);
-        } else {
-            app.blocking_dialog = dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::OpenPath};
+        } else if (auto chosen = app::file_dialogs::pick_document_from(
+                       app.file_dialog_host, i18n::tr("file-dialog-open"), app.last_dialog_folder)) {
+            if (chosen->has_parent_path()) {
+                app.last_dialog_folder = chosen->parent_path();
+            }
+            app::tabs::open_path_in_tab(app, chosen->string(), std::nullopt);
         }
         break;
     case FileAction::Kind::NewDocument:
@@ -182,21 +186,6 @@ void run_file_action(App& app, const FileAction& action, ui::Context& /*ctx*/) {
         quit(app);
         break;
     }
-}
-
-void open_save_as_dialog(App& app, const std::optional<std::filesystem::path>& target) {
-    if (app.signature_placement_state != 0) {
-        app.deferred_save_dialog = app::DeferredSaveDialog{.kind = 1, .target = target};
-        return;
-    }
-    const Tab& tab = *app.active_tab;
-    if (!tab.document) {
-        return;
-    }
-    app.blocking_dialog = dialogs::BlockingDialog{
-        .kind = dialogs::BlockingDialog::Kind::SavePath,
-        .tab_id = tab.id,
-        .text = target ? target->string() : std::string()};
 }
 
 void request_quit(App& app, ui::Context& /*ctx*/) {
@@ -246,36 +235,6 @@ bool start_save_job(App& app, const std::filesystem::path& target, bool copy) {
     tab.save_job =
         jobs::spawn_save_job(*tab.document, target, copy, jobs::SaveFollowUp::None, app.repaint_handle);
     return true;
-}
-
-SaveStart save_active_document(
-    App& app, const std::optional<std::filesystem::path>& target, ui::Context& /*ctx*/) {
-    Tab& tab = *app.active_tab;
-    if (!tab.document) {
-        return SaveStart::NothingToSave;
-    }
-    if (tab.save_job) {
-        return SaveStart::Started;
-    }
-    std::optional<std::filesystem::path> destination = target;
-    if (!destination && tab.document->file_path) {
-        destination = std::filesystem::path(*tab.document->file_path);
-    }
-    if (!destination) {
-        app.blocking_dialog = dialogs::BlockingDialog{
-            .kind = dialogs::BlockingDialog::Kind::SavePath, .tab_id = tab.id};
-        return SaveStart::Asking;
-    }
-    if (history::active_document_busy(app) || !tab.deferred_actions.empty()) {
-        history::queue_deferred_action(app, history::RunAction{[destination](App& later) {
-            if (later.active_tab->document && !later.active_tab->save_job) {
-                start_save_job(later, *destination, false);
-            }
-        }});
-        return SaveStart::Deferred;
-    }
-    start_save_job(app, *destination, false);
-    return SaveStart::Started;
 }
 
 } // namespace quorvane::app::document_actions

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/src/app/toasts.hpp"
+#include "app/src/document_actions/save_entries.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -70,7 +71,7 @@ bool all_tabs_idle(const app::App& app);
 struct FileAction {
     enum class Kind : std::uint8_t { Open, NewDocument, CloseTab, Quit };
     Kind kind = Kind::Open;
-    std::optional<std::string> path{}; // Open: none asks for one
+    std::optional<std::string> path{}; // Open: none asks for one through the open dialog
 };
 
 // Journal line "action : {name}", then: open the path (or ask for one);
@@ -93,24 +94,6 @@ void close_tab_request(app::App& app, std::uint64_t index, ui::Context& ctx);
 // hold modified documents, the user is first asked whether to go through
 // them, and nothing closes yet.
 void handle_tab_list_request(app::App& app, const std::vector<std::uint64_t>& ids);
-
-enum class SaveStart : std::uint8_t {
-    Started,       // the save job runs
-    Asking,        // a dialog asks for the path first
-    NothingToSave, // no document
-    Deferred,      // queued until the document is free
-};
-
-// Saves the active document: over its own file, or to `target`; a document
-// without a file asks for a path first. While the document is busy the save
-// waits as a deferred action.
-SaveStart save_active_document(
-    app::App& app, const std::optional<std::filesystem::path>& target, ui::Context& ctx);
-
-// Asks where to save the active document (the path prompt, `target`
-// proposed); while a signature is being placed the request waits until the
-// placement ends. Nothing without a document.
-void open_save_as_dialog(app::App& app, const std::optional<std::filesystem::path>& target);
 
 // Starts the save job of the active document to `target` (a copy under
 // another name when `copy`), unless one runs already.

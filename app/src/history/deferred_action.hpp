@@ -21,6 +21,8 @@ struct RedoAction {};
 // may queue itself again.
 struct RunAction {
     std::function<void(app::App&)> operation{};
+    // A save waiting for the document (a later save asks whether one does).
+    bool save = false;
 };
 
 // The kinds, by their number: 2 Undo, 3 Redo, 4 Run.

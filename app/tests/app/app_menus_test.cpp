@@ -27,7 +27,14 @@ protected:
         auto engine = core::engine::initialize_pdf_engine();
         ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
         app_ = std::make_unique<App>(build_app_state(AppStart{.engine_status = *engine}, &storage_));
+        // File dialogs are recorded and cancelled, never shown.
+        app_->file_dialog_host.runner = [this](const file_dialogs::DialogRequest& request) {
+            dialog_requests_.push_back(request);
+            return std::vector<std::filesystem::path>{};
+        };
     }
+
+    std::vector<file_dialogs::DialogRequest> dialog_requests_;
 
     void frame() {
         harness_.run([&](ui::Context& ctx) { show_app_menu_bar(*app_, ctx); });
@@ -101,7 +108,7 @@ TEST_F(AppMenus, RowsSayWhyTheyCannotRunNow) {
     tabs::insert_new_tab(*app_, 1);
     EXPECT_FALSE(menu_row_state(*app_, entry(AppCommandOp::NextTab)).disabled_reason);
     // A blocking question holds every command.
-    app_->blocking_dialog = dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::OpenPath};
+    app_->blocking_dialog = dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message};
     EXPECT_EQ(menu_row_state(*app_, entry(AppCommandOp::Quit)).disabled_reason, std::string(i18n::tr("reason-quorvane")));
 }
 
@@ -205,8 +212,9 @@ TEST_F(AppMenus, OpenAsksForAPath) {
     ASSERT_GE(file.size(), 2u);
     harness_.click(center_of(file[1].entry_id));
     frame();
-    ASSERT_TRUE(app_->blocking_dialog);
-    EXPECT_EQ(app_->blocking_dialog->kind, dialogs::BlockingDialog::Kind::OpenPath);
+    ASSERT_EQ(dialog_requests_.size(), 1u);
+    EXPECT_EQ(dialog_requests_[0].kind, file_dialogs::DialogKind::One);
+    EXPECT_EQ(dialog_requests_[0].filters, file_dialogs::document_filters());
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(Closing, SavingInPlaceWritesTheChangeAndClearsTheMark) {
     const std::string path = open_modified("a.pdf");
     driver_.frame();
     EXPECT_EQ(driver_.harness().title(), "• a.pdf — Quorvane");
-    ASSERT_EQ(da::save_active_document(app(), std::nullopt, driver_.harness().ctx()), da::SaveStart::Started);
+    ASSERT_TRUE(da::save_active_document(app(), da::AfterSaveAction::None));
     ASSERT_TRUE(driver_.frames_until([&] { return !app().active_tab->save_job; }));
     EXPECT_FALSE(app().active_tab->document->modified);
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
@@ -187,52 +187,31 @@ TEST_F(Closing, CancellingAListCloseBringsBackTheTabItStartedFrom) {
     EXPECT_TRUE(app().tabs_to_close.empty());
 }
 
-TEST_F(Closing, ADeferredSaveWaitsForTheSignaturePlacementThenRuns) {
+TEST_F(Closing, ASaveParkedDuringASignaturePlacementRunsOnceItEnds) {
     driver_.frame();
     const std::string clean = driver_.write_pdf("clean.pdf", 1);
     driver_.open(clean);
-    // A plain save of an unchanged document is dropped.
-    app().deferred_save_dialog = DeferredSaveDialog{.kind = 0};
+    // A plain parked save of an unchanged document lapses.
+    app().pending_save_request = da::PendingSaveRequest{.kind = da::SaveKind::Save};
     driver_.frame();
-    EXPECT_FALSE(app().deferred_save_dialog);
+    EXPECT_FALSE(app().pending_save_request);
     EXPECT_FALSE(app().active_tab->save_job);
 
     const std::string path = open_modified("placing.pdf");
     app().signature_placement_state = 1;
-    app().deferred_save_dialog = DeferredSaveDialog{.kind = 0};
+    EXPECT_TRUE(da::save_active_document(app(), da::AfterSaveAction::None));
+    EXPECT_EQ(app().pending_save_request, (da::PendingSaveRequest{.kind = da::SaveKind::Save}));
     driver_.frame();
-    EXPECT_TRUE(app().deferred_save_dialog) << "waits while a signature is placed";
+    EXPECT_TRUE(app().pending_save_request) << "waits while a signature is placed";
     app().signature_placement_state = 0;
     ASSERT_TRUE(driver_.frames_until([&] { return !app().active_tab->document->modified; }));
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
 
-    app().deferred_save_dialog = DeferredSaveDialog{.kind = 1};
+    app().pending_save_request = da::PendingSaveRequest{.kind = da::SaveKind::SaveAs};
     driver_.frame();
-    ASSERT_TRUE(app().blocking_dialog);
-    EXPECT_EQ(app().blocking_dialog->kind, Kind::SavePath);
-}
-
-TEST_F(Closing, SavingAsAPathTypedInTheDialog) {
-    driver_.frame();
-    const std::string path = open_modified("source.pdf");
-    const std::uint64_t tab = app().active_tab->id;
-    app().blocking_dialog = dialogs::BlockingDialog{.kind = Kind::SavePath, .tab_id = tab};
-    for (const char* refused : {"", "relative/name.pdf", "/"}) {
-        app().blocking_dialog->text = refused;
-        dialogs::answer_save_path(app(), driver_.harness().ctx());
-        ASSERT_TRUE(app().blocking_dialog) << refused;
-        EXPECT_TRUE(app().blocking_dialog->password_refused) << "the field shows its error";
-    }
-    const fs::path target = driver_.folder() / "copy.pdf";
-    app().blocking_dialog->text = target.string();
-    dialogs::answer_save_path(app(), driver_.harness().ctx());
-    EXPECT_FALSE(app().blocking_dialog);
-    ASSERT_TRUE(driver_.frames_until([&] { return !app().active_tab->save_job; }));
-    // The document now lives in the new file; the old one is as it was.
-    EXPECT_EQ(app().active_tab->document->file_path, std::optional(target.string()));
-    EXPECT_FALSE(app().active_tab->document->modified);
-    EXPECT_EQ(driver_.rotation_on_disk(target.string(), 0), std::optional(1));
-    EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(0));
+    EXPECT_FALSE(app().pending_save_request);
+    ASSERT_EQ(driver_.dialog_requests().size(), 1u) << "the save dialog was shown";
+    EXPECT_EQ(driver_.dialog_requests().back().kind, file_dialogs::DialogKind::Save);
 }
 
 class SystemClose : public Closing {

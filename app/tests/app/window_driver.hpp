@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -41,7 +42,23 @@ public:
             app::app::build_app_state(std::move(start), &storage_),
             std::make_shared<app::open_requests::OpenRequestQueue>());
         harness_.set_storage(&storage_);
+        // File dialogs are answered here, never by the desktop: each one is
+        // recorded and given the next queued answer (none: cancelled).
+        app().file_dialog_host.runner = [this](const app::app::file_dialogs::DialogRequest& request) {
+            dialog_requests_.push_back(request);
+            if (dialog_answers_.empty()) {
+                return std::vector<std::filesystem::path>{};
+            }
+            auto answer = std::move(dialog_answers_.front());
+            dialog_answers_.pop_front();
+            return answer;
+        };
     }
+
+    // The answer the next file dialog gives.
+    void answer_dialog(std::vector<std::filesystem::path> chosen) { dialog_answers_.push_back(std::move(chosen)); }
+    // The file dialogs shown so far.
+    const std::vector<app::app::file_dialogs::DialogRequest>& dialog_requests() const { return dialog_requests_; }
 
     app::app::App& app() { return window_->state(); }
     app::ui::testing::Harness& harness() { return harness_; }
@@ -106,6 +123,8 @@ private:
     MemoryStorage storage_;
     app::ui::testing::Harness harness_{{1400.0f, 900.0f}};
     std::unique_ptr<app::app::AppWindow> window_;
+    std::deque<std::vector<std::filesystem::path>> dialog_answers_;
+    std::vector<app::app::file_dialogs::DialogRequest> dialog_requests_;
 };
 
 } // namespace quorvane::testing

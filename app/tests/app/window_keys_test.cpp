@@ -391,8 +391,9 @@ TEST_F(WindowKeys, ADialogTakesTheWindowsKeys) {
     driver_.open(driver_.write_pdf("one.pdf", 3));
     driver_.open(driver_.write_pdf("two.pdf", 3));
     press(Key::O, ctrl);
-    ASSERT_TRUE(app().blocking_dialog.has_value()) << "Ctrl+O asks for a file";
-    EXPECT_EQ(app().blocking_dialog->kind, dialogs::BlockingDialog::Kind::OpenPath);
+    ASSERT_EQ(driver_.dialog_requests().size(), 1u) << "Ctrl+O asks for a file";
+    EXPECT_EQ(driver_.dialog_requests()[0].kind, file_dialogs::DialogKind::One);
+    app().blocking_dialog = dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message, .text = "?"};
     press(Key::Tab, ctrl);
     press(Key::F11);
     EXPECT_EQ(app().active_tab_index, 1u);

@@ -4,6 +4,7 @@
 // each step the window title (the state the program shows the desktop) and
 // the screen (what the program drew) must tell the same story.
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_desktop.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "app/tests/support/xvfb_screen.hpp"
@@ -65,17 +66,8 @@ protected:
         if (const auto missing = missing_window_tool()) {
             GTEST_SKIP() << *missing << " missing";
         }
-        fs::create_directories(temp_.path() / "run");
-        fs::create_directories(temp_.path() / "fb");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        xvfb_.emplace(std::vector<std::string>{"-fbdir", (temp_.path() / "fb").string()});
-        ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
-        display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            temp_.path() / "openbox.log");
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(desktop_.start(temp_.path())) << "Xvfb did not start";
+        display_ = desktop_.display;
         std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
         std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});
         log_ = temp_.path() / "app.log";
@@ -93,13 +85,7 @@ protected:
             log_);
     }
     void TearDown() override {
-        if (app_) {
-            kill(app_->pid(), SIGTERM);
-            (void)app_->wait_for(20s);
-        }
-        app_.reset();
-        window_manager_.reset();
-        xvfb_.reset();
+        quorvane::testing::end_program(app_);
     }
 
     std::string x(const std::string& command) const { return quorvane::testing::XWindow(display_).run(command); }
@@ -111,7 +97,7 @@ protected:
     }
 
     std::optional<ScreenImage> screen() const {
-        return quorvane::testing::read_xvfb_screen(temp_.path() / "fb" / "Xvfb_screen0");
+        return quorvane::testing::read_xvfb_screen(desktop_.screen_dump);
     }
 
     // How many pixels of the screen show each page colour.
@@ -169,23 +155,13 @@ protected:
     // The screen once the window has stopped changing (two looks 400 ms
     // apart agree), at most 20 s.
     std::optional<ScreenImage> settled_screen() {
-        std::optional<ScreenImage> last = screen();
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < end && !app_->wait_for(400ms).has_value()) {
-            std::optional<ScreenImage> now = screen();
-            if (now && last && now->rgb == last->rgb) {
-                return now;
-            }
-            last = std::move(now);
-        }
-        return last;
+        return quorvane::testing::settled_screen(*app_, desktop_.screen_dump);
     }
     std::string failure() const { return "title: " + title() + "\nscreen: " + dominant_colour().first + "\n" + read_text_file(log_); }
 
     quorvane::testing::TempFolder temp_{"keys-window"};
-    std::optional<quorvane::testing::Xvfb> xvfb_;
+    quorvane::testing::XDesktop desktop_;
     std::string display_;
-    std::unique_ptr<Child> window_manager_;
     std::unique_ptr<Child> app_;
     fs::path log_;
     std::string id_;

@@ -4,9 +4,13 @@
 #pragma once
 
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/xvfb_screen.hpp"
+
+#include <signal.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -69,6 +73,31 @@ inline bool wait_while_running(
         }
     }
     return false;
+}
+
+// The screen in `dump` once it has stopped changing (two looks 400 ms apart
+// agree), at most 20 s, while `program` runs.
+inline std::optional<ScreenImage> settled_screen(Child& program, const std::filesystem::path& dump) {
+    std::optional<ScreenImage> last = read_xvfb_screen(dump);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end && !program.wait_for(std::chrono::milliseconds(400)).has_value()) {
+        std::optional<ScreenImage> now = read_xvfb_screen(dump);
+        if (now && last && now->rgb == last->rgb) {
+            return now;
+        }
+        last = std::move(now);
+    }
+    return last;
+}
+
+// Asks the program to end as the system would (SIGTERM), waits for it at
+// most 20 s, and lets it go.
+inline void end_program(std::unique_ptr<Child>& program) {
+    if (program) {
+        kill(program->pid(), SIGTERM);
+        (void)program->wait_for(std::chrono::seconds(20));
+    }
+    program.reset();
 }
 
 } // namespace quorvane::testing

@@ -9,6 +9,7 @@
 #include "app/src/annotate/annotation_op.hpp"
 #include "app/src/annotate/tool_defaults.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
+#include "app/src/app/tabs/save_checks.hpp"
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/history/deferred_action.hpp"
 #include "app/src/history/history.hpp"
@@ -168,6 +169,8 @@ struct Tab {
     std::optional<TabLabel> label{};
     // The annotation tools' defaults and the selected annotation.
     annotate::AnnotationToolDefaults annotation_tools{};
+    // What the checks before a save read.
+    SaveChecks save_checks{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

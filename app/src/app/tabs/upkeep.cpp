@@ -61,7 +61,7 @@ void close_tabs_now(App& app) {
 // was abandoned because a save could not start.
 enum class QueueStep : std::uint8_t { Waiting, Exhausted, Abandoned };
 
-QueueStep advance_save_queue(App& app, std::deque<std::uint64_t>& queue, ui::Context& ctx) {
+QueueStep advance_save_queue(App& app, std::deque<std::uint64_t>& queue, ui::Context& /*ctx*/) {
     while (!queue.empty()) {
         const std::uint64_t id = queue.front();
         queue.pop_front();
@@ -73,8 +73,7 @@ QueueStep advance_save_queue(App& app, std::deque<std::uint64_t>& queue, ui::Con
         if (app.active_tab->id != id) {
             return QueueStep::Abandoned;
         }
-        const da::SaveStart started = da::save_active_document(app, std::nullopt, ctx);
-        return started == da::SaveStart::NothingToSave ? QueueStep::Abandoned : QueueStep::Waiting;
+        return da::save_active_document(app, da::AfterSaveAction::None) ? QueueStep::Waiting : QueueStep::Abandoned;
     }
     return QueueStep::Exhausted;
 }

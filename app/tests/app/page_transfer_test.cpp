@@ -10,7 +10,12 @@
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/object_io/object_io.hpp"
+#include "core/src/object_io/page_listing.hpp"
+#include "core/src/object_io/view.hpp"
+#include "core/tests/support/pdf_builder.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -233,6 +238,62 @@ TEST_F(PageDrops, PagesReleasedAwayFromTheTabsAreNoLongerCarried) {
     EXPECT_EQ(app().active_tab->id, source_->id);
     EXPECT_FALSE(target_->page_insertion_job.has_value());
     EXPECT_EQ(widths(*target_->document), (std::vector<int>{500, 510}));
+}
+
+// The subtypes of each page's annotations in the document as the engine
+// would save it now.
+std::vector<std::vector<std::string>> annotation_subtypes(const core::document::OpenDocument& document) {
+    std::vector<std::uint8_t> bytes;
+    {
+        core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
+        auto saved = core::object_io::save_pdfium_document_to_bytes(document.engine_document->document());
+        EXPECT_TRUE(saved.has_value());
+        bytes = saved.value_or(std::vector<std::uint8_t>{});
+    }
+    auto read = core::object_io::load_object_document(bytes, std::nullopt);
+    EXPECT_TRUE(read.has_value());
+    std::vector<std::vector<std::string>> out;
+    if (!read) {
+        return out;
+    }
+    for (const auto page : core::object_io::collect_page_tree_object_ids(read->document).value_or(std::vector<core::pdf::ObjectId>{})) {
+        std::vector<std::string>& subtypes = out.emplace_back();
+        for (const auto* annot : core::object_io::page_annotation_dictionaries(read->document, page)) {
+            const auto* subtype = annot->get("Subtype");
+            subtypes.emplace_back(subtype && subtype->as_name() ? *subtype->as_name() : "?");
+        }
+    }
+    return out;
+}
+
+TEST_F(PageDrops, TheDroppedPagesBringTheirComments) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << >> /Annots [4 0 R 5 0 R] >>");
+    b.add(4, "<< /Type /Annot /Subtype /Text /Rect [10 10 30 30] /Contents (see here) /Popup 5 0 R >>");
+    b.add(5, "<< /Type /Annot /Subtype /Popup /Rect [40 10 90 40] /Parent 4 0 R >>");
+    const auto path = temp_.path() / "notes.pdf";
+    std::ofstream(path, std::ios::binary) << b.build("<< /Root 1 0 R >>");
+    tabs::open_path_in_tab(app(), path.string(), std::nullopt);
+    ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+    ASSERT_EQ(tabs::tab_count(app()), 3u);
+    const std::uint64_t target_id = target_->id;
+    std::uint64_t target_index = 0;
+    while (tabs::tab_at(app(), target_index).id != target_id) {
+        ++target_index;
+    }
+    ASSERT_NE(app().active_tab->id, target_id);
+
+    carry({0}, app().active_tab->id);
+    const std::vector<widgets::TabStripAction> drop = {widgets::tab_action::DropPages{target_index}};
+    harness_.run([&](ui::Context& ctx) { apply_tab_strip_actions(ctx, app(), drop); });
+    ASSERT_EQ(app().active_tab->id, target_id);
+    ASSERT_TRUE(finish_insertion());
+    EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510, 300}));
+    EXPECT_EQ(
+        annotation_subtypes(*app().active_tab->document),
+        (std::vector<std::vector<std::string>>{{}, {}, {"Text", "Popup"}}));
 }
 
 TEST(PageCopyRights, EveryOneOfTheFiveRightsIsNeeded) {

@@ -46,7 +46,7 @@ struct AnnotationCopier {
     std::unordered_set<int> wanted_fields;     // fields above a copied widget
     std::unordered_map<int, int> fields;       // field -> copy
     std::unordered_map<int, int> by_hand;      // other objects copied here
-    std::unordered_map<int, bool> graftable;   // verdicts of reaches_structure
+    std::unordered_map<int, bool> graftable;   // verdicts of may_graft
     std::vector<int> stack;
     std::unordered_set<int> seen;
     std::vector<int> root_fields; // copies of the fields that have no parent

@@ -3,6 +3,7 @@
 // is saved and read back at object level, and checked by qpdf.
 #include "core/src/object_io/object_io.hpp"
 #include "core/src/object_io/page_listing.hpp"
+#include "core/tests/document/page_caches/page_ops_test_support.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "platform/pdfium/tests/pdfium_api.hpp"
 #include "tests/support/qpdf_peer.hpp"
@@ -26,6 +27,7 @@ using quorvane::testing::qpdf_encrypt;
 using quorvane::testing::qpdf_page_count;
 using quorvane::testing::qpdf_problems;
 using quorvane::testing::QpdfCipher;
+using quorvane::testing::sized_pages_pdf;
 
 // Three pages 1000, 2000 and 3000 wide. The first holds a comment (10) with
 // its popup (11), a link to the second page (12), a link to the third
@@ -64,16 +66,6 @@ std::string annotated_source() {
     b.add_stream(40, form, "0 0 1 RG 0 0 20 20 re S");
     b.add_stream(41, form, "BT /Helv 9 Tf 2 2 Td (Ada) Tj ET");
     b.add_stream(42, form, "1 0 0 RG 1 1 m 20 20 l S");
-    return b.build("<< /Root 1 0 R >>");
-}
-
-// Two plain pages 100 and 200 wide, without annotations or form.
-std::string plain_target() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Resources << >> >>");
-    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 50] /Resources << >> >>");
     return b.build("<< /Root 1 0 R >>");
 }
 
@@ -160,7 +152,7 @@ Reread reread(const std::string& saved) {
 }
 
 std::string imported(const std::string& source, std::vector<int> pages, int at, const char* password = nullptr) {
-    Document dest(plain_target());
+    Document dest(sized_pages_pdf(2));
     Document src(source, password);
     EXPECT_NE(src.get(), nullptr);
     EXPECT_TRUE(api().FPDF_ImportPagesByIndex(
@@ -275,7 +267,7 @@ TEST(AnnotationCopies, APageCopiedTwiceGetsAnnotationsOfItsOwn) {
 }
 
 TEST(AnnotationCopies, TheEngineSeesTheCopiedAnnotations) {
-    Document dest(plain_target());
+    Document dest(sized_pages_pdf(2));
     Document src(annotated_source());
     const int first[] = {0};
     ASSERT_TRUE(api().FPDF_ImportPagesByIndex(dest.get(), src.get(), first, 1, 2));
@@ -331,7 +323,7 @@ TEST(AnnotationCopies, OddAnnotationListsAreCopiedAsFarAsTheyGo) {
 }
 
 TEST(AnnotationCopies, AFieldNamedLikeOneOfTheTargetsIsRenamed) {
-    Document dest(plain_target());
+    Document dest(sized_pages_pdf(2));
     Document src(annotated_source());
     const int first[] = {0};
     for (int round = 0; round < 3; ++round) {

@@ -1,5 +1,7 @@
 #include "app/src/widgets/automation_ids.hpp"
 
+#include <array>
+
 #include "app/src/automation/automation.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
@@ -38,6 +40,32 @@ attach_disabled_reason(ui::Response& response, std::optional<std::string_view> r
     }
     response.on_disabled_hover_text(*reason);
     return response;
+}
+
+std::string qualify_message_id(std::string_view id, std::uint8_t area) {
+    static constexpr std::array<std::string_view, 18> area_names{
+        "menu", "context", "toolbar", "bar", "options", "rail", "status", "minibar", "finder",
+        "inspector", "panel", "group", "more", "banner", "gallery", "frequent", "toast", "floating"};
+    const std::string_view first = id.substr(0, id.find('.'));
+    std::optional<std::uint8_t> named;
+    if (first == "menu" || first == "cmd") {
+        named = 0;
+    } else if (first == "task") {
+        named = 2;
+    } else if (first == "tool") {
+        named = 3;
+    } else if (first == "opt") {
+        named = 4;
+    } else if (first == "panel") {
+        named = 5;
+    }
+    if (named == area || area >= area_names.size()) {
+        return std::string(id);
+    }
+    std::string out(id);
+    out += '@';
+    out += area_names[area];
+    return out;
 }
 
 } // namespace quorvane::app::widgets

@@ -1,10 +1,14 @@
 #include "app/src/widgets/icon_button.hpp"
 
+#include "app/src/ui/context.hpp"
+#include "app/src/ui/galley.hpp"
 #include "app/src/ui/response.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/automation_ids.hpp"
 #include "app/src/widgets/icon_glyph.hpp"
 #include "app/src/widgets/theme_colors.hpp"
+
+#include <algorithm>
 
 namespace quorvane::app::widgets {
 
@@ -80,6 +84,77 @@ ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params) {
             response.on_disabled_hover_text(hover);
         }
     }
+    return response;
+}
+
+ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& spec, bool enabled, ui::Ui& ui) {
+    if (enabled || !ui.is_enabled()) {
+        return add_icon_button(ui, spec);
+    }
+    ui::Response response;
+    ui.scope([&](ui::Ui& disabled) {
+        disabled.disable();
+        response = add_icon_button(disabled, spec);
+    });
+    return response;
+}
+
+ui::Response add_labeled_icon_button(ui::Ui& ui, const LabeledIconButtonParams& params) {
+    constexpr float height = 32.0f;
+    constexpr float glyph_column = 30.0f;
+    constexpr float right_margin = 14.0f;
+    ui::Context& ctx = ui.ctx();
+    const bool dark = dark_theme(ctx);
+    const bool enabled = ui.is_enabled();
+    ui::Color32 color = pick(dark, enabled ? colors::strong_text : colors::disabled_text);
+    if (enabled && params.selected) {
+        color = pick(dark, colors::accent);
+    }
+    const auto galley =
+        ctx.layout_no_wrap(std::string(params.label), ui::FontId{13.0f, ui::FontFamily::named("medium")}, color);
+    const float width = std::max(params.min_width, glyph_column + galley->size().x + right_margin);
+    auto [rect, response] = ui.allocate_exact_size({width, height}, ui::Sense::click());
+    record_widget_message_id(response.id.value(), params.label);
+    response.widget_info(ui::WidgetInfo{
+        .type = ui::WidgetType::Button, .enabled = enabled, .label = std::string(params.label)});
+    if (ui.clip_rect().intersects(rect)) {
+        ui::Painter& painter = ui.painter();
+        std::optional<ui::Color32> background;
+        if (response.is_pointer_button_down_on()) {
+            background = pick(dark, colors::pressed_overlay);
+        } else if (params.selected && enabled) {
+            background = pick(dark, colors::accent_tint);
+        } else if (response.hovered()) {
+            background = pick(dark, colors::hover_overlay);
+        }
+        if (background) {
+            painter.rect_filled(rect, ui::CornerRadius::same(button_radius), *background);
+        }
+        paint_icon_glyph(
+            painter, params.glyph, params.selected && enabled, color, {rect.left() + 18.0f, rect.center().y}, 16.0f);
+        painter.galley_with_color(
+            {rect.left() + glyph_column, rect.center().y - galley->size().y / 2.0f}, galley, color);
+        paint_keyboard_focus_ring(ui, response, button_radius);
+    }
+    if (response.contains_pointer() && !params.hover.empty()) {
+        if (enabled) {
+            response.on_hover_text(params.hover);
+        } else {
+            response.on_disabled_hover_text(params.hover);
+        }
+    }
+    return response;
+}
+
+ui::Response add_labeled_icon_button_maybe_disabled(ui::Ui& ui, const LabeledIconButtonParams& params, bool enabled) {
+    if (enabled || !ui.is_enabled()) {
+        return add_labeled_icon_button(ui, params);
+    }
+    ui::Response response;
+    ui.scope([&](ui::Ui& disabled) {
+        disabled.disable();
+        response = add_labeled_icon_button(disabled, params);
+    });
     return response;
 }
 

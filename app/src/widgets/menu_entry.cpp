@@ -172,6 +172,21 @@ bool menu_item_with_shortcut(
     return activate_and_close(ui, r);
 }
 
+bool add_menu_item_with_shortcut(
+    ui::Ui& ui,
+    std::string_view author_id,
+    std::string_view label,
+    bool selected,
+    std::optional<ui::KeyboardShortcut> shortcut) {
+    const MenuEntry entry{
+        .shortcut_label = shortcut_label_of(shortcut),
+        .label = label,
+        .author_id = author_id,
+        .checked = selected ? std::optional<bool>(true) : std::nullopt};
+    const ui::Response r = show_menu_entry(entry, ui);
+    return activate_and_close(ui, r);
+}
+
 std::string format_shortcut_label(std::string_view shortcut_text) {
     catalogue::ShortcutParts parts{shortcut_text};
     std::string out;

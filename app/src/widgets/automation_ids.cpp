@@ -6,6 +6,7 @@
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/response.hpp"
+#include "app/src/ui/ui_builder.hpp"
 
 namespace quorvane::app::widgets {
 
@@ -26,6 +27,19 @@ void set_accessibility_author_id(ui::Context& ctx, std::uint64_t widget_id, std:
         return;
     }
     node->author_id.assign(id);
+}
+
+void publish_label_node(ui::Ui& ui, const ui::Response& response, std::string_view label, std::string_view author_id) {
+    ui::A11yNode* node = ui.ctx().accessibility_child(ui.a11y_parent(), response.id);
+    if (node == nullptr) {
+        return;
+    }
+    node->role = ui::Role::Label;
+    node->label.assign(label);
+    node->bounds = response.rect;
+    if (!author_id.empty()) {
+        node->author_id.assign(author_id);
+    }
 }
 
 ui::Response&

@@ -11,6 +11,7 @@
 namespace quorvane::app::ui {
 class Context;
 class Response;
+class Ui;
 } // namespace quorvane::app::ui
 
 namespace quorvane::app::widgets {
@@ -23,6 +24,10 @@ void record_widget_message_id(std::uint64_t widget_id, std::string_view text);
 // Sets the author id of the widget's accessibility node of this frame; does
 // nothing while the tree is inactive or the widget has no node.
 void set_accessibility_author_id(ui::Context& ctx, std::uint64_t widget_id, std::string_view id);
+
+// Publishes a widget that only senses hover (a label, a status) to the
+// accessibility tree with its label and, when given, its author id.
+void publish_label_node(ui::Ui& ui, const ui::Response& response, std::string_view label, std::string_view author_id);
 
 // A disabled widget with a reason gets it as its node's description and as
 // the hover text shown while disabled; anything else is left as it is.

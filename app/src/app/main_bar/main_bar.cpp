@@ -76,7 +76,7 @@ void show_document_name(App& app, ui::Ui& ui, float width) {
     const std::string label = document_actions::tab_has_unsaved_changes(tab)
                                   ? i18n::tr_args("toolbar-name-modified", {{"name", name}})
                                   : name;
-    response.widget_info(ui::WidgetInfo{.type = ui::WidgetType::Label, .label = label});
+    widgets::publish_label_node(ui, response, label, {});
     if (tab.path) {
         response.on_hover_text(*tab.path);
     }
@@ -181,7 +181,9 @@ void show_main_bar(App& app, ui::Ui& ui) {
     if (chosen) {
         run_catalog_command(app, *chosen);
     }
-    const float width = ui.min_rect().right() - block_start;
+    // The cursor has passed the last control even where the row clipped it.
+    const float block_end = std::max(ui.min_rect().right(), ui.cursor().x - ui.spacing().item_spacing.x);
+    const float width = block_end - block_start;
     if (std::abs(width - stored) > 0.5f) {
         memory.insert_temp<float>(right_block_width_key(), width);
         ui.ctx().request_repaint();

@@ -1,5 +1,6 @@
 #include "app/src/app/main_bar/mode_task_bar.hpp"
 
+#include "app/src/annotate/slug.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/main_bar/main_bar.hpp"
 #include "app/src/app/main_bar/strip_fit.hpp"
@@ -124,7 +125,7 @@ std::string group_automation_id(std::string_view group) {
     if (slug.starts_with(prefix)) {
         slug.remove_prefix(prefix.size());
     }
-    return "tool.group." + std::string(slug);
+    return "tool.group." + annotate::kebab_case_slug(slug);
 }
 
 bool any_member_on(const App& app, const StripGroup& group) {

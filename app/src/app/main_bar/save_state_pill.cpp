@@ -68,8 +68,8 @@ void show_save_state_pill(const tabs::Tab& tab, bool show_text, ui::Ui& ui) {
         width = galley->size().x + pill_text_extra;
     }
     auto [rect, response] = ui.allocate_exact_size({width, pill_height}, ui::Sense::hover());
-    response.widget_info(ui::WidgetInfo{.type = ui::WidgetType::Label, .label = std::string(text)});
-    widgets::set_accessibility_author_id(ctx, response.id.value(), widgets::qualify_message_id("status.save-state", widgets::toolbar_area));
+    widgets::publish_label_node(
+        ui, response, text, widgets::qualify_message_id("status.save-state", widgets::toolbar_area));
     if (ui.clip_rect().intersects(rect)) {
         ui::Painter& painter = ui.painter();
         painter.rect_filled(rect, ui::CornerRadius::same(11.0f), widgets::pick(dark, colors::surface));

@@ -5,6 +5,7 @@
 #include "app/src/ui/response.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/automation_ids.hpp"
+#include "app/src/widgets/disabled_scope.hpp"
 #include "app/src/widgets/icon_glyph.hpp"
 #include "app/src/widgets/theme_colors.hpp"
 
@@ -16,14 +17,12 @@ namespace {
 
 constexpr float button_radius = 6.0f;
 
-void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonParams& params) {
-    const bool dark = dark_theme(ui.ctx());
-    const bool enabled = ui.is_enabled();
-    ui::Painter& painter = ui.painter();
+// Pressed, on, or hovered: the fill behind a tool button.
+void paint_button_background(ui::Painter& painter, const ui::Response& r, bool on, bool dark) {
     std::optional<ui::Color32> background;
     if (r.is_pointer_button_down_on()) {
         background = pick(dark, colors::pressed_overlay);
-    } else if (params.selected && enabled) {
+    } else if (on) {
         background = pick(dark, colors::accent_tint);
     } else if (r.hovered()) {
         background = pick(dark, colors::hover_overlay);
@@ -31,6 +30,13 @@ void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonParams
     if (background) {
         painter.rect_filled(r.rect, ui::CornerRadius::same(button_radius), *background);
     }
+}
+
+void paint_icon_button(ui::Ui& ui, const ui::Response& r, const IconButtonParams& params) {
+    const bool dark = dark_theme(ui.ctx());
+    const bool enabled = ui.is_enabled();
+    ui::Painter& painter = ui.painter();
+    paint_button_background(painter, r, params.selected && enabled, dark);
     ui::Color32 glyph_color = pick(dark, colors::strong_text);
     if (!enabled) {
         glyph_color = pick(dark, colors::disabled_text);
@@ -88,15 +94,7 @@ ui::Response add_icon_button(ui::Ui& ui, const IconButtonParams& params) {
 }
 
 ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& spec, bool enabled, ui::Ui& ui) {
-    if (enabled || !ui.is_enabled()) {
-        return add_icon_button(ui, spec);
-    }
-    ui::Response response;
-    ui.scope([&](ui::Ui& disabled) {
-        disabled.disable();
-        response = add_icon_button(disabled, spec);
-    });
-    return response;
+    return add_enabled_or_not(ui, enabled, [&](ui::Ui& inner) { return add_icon_button(inner, spec); });
 }
 
 ui::Response add_labeled_icon_button(ui::Ui& ui, const LabeledIconButtonParams& params) {
@@ -119,17 +117,7 @@ ui::Response add_labeled_icon_button(ui::Ui& ui, const LabeledIconButtonParams& 
         .type = ui::WidgetType::Button, .enabled = enabled, .label = std::string(params.label)});
     if (ui.clip_rect().intersects(rect)) {
         ui::Painter& painter = ui.painter();
-        std::optional<ui::Color32> background;
-        if (response.is_pointer_button_down_on()) {
-            background = pick(dark, colors::pressed_overlay);
-        } else if (params.selected && enabled) {
-            background = pick(dark, colors::accent_tint);
-        } else if (response.hovered()) {
-            background = pick(dark, colors::hover_overlay);
-        }
-        if (background) {
-            painter.rect_filled(rect, ui::CornerRadius::same(button_radius), *background);
-        }
+        paint_button_background(painter, response, params.selected && enabled, dark);
         paint_icon_glyph(
             painter, params.glyph, params.selected && enabled, color, {rect.left() + 18.0f, rect.center().y}, 16.0f);
         painter.galley_with_color(
@@ -147,15 +135,7 @@ ui::Response add_labeled_icon_button(ui::Ui& ui, const LabeledIconButtonParams& 
 }
 
 ui::Response add_labeled_icon_button_maybe_disabled(ui::Ui& ui, const LabeledIconButtonParams& params, bool enabled) {
-    if (enabled || !ui.is_enabled()) {
-        return add_labeled_icon_button(ui, params);
-    }
-    ui::Response response;
-    ui.scope([&](ui::Ui& disabled) {
-        disabled.disable();
-        response = add_labeled_icon_button(disabled, params);
-    });
-    return response;
+    return add_enabled_or_not(ui, enabled, [&](ui::Ui& inner) { return add_labeled_icon_button(inner, params); });
 }
 
 } // namespace quorvane::app::widgets

@@ -736,3 +736,4 @@ tool-fill-tip = Die Formularfelder ausfüllen
 tool-redact-search-tip = Einen Text suchen und zum Schwärzen markieren
 tool-protect-tip = Das Dokument mit einem Passwort schützen
 tool-sanitize-tip = Versteckte Daten vor der Weitergabe entfernen
+error-details-copy-only = Die Details sind auf Französisch: Kopieren Sie sie, um sie einer Meldung beizufügen.

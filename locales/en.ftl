@@ -737,3 +737,4 @@ tool-fill-tip = Fill in the form's fields
 tool-redact-search-tip = Find a text and mark it for redaction
 tool-protect-tip = Protect the document with a password
 tool-sanitize-tip = Remove hidden data before sharing
+error-details-copy-only = The details are in French: copy them to add them to a report.

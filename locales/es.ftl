@@ -736,3 +736,4 @@ tool-fill-tip = Rellenar los campos del formulario
 tool-redact-search-tip = Buscar un texto y marcarlo para tacharlo
 tool-protect-tip = Proteger el documento con una contraseña
 tool-sanitize-tip = Quitar los datos ocultos antes de difundir
+error-details-copy-only = Los detalles están en francés: cópielos para adjuntarlos a un informe.

@@ -737,3 +737,4 @@ tool-fill-tip = Remplir les champs du formulaire
 tool-redact-search-tip = Rechercher un texte et le marquer pour le caviardage
 tool-protect-tip = Protéger le document par un mot de passe
 tool-sanitize-tip = Retirer les données cachées avant de diffuser
+error-details-copy-only = Les détails sont en français : copiez-les pour les joindre à un signalement.

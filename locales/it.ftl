@@ -736,3 +736,4 @@ tool-fill-tip = Compilare i campi del modulo
 tool-redact-search-tip = Cercare un testo e contrassegnarlo per l'oscuramento
 tool-protect-tip = Proteggere il documento con una password
 tool-sanitize-tip = Rimuovere i dati nascosti prima di diffondere
+error-details-copy-only = I dettagli sono in francese: copiateli per allegarli a una segnalazione.

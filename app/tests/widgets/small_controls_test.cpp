@@ -1,11 +1,14 @@
 #include "app/src/ui/testing/harness.hpp"
+#include "app/src/i18n/translate.hpp"
 #include "app/src/widgets/automation_ids.hpp"
+#include "app/src/widgets/error_details_dialog.hpp"
 #include "app/src/widgets/heading_label.hpp"
 #include "app/src/widgets/icon_button.hpp"
 #include "app/src/widgets/segmented.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,67 @@ TEST(SegmentedControl, AClickOnAnotherSegmentSelectsItAndTheSelectedOneChangesNo
     frame();
     EXPECT_TRUE(changed);
     EXPECT_EQ(selected, 9);
+}
+
+TEST(ErrorDetailsDialog, WidthIs420OrTheWindowLess80NeverBelow160) {
+    EXPECT_EQ(error_details_width(1200.0f), 420.0f);
+    EXPECT_EQ(error_details_width(500.0f), 420.0f);
+    EXPECT_EQ(error_details_width(400.0f), 320.0f);
+    EXPECT_EQ(error_details_width(200.0f), 160.0f);
+}
+
+// The dialog's content in a window of its own size; what the frames saw.
+struct DetailsDialog {
+    ui::testing::Harness harness{{800.0f, 600.0f}};
+    ErrorDetailsDialog dialog{
+        .message = "Le fichier n'a pas pu être lu.", .details = "erreur : table xref absente", .ok_label = "OK"};
+    bool ok = false;
+
+    void frame() {
+        harness.run_ui([&](ui::Ui& ui) { ok = show_error_details_dialog(dialog, ui) || ok; });
+    }
+    const ui::A11yNode* node_labelled(std::string_view label) {
+        const ui::TreeUpdate* tree = harness.accessibility_tree();
+        for (const auto& [id, n] : tree->nodes) {
+            if (n.label == label) {
+                return &n;
+            }
+        }
+        return nullptr;
+    }
+    bool shows_text(std::string_view text) {
+        const ui::TreeUpdate* tree = harness.accessibility_tree();
+        return std::ranges::any_of(tree->nodes, [&](const auto& e) { return e.second.value == text || e.second.label == text; });
+    }
+    void click(std::string_view label) {
+        const ui::A11yNode* n = node_labelled(label);
+        ASSERT_NE(n, nullptr) << label;
+        harness.click(n->bounds->center());
+        frame();
+    }
+};
+
+TEST(ErrorDetailsDialog, CopiesTheDetailsAndReportsOk) {
+    i18n::set_thread_language(i18n::UiLanguage::English);
+    DetailsDialog d;
+    d.harness.ctx().set_accessibility_active(true);
+    d.frame();
+    d.frame();
+    EXPECT_FALSE(d.shows_text("erreur : table xref absente")) << "in English the box shows the sentence";
+    EXPECT_TRUE(d.shows_text(std::string(i18n::tr("error-details-copy-only"))));
+    d.click(i18n::tr("tool-copy"));
+    EXPECT_EQ(d.harness.clipboard(), "erreur : table xref absente");
+    EXPECT_FALSE(d.ok);
+    d.click("OK");
+    EXPECT_TRUE(d.ok);
+
+    i18n::set_thread_language(i18n::UiLanguage::French);
+    DetailsDialog fr;
+    fr.harness.ctx().set_accessibility_active(true);
+    fr.frame();
+    fr.frame();
+    EXPECT_TRUE(fr.shows_text("erreur : table xref absente"));
+    i18n::set_thread_language(i18n::UiLanguage::English);
 }
 
 } // namespace

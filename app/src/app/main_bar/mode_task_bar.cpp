@@ -8,6 +8,7 @@
 #include "app/src/app/strip_commands.hpp"
 #include "app/src/catalogue/command_shortcut.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/motion/motion.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/memory.hpp"
 #include "app/src/ui/popup.hpp"
@@ -339,6 +340,11 @@ void show_mode_task_bar(App& app, ui::Ui& ui, std::optional<CatalogCommand> spot
     const std::size_t drawn = std::min(fit.visible, total);
 
     ui.style_mut().spacing.item_spacing.x = 2.0f;
+    // The strip fades in after a change of mode (at once with reduced motion).
+    const float fade = motion::motion_progress(ui.ctx(), ui::Id::of("mode-tools"), mode);
+    if (std::isfinite(fade)) {
+        ui.multiply_opacity(std::clamp(fade, 0.0f, 1.0f));
+    }
     for (std::size_t i = 0; i < drawn; ++i) {
         const StripItem& item = tool_spec::strip_item_at(mode, i);
         if (strip_separator_before(mode, i)) {

@@ -16,6 +16,7 @@
 #include "app/src/app/hand/pan_zoom.hpp"
 #include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/app/launch_requests.hpp"
+#include "app/src/app/main_bar/main_bar.hpp"
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/app/tool_finder/tool_finder.hpp"
@@ -47,6 +48,8 @@ void show_bars(App& app, ui::Context& ctx) {
         show_app_menu_bar(app, ctx);
         show_tab_bar(ctx, app);
     }
+    // The top bar and the mode tool strip, then the commands picked in them.
+    main_bar::show_main_bar_rows(app, ctx);
     const tabs::Tab& active = *app.active_tab;
     if (active.document) {
         log_shown_once(

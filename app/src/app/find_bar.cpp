@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/keys.hpp"
+#include "app/src/app/main_bar/main_bar.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/ui/area.hpp"
@@ -55,7 +56,8 @@ bool find_bar_close_key(search::TextSearch& search, bool hide_menu_bar, bool pop
 void show_find_bar(App& app, ui::Context& ctx) {
     tabs::Tab& tab = *app.active_tab;
     search::TextSearch& search = tab.search;
-    if (!tab.document || !search.active) {
+    // The top bar holds the search field while it is shown.
+    if (!tab.document || !search.active || main_bar::top_bar_shown(app)) {
         return;
     }
     const ui::Area area{

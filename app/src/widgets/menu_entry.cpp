@@ -5,6 +5,7 @@
 #include "app/src/ui/response.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/automation_ids.hpp"
+#include "app/src/widgets/disabled_scope.hpp"
 #include "app/src/widgets/icon_glyph.hpp"
 #include "app/src/widgets/menu_nav/menu_nav.hpp"
 #include "app/src/widgets/theme_colors.hpp"
@@ -83,15 +84,7 @@ std::optional<std::string> shortcut_label_of(std::optional<ui::KeyboardShortcut>
 
 // Shows the entry, switching the area to disabled for it alone when asked.
 ui::Response show_entry_enabled_or_not(ui::Ui& ui, const MenuEntry& entry, bool enabled) {
-    if (enabled || !ui.is_enabled()) {
-        return show_menu_entry(entry, ui);
-    }
-    ui::Response r;
-    ui.scope([&](ui::Ui& disabled) {
-        disabled.disable();
-        r = show_menu_entry(entry, disabled);
-    });
-    return r;
+    return add_enabled_or_not(ui, enabled, [&](ui::Ui& inner) { return show_menu_entry(entry, inner); });
 }
 
 bool activate_and_close(ui::Ui& ui, const ui::Response& r) {
@@ -169,6 +162,21 @@ bool menu_item_with_shortcut(
     const MenuEntry entry{
         .shortcut_label = shortcut_label_of(shortcut), .label = label, .icon = icon};
     const ui::Response r = show_entry_enabled_or_not(ui, entry, enabled);
+    return activate_and_close(ui, r);
+}
+
+bool add_menu_item_with_shortcut(
+    ui::Ui& ui,
+    std::string_view author_id,
+    std::string_view label,
+    bool selected,
+    std::optional<ui::KeyboardShortcut> shortcut) {
+    const MenuEntry entry{
+        .shortcut_label = shortcut_label_of(shortcut),
+        .label = label,
+        .author_id = author_id,
+        .checked = selected ? std::optional<bool>(true) : std::nullopt};
+    const ui::Response r = show_menu_entry(entry, ui);
     return activate_and_close(ui, r);
 }
 

@@ -52,6 +52,16 @@ bool menu_item_with_shortcut(
     std::optional<ui::KeyboardShortcut> shortcut,
     bool enabled);
 
+// A menu row with its shortcut right-aligned and a check mark when
+// `selected`; true when chosen in this frame, which also closes the
+// enclosing menu (outside a menu the toolkit only logs a warning).
+bool add_menu_item_with_shortcut(
+    ui::Ui& ui,
+    std::string_view author_id,
+    std::string_view label,
+    bool selected,
+    std::optional<ui::KeyboardShortcut> shortcut);
+
 // A shortcut text of the toolkit ("Ctrl+Shift+PageDown") with its named keys
 // in the interface language ("Ctrl+Maj+Page suiv.").
 [[nodiscard]] std::string format_shortcut_label(std::string_view shortcut_text);

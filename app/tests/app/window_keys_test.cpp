@@ -227,10 +227,7 @@ TEST_F(WindowKeys, TheFindBarOpensStepsClosesAndGivesItsQueryBack) {
     driver_.frame();
     EXPECT_EQ(tab().search.query, "alpha");
     ASSERT_TRUE(driver_.frames_until([&] { return tab().search.finished && tab().search.results.size() == 3; }));
-    press(Key::Escape);
-    EXPECT_FALSE(harness().ctx().focus().text_edit_has_focus()) << "Escape first leaves the field";
-    EXPECT_TRUE(tab().search.active);
-
+    // F3 and Shift+F3 step through the matches from the field.
     tab().search.current.reset();
     press(Key::F3, Modifiers::with_shift());
     EXPECT_EQ(tab().search.current, std::optional<std::size_t>(2)) << "Shift+F3 with no current match: the last";
@@ -239,8 +236,10 @@ TEST_F(WindowKeys, TheFindBarOpensStepsClosesAndGivesItsQueryBack) {
     press(Key::F3);
     EXPECT_EQ(tab().search.current, std::optional<std::size_t>(1));
 
+    // Escape makes the field lose the focus and closes the search at once.
     press(Key::Escape);
-    EXPECT_FALSE(tab().search.active) << "Escape closes the bar";
+    EXPECT_FALSE(harness().ctx().focus().text_edit_has_focus());
+    EXPECT_FALSE(tab().search.active) << "Escape closes the search";
     EXPECT_TRUE(tab().search.query.empty());
     press(Key::F, ctrl);
     EXPECT_TRUE(tab().search.active);

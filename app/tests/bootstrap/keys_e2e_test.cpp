@@ -178,8 +178,9 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
     key("alt+2");
     ASSERT_TRUE(wait_until([&] { return shows("couleurs.pdf", "green"); })) << "Alt+2\n" << failure();
 
-    // Find: the bar shows at the top right, takes the typed query and goes
-    // with Escape (the first leaves its field, the second closes it).
+    // Find: the search field opens in the top bar at the right, takes the
+    // typed query and goes with Escape (the field loses the focus and the
+    // search closes; the second Escape finds nothing to close).
     // The screen is compared with the one before, the view at the top.
     key("Home");
     const auto before = settled_screen();
@@ -188,8 +189,9 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
     key("ctrl+f");
     ASSERT_TRUE(wait_until([&] {
         const auto now = screen();
-        return now && changed_pixels(*before, *now, w - 420, 40, w, 160) > 2000;
-    })) << "Ctrl+F shows the find bar\n" << failure();
+        return now && changed_pixels(*before, *now, w - 420, 0, w, 160) > 400;
+    })) << "Ctrl+F shows the search field: " << changed_pixels(*before, *screen(), w - 420, 0, w, 160)
+         << " pixels differ\n" << failure();
     x("xdotool type --delay 40 page");
     std::this_thread::sleep_for(1s);
     key("Escape");
@@ -200,8 +202,8 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
     key("Home");
     ASSERT_TRUE(wait_until([&] {
         const auto now = settled_screen();
-        return now && changed_pixels(*before, *now, w - 420, 40, w, 160) < 200;
-    })) << "Escape closes the find bar: " << changed_pixels(*before, *screen(), w - 420, 40, w, 160)
+        return now && changed_pixels(*before, *now, w - 420, 0, w, 160) < 200;
+    })) << "Escape closes the search field: " << changed_pixels(*before, *screen(), w - 420, 0, w, 160)
          << " pixels differ\n" << failure();
 
     // Close the tab: the first document is left, then no document at all.

@@ -69,6 +69,10 @@ std::optional<UnavailableReason> check_command_available(
     if (!app::main_window_has_input(app)) {
         return Reason::QuestionOpen;
     }
+    // A signature being placed on the page holds the tools until it lands.
+    if (app.signature_placement_state != 0) {
+        return Reason::OnScreen;
+    }
     if (!catalogue::is_valid_command(command)) {
         return Reason::Gone;
     }

@@ -4,6 +4,8 @@
 #include "app/src/app/main_bar/search_box.hpp"
 #include "app/src/app/main_bar/undo_redo.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/widgets/automation_ids.hpp"
@@ -119,18 +121,18 @@ TEST_F(MainBarControls, HoverTextsOfModeTabsAndStripButtons) {
 
 TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
     const catalogue::CatalogCommand note = catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note);
-    EXPECT_FALSE(check_command_available(driver_.app(), note, tool_bar_origin));
+    EXPECT_FALSE(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar));
     driver_.app().signature_placement_state = 1;
-    EXPECT_EQ(check_command_available(driver_.app(), note, tool_bar_origin), UnavailableReason::OnScreen);
+    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::OnScreen);
     driver_.app().signature_placement_state = 0;
     driver_.app().blocking_dialog.emplace();
-    EXPECT_EQ(check_command_available(driver_.app(), note, tool_bar_origin), UnavailableReason::QuestionOpen);
-    run_catalog_command(driver_.app(), note);
+    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::QuestionOpen);
+    run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     EXPECT_EQ(driver_.app().mode, AppMode::Read) << "a refused command changes nothing";
     driver_.app().blocking_dialog.reset();
 
     // A command this version cannot carry out says so instead of pretending.
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::RotateRight));
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::Duplicate), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     const std::string not_ready(i18n::tr(document_actions::command_not_ready_id));
     EXPECT_TRUE(std::ranges::any_of(
         driver_.app().toasts.shown, [&](const auto& toast) { return toast.text == not_ready; }));
@@ -139,7 +141,7 @@ TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
 TEST_F(MainBarControls, AShapeChosenEarlierStaysOnTheShapesButton) {
     App& app = driver_.app();
     app.preferences.interface_level = preferences::InterfaceLevel::Advanced;
-    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Ellipse));
+    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Ellipse), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     ASSERT_EQ(app.mode, AppMode::Annotate);
     driver_.frame();
     driver_.frame();
@@ -153,7 +155,7 @@ TEST_F(MainBarControls, AShapeChosenEarlierStaysOnTheShapesButton) {
     EXPECT_FALSE(node_shown(rectangle));
     EXPECT_TRUE(command_checked_state(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Ellipse)));
 
-    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note));
+    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     driver_.frame();
     driver_.frame();
     EXPECT_TRUE(node_shown(ellipse)) << "the group remembers the member it showed";
@@ -165,7 +167,7 @@ TEST_F(MainBarControls, InTheSimpleInterfaceTheHandIsOnAndAnnotationToolsAreNotS
     ASSERT_EQ(app.preferences.interface_level, preferences::InterfaceLevel::Simple);
     const auto hand = catalogue::command(CatalogKind::Pointer, catalogue::PointerKind::Hand);
     EXPECT_FALSE(command_checked_state(app, hand)) << "not in the read mode";
-    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note));
+    run_catalog_command(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     EXPECT_EQ(app.mode, AppMode::Annotate);
     EXPECT_TRUE(command_checked_state(app, hand));
     EXPECT_FALSE(command_checked_state(app, catalogue::command(CatalogKind::Annotate, AnnotateToolKind::Note)));

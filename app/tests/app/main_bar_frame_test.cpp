@@ -4,6 +4,8 @@
 #include "app/src/app/main_bar/search_box.hpp"
 #include "app/src/app/main_bar/undo_redo.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/widgets/automation_ids.hpp"
@@ -159,7 +161,7 @@ TEST_F(MainBar, TheSearchButtonOpensTheFieldWithTheRememberedQuery) {
 TEST_F(MainBar, ChoosingPrintWhileADialogBlocksWritesTheJournalAndShowsTheReason) {
     open_document();
     driver_.app().blocking_dialog.emplace();
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Print));
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Print), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     EXPECT_NE(driver_.app().active_task_panel, static_cast<std::uint8_t>(catalogue::FileToolKind::Print));
     const std::string reason(i18n::tr(document_actions::unavailable_reason_id(document_actions::UnavailableReason::QuestionOpen)));
     const bool toasted = std::ranges::any_of(
@@ -169,7 +171,7 @@ TEST_F(MainBar, ChoosingPrintWhileADialogBlocksWritesTheJournalAndShowsTheReason
 
 TEST_F(MainBar, PropertiesFromTheMoreMenuOpensTheDocumentPanel) {
     open_document();
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Document));
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Document), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     EXPECT_EQ(driver_.app().active_task_panel, static_cast<std::uint8_t>(catalogue::FileToolKind::Document));
 }
 

@@ -6,6 +6,7 @@
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/app/redaction_panel/redaction_host.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/document_actions/save_entries.hpp"
 #include "app/src/app/modes/finish_edit_session.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "core/src/support/logging.hpp"
@@ -107,7 +108,7 @@ std::vector<EditPanelAction> run_edit_panel_actions(App& app, const std::vector<
             tab.find_replace_open = 0;
             break;
         case EditPanelAction::SaveAs:
-            document_actions::open_save_as_dialog(app, std::nullopt);
+            (void)document_actions::open_save_as_dialog(app, document_actions::AfterSaveAction::None);
             break;
         case EditPanelAction::Close:
             redaction_panel::close_task_tool(app);

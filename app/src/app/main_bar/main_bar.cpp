@@ -8,6 +8,8 @@
 #include "app/src/app/main_bar/top_bar_fit.hpp"
 #include "app/src/app/main_bar/undo_redo.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -179,7 +181,7 @@ void show_main_bar(App& app, ui::Ui& ui) {
     const std::optional<catalogue::CatalogCommand> chosen = show_more_button(app, ui);
 
     if (chosen) {
-        run_catalog_command(app, *chosen);
+        run_catalog_command(app, *chosen, document_actions::CommandOrigin::ToolBar, ui.ctx());
     }
     // The cursor has passed the last control even where the row clipped it.
     const float block_end = std::max(ui.min_rect().right(), ui.cursor().x - ui.spacing().item_spacing.x);
@@ -230,7 +232,7 @@ void show_main_bar_rows(App& app, ui::Context& ctx) {
                 });
             });
     }
-    run_strip_commands(app);
+    run_strip_commands(app, ctx);
 }
 
 } // namespace quorvane::app::app::main_bar

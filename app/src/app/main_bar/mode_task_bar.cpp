@@ -6,6 +6,8 @@
 #include "app/src/app/main_bar/strip_fit.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/catalogue/command_shortcut.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/motion/motion.hpp"
@@ -168,7 +170,7 @@ float widest_member_label(ui::Ui& ui, const StripGroup& group) {
 
 void show_insert_group(App& app, ui::Ui& ui, std::uint8_t mode, std::size_t index, const StripGroup& group, bool label) {
     const CatalogCommand insert_blank = catalogue::command(CatalogKind::InsertBlank);
-    const auto reason = check_command_available(app, insert_blank, tool_bar_origin);
+    const auto reason = document_actions::check_command_available(app, insert_blank, document_actions::CommandOrigin::ToolBar);
     const std::string_view tip = i18n::tr("tool-insert-tip");
     ui::Response r;
     if (label) {
@@ -272,7 +274,7 @@ std::string strip_button_tooltip(const StripEntry& entry) {
 
 ui::Response show_strip_command_button(
     App& app, ui::Ui& ui, const StripEntry& entry, bool show_labels, float min_width) {
-    const auto reason = check_command_available(app, entry.command, tool_bar_origin);
+    const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::ToolBar);
     const bool checked = command_checked_state(app, entry.command);
     const bool label = show_labels && !icon_only_strip_command(entry.command);
     const std::string glyph = glyph_text(entry.icon);

@@ -4,6 +4,7 @@
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
+#include "app/src/document_actions/save_entries.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -113,7 +114,7 @@ void show_save_button(App& app, ui::Ui& ui) {
         widgets::attach_disabled_reason(r, i18n::tr(document_actions::unavailable_reason_id(*reason)));
     }
     if (r.clicked() && !reason) {
-        (void)document_actions::save_active_document(app, std::nullopt, ui.ctx());
+        (void)document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
     }
 }
 

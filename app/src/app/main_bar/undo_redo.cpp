@@ -2,6 +2,8 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/catalogue/command_shortcut.hpp"
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
@@ -104,7 +106,7 @@ void show_more_menu(App& app, ui::Ui& ui, std::optional<CatalogCommand>& chosen)
     for (const MoreEntry& entry : more_entries) {
         std::string glyph;
         core::support::append_utf8(glyph, entry.glyph);
-        const auto reason = check_command_available(app, entry.command, tool_bar_origin);
+        const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::ToolBar);
         const std::string reason_text =
             reason ? std::string(i18n::tr(document_actions::unavailable_reason_id(*reason))) : std::string{};
         if (widgets::add_menu_command_entry(

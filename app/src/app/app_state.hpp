@@ -341,6 +341,10 @@ struct App {
     // `recent.scan_banner_hidden`.
     bool scan_offer_declined_changed = false;
 
+    // What the bars and panels left of the window for the central region in
+    // this pass.
+    ui::Rect central_rect{};
+
     App() = default;
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -10,6 +10,7 @@
 #include "app/src/app/file_panels.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
+#include "app/src/app/hand/central_region.hpp"
 #include "app/src/app/graphics.hpp"
 #include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/app/launch_requests.hpp"
@@ -120,7 +121,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     show_status_bar_place(app, ctx);
     show_side_panels(app, ctx);
     // banners
-    show_central_area(app, ctx);
+    show_central_region(app, ctx);
     apply_requested_mode(app, ctx);
     whats_new::show_whats_new_window(app, ctx);
     // selection mini-bar; floating bar; drag clean-up

@@ -248,6 +248,22 @@ void apply_wheel_page_flip(tabs::Tab& tab, const ui::Context& ctx, ui::Rect area
     }
 }
 
+// While text is selected by dragging, the view goes on scrolling: with the
+// wheel the scrolling area left unused, and while the pointer is held above
+// or below the view.
+void keep_scrolling_while_selecting(tabs::Tab& tab, ui::Context& ctx) {
+    if (!tab.text_selection.drag_selecting) {
+        return;
+    }
+    viewer::PageViewState& page_view = tab.view.page_view;
+    const ui::Vec2 wheel = ctx.input().smooth_scroll_delta;
+    if (wheel != ui::Vec2{}) {
+        page_view.pending_scroll -= wheel;
+        ctx.request_repaint();
+    }
+    viewer::view_edge_autoscroll(page_view, ctx, false, 0.0f);
+}
+
 // The page selection belongs to the pages in view: moving to another page
 // drops it unless it holds that page (the organize mode keeps its own).
 void record_shown_page(tabs::Tab& tab, std::optional<std::uint64_t> shown, bool organize_mode) {
@@ -374,6 +390,7 @@ void show_document_area(
         tab.current_page = shown;
     }
     end_selection_frame(tab, ctx, area, ui.layer_id(), page_view);
+    keep_scrolling_while_selecting(tab, ctx);
     update_pan_zoom_cursor(captures.pointer, ui, area);
     const auto pointer = ctx.input().pointer.latest_pos;
     if (captures.hand_tool && pointer && area.contains(*pointer)) {

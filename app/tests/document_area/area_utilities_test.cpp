@@ -4,6 +4,7 @@
 #include "app/src/document_area/document_label.hpp"
 #include "app/src/document_area/pan_zoom_cursor.hpp"
 #include "app/src/document_area/view_scrolling.hpp"
+#include "app/src/document_area/welcome_column.hpp"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,20 @@ TEST(FitCentring, CentresTheShownRowAndPutsItsTallestPageNearTheTop) {
     EXPECT_FALSE(fit_centring_anchor(layout, viewer::ViewLayoutMode::TwoPages, 0, ui::Rect{{0, 0}, {0, 10}}));
     const auto empty = viewer::build_page_layout({}, viewer::ViewLayoutMode::Continuous, 0, 1.0f);
     EXPECT_FALSE(fit_centring_anchor(empty, viewer::ViewLayoutMode::Continuous, 0, viewport));
+}
+
+TEST(WelcomeColumn, CentredWithin176To960) {
+    const struct {
+        float available;
+        float width;
+        float margin;
+    } cases[] = {{200, 176, 12}, {2000, 960, 520}, {1000, 936, 32}, {100, 176, -38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        const WelcomeColumn column = welcome_column_metrics(c.available);
+        EXPECT_EQ(column.width, c.width);
+        EXPECT_EQ(column.margin, c.margin);
+    }
 }
 
 } // namespace

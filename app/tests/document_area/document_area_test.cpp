@@ -226,5 +226,29 @@ TEST_F(DocumentAreaFrames, AFitOfTheWholePageCentresTheShownPage) {
     EXPECT_EQ(tab_->zoom_mode, ZoomMode::FitPage);
 }
 
+TEST_F(DocumentAreaFrames, ASelectionDraggedBelowTheViewScrollsIt) {
+    frame();
+    frame();
+    const float before = tab_->view.page_view.scroll_offset.y;
+    // A selection being dragged, the button held, the pointer below the view.
+    harness_.pointer_press({400, 300});
+    frame();
+    tab_->text_selection.selection = text_selection::TextSelection{};
+    tab_->text_selection.drag_selecting = true;
+    harness_.pointer_move({400, 700});
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_GT(tab_->view.page_view.scroll_offset.y, before + 50.0f);
+    // Released: the drag ends and the view stays where it went.
+    harness_.pointer_release({400, 700});
+    frame();
+    EXPECT_FALSE(tab_->text_selection.drag_selecting);
+    const float stopped = tab_->view.page_view.scroll_offset.y;
+    frame();
+    frame();
+    EXPECT_EQ(tab_->view.page_view.scroll_offset.y, stopped);
+}
+
 } // namespace
 } // namespace quorvane::app::document_area

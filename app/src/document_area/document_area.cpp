@@ -326,6 +326,17 @@ void show_document_area(
             view.anchored_offset = forced;
         }
     }
+    if (rebuilt && !forced) {
+        // A layout that shrank (another page of the single-page mode, a
+        // smaller zoom) is shown from its first frame, not after the
+        // scrolling area noticed that its old offset lies past the end.
+        const ui::Vec2 limit{
+            std::max(page_view.layout.widest_row + 2 * viewer::page_gap - area.width(), 0.0f),
+            std::max(page_view.layout.content_height - area.height(), 0.0f)};
+        if (page_view.scroll_offset.x > limit.x || page_view.scroll_offset.y > limit.y) {
+            forced = ui::min(page_view.scroll_offset, limit);
+        }
+    }
     if (view.show_from_bottom && rebuilt) {
         // Reading continues upward: the page's bottom edge at the view's bottom.
         forced = ui::Vec2{0.0f, std::max(page_view.layout.content_height - area.height(), 0.0f)};

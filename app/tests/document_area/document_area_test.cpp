@@ -250,5 +250,40 @@ TEST_F(DocumentAreaFrames, ASelectionDraggedBelowTheViewScrollsIt) {
     EXPECT_EQ(tab_->view.page_view.scroll_offset.y, stopped);
 }
 
+TEST(FitZoom, AVeryWidePageStopsAtTheSmallestZoom) {
+    // 368 / 6 666.67 ≈ 0.055, kept at 0.1.
+    const auto zoom = fit_zoom({{5000, 800}}, ViewLayoutMode::Continuous, ZoomMode::FitWidth, 0, {400, 600});
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(*zoom, min_zoom);
+}
+
+TEST_F(DocumentAreaFrames, TheSinglePageModeStartsFromThePageShownBefore) {
+    frame();
+    frame();
+    tab_->scroll_request = 7;
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_EQ(tab_->current_page, std::optional<std::uint64_t>{7});
+    tab_->view_mode = ViewLayoutMode::SinglePage;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.first_page, 7u);
+    EXPECT_EQ(tab_->view.page_view.layout.end_page, 8u);
+    ASSERT_FALSE(tab_->view.drawn_pages.empty());
+    EXPECT_EQ(tab_->view.drawn_pages.front().page, 7u);
+}
+
+TEST_F(DocumentAreaFrames, AQuarterTurnLaysOutTheTurnedSizesAndTurningBackRestoresThem) {
+    frame();
+    const PageExtent upright = tab_->view.page_view.layout.page_sizes.at(0);
+    ASSERT_NE(upright.width, upright.height);
+    tab_->view_rotation = 1;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.page_sizes.at(0), (PageExtent{upright.height, upright.width}));
+    tab_->view_rotation = 0;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.page_sizes.at(0), upright);
+}
+
 } // namespace
 } // namespace quorvane::app::document_area

@@ -653,3 +653,14 @@ drop-to-choose-insert = Dateien ablegen: öffnen, zusammenführen oder in dieses
 organize-empty-title = Dieses Dokument hat keine Seiten
 organize-empty-text = Fügen Sie eine leere Seite hinzu oder fügen Sie ein PDF ein, um fortzufahren.
 organize-insert-blank = Leere Seite
+length-unknown-unit = Unbekannte Einheit in „{ $text }“.
+finder-placeholder = Werkzeug, Befehl oder Einstellung suchen…
+finder-none = Keine Ergebnisse.
+finder-blank = Geben Sie ein paar Wörter ein, um ein Werkzeug zu finden.
+finder-close = Schließen
+close-several-title = Mehrere geänderte Dokumente schließen
+close-several-text = { $count ->
+    [one] Eines der zu schließenden Dokumente hat ungespeicherte Änderungen.
+   *[other] { $count } Tabs sollen geschlossen werden, mehrere davon mit ungespeicherten Änderungen.
+}
+close-several-review = Einzeln durchgehen

@@ -654,3 +654,14 @@ drop-to-choose-insert = Drop the files: open, combine or insert into this docume
 organize-empty-title = This document has no pages
 organize-empty-text = Add a blank page or insert a PDF to continue.
 organize-insert-blank = Blank page
+length-unknown-unit = Unknown unit in “{ $text }”.
+finder-placeholder = Search for a tool, command or setting…
+finder-none = No results.
+finder-blank = Type a few words to find a tool.
+finder-close = Close
+close-several-title = Close several modified documents
+close-several-text = { $count ->
+    [one] One of the documents to close has unsaved changes.
+   *[other] { $count } tabs are to be closed, several of them with unsaved changes.
+}
+close-several-review = Review them

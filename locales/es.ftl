@@ -653,3 +653,14 @@ drop-to-choose-insert = Suelte los archivos: abrir, combinar o insertar en este 
 organize-empty-title = Este documento no tiene páginas
 organize-empty-text = Añada una página en blanco o inserte un PDF para continuar.
 organize-insert-blank = Página en blanco
+length-unknown-unit = Unidad desconocida en «{ $text }».
+finder-placeholder = Buscar una herramienta, un comando o un ajuste…
+finder-none = Sin resultados.
+finder-blank = Escriba unas palabras para encontrar una herramienta.
+finder-close = Cerrar
+close-several-title = Cerrar varios documentos modificados
+close-several-text = { $count ->
+    [one] Uno de los documentos por cerrar tiene cambios sin guardar.
+   *[other] Hay { $count } pestañas por cerrar, varias con cambios sin guardar.
+}
+close-several-review = Revisarlos

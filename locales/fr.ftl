@@ -654,3 +654,14 @@ drop-to-choose-insert = Déposez les fichiers : ouvrir, combiner ou insérer dan
 organize-empty-title = Ce document n'a pas de page
 organize-empty-text = Ajoutez une page blanche ou insérez un PDF pour continuer.
 organize-insert-blank = Page blanche
+length-unknown-unit = Unité inconnue dans « { $text } ».
+finder-placeholder = Rechercher un outil, une commande, un réglage…
+finder-none = Aucun résultat.
+finder-blank = Tapez quelques mots pour trouver un outil.
+finder-close = Fermer
+close-several-title = Fermer plusieurs documents modifiés
+close-several-text = { $count ->
+    [one] Un des documents à fermer a des modifications non enregistrées.
+   *[other] { $count } onglets sont à fermer, dont plusieurs avec des modifications non enregistrées.
+}
+close-several-review = Les passer en revue

@@ -653,3 +653,14 @@ drop-to-choose-insert = Rilascia i file: aprire, combinare o inserire in questo 
 organize-empty-title = Questo documento non ha pagine
 organize-empty-text = Aggiungi una pagina vuota o inserisci un PDF per continuare.
 organize-insert-blank = Pagina vuota
+length-unknown-unit = Unità sconosciuta in «{ $text }».
+finder-placeholder = Cerca uno strumento, un comando o un’impostazione…
+finder-none = Nessun risultato.
+finder-blank = Digita qualche parola per trovare uno strumento.
+finder-close = Chiudi
+close-several-title = Chiudi più documenti modificati
+close-several-text = { $count ->
+    [one] Uno dei documenti da chiudere ha modifiche non salvate.
+   *[other] { $count } schede da chiudere, diverse con modifiche non salvate.
+}
+close-several-review = Esaminarli

@@ -26,10 +26,28 @@ bool annotation_ops_equal(const AnnotationOp& a, const AnnotationOp& b) {
         return a.page == b.page && a.annotation == b.annotation && a.change == b.change;
     case AnnotationOpKind::Remove:
         return a.page == b.page && a.annotation == b.annotation;
+    case AnnotationOpKind::SetOverlayText:
+        return a.page == b.page && a.annotation == b.annotation && a.overlay_text == b.overlay_text &&
+               a.zones == b.zones && a.multi_zone == b.multi_zone;
+    case AnnotationOpKind::SetMeasureScale:
+        return a.page == b.page && a.annotation == b.annotation && a.scale == b.scale;
+    case AnnotationOpKind::StyleNotice:
     case AnnotationOpKind::None:
         return true;
     }
     return false;
+}
+
+bool annotation_op_modifies_document(AnnotationOpKind kind) {
+    switch (kind) {
+    case AnnotationOpKind::ModifyStyle:
+    case AnnotationOpKind::Remove:
+    case AnnotationOpKind::SetOverlayText:
+    case AnnotationOpKind::SetMeasureScale:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void run_annotation_executor_thread(

@@ -51,9 +51,14 @@ struct AnnotationStyle {
 };
 
 enum class AnnotationOpKind : std::uint8_t {
+    // Goes with every change of a tool's default style, default text or
+    // measuring scale; it changes nothing by itself.
+    StyleNotice = 11,
     SetToolStyle = 20,   // remember a tool's style
     ModifyStyle = 21,    // change attributes of one annotation
     Remove = 22,         // delete one annotation
+    SetOverlayText = 23, // the overlay text of a redaction mark, with its zones
+    SetMeasureScale = 24, // the scale of a measurement
     None = 255,          // no operation
 };
 
@@ -68,13 +73,34 @@ struct StyleChange {
     friend bool operator==(const StyleChange&, const StyleChange&) = default;
 };
 
+// The scale of the measuring tools: `document_length` on the page (in
+// points) stands for `real_length` of `unit`.
+struct MeasureScale {
+    float document_length = 72.0f;
+    float real_length = 2.54f;
+    std::string unit = "cm";
+    friend bool operator==(const MeasureScale&, const MeasureScale&) = default;
+};
+
+// The zones a redaction mark covers, each as four corners (x, y pairs).
+using Quad = std::array<float, 8>;
+
 struct AnnotationOp {
     AnnotationOpKind kind = AnnotationOpKind::None;
     std::uint64_t page = 0;
     std::string annotation{}; // the annotation's id
     std::uint8_t tool = 0;    // SetToolStyle
     StyleChange change{};     // ModifyStyle; SetToolStyle sets every field
+    // SetOverlayText: the new text and the mark's zones restated, with
+    // whether they are more than one axis-aligned rectangle.
+    std::string overlay_text{};
+    std::vector<Quad> zones{};
+    bool multi_zone = false;
+    MeasureScale scale{}; // SetMeasureScale
 };
+
+// The kinds that change the document (and so need the annotate permission).
+bool annotation_op_modifies_document(AnnotationOpKind kind);
 
 // Same kind and the fields of that kind equal.
 bool annotation_ops_equal(const AnnotationOp& a, const AnnotationOp& b);

@@ -1,46 +1,12 @@
 #include "app/src/annotate/style_change.hpp"
 
+#include "app/src/annotate/tool_defaults.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 namespace quorvane::app::annotate {
 namespace {
-
-float clamp_finite(float value, float fallback, float low, float high) {
-    if (!std::isfinite(value)) {
-        value = fallback;
-    }
-    return std::min(std::max(value, low), high);
-}
-
-// Exact floating-point equality: a NaN never equals.
-bool styles_equal(const AnnotationStyle& a, const AnnotationStyle& b) {
-    return a.width == b.width && a.opacity == b.opacity && a.font_size == b.font_size &&
-           a.colour == b.colour && a.fill == b.fill && font_choice_equal(a.font, b.font);
-}
-
-StyleChange differing_attributes(const AnnotationStyle& from, const AnnotationStyle& to) {
-    StyleChange change;
-    if (!(from.width == to.width)) {
-        change.width = to.width;
-    }
-    if (!(from.opacity == to.opacity)) {
-        change.opacity = to.opacity;
-    }
-    if (!(from.font_size == to.font_size)) {
-        change.font_size = to.font_size;
-    }
-    if (from.colour != to.colour) {
-        change.colour = to.colour;
-    }
-    if (from.fill != to.fill) {
-        change.fill = to.fill;
-    }
-    if (!font_choice_equal(from.font, to.font)) {
-        change.font = to.font;
-    }
-    return change;
-}
 
 StyleChange whole_style(const AnnotationStyle& style) {
     return StyleChange{style.width, style.opacity, style.font_size, style.colour, style.fill, style.font};
@@ -65,7 +31,7 @@ std::vector<AnnotationOp> build_annotation_style_edit(
         modify.kind = AnnotationOpKind::ModifyStyle;
         modify.page = current.page;
         modify.annotation = current.annotation;
-        modify.change = differing_attributes(current.style, requested);
+        modify.change = style_differences(current.style, requested);
         ops.push_back(std::move(modify));
     }
     inspector.cached_style = requested;
@@ -77,10 +43,8 @@ std::vector<AnnotationOp> annotation_style_change_ops(
     const SelectionStyle& current,
     AnnotationStyle& requested,
     ToolStyles& tool_styles) {
-    requested.width = clamp_finite(requested.width, 1.0f, 0.0f, 12.0f);
-    requested.opacity = clamp_finite(requested.opacity, 1.0f, 0.1f, 1.0f);
-    requested.font_size = clamp_finite(requested.font_size, 14.0f, 6.0f, 72.0f);
-    if (styles_equal(requested, current.style)) {
+    bring_style_into_range(requested);
+    if (annotation_styles_equal(requested, current.style)) {
         return {};
     }
     inspector.selection_marker.reset();

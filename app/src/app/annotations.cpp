@@ -2,6 +2,8 @@
 
 #include "app/src/annotate/style_change.hpp"
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/toast_actions.hpp"
+#include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/support/logging.hpp"
@@ -63,6 +65,28 @@ void take_results(App& app, tabs::Tab& tab) {
 }
 
 } // namespace
+
+void submit_annotation_ops(App& app, std::vector<annotate::AnnotationOp> ops) {
+    tabs::Tab& tab = *app.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    const bool locked = !tab.document->permissions.annotate;
+    bool dropped = false;
+    for (annotate::AnnotationOp& op : ops) {
+        if (op.kind == annotate::AnnotationOpKind::StyleNotice || op.kind == annotate::AnnotationOpKind::None) {
+            continue;
+        }
+        if (locked && annotate::annotation_op_modifies_document(op.kind)) {
+            dropped = true;
+            continue;
+        }
+        tab.annotations.queue.push_back(std::move(op));
+    }
+    if (dropped) {
+        toast_unavailable_reason(app, document_actions::UnavailableReason::RestrictedAnnotate);
+    }
+}
 
 void run_annotation_executor(App& app, ui::Context& /*ctx*/) {
     tabs::Tab& tab = *app.active_tab;

@@ -12,6 +12,10 @@
 //   operation as not applied, which is reported as a failure.
 #pragma once
 
+#include "app/src/annotate/annotation_op.hpp"
+
+#include <vector>
+
 namespace quorvane::app::ui {
 class Context;
 }
@@ -21,5 +25,10 @@ namespace quorvane::app::app {
 struct App;
 
 void run_annotation_executor(App& app, ui::Context& ctx);
+
+// Queues one batch of annotation operations on the active tab. A document
+// that forbids annotation changes drops the kinds that would change it,
+// with the toast that says so; the style notice changes nothing here.
+void submit_annotation_ops(App& app, std::vector<annotate::AnnotationOp> ops);
 
 } // namespace quorvane::app::app

@@ -13,6 +13,7 @@
 #include "app/src/app/signature_panel.hpp"
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/toasts.hpp"
+#include "app/src/app/tool_finder/tool_finder_state.hpp"
 #include "app/src/history/deferred_action.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/dialogs/blocking_dialog.hpp"
@@ -344,6 +345,8 @@ struct App {
     // What the bars and panels left of the window for the central region in
     // this pass.
     ui::Rect central_rect{};
+    // The tool finder's search, results and choice (open: tool_finder_open).
+    tool_finder::ToolFinderState tool_finder{};
 
     App() = default;
     App(const App&) = delete;

@@ -16,6 +16,7 @@
 #include "app/src/app/launch_requests.hpp"
 #include "app/src/app/files.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
+#include "app/src/app/tool_finder/tool_finder.hpp"
 #include "app/src/app/window_state.hpp"
 #include "app/src/app/mode_panels.hpp"
 #include "app/src/app/mode_request.hpp"
@@ -109,6 +110,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // downloads; signature, form and script results
     apply_page_tone(app);
     // tool finder keys and pick
+    tool_finder::run_tool_finder_step(app, ctx);
     const FrameSample sample = sample_frame(app);
     update_window_state(app, ctx);
     take_open_requests(app, ctx);
@@ -119,6 +121,10 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     show_find_bar(app, ctx);
     feed_find_searches(app);
     show_status_bar_place(app, ctx);
+    // The tool finder docks on the left while it is open.
+    if (app.tool_finder_open) {
+        tool_finder::tool_finder_hook(app, ctx);
+    }
     show_side_panels(app, ctx);
     // banners
     show_central_region(app, ctx);

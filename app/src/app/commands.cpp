@@ -9,6 +9,7 @@
 #include "app/src/app/page_keys.hpp"
 #include "app/src/app/presentation.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/tabs/tab_requests.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/text_selection/selection_state.hpp"
@@ -136,6 +137,10 @@ void escape_cascade(App& app, ui::Context& ctx, const KeyGates& gates) {
         close_task_panel(app);
         consume_chord(input, window_plain_escape);
         return;
+    }
+    // With nothing selected, Escape leaves the tool in use.
+    if (!has_selection && !gates.text_field_focused) {
+        tabs::leave_current_tool(app);
     }
     // The presses stay for the widgets.
     text_selection::clear_page_selection(tab.text_selection);

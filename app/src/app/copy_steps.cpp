@@ -67,7 +67,7 @@ void serve_copy_request(App& app, ui::Context& ctx) {
     tabs::Tab& tab = *app.active_tab;
     const text_selection::TextSelectionState& state = tab.text_selection;
     if (selects_whole_document(state) || text_selection::collect_selected_text(state, 1)) {
-        spawn_tab_job(app, ctx);
+        copy_selected_text(app, ctx);
         return;
     }
     if (!state.selection) {
@@ -76,7 +76,7 @@ void serve_copy_request(App& app, ui::Context& ctx) {
     }
     // A selection whose pages are not loaded yet: the copy job reads them.
     if (tab.document) {
-        spawn_tab_job(app, ctx);
+        copy_selected_text(app, ctx);
     }
 }
 
@@ -100,10 +100,10 @@ void copy_selection_command(App& app, ui::Context& ctx) {
         app.copy_requested = true;
         return;
     }
-    spawn_tab_job(app, ctx);
+    copy_selected_text(app, ctx);
 }
 
-void spawn_tab_job(App& app, ui::Context& ctx) {
+void copy_selected_text(App& app, ui::Context& ctx) {
     tabs::Tab& tab = *app.active_tab;
     text_selection::TextSelectionState& state = tab.text_selection;
     if (!tab.document) {

@@ -22,7 +22,7 @@ void copy_selection_command(App& app, ui::Context& ctx);
 // Copies the active tab's selection: text at hand goes to the clipboard at
 // once with its toast; a document that forbids copying gets the restriction
 // toast; otherwise, unless a copy job runs already, the tab's copy job starts.
-void spawn_tab_job(App& app, ui::Context& ctx);
+void copy_selected_text(App& app, ui::Context& ctx);
 
 // The copy steps of the pass, in this order: the result of a finished copy
 // job, the copy request left by the command, and the outcome of an image

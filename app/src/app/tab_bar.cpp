@@ -1,15 +1,18 @@
 #include "app/src/app/tab_bar.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/page_changes.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/app/toasts.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/src/ui/context.hpp"
 #include "app/src/ui/frame.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/ui_builder.hpp"
+#include "core/src/engine/page_queries.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -140,6 +143,36 @@ void apply_tab_menu(ui::Context& ctx, App& app, const widgets::tab_action::TabMe
     }
 }
 
+// Pages released over a tab go to the end of its document, which becomes
+// the active one; the copy runs as a job and lands as one undo step.
+void drop_pages_on_tab(App& app, std::uint64_t target) {
+    if (target >= tabs::tab_count(app) || !app.pending_page_transfer) {
+        return;
+    }
+    tabs::switch_to_tab(app, target);
+    if (app.active_tab_index != target || !app.active_tab->document) {
+        app.pending_page_transfer.reset(); // the drop found no document to take the pages
+        return;
+    }
+    const std::uint64_t end = core::engine::document_page_count(*app.active_tab->document);
+    insert_pages_from_tab_job(app, end);
+}
+
+// A page drag lasts while the primary button is held, up to the frame of
+// its release.
+bool page_drag_live(const ui::Context& ctx, const App& app) {
+    const ui::InputState& in = ctx.input();
+    return app.pending_page_transfer.has_value() &&
+           (in.pointer.button_down(ui::PointerButton::Primary) || in.primary_released());
+}
+
+// Pages released anywhere but on a tab are no longer carried.
+void forget_ended_page_drag(const ui::Context& ctx, App& app) {
+    if (app.pending_page_transfer && !ctx.input().pointer.button_down(ui::PointerButton::Primary)) {
+        app.pending_page_transfer.reset();
+    }
+}
+
 } // namespace
 
 void refresh_tab_label(tabs::Tab& tab) {
@@ -213,12 +246,19 @@ void apply_tab_strip_actions(
             }
         } else if (const auto* menu = std::get_if<act::TabMenu>(&action)) {
             apply_tab_menu(ctx, app, *menu);
+        } else if (const auto* dwell = std::get_if<act::DwellSwitch>(&action)) {
+            // The dragged pages stay with the window: the drag goes on over
+            // the tab it rested on.
+            tabs::switch_to_tab(app, dwell->tab);
+        } else if (const auto* drop = std::get_if<act::DropPages>(&action)) {
+            drop_pages_on_tab(app, drop->tab);
         }
     }
 }
 
 void show_tab_bar(ui::Context& ctx, App& app) {
     if (tabs::tab_count(app) < 2) {
+        forget_ended_page_drag(ctx, app);
         return;
     }
     const std::vector<widgets::TabEntry> entries = tab_entries(app);
@@ -230,11 +270,12 @@ void show_tab_bar(ui::Context& ctx, App& app) {
         .show_separator_line = false};
     widgets::TabStripState state = std::exchange(app.tab_strip, widgets::TabStripState{});
     panel.show(ctx, [&](ui::Ui& ui) {
-        actions = widgets::show_tab_strip(ui, state, entries, app.active_tab_index, false);
+        actions = widgets::show_tab_strip(ui, state, entries, app.active_tab_index, page_drag_live(ctx, app));
     });
     app.tab_strip = std::move(state);
     const std::uint64_t active_before = app.active_tab->id;
     apply_tab_strip_actions(ctx, app, actions);
+    forget_ended_page_drag(ctx, app);
     if (app.active_tab->id != active_before) {
         ctx.request_discard("onglet changé");
     }

@@ -8,8 +8,12 @@
 // Reduced for now (the pieces these actions call come with later work).
 // Left out:
 // - Compare does nothing yet (the comparison screen);
-// - DwellSwitch and DropPages do nothing, and no page drag is reported (the
-//   organiser's page drags carried between tabs come later);
+// - the App's pending page transfer is the page drag: a strip shown while
+//   it is pending and the primary button is held lets it rest on a tab
+//   (DwellSwitch makes that tab active) or be released on one (DropPages
+//   appends the pages to that tab's document through
+//   insert_pages_from_tab_job); released elsewhere, it is dropped. Filling
+//   the transfer from the organiser's thumbnails comes with later work;
 // - a tab counts as modified when its document is modified or its
 //   annotations are unsaved (the editing tools' drafts come later).
 #pragma once

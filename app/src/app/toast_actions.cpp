@@ -5,6 +5,7 @@
 #include "app/src/i18n/translate.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/updates/window_updates.hpp"
+#include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -51,6 +52,10 @@ void toast_unavailable_reason(App& app, std::string_view reason_id) {
         return;
     }
     push_toast(app.toasts, Toast{.text = std::move(text), .kind = ToastKind::Info});
+}
+
+void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason) {
+    toast_unavailable_reason(app, document_actions::unavailable_reason_id(reason));
 }
 
 void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx) {

@@ -4,10 +4,15 @@
 // The toast stack calls this with the action of the pressed button.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace quorvane::app::ui {
 class Context;
+}
+
+namespace quorvane::app::document_actions {
+enum class UnavailableReason : std::uint8_t;
 }
 
 namespace quorvane::app::widgets {
@@ -28,6 +33,7 @@ Toast toast_with_undo_button(const App& app, Toast toast);
 // Tells why a command cannot be used now: an information toast with the
 // translated reason `reason_id` ("reason-restricted-modify", …), shown once.
 void toast_unavailable_reason(App& app, std::string_view reason_id);
+void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason);
 
 // A tab named by the action that is gone makes the action do nothing.
 void perform_toast_action(App& app, const widgets::ToastAction& action, ui::Context& ctx);

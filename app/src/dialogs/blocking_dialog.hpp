@@ -28,6 +28,9 @@ struct BlockingDialog {
         OpenPath,
         // A plain message with one button.
         Message,
+        // Several of the tabs asked to close hold modified documents: go
+        // through them one at a time, or close nothing.
+        CloseSeveralModified,
     };
     Kind kind = Kind::Message;
     // UnsavedChanges, SavePath: the tab asked about; UnsavedChanges: whether
@@ -46,6 +49,8 @@ struct BlockingDialog {
     std::vector<std::filesystem::path> paths{};
     // Message: its text.
     std::string text{};
+    // CloseSeveralModified: the tabs asked to close, by id, in order.
+    std::vector<std::uint64_t> tab_ids{};
 };
 
 } // namespace quorvane::app::dialogs

@@ -69,6 +69,25 @@ void show_unsaved_changes(App& app, ui::Context& ctx, ui::Ui& ui) {
 
 void close_dialog(App& app);
 
+void show_close_several(App& app, ui::Ui& ui) {
+    const BlockingDialog& dialog = *app.blocking_dialog;
+    ui.heading(i18n::tr("close-several-title"));
+    ui.label(i18n::tr_args("close-several-text", {{"count", static_cast<double>(dialog.tab_ids.size())}}));
+    ui.add_space(12.0f);
+    std::optional<bool> go_on;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, i18n::tr("close-several-review"), true)) {
+            go_on = true;
+        }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            go_on = false;
+        }
+    });
+    if (go_on) {
+        answer_close_several(app, *go_on);
+    }
+}
+
 struct PathDialogTexts {
     std::string title;
     std::string text;
@@ -208,6 +227,19 @@ void answer_save_path(App& app, ui::Context& ctx) {
     da::save_active_document(app, path, ctx);
 }
 
+void answer_close_several(App& app, bool go_on) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::CloseSeveralModified) {
+        return;
+    }
+    const std::vector<std::uint64_t> ids = std::move(app.blocking_dialog->tab_ids);
+    close_dialog(app);
+    if (go_on) {
+        app.tabs_to_close.insert(app.tabs_to_close.end(), ids.begin(), ids.end());
+    } else {
+        app::tabs::activate_tab_by_id(app);
+    }
+}
+
 void show_blocking_dialogs(App& app, ui::Context& ctx) {
     if (!app.blocking_dialog) {
         return;
@@ -227,6 +259,9 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::DroppedFiles:
                 cancel = show_dropped_files_dialog(app, ctx, ui);
                 break;
+            case Kind::CloseSeveralModified:
+                show_close_several(app, ui);
+                break;
             case Kind::FileChangedOnDisk:
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
@@ -239,6 +274,8 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
     if (app.blocking_dialog && (out.close_requested || cancel)) {
         if (app.blocking_dialog->kind == Kind::UnsavedChanges) {
             answer_unsaved_changes(app, UnsavedAnswer::Cancel, ctx);
+        } else if (app.blocking_dialog->kind == Kind::CloseSeveralModified) {
+            answer_close_several(app, false);
         } else if (app.blocking_dialog->kind == Kind::SavePath) {
             // The save that asked for a path does not happen, nor what
             // waited for it.

@@ -26,4 +26,8 @@ void answer_unsaved_changes(app::App& app, UnsavedAnswer answer, ui::Context& ct
 // other text keeps the dialog open with an error.
 void answer_save_path(app::App& app, ui::Context& ctx);
 
+// The question about closing several modified documents: going on queues
+// the tabs to close, each asked about on its own; cancelling closes none.
+void answer_close_several(app::App& app, bool go_on);
+
 } // namespace quorvane::app::dialogs

@@ -4,6 +4,8 @@
 #include "app/src/app/app_update.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/document_actions/command_availability.hpp"
 #include "app/src/app/updates/window_updates.hpp"
 #include "app/src/app/whats_new/whats_new_window.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -135,6 +137,8 @@ bool app_command_implemented(const AppCommand& command) {
     case Op::Redo:
     case Op::SwitchMode:
         return true;
+    case Op::Catalog:
+        return app::catalog_command_supported(command.catalog);
     default:
         return false;
     }
@@ -181,6 +185,8 @@ std::optional<UnavailableReason> app_command_unavailable_reason(const App& app, 
         return has_document(app) ? std::nullopt : std::optional(Reason::NoDocument);
     case Op::StepUiScale:
         return std::nullopt;
+    case Op::Catalog:
+        return check_command_available(app, command.catalog, CommandOrigin::Menu);
     default:
         return std::nullopt;
     }
@@ -237,6 +243,8 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
     case Op::SwitchMode:
         app::switch_app_mode(app, static_cast<app::AppMode>(command.parameter));
         break;
+    case Op::Catalog:
+        return app::run_catalog_command(app, command.catalog, CommandOrigin::Menu, ctx);
     default:
         return false;
     }

@@ -22,6 +22,13 @@ namespace quorvane::app::document_actions {
 // document's permissions (print, copy, modify, annotate, fill, fields,
 // assemble).
 enum class UnavailableReason : std::uint8_t {
+    RestrictedPrint = 0,
+    RestrictedCopy = 1,
+    RestrictedModify = 2,
+    RestrictedAnnotate = 3,
+    RestrictedFill = 4,
+    RestrictedFields = 5,
+    RestrictedAssemble = 6,
     QuestionOpen = 7,
     Engine = 8,
     NoDocument = 9,
@@ -41,6 +48,8 @@ enum class UnavailableReason : std::uint8_t {
     LastPage = 23,
     NoBack = 24,
     NoForward = 25,
+    NotRotated = 30,
+    NoObjectSelected = 34,
     LargestScale = 48,
     SmallestScale = 49,
 };

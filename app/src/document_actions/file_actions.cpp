@@ -223,6 +223,18 @@ void handle_tab_list_request(App& app, const std::vector<std::uint64_t>& ids) {
         return;
     }
     app.close_list_return_tab = app.active_tab->id;
+    std::size_t modified = 0;
+    for (std::uint64_t i = 0; i < app::tabs::tab_count(app); ++i) {
+        const Tab& tab = app::tabs::tab_at(app, i);
+        if (std::ranges::find(ids, tab.id) != ids.end() && tab.document && tab.document->modified) {
+            ++modified;
+        }
+    }
+    if (modified > 1) {
+        app.blocking_dialog = dialogs::BlockingDialog{
+            .kind = dialogs::BlockingDialog::Kind::CloseSeveralModified, .tab_ids = ids};
+        return;
+    }
     app.tabs_to_close.insert(app.tabs_to_close.end(), ids.begin(), ids.end());
 }
 

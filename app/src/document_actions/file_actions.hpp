@@ -89,7 +89,9 @@ void close_tab_request(app::App& app, std::uint64_t index, ui::Context& ctx);
 
 // Closes the listed tabs one after the other (the close sequence of the
 // tab upkeep, which asks about each one with unsaved changes); the active
-// tab comes back when the sequence is abandoned.
+// tab comes back when the sequence is abandoned. When two or more of them
+// hold modified documents, the user is first asked whether to go through
+// them, and nothing closes yet.
 void handle_tab_list_request(app::App& app, const std::vector<std::uint64_t>& ids);
 
 enum class SaveStart : std::uint8_t {

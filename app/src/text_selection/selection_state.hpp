@@ -87,6 +87,8 @@ struct TextCopyJob {
     std::shared_ptr<core::support::Guarded<CopyResult>> result =
         std::make_shared<core::support::Guarded<CopyResult>>();
     std::uint64_t pages = 0; // pages to read
+    // When the copy started (the status bar's work list orders by it).
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 struct TextSelectionState {

@@ -1,10 +1,12 @@
 #include "app/src/app/page_changes.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tab_bar.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/jobs/page_transfer_job.hpp"
+#include "app/src/ui/testing/harness.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
@@ -156,6 +158,81 @@ TEST_F(PageTransfers, AResultArrivingWhileTheDocumentIsHeldWaitsItsTurn) {
     EXPECT_EQ(widths(*app().active_tab->document), (std::vector<int>{500, 510, 130}));
     ASSERT_EQ(app().active_tab->history.undo.size(), 1u);
     EXPECT_EQ(app().active_tab->history.undo[0].label, "action-insert-pages");
+}
+
+// Pages dragged out of the source tab and carried over the tab strip, at
+// the strip's top left in an 800-point window: the second of two tabs spans
+// 288 to 568 points, whatever the room the strip's buttons leave.
+class PageDrops : public PageTransfers {
+protected:
+    void SetUp() override {
+        PageTransfers::SetUp();
+        tabs::switch_to_tab(app(), 0);
+        ASSERT_EQ(app().active_tab->id, source_->id);
+        target_ = &tabs::tab_at(app(), 1);
+    }
+
+    void frame() {
+        harness_.run([&](ui::Context& ctx) { show_tab_bar(ctx, app()); });
+    }
+
+    // A drag that started on the source's thumbnails and now rests on the
+    // target's tab.
+    void hold_over_target(std::vector<std::uint64_t> pages) {
+        harness_.pointer_press(thumbnails_);
+        carry(std::move(pages), source_->id);
+        frame();
+        harness_.pointer_move(target_tab_);
+        frame();
+    }
+
+    ui::testing::Harness harness_;
+    tabs::Tab* target_ = nullptr;
+    const ui::Vec2 thumbnails_{100.0f, 300.0f};
+    const ui::Vec2 target_tab_{420.0f, 18.0f};
+};
+
+TEST_F(PageDrops, PagesReleasedOnATabAreAppendedToItsDocumentAsOneUndoStep) {
+    hold_over_target({3, 1});
+    EXPECT_EQ(app().active_tab->id, source_->id) << "resting briefly switches nothing";
+    harness_.pointer_release(target_tab_);
+    frame();
+
+    ASSERT_EQ(app().active_tab->id, target_->id);
+    EXPECT_FALSE(app().pending_page_transfer.has_value());
+    ASSERT_TRUE(app().active_tab->page_insertion_job.has_value());
+    ASSERT_TRUE(finish_insertion());
+    tabs::Tab& target = *app().active_tab;
+    EXPECT_EQ(widths(*target.document), (std::vector<int>{500, 510, 130, 110}));
+    ASSERT_EQ(target.history.undo.size(), 1u);
+    EXPECT_EQ(target.history.undo[0].label, "action-insert-pages");
+    EXPECT_EQ(target.page_selection, (std::vector<std::uint64_t>{2, 3}));
+    EXPECT_EQ(widths(*source_->document), (std::vector<int>{100, 110, 120, 130}));
+
+    history::undo_redo_document(app(), true);
+    EXPECT_EQ(widths(*target.document), (std::vector<int>{500, 510}));
+}
+
+TEST_F(PageDrops, RestingOnATabSwitchesToItAndTheDragGoesOn) {
+    hold_over_target({0});
+    harness_.advance_time(widgets::tab_dwell_seconds + 0.1);
+    frame();
+    EXPECT_EQ(app().active_tab->id, target_->id);
+    ASSERT_TRUE(app().pending_page_transfer.has_value()) << "the pages are still carried";
+    EXPECT_EQ(app().pending_page_transfer->pages, (std::vector<std::uint64_t>{0}));
+    EXPECT_FALSE(app().active_tab->page_insertion_job.has_value());
+}
+
+TEST_F(PageDrops, PagesReleasedAwayFromTheTabsAreNoLongerCarried) {
+    hold_over_target({0});
+    harness_.pointer_move(thumbnails_);
+    frame();
+    harness_.pointer_release(thumbnails_);
+    frame();
+    EXPECT_FALSE(app().pending_page_transfer.has_value());
+    EXPECT_EQ(app().active_tab->id, source_->id);
+    EXPECT_FALSE(target_->page_insertion_job.has_value());
+    EXPECT_EQ(widths(*target_->document), (std::vector<int>{500, 510}));
 }
 
 TEST(PageCopyRights, EveryOneOfTheFiveRightsIsNeeded) {

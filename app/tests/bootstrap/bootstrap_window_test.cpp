@@ -74,7 +74,9 @@ protected:
                     << "quorvane ended before its window showed";
             }
         }
-        ASSERT_TRUE(shown) << "no window titled " << title << " with " << log_text;
+        ASSERT_TRUE(shown) << "no window titled " << title << " with " << log_text << "\nwindows:\n"
+                           << run_capture("DISPLAY=" + display_ + " xwininfo -root -tree 2>&1")
+                           << "\nlog:\n" << log_text_of_app();
         kill(app.pid(), SIGTERM);
         const auto status = app.wait_for(std::chrono::seconds(20));
         ASSERT_TRUE(status.has_value()) << "quorvane did not end after SIGTERM";
@@ -82,11 +84,12 @@ protected:
         EXPECT_EQ(WEXITSTATUS(*status), 0);
     }
 
-    bool log_has(const std::string& text) const {
+    std::string log_text_of_app() const {
         std::ifstream log(dir_ / "app.log");
-        const std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        return all.find(text) != std::string::npos;
+        return {(std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>()};
     }
+
+    bool log_has(const std::string& text) const { return log_text_of_app().find(text) != std::string::npos; }
 
     quorvane::testing::TempFolder temp_{"window"};
     const fs::path& dir_ = temp_.path();
@@ -99,8 +102,7 @@ TEST_F(BootstrapWindow, ShowsAGeneratedPdfAndClosesCleanly) {
     std::ofstream(pdf, std::ios::binary)
         << quorvane::testing::one_page_pdf("1 0 0 rg 20 20 60 30 re f");
     expect_window_and_clean_exit(pdf, "page.pdf");
-    std::ifstream log(dir_ / "app.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    const std::string text = log_text_of_app();
     EXPECT_EQ(text.find("ouverture impossible"), std::string::npos) << text;
 }
 

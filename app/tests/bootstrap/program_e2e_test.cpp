@@ -7,6 +7,7 @@
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,9 +95,12 @@ protected:
                 return id;
             }
             if (app.wait_for(100ms).has_value()) {
+                std::cerr << "quorvane ended before its window showed\n";
                 return {};
             }
         }
+        std::cerr << "no Quorvane window after 60 s; windows:\n"
+                  << run_capture("DISPLAY=" + display_ + " xwininfo -root -tree 2>&1") << '\n';
         return {};
     }
 

@@ -5,6 +5,7 @@
 #include "core/src/document/page_caches/page_tree_check.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/forms/form_caches.hpp"
 #include "core/src/object_io/view.hpp"
 
 #include <utility>
@@ -90,6 +91,13 @@ insert_document_pages(document::OpenDocument& target, const ExtractedPages& page
     const page_caches::PageChange change =
         page_caches::Inserted{index, static_cast<std::uint64_t>(carried)};
     page_caches::refresh_page_caches(target, change);
+    // The copied pages may bring form fields: what was known of the form,
+    // and whether its layer is drawn, is found out again.
+    forms::invalidate_form_caches(target);
+    if (target.form_layer_state) {
+        target.form_layer_state->store(
+            static_cast<std::uint8_t>(forms::FormLayerState::Unknown), std::memory_order_release);
+    }
     install_change(target);
     loaded->reset();
     engine::release_engine_lock(std::move(lock));

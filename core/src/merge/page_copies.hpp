@@ -31,7 +31,8 @@ extract_pages_document(const document::OpenDocument& source, std::span<const std
 
 // Inserts every page of `pages` into `target` so that the first gets `index`
 // (the page count appends), checking the page tree first, keeping the page
-// caches and page labels in step and recording the change on the handle.
+// caches and page labels in step, forgetting what was known of the form
+// (the pages' fields join it) and recording the change on the handle.
 // PageOutOfRange past the count; EngineFailure when the engine cannot read
 // the pages or refuses to insert them (the target is then unchanged).
 [[nodiscard]] std::expected<void, error::CoreError>

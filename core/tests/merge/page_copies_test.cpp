@@ -1,6 +1,7 @@
 #include "core/src/merge/page_copies.hpp"
 
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/forms/form_caches.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -73,14 +74,21 @@ TEST(ExtractPages, KeepsTheContent) {
     auto extracted = extract_pages_document(source, Indices{1});
     ASSERT_TRUE(extracted);
     EXPECT_EQ(qpdf_view(extracted->bytes).problems, "");
-    ASSERT_EQ(qpdf_annotations(extracted->bytes).size(), 1u);
+    EXPECT_EQ(qpdf_annotations(extracted->bytes), (std::vector<std::vector<std::string>>{{"/Square"}}));
     const document::OpenDocument copy = handle_over(std::string(extracted->bytes.begin(), extracted->bytes.end()));
     auto image = engine::render_page_bitmap(copy, 0, 30);
     ASSERT_TRUE(image);
-    // Bottom-left tenth of the page: the red square of the content.
-    const std::size_t at = (static_cast<std::size_t>(image->height - 2) * image->width + 1) * 4;
-    EXPECT_GT(image->pixels[at], 200);
-    EXPECT_LT(image->pixels[at + 1], 60);
+    // One pixel is 10 points. Near the bottom left, 80 points in: the red
+    // square of the content, right of the annotation's blue frame.
+    const auto pixel = [&](std::size_t x, std::size_t y) {
+        return &image->pixels[(y * image->width + x) * 4];
+    };
+    const std::size_t row = image->height - 2;
+    EXPECT_GT(pixel(8, row)[0], 200);
+    EXPECT_LT(pixel(8, row)[1], 60);
+    EXPECT_LT(pixel(8, row)[2], 60);
+    // The annotation's frame, 10 points in, is drawn too: blue over red.
+    EXPECT_GT(pixel(1, row)[2], pixel(8, row)[2] + 40);
 }
 
 TEST(ExtractPages, RefusesWhatCannotBeCopied) {
@@ -148,6 +156,39 @@ TEST(InsertDocumentPages, BytesThatAreNoDocumentAreRefused) {
     EXPECT_TRUE(result.error().is<error::EngineFailure>()) << error::to_string(result.error());
     EXPECT_FALSE(target.modified);
     EXPECT_EQ(engine::document_page_count(target), 3U);
+}
+
+TEST(InsertDocumentPages, TheCopiedPagesBringTheirAnnotations) {
+    const document::OpenDocument source = handle_over(annotated_pdf());
+    auto extracted = extract_pages_document(source, Indices{1, 0});
+    ASSERT_TRUE(extracted);
+    document::OpenDocument target = handle_over(sized_pages_pdf(2));
+    ASSERT_TRUE(insert_document_pages(target, *extracted, 1));
+    const std::vector<std::uint8_t> bytes = engine_bytes(target);
+    EXPECT_EQ(qpdf_view(bytes).problems, "");
+    EXPECT_EQ(
+        qpdf_annotations(bytes),
+        (std::vector<std::vector<std::string>>{{}, {"/Square"}, {}, {}}));
+    // The annotation names the page it now sits on.
+    QPDF q;
+    q.setSuppressWarnings(true);
+    q.processMemoryFile("target", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    QPDFObjectHandle page = q.getAllPages().at(1);
+    QPDFObjectHandle annot = page.getKey("/Annots").getArrayItem(0);
+    EXPECT_EQ(annot.getKey("/P").getObjGen(), page.getObjGen());
+    EXPECT_EQ(annot.getKey("/C").getArrayNItems(), 3);
+}
+
+TEST(InsertDocumentPages, WhatWasKnownOfTheFormIsFoundOutAgain) {
+    const document::OpenDocument source = handle_over(annotated_pdf());
+    auto extracted = extract_pages_document(source, Indices{1});
+    ASSERT_TRUE(extracted);
+    document::OpenDocument target = handle_over(sized_pages_pdf(2));
+    target.form_state->lock()->page_has_widgets = std::vector<std::uint8_t>{0, 0};
+    target.form_layer_state->store(static_cast<std::uint8_t>(forms::FormLayerState::NotDrawn));
+    ASSERT_TRUE(insert_document_pages(target, *extracted, 2));
+    EXPECT_FALSE(target.form_state->lock()->page_has_widgets.has_value());
+    EXPECT_EQ(target.form_layer_state->load(), static_cast<std::uint8_t>(forms::FormLayerState::Unknown));
 }
 
 TEST(InsertDocumentPages, PageLabelsContinueTheirRange) {

@@ -13,6 +13,7 @@ extern "C" {
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -240,6 +241,24 @@ fz_matrix display_matrix(
 // A kid naming an object that exists but cannot be loaded stays a page.
 // False when MuPDF failed; the document is then as it was or partly rebuilt.
 bool normalise_page_tree(fz_context* ctx, pdf_document* pdf);
+
+// ---- copies of annotations (annotation_copies.cpp) -------------------------
+
+// Gives the pages just grafted from `src` into `dst` (the k-th of `pages`
+// now at `first_index` + k) the annotations of their source pages: popups,
+// replies and parents point to the copies, /P to the new page, links to a
+// copied page to its copy (links to a page left behind are not copied), and
+// widgets keep their fields, copied down to the copied widgets and added to
+// the target's form. `map` is the graft map the pages were copied with, so
+// resources the annotations share with the pages are copied once. False
+// when MuPDF failed; the annotations copied so far then stay.
+bool copy_page_annotations(
+    fz_context* ctx,
+    pdf_graft_map* map,
+    pdf_document* src,
+    pdf_document* dst,
+    std::span<const int> pages,
+    int first_index);
 
 // ---- pages (page.cpp) ----------------------------------------------------
 

@@ -442,14 +442,32 @@ QV_PDFIUM_EXPORT FPDF_BOOL FPDF_ImportPagesByIndex(
         }
         const int at = std::clamp(index, 0, dest_count);
         forget_page_map(ctx, *dest);
+        use_page_map(ctx, *src); // pages are looked up by index below
         pdf_graft_map* map = nullptr;
-        const bool ok = mu_try(ctx, [&] {
+        int grafted = 0;
+        bool ok = mu_try(ctx, [&] {
             map = pdf_new_graft_map(ctx, dest->pdf);
             for (std::size_t k = 0; k < wanted.size(); ++k) {
                 pdf_graft_mapped_page(ctx, map, at + static_cast<int>(k), src->pdf, wanted[k]);
+                ++grafted;
             }
         });
+        // The graft leaves the annotations behind; without them links,
+        // comments and form fields of the copied pages would be lost.
+        if (ok) {
+            use_page_map(ctx, *dest);
+        }
+        ok = ok && copy_page_annotations(ctx, map, src->pdf, dest->pdf, wanted, at);
         pdf_drop_graft_map(ctx, map);
+        if (!ok) {
+            // All or nothing: the pages already in go out again.
+            forget_page_map(ctx, *dest);
+            mu_try(ctx, [&] {
+                for (; grafted > 0; --grafted) {
+                    pdf_delete_page(ctx, dest->pdf, at + grafted - 1);
+                }
+            });
+        }
         return ok ? 1 : 0;
     });
 }

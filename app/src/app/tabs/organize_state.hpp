@@ -3,6 +3,7 @@
 // controls read. The organiser's grid and selection come with the organiser.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,15 @@ struct OrganizerGrid {
     }
 };
 
+// The page crop tool while it is open: the page it shows, the four margins
+// in points (top, right, bottom, left) and whether they changed since the
+// crop was last applied.
+struct CropToolState {
+    std::uint64_t page = 0;
+    std::array<float, 4> margins{};
+    bool pending_change = false;
+};
+
 struct OrganizeState {
     float thumbnail_size = 160.0f; // whole points, 120..320
     MeasureUnit unit = MeasureUnit::Millimetres;
@@ -35,6 +45,9 @@ struct OrganizeState {
     bool refresh = false;      // the organiser rebuilds its grid at the next frame
     bool write_unit = false;   // the next frame writes `unit` into the window's unit control
     OrganizerGrid grid{};
+    std::optional<CropToolState> crop_tool{};
+    // Which pages a crop applies to: 0 all pages, 1 the chosen pages.
+    std::uint8_t crop_scope = 0;
 };
 
 inline constexpr float min_thumbnail_size = 120.0f;

@@ -7,6 +7,7 @@
 
 #include "app/src/app/recovery/tab_recovery.hpp"
 #include "app/src/annotate/annotation_op.hpp"
+#include "app/src/annotate/tool_defaults.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/history/deferred_action.hpp"
@@ -167,6 +168,8 @@ struct Tab {
     std::uint8_t image_copy_result = 2;
     // The tab strip's text for the tab; none until the strip first shows it.
     std::optional<TabLabel> label{};
+    // The annotation tools' defaults and the selected annotation.
+    annotate::AnnotationToolDefaults annotation_tools{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

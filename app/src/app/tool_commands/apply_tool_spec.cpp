@@ -1,0 +1,199 @@
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/copy_steps.hpp"
+#include "app/src/app/modes/work_modes.hpp"
+#include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_keys.hpp"
+#include "app/src/app/presentation.hpp"
+#include "app/src/app/toast_actions.hpp"
+#include "app/src/app/tool_finder/tool_finder.hpp"
+#include "app/src/app/view_rotation.hpp"
+#include "app/src/diagnostics/journal_action.hpp"
+#include "app/src/document_actions/app_commands.hpp"
+#include "app/src/document_area/document_area.hpp"
+#include "app/src/i18n/translate.hpp"
+#include "core/src/document/page_caches/page_structure.hpp"
+#include "core/src/engine/page_queries.hpp"
+
+#include <algorithm>
+#include <map>
+
+namespace quorvane::app::app {
+
+namespace {
+
+using catalogue::CatalogKind;
+
+void catalog_command_not_ready(App& app, catalogue::CatalogCommand command) {
+    diagnostics::journal_action("commande indisponible dans cette version : {}", catalogue::command_text(command));
+    toast_unavailable_reason(app, document_actions::command_not_ready_id);
+}
+
+// Each page turns a quarter from its own rotation; pages that share a
+// rotation go in one change.
+void rotate_chosen_pages(App& app, bool right) {
+    tabs::Tab& tab = *app.active_tab;
+    std::map<std::uint8_t, std::vector<std::uint64_t>> by_result;
+    for (const std::uint64_t page : selected_page_indices(tab)) {
+        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
+            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
+            by_result[static_cast<std::uint8_t>(turned)].push_back(page);
+        }
+    }
+    for (auto& [turns, pages] : by_result) {
+        edit_job_rotation(app, std::move(pages), turns);
+    }
+}
+
+void choose_view_kind(App& app, std::uint8_t kind) {
+    const auto mode = static_cast<viewer::ViewLayoutMode>(kind);
+    app.view_defaults.view_mode = mode;
+    tabs::Tab& tab = *app.active_tab;
+    if (tab.view_mode != mode) {
+        tab.view_mode = mode;
+        if (tab.current_page) {
+            tab.scroll_request = tab.current_page;
+        }
+    }
+}
+
+void show_catalog_side_panel(App& app, std::uint8_t kind) {
+    const auto panel = static_cast<catalogue::SidePanelKind>(kind);
+    app.side_panel.selected = panel;
+    app.side_panel.remembered = panel;
+    app.side_panel.open = true;
+}
+
+// The file-tools page becomes the active task panel; the signing page
+// belongs to the form mode and the links page to the edit mode.
+void open_catalog_task_panel(App& app, std::uint8_t kind) {
+    if (kind == static_cast<std::uint8_t>(catalogue::FileToolKind::Sign)) {
+        switch_app_mode(app, AppMode::Form);
+    } else if (kind == static_cast<std::uint8_t>(catalogue::FileToolKind::Links)) {
+        switch_app_mode(app, AppMode::Edit);
+    }
+    app.active_task_panel = kind;
+}
+
+void choose_annotation_tool(App& app, std::uint8_t tool) {
+    const bool redaction = tool == annotate::redaction_tool_kind;
+    switch_app_mode(app, redaction ? AppMode::Protect : AppMode::Annotate);
+    app.hand_tool = false;
+    app.active_tab->annotation_tool = tool;
+}
+
+} // namespace
+
+std::vector<std::uint64_t> selected_page_indices(const tabs::Tab& tab) {
+    if (!tab.document) {
+        return {};
+    }
+    const std::uint64_t count = core::engine::document_page_count(*tab.document);
+    std::vector<std::uint64_t> pages;
+    for (const std::uint64_t page : tab.page_selection) {
+        if (page < count) {
+            pages.push_back(page);
+        }
+    }
+    std::ranges::sort(pages);
+    const auto [first, last] = std::ranges::unique(pages);
+    pages.erase(first, last);
+    if (pages.empty() && count > 0) {
+        pages.push_back(std::min(tab.current_page.value_or(0), count - 1));
+    }
+    return pages;
+}
+
+bool catalog_command_supported(catalogue::CatalogCommand command) {
+    switch (catalogue::kind_of(command)) {
+    case CatalogKind::Pointer:
+    case CatalogKind::Copy:
+    case CatalogKind::RotateRight:
+    case CatalogKind::RotateLeft:
+    case CatalogKind::PageTool:
+    case CatalogKind::ZoomIn:
+    case CatalogKind::ZoomOut:
+    case CatalogKind::ActualSize:
+    case CatalogKind::FitWidth:
+    case CatalogKind::FitPage:
+    case CatalogKind::Fullscreen:
+    case CatalogKind::ReadingMode:
+    case CatalogKind::View:
+    case CatalogKind::RotateView:
+    case CatalogKind::ResetViewRotation:
+    case CatalogKind::EditText:
+    case CatalogKind::EditImage:
+    case CatalogKind::FindReplace:
+    case CatalogKind::Annotate:
+    case CatalogKind::File:
+    case CatalogKind::ShowPanel:
+    case CatalogKind::AllTools:
+        return catalogue::is_valid_command(command);
+    default:
+        return false;
+    }
+}
+
+void apply_tool_spec(App& app, catalogue::CatalogCommand command, ui::Context& ctx) {
+    tabs::Tab& tab = *app.active_tab;
+    const std::uint8_t value = command.argument;
+    switch (catalogue::kind_of(command)) {
+    case CatalogKind::Pointer: app.hand_tool = (value & 1) != 0; break;
+    case CatalogKind::Copy: copy_selection_command(app, ctx); break;
+    case CatalogKind::RotateRight:
+    case CatalogKind::RotateLeft: rotate_chosen_pages(app, catalogue::kind_of(command) == CatalogKind::RotateRight); break;
+    case CatalogKind::PageTool:
+        switch_app_mode(app, AppMode::Organize);
+        app.active_tab->page_tool = value;
+        break;
+    case CatalogKind::ZoomIn:
+    case CatalogKind::ZoomOut:
+        document_area::set_view_zoom_at_anchor(
+            tab, std::nullopt, stepped_zoom(tab.zoom, catalogue::kind_of(command) == CatalogKind::ZoomIn));
+        tab.zoom_mode = tabs::ZoomMode::Scale;
+        break;
+    case CatalogKind::ActualSize:
+        document_area::set_view_zoom_at_anchor(tab, std::nullopt, 1.0f);
+        tab.zoom_mode = tabs::ZoomMode::Scale;
+        break;
+    case CatalogKind::FitWidth: tab.zoom_mode = tabs::ZoomMode::FitWidth; break;
+    case CatalogKind::FitPage:
+        tab.zoom_mode = tabs::ZoomMode::FitPage;
+        tab.rezoom_pending = true;
+        break;
+    case CatalogKind::Fullscreen: toggle_full_screen(app, ctx); break;
+    case CatalogKind::ReadingMode: toggle_reading_mode(app, ctx); break;
+    case CatalogKind::View: choose_view_kind(app, value); break;
+    case CatalogKind::RotateView: rotate_view(tab, value != 0); break;
+    case CatalogKind::ResetViewRotation: reset_view_rotation(tab); break;
+    case CatalogKind::EditText:
+    case CatalogKind::EditImage:
+        switch_app_mode(app, AppMode::Edit);
+        app.hand_tool = false;
+        break;
+    case CatalogKind::FindReplace:
+        switch_app_mode(app, AppMode::Edit);
+        app.active_tab->replace_search.active = true;
+        app.active_tab->replace_search.focus_request = true;
+        break;
+    case CatalogKind::Annotate: choose_annotation_tool(app, value); break;
+    case CatalogKind::File: open_catalog_task_panel(app, value); break;
+    case CatalogKind::ShowPanel: show_catalog_side_panel(app, value); break;
+    case CatalogKind::AllTools: tool_finder::open_tool_finder(app); break;
+    default: catalog_command_not_ready(app, command); break;
+    }
+}
+
+bool run_catalog_command(
+    App& app, catalogue::CatalogCommand command, document_actions::CommandOrigin origin, ui::Context& ctx) {
+    diagnostics::journal_action("commande {}", catalogue::command_text(command));
+    if (auto reason = document_actions::check_command_available(app, command, origin)) {
+        toast_unavailable_reason(app, *reason);
+        return false;
+    }
+    apply_tool_spec(app, command, ctx);
+    return true;
+}
+
+} // namespace quorvane::app::app

@@ -634,6 +634,16 @@ whats-new-unreleased = Nächste Version (in Vorbereitung)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Schließen
+
+# Drop target of the document area
+drop-to-open = Datei ablegen, um sie zu öffnen
+drop-to-choose = Dateien ablegen: Sie wählen danach, was damit geschieht
+drop-to-choose-insert = Dateien ablegen: öffnen, zusammenführen oder in dieses Dokument einfügen
+
+# A document without pages
+organize-empty-title = Dieses Dokument hat keine Seiten
+organize-empty-text = Fügen Sie eine leere Seite hinzu oder fügen Sie ein PDF ein, um fortzufahren.
+organize-insert-blank = Leere Seite
 length-unknown-unit = Unbekannte Einheit in „{ $text }“.
 finder-placeholder = Werkzeug, Befehl oder Einstellung suchen…
 finder-none = Keine Ergebnisse.

@@ -635,6 +635,16 @@ whats-new-unreleased = Next version (in preparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Close
+
+# Drop target of the document area
+drop-to-open = Drop the file to open it
+drop-to-choose = Drop the files: you will choose what to do with them next
+drop-to-choose-insert = Drop the files: open, combine or insert into this document
+
+# A document without pages
+organize-empty-title = This document has no pages
+organize-empty-text = Add a blank page or insert a PDF to continue.
+organize-insert-blank = Blank page
 length-unknown-unit = Unknown unit in “{ $text }”.
 finder-placeholder = Search for a tool, command or setting…
 finder-none = No results.

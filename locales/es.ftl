@@ -634,6 +634,16 @@ whats-new-unreleased = Próxima versión (en preparación)
 whats-new-version = Versión { $version }
 whats-new-version-date = Versión { $version } · { $date }
 whats-new-close = Cerrar
+
+# Drop target of the document area
+drop-to-open = Suelte el archivo para abrirlo
+drop-to-choose = Suelte los archivos: después elegirá qué hacer con ellos
+drop-to-choose-insert = Suelte los archivos: abrir, combinar o insertar en este documento
+
+# A document without pages
+organize-empty-title = Este documento no tiene páginas
+organize-empty-text = Añada una página en blanco o inserte un PDF para continuar.
+organize-insert-blank = Página en blanco
 length-unknown-unit = Unidad desconocida en «{ $text }».
 finder-placeholder = Buscar una herramienta, un comando o un ajuste…
 finder-none = Sin resultados.

@@ -635,6 +635,16 @@ whats-new-unreleased = Prochaine version (en préparation)
 whats-new-version = Version { $version }
 whats-new-version-date = Version { $version } · { $date }
 whats-new-close = Fermer
+
+# Drop target of the document area
+drop-to-open = Déposez le fichier pour l'ouvrir
+drop-to-choose = Déposez les fichiers : vous choisirez ensuite quoi en faire
+drop-to-choose-insert = Déposez les fichiers : ouvrir, combiner ou insérer dans ce document
+
+# A document without pages
+organize-empty-title = Ce document n'a pas de page
+organize-empty-text = Ajoutez une page blanche ou insérez un PDF pour continuer.
+organize-insert-blank = Page blanche
 length-unknown-unit = Unité inconnue dans « { $text } ».
 finder-placeholder = Rechercher un outil, une commande, un réglage…
 finder-none = Aucun résultat.

@@ -634,6 +634,16 @@ whats-new-unreleased = Prossima versione (in preparazione)
 whats-new-version = Versione { $version }
 whats-new-version-date = Versione { $version } · { $date }
 whats-new-close = Chiudi
+
+# Drop target of the document area
+drop-to-open = Rilascia il file per aprirlo
+drop-to-choose = Rilascia i file: sceglierai poi cosa farne
+drop-to-choose-insert = Rilascia i file: aprire, combinare o inserire in questo documento
+
+# A document without pages
+organize-empty-title = Questo documento non ha pagine
+organize-empty-text = Aggiungi una pagina vuota o inserisci un PDF per continuare.
+organize-insert-blank = Pagina vuota
 length-unknown-unit = Unità sconosciuta in «{ $text }».
 finder-placeholder = Cerca uno strumento, un comando o un’impostazione…
 finder-none = Nessun risultato.

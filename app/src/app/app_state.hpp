@@ -342,6 +342,9 @@ struct App {
     // `recent.scan_banner_hidden`.
     bool scan_offer_declined_changed = false;
 
+    // What the bars and panels left of the window for the central region in
+    // this pass.
+    ui::Rect central_rect{};
     // The tool finder's search, results and choice (open: tool_finder_open).
     tool_finder::ToolFinderState tool_finder{};
     // File dialogs and saves: the one host every file dialog goes through,

@@ -10,6 +10,7 @@
 #include "app/src/app/file_panels.hpp"
 #include "app/src/app/frame_end.hpp"
 #include "app/src/app/frame_start.hpp"
+#include "app/src/app/hand/central_region.hpp"
 #include "app/src/app/graphics.hpp"
 #include "app/src/app/hand/object_commands.hpp"
 #include "app/src/app/hand/page_menus.hpp"
@@ -136,7 +137,7 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // banners
     hand::run_hand_gestures(app, ctx); // pan and zoom gestures, before the document area
     hand::refresh_object_command_entries(app); // the edit mode's object commands for its menus
-    show_central_area(app, ctx);
+    show_central_region(app, ctx);
     hand::run_page_context_menu(app, ctx); // the page context menu, after the pages were drawn
     apply_requested_mode(app, ctx);
     whats_new::show_whats_new_window(app, ctx);

@@ -100,7 +100,7 @@ void zoom_key_command(tabs::Tab& tab, PageCmd command) {
         break;
     default:
         journal_page_key_command(catalogue::command(catalogue::CatalogKind::FitPage));
-        tab.zoom_mode = tabs::ZoomMode::FitPage;
+        document_area::fit_page_in_view(tab);
         break;
     }
 }

@@ -3,13 +3,18 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/edit_layer/edit_page_layer.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/drop_targets.hpp"
+#include "app/src/app/zero_page_state.hpp"
+#include "app/src/document_area/busy_display.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/panels.hpp"
 #include "app/src/ui/scroll_area.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/viewer/document_file.hpp"
+#include "app/src/widgets/theme_colors.hpp"
 #include "app/src/viewer/open_failure_text.hpp"
+#include "core/src/engine/page_queries.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -52,11 +57,10 @@ std::optional<viewer::DocumentFileError> file_problem(const core::error::CoreErr
 }
 
 const ui::stock::LabelOptions::Wrap wrap = ui::stock::LabelOptions::Wrap::Wrap;
-const ui::Color32 notice_color = ui::Color32::rgb(0xff, 0xd0, 0x80);
 
 void show_active_tab(App& app, ui::Ui& ui) {
     const auto label = [&](const std::string& text) {
-        ui.label(text, {.color = ui::Color32::white(), .wrap = wrap});
+        ui.label(text, {.color = widgets::pick(ui.ctx(), widgets::colors::strong_text), .wrap = wrap});
         log_shown_once(app, text);
     };
     if (!app.engine.loaded) {
@@ -68,7 +72,10 @@ void show_active_tab(App& app, ui::Ui& ui) {
         label(i18n::tr_args("window-opening", {{"file", file_name(path)}}));
     }
     if (tab.open_job) {
-        label(i18n::tr_args("window-opening", {{"file", file_name(tab.path.value_or(""))}}));
+        // A quick open shows nothing; one that lasts shows what is opening.
+        if (document_area::tab_busy_for_display(tab)) {
+            label(i18n::tr_args("window-opening", {{"file", file_name(tab.path.value_or(""))}}));
+        }
         return;
     }
     if (tab.open_failure) {
@@ -96,7 +103,7 @@ void show_failed_opens(App& app, ui::Ui& ui) {
     }
     for (const tabs::OpenFailure& failure : app.failed_opens) {
         const std::string text = open_error_text(failure.path, failure.error);
-        ui.label(text, {.color = notice_color, .wrap = wrap});
+        ui.label(text, {.color = widgets::pick(ui.ctx(), widgets::colors::warning), .wrap = wrap});
         log_shown_once(app, text);
     }
     if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
@@ -111,7 +118,7 @@ void show_previous_report(App& app, ui::Context& ctx, ui::Ui& ui) {
     }
     ui.label(
         i18n::tr_args("notice-previous-report", {{"file", app.previous_report->path.string()}}),
-        {.color = notice_color, .wrap = wrap});
+        {.color = widgets::pick(ui.ctx(), widgets::colors::warning), .wrap = wrap});
     if (ui.button(i18n::tr("notice-copy-report")).clicked()) {
         ctx.copy_text(app.previous_report->text);
     }
@@ -135,7 +142,7 @@ void offer_found_copies(App& app, ui::Ui& ui) {
                     found.front().original_path ? file_name(found.front().original_path->string())
                                                 : std::string(i18n::tr("recovery-untitled"))}})
             : i18n::tr_args("recovery-found-many", {{"count", static_cast<double>(found.size())}});
-    ui.label(text, {.color = notice_color, .wrap = wrap});
+    ui.label(text, {.color = widgets::pick(ui.ctx(), widgets::colors::warning), .wrap = wrap});
     if (ui.button(i18n::tr("recovery-restore")).clicked()) {
         for (const auto& copy : std::exchange(found, {})) {
             view_log()->info("copie de récupération rouverte : {}", copy.copy_path.string());
@@ -145,6 +152,30 @@ void offer_found_copies(App& app, ui::Ui& ui) {
     if (ui.button(i18n::tr("notice-dismiss")).clicked()) {
         found.clear();
     }
+}
+
+// What the document area needs to know of the window around it this frame.
+document_area::DocumentAreaCaptures document_area_captures(const App& app) {
+    const bool has_document = app.active_tab->document != nullptr;
+    const bool hand_modes = app.mode == AppMode::Edit || app.mode == AppMode::Annotate ||
+                            app.mode == AppMode::Form || app.mode == AppMode::Protect;
+    // The links tool keeps no state of its own yet: it holds nothing here.
+    const hand::HandGestureState& gestures = app.hand_gestures;
+    document_area::PanZoomPointer pointer{
+        .pan_key_held = gestures.pan_key_held,
+        .zoom_key_held = gestures.zoom_key_held,
+        .simple_drag = gestures.pan_simple_drag};
+    if (gestures.pan_dragging != 0 && gestures.pan_button != hand::no_pan_button) {
+        pointer.pan_button = gestures.pan_button == 0 ? ui::PointerButton::Primary : ui::PointerButton::Middle;
+    }
+    return document_area::DocumentAreaCaptures{
+        .signature_placing = app.signature_placement_state != 0,
+        .annotate_or_protect = app.mode == AppMode::Annotate || (app.mode == AppMode::Protect && has_document),
+        .pan = gestures.pointer_taken,
+        .hand_tool = app.hand_tool,
+        .hand_tool_hold = app.hand_tool && hand_modes,
+        .organize_mode = app.mode == AppMode::Organize,
+        .pointer = pointer};
 }
 
 void show_notices(App& app, ui::Context& ctx, ui::Ui& ui) {
@@ -186,24 +217,36 @@ void log_shown_once(App& app, const std::string& text) {
     }
 }
 
-void show_central_area(App& app, ui::Context& ctx) {
+void show_central_area(App& app, ui::Context& ctx, ui::Color32 fill) {
     ui::Frame background = ui::Frame::central_panel(ctx.style());
-    background.fill = ui::Color32::rgb(0x5a, 0x5a, 0x5e);
+    background.fill = fill;
+    background.inner_margin = {};
     const tabs::Tab& tab = *app.active_tab;
     const bool document_shown = app.engine.loaded && tab.document && !tab.open_job;
     const ui::PanelOutput out = ui::CentralPanel{background}.show(ctx, [&](ui::Ui& ui) {
         if (document_shown) {
             show_notices(app, ctx, ui);
-            document_area::show_document_area(*app.active_tab, ui, app.repaint_handle);
-            // The edit mode's tools over the pages just drawn; redaction
-            // marks are not handed to the layer yet, so no press is taken.
-            (void)edit_layer::show_edit_page_layers(app, ui);
+            if (core::engine::document_page_count(*tab.document) == 0) {
+                show_zero_page_state(app, ui);
+            } else {
+                document_area::show_document_area(*app.active_tab, ui, app.repaint_handle, document_area_captures(app));
+                // The edit mode's tools over the pages just drawn; redaction
+                // marks are not handed to the layer yet, so no press is taken.
+                (void)edit_layer::show_edit_page_layers(app, ui);
+            }
+            // Last, over everything the area drew.
+            show_drop_targets(ui);
             return;
         }
+        const ui::Rect whole = ui.max_rect();
         ui::ScrollArea{.id = ui::Id::of("document")}.show(ui, [&](ui::Ui& inner) {
             show_notices(app, ctx, inner);
             show_active_tab(app, inner);
         });
+        // A loading tab takes drops too; the start screens have a drop zone of their own.
+        if (app.engine.loaded && tab.open_job) {
+            ui.child_at(whole, std::nullopt, [&](ui::Ui& over) { show_drop_targets(over); });
+        }
     });
     // The toast stack and region navigation read where the document lies.
     app.document_area_rect = out.rect;

@@ -4,6 +4,7 @@
 // none. Texts shown are written to the log once each.
 #pragma once
 
+#include "app/src/ui/color.hpp"
 #include "core/src/error/core_error.hpp"
 
 #include <string>
@@ -18,8 +19,9 @@ struct App;
 
 // The central panel: notices, then the document area or the tab's state.
 // Records where the document view lies (`document_area_band`) and the
-// document area's rectangle (`document_area_rect`).
-void show_central_area(App& app, ui::Context& ctx);
+// document area's rectangle (`document_area_rect`). `fill`: the panel's
+// background.
+void show_central_area(App& app, ui::Context& ctx, ui::Color32 fill);
 
 // Writes "message affiché : {}" the first time `text` is shown.
 void log_shown_once(App& app, const std::string& text);

@@ -1,5 +1,9 @@
 #include "app/src/document_area/document_area.hpp"
 
+#include "app/src/document_area/page_interaction.hpp"
+#include "app/src/document_area/view_scrolling.hpp"
+#include "app/src/widgets/hand_cursor.hpp"
+
 #include "app/src/text_selection/page_selection_view.hpp"
 
 #include "app/src/ui/context.hpp"
@@ -139,6 +143,11 @@ void set_view_zoom_at_anchor(tabs::Tab& tab, std::optional<ui::Vec2> anchor, flo
     zoom_at(tab, visible, anchor.value_or(visible.center()), zoom);
 }
 
+void fit_page_in_view(tabs::Tab& tab) {
+    tab.zoom_mode = ZoomMode::FitPage;
+    tab.view.recentre_after_fit = true;
+}
+
 std::vector<PageExtent> turned_page_sizes(const std::vector<PageExtent>& page_sizes, std::uint8_t quarter_turns) {
     std::vector<PageExtent> shown = page_sizes;
     if ((quarter_turns & 1u) != 0) {
@@ -211,12 +220,76 @@ void end_selection_frame(
     selection.pan_offset = {};
 }
 
+// The single-page mode turns the page when the wheel keeps pushing at the
+// top or bottom edge of the page shown; only a wheel over the view counts.
+void apply_wheel_page_flip(tabs::Tab& tab, const ui::Context& ctx, ui::Rect area) {
+    DocumentView& view = tab.view;
+    const auto pointer = ctx.input().pointer.latest_pos;
+    if (tab.view_mode != ViewLayoutMode::SinglePage || !pointer || !area.contains(*pointer)) {
+        return;
+    }
+    const WheelFlipView flip_view{
+        .wheel = wheel_flip_distance(ctx.input().events),
+        .scroll_y = view.page_view.scroll_offset.y,
+        .content_height = view.page_view.layout.content_height,
+        .viewport_height = area.height(),
+        .current_page = tab.current_page.value_or(0),
+        .page_count = view.page_sizes.size(),
+        .now = ctx.input().time};
+    const auto flip = wheel_page_flip(view.wheel_flip, flip_view);
+    if (!flip) {
+        return;
+    }
+    tab.current_page = flip->page;
+    if (flip->backward) {
+        view.show_from_bottom = true;
+    } else {
+        tab.scroll_request = flip->page;
+    }
+}
+
+// While text is selected by dragging, the view goes on scrolling: with the
+// wheel the scrolling area left unused, and while the pointer is held above
+// or below the view.
+void keep_scrolling_while_selecting(tabs::Tab& tab, ui::Context& ctx) {
+    if (!tab.text_selection.drag_selecting) {
+        return;
+    }
+    viewer::PageViewState& page_view = tab.view.page_view;
+    const ui::Vec2 wheel = ctx.input().smooth_scroll_delta;
+    if (wheel != ui::Vec2{}) {
+        page_view.pending_scroll -= wheel;
+        ctx.request_repaint();
+    }
+    viewer::view_edge_autoscroll(page_view, ctx, false, 0.0f);
+}
+
+// The page selection belongs to the pages in view: moving to another page
+// drops it unless it holds that page (the organize mode keeps its own).
+void record_shown_page(tabs::Tab& tab, std::optional<std::uint64_t> shown, bool organize_mode) {
+    std::optional<std::uint64_t>& recorded = tab.view.recorded_shown_page;
+    if (!shown || shown == recorded) {
+        return;
+    }
+    if (!organize_mode && std::find(tab.page_selection.begin(), tab.page_selection.end(), *shown) ==
+                              tab.page_selection.end()) {
+        tab.page_selection.clear();
+    }
+    recorded = shown;
+}
+
 } // namespace
 
-void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint) {
+void show_document_area(
+    tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint, const DocumentAreaCaptures& captures) {
     if (!tab.document) {
         return;
     }
+    // Links and signatures are placed on the pages as they are.
+    if (captures.links_tool || captures.signature_placing) {
+        tab.view_rotation = 0;
+    }
+    const bool selection_may_react = !captures.annotate_or_protect && !captures.hand_tool_hold;
     begin_selection_frame(tab, repaint);
     ui::Context& ctx = ui.ctx();
     DocumentView& view = tab.view;
@@ -227,12 +300,13 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
     // The layout lays out the pages as shown: turned sideways by an odd turn.
     const std::vector<PageExtent> shown_sizes = turned_page_sizes(view.page_sizes, turns);
     const ui::Rect area = ui.available_rect().intersect(ui.clip_rect());
-    const std::size_t current = tab.current_page.value_or(0);
-    if (const auto zoom =
-            fit_zoom(shown_sizes, tab.view_mode, tab.zoom_mode, current, area.size())) {
+    if (const auto zoom = fit_zoom(
+            shown_sizes, tab.view_mode, tab.zoom_mode, tab.current_page.value_or(0), area.size())) {
         tab.zoom = *zoom;
     }
     apply_zoom_input(tab, ctx, area);
+    apply_wheel_page_flip(tab, ctx, area);
+    const std::size_t current = tab.current_page.value_or(0);
 
     bool rebuilt = false;
     if (!viewer::page_layout_unchanged(
@@ -246,6 +320,29 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
         view.anchored_offset = forced;
         view.pending_anchor.reset();
     }
+    if (std::exchange(view.recentre_after_fit, false) && tab.zoom_mode == ZoomMode::FitPage) {
+        if (const auto anchor = fit_centring_anchor(page_view.layout, tab.view_mode, tab.current_page, area)) {
+            forced = anchored_scroll_offset(page_view.layout, *anchor, area);
+            view.anchored_offset = forced;
+        }
+    }
+    if (rebuilt && !forced) {
+        // A layout that shrank (another page of the single-page mode, a
+        // smaller zoom) is shown from its first frame, not after the
+        // scrolling area noticed that its old offset lies past the end.
+        const ui::Vec2 limit{
+            std::max(page_view.layout.widest_row + 2 * viewer::page_gap - area.width(), 0.0f),
+            std::max(page_view.layout.content_height - area.height(), 0.0f)};
+        if (page_view.scroll_offset.x > limit.x || page_view.scroll_offset.y > limit.y) {
+            forced = ui::min(page_view.scroll_offset, limit);
+        }
+    }
+    if (view.show_from_bottom && rebuilt) {
+        // Reading continues upward: the page's bottom edge at the view's bottom.
+        forced = ui::Vec2{0.0f, std::max(page_view.layout.content_height - area.height(), 0.0f)};
+        view.anchored_offset = forced;
+        view.show_from_bottom = false;
+    }
     if (page_view.pending_scroll != ui::Vec2{}) {
         const ui::Vec2 from = forced.value_or(page_view.scroll_offset);
         forced = ui::max(from + page_view.pending_scroll, ui::Vec2{});
@@ -253,6 +350,11 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
     }
     if (tab.scroll_request) {
         page_view.scroll_to_page = std::exchange(tab.scroll_request, std::nullopt);
+        tab.page_scroll = tabs::PageScroll{
+            .page = *page_view.scroll_to_page,
+            .state = tabs::PageScrollState::Requested,
+            .offset_x = page_view.scroll_offset.x,
+            .offset_y = page_view.scroll_offset.y};
     }
     page_view.visible_pages.clear();
     const float page_scroll = std::exchange(page_view.page_scroll, 0.0f);
@@ -267,10 +369,16 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
         area_widget.scroll_offset_y = forced->y;
     }
     std::optional<std::uint64_t> current_page;
-    const auto selection_overlay = [&](ui::Painter& painter, std::uint64_t page, ui::Rect rect) {
-        const viewer::PageExtent size = page < view.page_sizes.size() ? view.page_sizes[page] : viewer::PageExtent{};
-        (void)text_selection::show_page_text_selection(
-            tab.text_selection, painter, page, rect, &tab.search, size.width, size.height, true);
+    view.drawn_pages.clear();
+    PageInteractionCaptures page_captures{
+        .page_sizes = view.page_sizes,
+        .selection = tab.text_selection,
+        .search = &tab.search,
+        .selection_may_react = selection_may_react,
+        .pan = captures.pan,
+        .pages_drawn = view.drawn_pages};
+    const auto page_overlays = [&](ui::Painter& painter, std::uint64_t page, ui::Rect rect) {
+        page_interaction_actions(page_captures, painter, page, rect);
     };
     const ui::ScrollAreaOutput output = area_widget.show_viewport(ui, [&](ui::Ui& inner, ui::Rect) {
         viewer::PageViewFrame frame{
@@ -284,14 +392,22 @@ void show_document_area(tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle
             .document = *tab.document,
             .cache = tab.textures,
             .rotation = turns,
-            .page_callback = selection_overlay};
+            .page_callback = page_overlays};
         viewer::show_page_view(frame, inner);
     });
     page_view.scroll_offset = output.offset;
+    const auto shown = settle_go_to(tab.page_scroll, tab.view_mode, current_page, tab.current_page, output.offset);
     if (tab.view_mode != ViewLayoutMode::SinglePage) {
-        tab.current_page = current_page;
+        tab.current_page = shown;
     }
     end_selection_frame(tab, ctx, area, ui.layer_id(), page_view);
+    keep_scrolling_while_selecting(tab, ctx);
+    update_pan_zoom_cursor(captures.pointer, ui, area);
+    const auto pointer = ctx.input().pointer.latest_pos;
+    if (captures.hand_tool && pointer && area.contains(*pointer)) {
+        widgets::show_hand_cursor(ctx, ctx.input().pointer.button_down(ui::PointerButton::Primary));
+    }
+    record_shown_page(tab, tab.current_page, captures.organize_mode);
 }
 
 } // namespace quorvane::app::document_area

@@ -4,13 +4,12 @@
 // place when the zoom changes, and shows the page view inside its scrolling
 // area, with the text selection drawn over the pages.
 //
-// Reduced to what the page view and the selection need today; it leaves out:
-// - link targets, form-field focus and the per-page overlays of the tools;
-// - the hand cursor and edge scrolling during drags;
-// - the re-placing of the current page asked by the fit-page command.
+// It leaves out link targets, form-field focus and the per-page overlays of
+// the tools, which come with those tools.
 #pragma once
 
 #include "app/src/app/tabs/tab.hpp"
+#include "app/src/document_area/pan_zoom_cursor.hpp"
 #include "app/src/jobs/repaint.hpp"
 #include "app/src/viewer/page_layout.hpp"
 
@@ -29,14 +28,44 @@ namespace quorvane::app::document_area {
 inline constexpr float min_zoom = 0.1f;
 inline constexpr float max_zoom = 8.0f;
 
+// What the window tells the document area each frame about the state
+// around it.
+struct DocumentAreaCaptures {
+    // A signature is being placed: the view is shown unturned.
+    bool signature_placing = false;
+    // The links tool is in use (not in the organize mode, with a document):
+    // the view is shown unturned.
+    bool links_tool = false;
+    // The annotate mode, or the protect mode with a document: the pages'
+    // text is not selected with the pointer.
+    bool annotate_or_protect = false;
+    // The window's temporary pan or zoom gesture holds the pointer.
+    bool pan = false;
+    // The hand tool is on, and in a mode where it holds the pointer (edit,
+    // annotate, form, protect).
+    bool hand_tool = false;
+    bool hand_tool_hold = false;
+    bool organize_mode = false;
+    // The pan and zoom keys and drag, for the cursor over the view.
+    PanZoomPointer pointer{};
+};
+
 // One frame of the active tab's document area, filling `ui`.
-void show_document_area(app::tabs::Tab& tab, ui::Ui& ui, const jobs::JobRepaintHandle& repaint);
+void show_document_area(
+    app::tabs::Tab& tab,
+    ui::Ui& ui,
+    const jobs::JobRepaintHandle& repaint,
+    const DocumentAreaCaptures& captures = {});
 
 // Sets the tab's zoom to `zoom` clamped to 0.1..8 (a zoom of its own, no
 // longer fitted) when that differs from the current one, keeping the screen
 // point `anchor` (the centre of the view when none) over the same spot of
 // the page.
 void set_view_zoom_at_anchor(app::tabs::Tab& tab, std::optional<ui::Vec2> anchor, float zoom);
+
+// Fits the whole page of the shown row into the view from the next frame
+// on, centring that row once laid out.
+void fit_page_in_view(app::tabs::Tab& tab);
 
 // The fit zoom for a view of `visible` size, or none when the view is too
 // small (less than 48 after a margin of 32) or the pages have no extent.

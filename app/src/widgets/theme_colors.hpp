@@ -27,6 +27,8 @@ struct ThemedColor {
 namespace colors {
 using ui::Color32;
 inline constexpr ThemedColor background{Color32::hex(0xf5f6f8), Color32::hex(0x1b1d21)};
+// Behind the pages of a document.
+inline constexpr ThemedColor page_area{Color32::hex(0xdde1e6), Color32::hex(0x15171a)};
 inline constexpr ThemedColor surface{Color32::hex(0xffffff), Color32::hex(0x24272c)};
 inline constexpr ThemedColor strong_text{Color32::hex(0x1b1f24), Color32::hex(0xe6e8eb)};
 inline constexpr ThemedColor secondary_text{Color32::hex(0x5b6470), Color32::hex(0x9aa3ae)};

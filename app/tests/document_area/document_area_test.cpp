@@ -134,5 +134,156 @@ TEST_F(DocumentAreaFrames, CtrlWheelZoomsAroundThePointer) {
     EXPECT_NEAR(rect->rect.min.y + anchor->page_point.y * view.layout.zoom, pointer.y, 1.5f);
 }
 
+TEST_F(DocumentAreaFrames, TheWheelTurnsThePagesOfTheSinglePageMode) {
+    tab_->view_mode = ViewLayoutMode::SinglePage;
+    tab_->current_page = 0;
+    frame();
+    frame();
+    harness_.pointer_move({400, 300});
+    // The wheel first scrolls down the page, then pushes at its bottom edge.
+    for (int i = 0; i < 60 && tab_->current_page == std::optional<std::uint64_t>{0}; ++i) {
+        harness_.wheel({0, -120});
+        harness_.advance_time(0.05);
+        frame();
+    }
+    ASSERT_EQ(tab_->current_page, std::optional<std::uint64_t>{1});
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.first_page, 1u);
+    // Back up: the previous page, shown from its bottom.
+    harness_.advance_time(1.0);
+    for (int i = 0; i < 60 && tab_->current_page == std::optional<std::uint64_t>{1}; ++i) {
+        harness_.wheel({0, 120});
+        harness_.advance_time(0.05);
+        frame();
+    }
+    ASSERT_EQ(tab_->current_page, std::optional<std::uint64_t>{0});
+    frame();
+    frame();
+    EXPECT_GT(tab_->view.page_view.scroll_offset.y, 100.0f);
+}
+
+TEST_F(DocumentAreaFrames, AFarPageAskedForIsShownAtOnceAndKept) {
+    frame();
+    frame();
+    tab_->scroll_request = 17;
+    frame();
+    EXPECT_EQ(tab_->current_page, std::optional<std::uint64_t>{17});
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        EXPECT_EQ(tab_->current_page, std::optional<std::uint64_t>{17});
+    }
+    EXPECT_EQ(tab_->page_scroll.state, app::tabs::PageScrollState::Idle);
+    ASSERT_FALSE(tab_->view.drawn_pages.empty());
+    EXPECT_TRUE(std::any_of(tab_->view.drawn_pages.begin(), tab_->view.drawn_pages.end(), [](const DrawnPage& d) {
+        return d.page == 17;
+    }));
+}
+
+TEST_F(DocumentAreaFrames, LinksAndSignaturesShowTheViewUnturned) {
+    tab_->view_rotation = 1;
+    frame();
+    EXPECT_EQ(tab_->view_rotation, 1);
+    harness_.run_ui([&](ui::Ui& ui) { show_document_area(*tab_, ui, repaint_, {.signature_placing = true}); });
+    EXPECT_EQ(tab_->view_rotation, 0);
+}
+
+TEST_F(DocumentAreaFrames, MovingToAnotherPageDropsAPageSelectionWithoutIt) {
+    frame();
+    frame();
+    tab_->page_selection = {0};
+    tab_->scroll_request = 12;
+    frame();
+    EXPECT_TRUE(tab_->page_selection.empty());
+    // A selection holding the page moved to stays.
+    tab_->page_selection = {3, 5};
+    tab_->scroll_request = 5;
+    frame();
+    EXPECT_EQ(tab_->page_selection, (std::vector<std::uint64_t>{3, 5}));
+}
+
+TEST_F(DocumentAreaFrames, AFitOfTheWholePageCentresTheShownPage) {
+    frame();
+    frame();
+    tab_->scroll_request = 6;
+    frame();
+    frame();
+    // Scrolled part of the way down the page: the fit brings its top back.
+    tab_->view.page_view.pending_scroll = {0, 150};
+    frame();
+    frame();
+    ASSERT_TRUE(tab_->current_page.has_value());
+    const std::uint64_t shown = *tab_->current_page;
+    fit_page_in_view(*tab_);
+    frame();
+    frame();
+    const auto& view = tab_->view.page_view;
+    const auto rect = std::find_if(view.visible_pages.begin(), view.visible_pages.end(), [&](const auto& v) {
+        return v.page == shown;
+    });
+    ASSERT_NE(rect, view.visible_pages.end());
+    EXPECT_NEAR(rect->rect.min.y, view.visible_rect.min.y + 16, 1.5f);
+    EXPECT_NEAR(rect->rect.center().x, view.visible_rect.center().x, 1.5f);
+    EXPECT_EQ(tab_->zoom_mode, ZoomMode::FitPage);
+}
+
+TEST_F(DocumentAreaFrames, ASelectionDraggedBelowTheViewScrollsIt) {
+    frame();
+    frame();
+    const float before = tab_->view.page_view.scroll_offset.y;
+    // A selection being dragged, the button held, the pointer below the view.
+    harness_.pointer_press({400, 300});
+    frame();
+    tab_->text_selection.selection = text_selection::TextSelection{};
+    tab_->text_selection.drag_selecting = true;
+    harness_.pointer_move({400, 700});
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_GT(tab_->view.page_view.scroll_offset.y, before + 50.0f);
+    // Released: the drag ends and the view stays where it went.
+    harness_.pointer_release({400, 700});
+    frame();
+    EXPECT_FALSE(tab_->text_selection.drag_selecting);
+    const float stopped = tab_->view.page_view.scroll_offset.y;
+    frame();
+    frame();
+    EXPECT_EQ(tab_->view.page_view.scroll_offset.y, stopped);
+}
+
+TEST(FitZoom, AVeryWidePageStopsAtTheSmallestZoom) {
+    // 368 / 6 666.67 ≈ 0.055, kept at 0.1.
+    const auto zoom = fit_zoom({{5000, 800}}, ViewLayoutMode::Continuous, ZoomMode::FitWidth, 0, {400, 600});
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(*zoom, min_zoom);
+}
+
+TEST_F(DocumentAreaFrames, TheSinglePageModeStartsFromThePageShownBefore) {
+    frame();
+    frame();
+    tab_->scroll_request = 7;
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_EQ(tab_->current_page, std::optional<std::uint64_t>{7});
+    tab_->view_mode = ViewLayoutMode::SinglePage;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.first_page, 7u);
+    EXPECT_EQ(tab_->view.page_view.layout.end_page, 8u);
+    ASSERT_FALSE(tab_->view.drawn_pages.empty());
+    EXPECT_EQ(tab_->view.drawn_pages.front().page, 7u);
+}
+
+TEST_F(DocumentAreaFrames, AQuarterTurnLaysOutTheTurnedSizesAndTurningBackRestoresThem) {
+    frame();
+    const PageExtent upright = tab_->view.page_view.layout.page_sizes.at(0);
+    ASSERT_NE(upright.width, upright.height);
+    tab_->view_rotation = 1;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.page_sizes.at(0), (PageExtent{upright.height, upright.width}));
+    tab_->view_rotation = 0;
+    frame();
+    EXPECT_EQ(tab_->view.page_view.layout.page_sizes.at(0), upright);
+}
+
 } // namespace
 } // namespace quorvane::app::document_area

@@ -27,6 +27,7 @@
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -78,6 +79,7 @@ enum class AfterSaveStep : std::uint8_t { CloseTab, Quit };
 struct DocumentJob {
     jobs::JobThread thread{};
     jobs::StopFlag stop{};
+    std::chrono::steady_clock::time_point started{};
 };
 
 // Why the tab's last open failed: the error, kept for the tab's own display.

@@ -1,5 +1,7 @@
 #include "app/src/app/tabs/tab_requests.hpp"
 
+#include "app/src/document_area/busy_display.hpp"
+
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/history/deferred_actions.hpp"
@@ -12,7 +14,6 @@ namespace quorvane::app::app::tabs {
 
 namespace {
 
-constexpr auto long_work = std::chrono::milliseconds(300);
 constexpr std::uint8_t links_page = static_cast<std::uint8_t>(catalogue::FileToolKind::Links);
 
 // The annotation tool and what it was doing end; a selection made with it
@@ -55,22 +56,7 @@ void leave_current_tool(App& app) {
 }
 
 bool tab_has_long_running_work(const Tab& tab, std::chrono::steady_clock::time_point now) {
-    std::array<std::optional<std::chrono::steady_clock::time_point>, 3> starts{};
-    if (tab.open_job) {
-        starts[0] = tab.open_job->started;
-    }
-    if (tab.save_job) {
-        starts[1] = tab.save_job->started;
-    }
-    if (tab.page_insertion_job) {
-        starts[2] = tab.page_insertion_job->started;
-    }
-    for (const auto& start : starts) {
-        if (start && now - *start >= long_work) {
-            return true;
-        }
-    }
-    return false;
+    return document_area::tab_busy_for_display(tab, now);
 }
 
 bool tab_busy_progress(const Tab& tab, ui::Ui& ui, ui::Rect rect) {

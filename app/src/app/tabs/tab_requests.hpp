@@ -27,8 +27,9 @@ struct Tab;
 // annotation tool as the annotate mode does. Reading has nothing to leave.
 void leave_current_tool(App& app);
 
-// Whether one of the tab's timed jobs (open, save, page insertion) has run
-// for 300 ms or more at `now`.
+// Whether one of the tab's running work (open, save, page insertion, other
+// document jobs, queued deferred actions) has run for 300 ms or more at
+// `now` (the document area's busy test).
 [[nodiscard]] bool tab_has_long_running_work(const Tab& tab, std::chrono::steady_clock::time_point now);
 
 // Draws an indeterminate bar over `rect` (2 points narrower) when the tab's

@@ -3,6 +3,7 @@
 #include "app/src/app/hand/document_context_menu.hpp"
 #include "app/src/app/hand/object_commands.hpp"
 #include "app/src/app/hand/page_menus.hpp"
+#include "app/src/document_actions/app_commands.hpp"
 
 #include "app/src/i18n/translate.hpp"
 #include "app/src/text_selection/selection_state.hpp"

@@ -360,18 +360,13 @@ struct App {
     bool edit_inspector_details = false;
     // The top bar and the mode tool strip: where the mode tabs and the
     // all-tools button lay in the last pass (the onboarding guide points at
-    // them); the help window is asked for; the tool finder's one-shot focus
-    // request, query, highlighted entry and the command picked in it; the
+    // them); the help window is asked for; the
     // member each group of the strip showed last, by (mode, item index);
     // where the strip showed the spotlit command; the catalogue commands
     // picked in the bars during the pass, run after them.
     std::optional<ui::Rect> mode_tabs_rect{};
     std::optional<ui::Rect> all_tools_rect{};
     bool help_window_open = false;
-    bool tool_finder_focus_request = false;
-    std::string tool_finder_query{};
-    std::uint64_t tool_finder_selected = 0;
-    std::optional<catalogue::CatalogCommand> tool_finder_pending{};
     std::map<std::pair<std::uint8_t, std::uint64_t>, std::uint64_t> strip_group_choice{};
     std::optional<ui::Rect> tool_spotlight_rect{};
     std::vector<catalogue::CatalogCommand> queued_strip_commands{};

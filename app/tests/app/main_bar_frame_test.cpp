@@ -129,11 +129,10 @@ TEST_F(MainBar, AModeTabTakesEffectOnTheNextFrameAndShowsItsStrip) {
 
 TEST_F(MainBar, TheAllToolsButtonOpensAndClosesTheFinder) {
     open_document();
-    driver_.app().tool_finder_query = "ancien";
+    driver_.app().tool_finder.query = "ancien";
     click("cmd.tools.all-tools@toolbar");
     EXPECT_TRUE(driver_.app().tool_finder_open);
-    EXPECT_TRUE(driver_.app().tool_finder_focus_request);
-    EXPECT_TRUE(driver_.app().tool_finder_query.empty());
+    EXPECT_TRUE(driver_.app().tool_finder.query.empty());
     click("cmd.tools.all-tools@toolbar");
     EXPECT_FALSE(driver_.app().tool_finder_open);
 }

@@ -8,6 +8,7 @@
 #include "app/src/app/main_bar/top_bar_fit.hpp"
 #include "app/src/app/main_bar/undo_redo.hpp"
 #include "app/src/app/strip_commands.hpp"
+#include "app/src/app/tool_finder/tool_finder.hpp"
 #include "app/src/app/tool_commands/apply_tool_spec.hpp"
 #include "app/src/app/tool_commands/command_checked_state.hpp"
 #include "app/src/app/window_view.hpp"
@@ -86,15 +87,11 @@ void show_document_name(App& app, ui::Ui& ui, float width) {
 }
 
 void toggle_tool_finder(App& app) {
-    app.tool_finder_query.clear();
-    app.tool_finder_selected = 0;
     if (app.tool_finder_open) {
-        app.tool_finder_open = false;
-        return;
+        tool_finder::close_tool_finder(app);
+    } else {
+        tool_finder::open_tool_finder(app);
     }
-    app.tool_finder_open = true;
-    app.tool_finder_focus_request = true;
-    app.tool_finder_pending.reset();
 }
 
 void show_all_tools_button(App& app, ui::Ui& ui, bool labelled) {

@@ -1,6 +1,6 @@
 // The real program under Xvfb with a window manager and no file-chooser
 // portal: two generated documents are opened, paged and zoomed from the
-// keyboard, and the second is saved under a new name through the desktop's
+// keyboard and from the status bar, and the second is saved under a new name through the desktop's
 // dialog program (zenity), driven like a user would: the full path typed into
 // its name field, then Enter. The saved file must reopen with the same pages
 // (count and sizes). Screenshots of each step go to the test's output folder.
@@ -56,6 +56,17 @@ std::string sized_pages_pdf(const std::vector<PageSpec>& pages) {
     b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
     b.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     return b.build("<< /Root 1 0 R >>");
+}
+
+// Pixels of the screen in the third page's colour (magenta).
+std::size_t magenta_pixels(const ScreenImage& image) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+        if (image.rgb[i] > 200 && image.rgb[i + 1] < 60 && image.rgb[i + 2] > 200) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 // Page count and sizes in points of a PDF file, read by the engine.
@@ -196,6 +207,37 @@ TEST_F(SaveAsWindow, SavesUnderANewNameThroughTheDialogProgram) {
         return now && before_zoom && now->rgb != before_zoom->rgb;
     })) << "Ctrl+2\n" << failure();
     shoot("fitted");
+
+    // Pages and zoom from the status bar, reached from the keyboard: on the
+    // first page its previous-page button is disabled, so Shift+F6 lands in
+    // the page field. On the last page the next-page button is the disabled
+    // one: Tab goes from the previous-page button past the page field and
+    // the zoom-out button to the zoom field.
+    key("Home");
+    const auto on_first = settled_screen();
+    ASSERT_TRUE(on_first.has_value());
+    EXPECT_EQ(magenta_pixels(*on_first), 0u) << "the third page is not shown yet";
+    key("shift+F6");
+    std::this_thread::sleep_for(500ms);
+    x("xdotool type --delay 60 '3'");
+    key("Return");
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = screen();
+        return now && magenta_pixels(*now) > 0;
+    })) << "page 3 typed into the status bar\n" << failure();
+    shoot("status-bar-page-3");
+    const std::size_t page_pixels = magenta_pixels(*settled_screen());
+    key("shift+F6");
+    std::this_thread::sleep_for(300ms);
+    key("Tab Tab Tab");
+    std::this_thread::sleep_for(300ms);
+    x("xdotool type --delay 60 '30 %'");
+    key("Return");
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = screen();
+        return now && magenta_pixels(*now) > 0 && magenta_pixels(*now) * 2 < page_pixels;
+    })) << "zoom 30 % typed into the status bar\n" << failure();
+    shoot("status-bar-zoom-30");
     key("ctrl+Tab");
     ASSERT_TRUE(wait_until([&] { return title().find("lettre.pdf") != std::string::npos; })) << failure();
     key("ctrl+Tab");

@@ -1,10 +1,11 @@
-// A desktop for the program's window tests: an X server of its own whose
-// screen is dumped to a file (read back as a screenshot) with a window
-// manager, and the program started on it in French with a data folder and
+// A desktop for the program's window tests: the X desktop of x_desktop.hpp
+// (its screen dumped to a file, read back as a screenshot, and a window
+// manager), and the program started on it in French with a data folder and
 // a runtime folder of the test's own. Header-only.
 #pragma once
 
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_desktop.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "app/tests/support/xvfb_screen.hpp"
@@ -26,19 +27,9 @@ public:
     // Folders under `folder`: run (the runtime folder), fb (the screen
     // dump), data (the data folder).
     explicit DesktopSession(std::filesystem::path folder) : folder_(std::move(folder)) {
-        std::filesystem::create_directories(folder_ / "run");
-        std::filesystem::create_directories(folder_ / "fb");
-        std::filesystem::permissions(folder_ / "run", std::filesystem::perms::owner_all);
-        xvfb_.emplace(std::vector<std::string>{"-fbdir", (folder_ / "fb").string()});
-        if (!xvfb_->display()) {
-            return;
+        if (desktop_.start(folder_)) {
+            display_ = desktop_.display;
         }
-        display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            folder_ / "openbox.log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -49,8 +40,6 @@ public:
             (void)program_->wait_for(std::chrono::seconds(20));
         }
         program_.reset();
-        window_manager_.reset();
-        xvfb_.reset();
     }
 
     [[nodiscard]] bool ready() const { return !display_.empty(); }
@@ -79,13 +68,13 @@ public:
     // The output of an X command run on this desktop.
     [[nodiscard]] std::string x(const std::string& command) const { return XWindow(display_).run(command); }
 
-    [[nodiscard]] std::optional<ScreenImage> screen() const { return read_xvfb_screen(folder_ / "fb" / "Xvfb_screen0"); }
+    [[nodiscard]] std::optional<ScreenImage> screen() const { return read_xvfb_screen(desktop_.screen_dump); }
 
 private:
     std::filesystem::path folder_;
-    std::optional<Xvfb> xvfb_;
+    XDesktop desktop_;
     std::string display_;
-    std::unique_ptr<Child> window_manager_;
+    // Declared last, so the program ends before its desktop.
     std::unique_ptr<Child> program_;
 };
 

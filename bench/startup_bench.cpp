@@ -86,6 +86,8 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_HandOver(benchmark::State& state) {
     Bench& b = bench();
     const fs::path log = b.dir / "first.log";
+    // The previous repetition's log must not answer for this window.
+    fs::remove(log);
     Child first({QUORVANE_BIN_DIR "/quorvane"}, b.environment(false), log);
     const auto ready_by = std::chrono::steady_clock::now() + 60s;
     while (read_text_file(log).find("première image") == std::string::npos) {
@@ -94,7 +96,9 @@ void BM_HandOver(benchmark::State& state) {
             return;
         }
     }
-    int round = 0;
+    // Names new to every repetition, so that no document handed over is one
+    // the window could have open already (that only brings its tab forward).
+    static int round = 0;
     for (auto _ : state) {
         const fs::path other = b.dir / ("other-" + std::to_string(round++) + ".pdf");
         fs::copy_file(b.pdf, other, fs::copy_options::overwrite_existing);

@@ -831,3 +831,5 @@ tool-redact-search-tip = Einen Text suchen und zum Schwärzen markieren
 tool-protect-tip = Das Dokument mit einem Passwort schützen
 tool-sanitize-tip = Versteckte Daten vor der Weitergabe entfernen
 error-details-copy-only = Die Details sind auf Französisch: Kopieren Sie sie, um sie einer Meldung beizufügen.
+status-recovery-failed = Keine Wiederherstellungskopie ·
+status-recovery-failed-tip = Die Wiederherstellungskopie dieses Dokuments konnte nicht geschrieben werden ({ $reason }): Speichern Sie es, damit nichts verloren geht.

@@ -832,3 +832,5 @@ tool-redact-search-tip = Find a text and mark it for redaction
 tool-protect-tip = Protect the document with a password
 tool-sanitize-tip = Remove hidden data before sharing
 error-details-copy-only = The details are in French: copy them to add them to a report.
+status-recovery-failed = No recovery copy ·
+status-recovery-failed-tip = The recovery copy of this document could not be written ({ $reason }): save it so nothing is lost.

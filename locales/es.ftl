@@ -831,3 +831,5 @@ tool-redact-search-tip = Buscar un texto y marcarlo para tacharlo
 tool-protect-tip = Proteger el documento con una contraseña
 tool-sanitize-tip = Quitar los datos ocultos antes de difundir
 error-details-copy-only = Los detalles están en francés: cópielos para adjuntarlos a un informe.
+status-recovery-failed = Sin copia de recuperación ·
+status-recovery-failed-tip = No se pudo escribir la copia de recuperación de este documento ({ $reason }): guárdelo para no perder nada.

@@ -832,3 +832,5 @@ tool-redact-search-tip = Rechercher un texte et le marquer pour le caviardage
 tool-protect-tip = Protéger le document par un mot de passe
 tool-sanitize-tip = Retirer les données cachées avant de diffuser
 error-details-copy-only = Les détails sont en français : copiez-les pour les joindre à un signalement.
+status-recovery-failed = Copie de secours impossible ·
+status-recovery-failed-tip = La copie de secours de ce document n'a pas pu être écrite ({ $reason }) : enregistrez-le pour ne rien perdre.

@@ -831,3 +831,5 @@ tool-redact-search-tip = Cercare un testo e contrassegnarlo per l'oscuramento
 tool-protect-tip = Proteggere il documento con una password
 tool-sanitize-tip = Rimuovere i dati nascosti prima di diffondere
 error-details-copy-only = I dettagli sono in francese: copiateli per allegarli a una segnalazione.
+status-recovery-failed = Nessuna copia di ripristino ·
+status-recovery-failed-tip = Non è stato possibile scrivere la copia di ripristino di questo documento ({ $reason }): salvalo per non perdere nulla.

@@ -2,7 +2,9 @@
 // the back list, page labels, the view commands it issues, and the whole
 // window driven from the keyboard (F6 to the bar, Tab, a typed page, Enter;
 // a typed zoom).
+#include "app/src/app/main_bar/save_state_pill.hpp"
 #include "app/src/app/status_bar/page_controls.hpp"
+#include "app/src/app/status_bar/save_state.hpp"
 #include "app/src/app/status_bar/status_bar.hpp"
 #include "app/src/app/status_bar/view_commands.hpp"
 
@@ -238,6 +240,26 @@ TEST_F(StatusBarWindow, AFocusRequestIsServedSoonOrDropped) {
         ui::Id::of("status-bar.page-field-focus-request"), driver_.harness().ctx().frame_nr() - 6);
     driver_.frame();
     EXPECT_NE(focused(), ui::Id::from_value(page_field_id()));
+}
+
+TEST_F(StatusBarWindow, TheRecoveryWarningShowsOnlyWhileTheChangesAreUnsaved) {
+    open_labelled(3);
+    tab().recovery.last_failure = "disque plein";
+    EXPECT_EQ(main_bar::tab_save_state(tab()), main_bar::SaveState::Saved);
+    EXPECT_FALSE(recovery_warning_reason(tab()).has_value()) << "nothing unsaved to lose";
+
+    tab().document->modified = true;
+    EXPECT_EQ(main_bar::tab_save_state(tab()), main_bar::SaveState::Modified);
+    EXPECT_EQ(recovery_warning_reason(tab()), std::optional<std::string>("disque plein"));
+    driver_.frame();
+
+    tab().recovery.last_failure.reset();
+    EXPECT_FALSE(recovery_warning_reason(tab()).has_value()) << "the next copy was written";
+
+    tab().document->modified = false;
+    tab().path.reset();
+    EXPECT_EQ(main_bar::tab_save_state(tab()), main_bar::SaveState::Unsaved) << "a document without a file";
+    driver_.frame();
 }
 
 } // namespace

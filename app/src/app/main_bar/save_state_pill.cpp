@@ -44,7 +44,7 @@ widgets::ThemedColor state_color(SaveState state) {
 } // namespace
 
 SaveState tab_save_state(const tabs::Tab& tab) {
-    if (tab.save_job) {
+    if (tab.save_job || document_actions::deferred_save_queued(tab)) {
         return SaveState::Saving;
     }
     if (document_actions::tab_has_unsaved_changes(tab)) {

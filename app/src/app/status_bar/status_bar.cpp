@@ -1,5 +1,7 @@
 #include "app/src/app/status_bar/status_bar.hpp"
 
+#include "app/src/app/status_bar/save_state.hpp"
+
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/status_bar/page_controls.hpp"
 #include "app/src/app/status_bar/view_commands.hpp"
@@ -354,6 +356,7 @@ void show_status_bar(App& app, ui::Ui& ui) {
     show_page_controls(app, ui, pages);
     show_zoom_controls(app, ui, pages);
     show_view_controls(app, ui);
+    show_save_state(app, ui);
 }
 
 } // namespace quorvane::app::app::status_bar

@@ -102,8 +102,8 @@ ui::Response add_icon_button_maybe_disabled(
     return response;
 }
 
-ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& spec, bool enabled, ui::Ui& ui) {
-    return add_enabled_or_not(ui, enabled, [&](ui::Ui& inner) { return add_icon_button(inner, spec); });
+ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& button, bool enabled, ui::Ui& ui) {
+    return add_enabled_or_not(ui, enabled, [&](ui::Ui& inner) { return add_icon_button(inner, button); });
 }
 
 ui::Response add_labeled_icon_button(ui::Ui& ui, const LabeledIconButtonParams& params) {

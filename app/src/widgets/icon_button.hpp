@@ -51,7 +51,7 @@ ui::Response add_labeled_icon_button_maybe_disabled(ui::Ui& ui, const LabeledIco
 // The icon button, drawn and sensed as disabled when `enabled` is false
 // while the rest of the area stays enabled: the button alone goes into a
 // disabled scope, so the widgets after it are untouched.
-ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& spec, bool enabled, ui::Ui& ui);
+ui::Response add_icon_button_maybe_disabled(const IconButtonSpec& button, bool enabled, ui::Ui& ui);
 
 // "Tooltip (Shortcut)", or the tooltip (the label when none) alone.
 [[nodiscard]] std::string icon_button_hover_text(const IconButtonParams& params);

@@ -26,8 +26,8 @@ struct ButtonRow {
         harness.run_ui([&](ui::Ui& ui) {
             ui.horizontal([&](ui::Ui& row) {
                 for (std::size_t i = 0; i < 3; ++i) {
-                    const IconButtonSpec spec{.glyph = "\uE248", .label = "b", .size = 32.0f};
-                    responses[i] = add_icon_button_maybe_disabled(spec, i != 1 || middle_enabled, row);
+                    const IconButtonSpec button{.glyph = "\uE248", .label = "b", .size = 32.0f};
+                    responses[i] = add_icon_button_maybe_disabled(button, i != 1 || middle_enabled, row);
                     if (responses[i].clicked()) {
                         ++clicks[i];
                     }

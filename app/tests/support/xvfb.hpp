@@ -28,8 +28,12 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: by default the server resets whenever its last client
+            // leaves, which every short-lived probe (xwininfo, xdotool) does
+            // while the program is still connecting; a program that connects
+            // during such a reset can draw on a server that no longer shows it.
             std::vector<std::string> words = {
-                "Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+                "Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"};
             words.insert(words.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
             for (auto& w : words) {

@@ -1,5 +1,7 @@
 #include "app/src/app/page_changes.hpp"
 
+#include "app/src/app/action_frame.hpp"
+
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/edit/block_editing.hpp"
@@ -21,152 +23,10 @@ namespace quorvane::app::app {
 
 namespace {
 
-using Operation =
-    std::function<std::expected<void, core::error::CoreError>(core::document::OpenDocument&)>;
-
 namespace page_caches = core::document::page_caches;
-
-struct PageChange {
-    std::string_view label;    // the history label
-    std::string_view error_id; // the title of its error toast
-    std::vector<std::uint64_t> pages{};
-    Operation operation{};
-    // What the change does to the pages when it stands.
-    document_actions::ChangedPages changed = document_actions::WholeDocument{};
-    // Crops change what is shown of a page: they need the right to modify;
-    // the other changes may also be made with the right to assemble.
-    bool needs_modify = false;
-    // Runs once the permission is known, before anything else; false stops.
-    std::function<bool(App&)> precheck{};
-};
-
-enum class ChangeOutcome {
-    Stopped,   // no document, no permission, postponed or abandoned
-    Unchanged, // the engine wrote nothing
-    Changed,   // an undo entry was pushed
-};
 
 auto change_log() {
     return core::support::logger("quorvane_app::app");
-}
-
-void report_change_error(App& app, std::string_view error_id, const core::error::CoreError& error) {
-    const std::string title(i18n::tr(error_id));
-    change_log()->error("{} : {}", title, error);
-    Toast toast{.text = title, .kind = ToastKind::Error};
-    toast.buttons[0] = ToastButton{
-        .label = std::string(i18n::tr("error-details")),
-        .action = ToastAction{.kind = ToastAction::Kind::ErrorDetails, .details = core::error::to_string(error)}};
-    push_toast(app.toasts, std::move(toast));
-}
-
-// The tab already waits with a change queued before this one.
-bool change_waiting(const tabs::Tab& tab) {
-    return !tab.replaying_deferred &&
-           std::any_of(tab.deferred_actions.begin(), tab.deferred_actions.end(), [](const auto& e) {
-               return std::holds_alternative<history::RunAction>(e.action);
-           });
-}
-
-// Closes the window's open history group before a change of its own.
-void close_open_group(App& app) {
-    const history::HistoryStep open = std::exchange(app.pending_history_step, history::HistoryStep{});
-    if (open.state == history::HistoryStepState::None) {
-        return;
-    }
-    history::request_history_step(app, open, false);
-}
-
-// One flag a page: whether the change named it.
-std::vector<std::optional<std::uint64_t>>
-page_markers(const std::vector<std::uint64_t>& pages, std::uint64_t count) {
-    std::vector<std::optional<std::uint64_t>> markers(count);
-    for (const std::uint64_t page : pages) {
-        if (page < count) {
-            markers[page] = 1;
-        }
-    }
-    return markers;
-}
-
-// The engine step: the changed flag tells whether anything was written.
-ChangeOutcome apply_change(App& app, PageChange& change, core::document::EditSnapshot snapshot) {
-    tabs::Tab& tab = *app.active_tab;
-    core::document::OpenDocument& document = *tab.document;
-    const bool was_modified = document.modified;
-    const std::uint64_t counter_before = document.edit_counter;
-    const std::uint64_t count_before = snapshot.page_count;
-    document.modified = false;
-    auto result = change.operation(document);
-    const bool wrote = document.modified || document.edit_counter != counter_before;
-    ChangeOutcome outcome = ChangeOutcome::Unchanged;
-    if (!wrote) {
-        document.modified = was_modified;
-    } else if (result) {
-        outcome = ChangeOutcome::Changed;
-    } else if (auto rolled_back = core::document::commit_document_edit(document, snapshot);
-               rolled_back) {
-        document.modified = was_modified;
-    } else {
-        change_log()->error("modification interrompue impossible à défaire : {}", rolled_back.error());
-        outcome = ChangeOutcome::Changed;
-    }
-    if (outcome == ChangeOutcome::Changed) {
-        document.modified = true;
-        const std::uint64_t count = core::engine::document_page_count(document);
-        history::history_push_entry(
-            tab.history,
-            history::HistoryEntry{
-                .snapshot = std::move(snapshot),
-                .label = std::string(change.label),
-                .selection = history::SelectionContext{tab.page_selection, tab.current_page},
-                .page_markers = page_markers(change.pages, count),
-            });
-    }
-    document_actions::refresh_tab_document_info(
-        app,
-        outcome == ChangeOutcome::Changed ? change.changed : document_actions::NothingChanged{},
-        count_before);
-    if (!result) {
-        report_change_error(app, change.error_id, result.error());
-    }
-    return outcome;
-}
-
-// The guarded procedure; `again` repeats the whole request later.
-ChangeOutcome run_guarded(App& app, PageChange change, const std::function<void(App&)>& again) {
-    tabs::Tab& tab = *app.active_tab;
-    if (!tab.document) {
-        return ChangeOutcome::Stopped;
-    }
-    const auto& permissions = tab.document->permissions;
-    if (change.needs_modify && !permissions.modify) {
-        toast_unavailable_reason(app, "reason-restricted-modify");
-        return ChangeOutcome::Stopped;
-    }
-    if (!permissions.modify && !permissions.assemble) {
-        toast_unavailable_reason(app, "reason-restricted-assemble");
-        return ChangeOutcome::Stopped;
-    }
-    if (change.precheck && !change.precheck(app)) {
-        return ChangeOutcome::Stopped;
-    }
-    if (change_waiting(tab) || history::active_document_busy(app) ||
-        !history::document_exclusive_for_edit(app)) {
-        history::queue_deferred_action(app, history::RunAction{again});
-        return ChangeOutcome::Stopped;
-    }
-    close_open_group(app);
-    if (!history::document_exclusive_for_edit(app) || app.active_tab->document.use_count() != 1) {
-        change_log()->warn("document encore lu : modification abandonnée");
-        return ChangeOutcome::Stopped;
-    }
-    auto snapshot = core::document::start_document_edit(*app.active_tab->document);
-    if (!snapshot) {
-        report_change_error(app, change.error_id, snapshot.error());
-        return ChangeOutcome::Stopped;
-    }
-    return apply_change(app, change, std::move(*snapshot));
 }
 
 } // namespace
@@ -175,7 +35,7 @@ void edit_job_rotation(App& app, std::vector<std::uint64_t> pages, std::uint8_t 
     const auto again = [pages, quarter_turns](App& later) {
         edit_job_rotation(later, pages, quarter_turns);
     };
-    PageChange change{
+    DocumentChange change{
         .label = "action-rotation",
         .error_id = "error-rotation",
         .pages = pages,
@@ -198,7 +58,7 @@ void edit_job_rotation(App& app, std::vector<std::uint64_t> pages, std::uint8_t 
             return {};
         },
         .changed = document_actions::ChangedInPlace{pages}};
-    run_guarded(app, std::move(change), again);
+    run_document_change(app, std::move(change), again);
 }
 
 void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t destination) {
@@ -229,7 +89,7 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
     const auto again = [pages, destination](App& later) {
         move_pages_action(later, pages, destination);
     };
-    PageChange change{
+    DocumentChange change{
         .label = "action-move",
         .error_id = "error-move",
         .pages = pages,
@@ -237,7 +97,7 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
             return core::document::page_caches::move_pages(document, pages, placed);
         },
         .changed = document_actions::Moved{pages, placed}};
-    run_guarded(app, std::move(change), again);
+    run_document_change(app, std::move(change), again);
     select_moved();
 }
 
@@ -245,7 +105,7 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
     const auto again = [index, width, height](App& later) {
         edit_job_insert_blank(later, index, width, height);
     };
-    PageChange change{
+    DocumentChange change{
         .label = "action-insert-blank",
         .error_id = "error-insert",
         .pages = {index},
@@ -253,7 +113,7 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
             return core::document::page_caches::insert_blank_page(document, index, width, height);
         },
         .changed = document_actions::Inserted{index, 1}};
-    if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed) {
+    if (run_document_change(app, std::move(change), again) != ChangeOutcome::Changed) {
         return;
     }
     tabs::Tab& tab = *app.active_tab;
@@ -311,7 +171,7 @@ void edit_job_crop(App& app, std::vector<CropEntry> entries) {
     }
     const auto again = [entries](App& later) { edit_job_crop(later, entries); };
     const std::vector<std::uint64_t> pages = pages_of(entries);
-    PageChange change{
+    DocumentChange change{
         .label = "action-crop",
         .error_id = "error-crop",
         .pages = pages,
@@ -325,7 +185,7 @@ void edit_job_crop(App& app, std::vector<CropEntry> entries) {
             return {};
         },
         .changed = document_actions::ChangedInPlace{pages},
-        .needs_modify = true,
+        .right = NeededRight::Modify,
         .precheck = [entries](App& now) {
             if (!crop_unchanged(*now.active_tab->document, entries)) {
                 return true;
@@ -333,7 +193,7 @@ void edit_job_crop(App& app, std::vector<CropEntry> entries) {
             push_toast(now.toasts, Toast{.text = std::string(i18n::tr("crop-unchanged")), .kind = ToastKind::Info});
             return false;
         }};
-    if (run_guarded(app, std::move(change), again) == ChangeOutcome::Changed && entries.size() >= 2) {
+    if (run_document_change(app, std::move(change), again) == ChangeOutcome::Changed && entries.size() >= 2) {
         counted_success(app, "toast-cropped", entries.size());
     }
 }
@@ -343,7 +203,7 @@ void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages) {
         return;
     }
     const auto again = [pages](App& later) { edit_job_reset_crop(later, pages); };
-    PageChange change{
+    DocumentChange change{
         .label = "action-reset-crop",
         .error_id = "error-reset-crop",
         .pages = pages,
@@ -357,8 +217,8 @@ void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages) {
             return {};
         },
         .changed = document_actions::ChangedInPlace{pages},
-        .needs_modify = true};
-    if (run_guarded(app, std::move(change), again) == ChangeOutcome::Changed && pages.size() >= 2) {
+        .right = NeededRight::Modify};
+    if (run_document_change(app, std::move(change), again) == ChangeOutcome::Changed && pages.size() >= 2) {
         counted_success(app, "toast-crop-reset", pages.size());
     }
 }
@@ -373,7 +233,7 @@ void insert_copied_pages(App& app, std::string label, std::uint64_t index, core:
     for (std::uint64_t k = 0; k < count; ++k) {
         pages.push_back(index + k);
     }
-    PageChange change{
+    DocumentChange change{
         .label = label,
         .error_id = "error-insert",
         .pages = pages,
@@ -381,7 +241,7 @@ void insert_copied_pages(App& app, std::string label, std::uint64_t index, core:
             return core::merge::insert_document_pages(document, copies, index);
         },
         .changed = document_actions::Inserted{index, count}};
-    if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed) {
+    if (run_document_change(app, std::move(change), again) != ChangeOutcome::Changed) {
         return;
     }
     tabs::Tab& tab = *app.active_tab;
@@ -464,7 +324,7 @@ void install_prepared_document(
     const auto again = [label, error_id, prepared, pages](App& later) {
         install_prepared_document(later, label, error_id, prepared, pages);
     };
-    PageChange change{
+    DocumentChange change{
         .label = label,
         .error_id = error_id,
         .pages = pages,
@@ -478,7 +338,7 @@ void install_prepared_document(
             }
             return core::document::commit_document_edit(document, prepared);
         }};
-    if (run_guarded(app, std::move(change), again) != ChangeOutcome::Changed || pages.empty()) {
+    if (run_document_change(app, std::move(change), again) != ChangeOutcome::Changed || pages.empty()) {
         return;
     }
     tabs::Tab& tab = *app.active_tab;
@@ -491,7 +351,7 @@ void install_prepared_document(
 void edit_job_text_block(App& app, std::shared_ptr<const edit::BlockEditing> editing) {
     const auto again = [editing](App& later) { edit_job_text_block(later, editing); };
     const std::uint64_t page = editing->block.page;
-    PageChange change{
+    DocumentChange change{
         .label = "action-text-edit",
         .error_id = "error-text-edit",
         .pages = {page},
@@ -499,8 +359,8 @@ void edit_job_text_block(App& app, std::shared_ptr<const edit::BlockEditing> edi
             return edit::write_block_text(document, *editing);
         },
         .changed = document_actions::ChangedInPlace{{page}},
-        .needs_modify = true};
-    run_guarded(app, std::move(change), again);
+        .right = NeededRight::Modify};
+    run_document_change(app, std::move(change), again);
 }
 
 } // namespace quorvane::app::app

@@ -126,8 +126,10 @@ TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
     EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::OnScreen);
     driver_.app().signature_placement_state = 0;
     driver_.app().blocking_dialog.emplace();
-    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::QuestionOpen);
-    run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
+    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::Shortcut), UnavailableReason::QuestionOpen);
+    EXPECT_FALSE(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar))
+        << "the bar still draws it available";
+    run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::Shortcut, driver_.harness().ctx());
     EXPECT_EQ(driver_.app().mode, AppMode::Read) << "a refused command changes nothing";
     driver_.app().blocking_dialog.reset();
 

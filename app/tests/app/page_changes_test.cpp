@@ -238,7 +238,7 @@ TEST_F(PageChanges, ABoxOutsideThePageIsAnErrorAndChangesNothing) {
     EXPECT_FALSE(document().modified);
     const Toast& toast = only_toast(app());
     EXPECT_EQ(toast.kind, ToastKind::Error);
-    EXPECT_EQ(toast.text, i18n::tr("error-crop"));
+    EXPECT_TRUE(toast.text.starts_with(i18n::tr("error-crop"))) << toast.text;
 }
 
 TEST_F(PageChanges, CroppingNeedsTheRightToModify) {

@@ -257,8 +257,8 @@ TEST(ToolCommandJournal, CatalogueCommandsAreJournaledEvenWhenRefused) {
                 lines.push_back(line);
             }
         }
-        const bool ok = lines.size() == 2 && lines[0].ends_with(" s commande ZoomIn") &&
-                        lines[1].ends_with(" s commande View(TwoPages)") &&
+        const bool ok = lines.size() == 2 && lines[0].ends_with(" s \tcommande ZoomIn") &&
+                        lines[1].ends_with(" s \tcommande View(TwoPages)") &&
                         std::ranges::any_of(app.toasts.shown, [](const Toast& t) {
                             return t.text == i18n::tr("reason-no-document");
                         });

@@ -189,12 +189,25 @@ void apply_tool_spec(App& app, catalogue::CatalogCommand command, ui::Context& c
 
 bool run_catalog_command(
     App& app, catalogue::CatalogCommand command, document_actions::CommandOrigin origin, ui::Context& ctx) {
-    diagnostics::journal_action("commande {}", catalogue::command_text(command));
+    using document_actions::CommandOrigin;
+    diagnostics::journal_action("\tcommande {}", catalogue::fmt_catalog_command(command));
     if (auto reason = document_actions::check_command_available(app, command, origin)) {
-        toast_unavailable_reason(app, *reason);
+        // An application command has given its answer already.
+        if (origin != CommandOrigin::AppCommand) {
+            toast_unavailable_reason(app, *reason);
+        }
         return false;
     }
+    const CatalogKind kind = catalogue::kind_of(command);
+    if (origin == CommandOrigin::Finder && kind == CatalogKind::File && app.active_task_panel == command.argument) {
+        return true;
+    }
     apply_tool_spec(app, command, ctx);
+    if (origin == CommandOrigin::Finder && (kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft)) {
+        push_toast(
+            app.toasts,
+            toast_with_undo_button(app, Toast{.text = std::string(i18n::tr("finder-rotated-toast")), .kind = ToastKind::Info}));
+    }
     return true;
 }
 

@@ -14,7 +14,7 @@ std::string utf8(const std::u32string& text) {
 TEST(OutlineTitles, EveryTitleIsFoldedANodeBeforeItsChildren) {
     const std::vector<OutlineNode> tree{
         {"A", {{"Bé", {{"Œuvre", {}}}}, {"C", {}}}},
-        {"D ﬁn", {}},
+        {"D Æther", {}},
     };
     std::vector<std::u32string> folded{U"déjà là"};
     fold_outline_titles(tree, folded);
@@ -24,7 +24,7 @@ TEST(OutlineTitles, EveryTitleIsFoldedANodeBeforeItsChildren) {
     EXPECT_EQ(utf8(folded[2]), "be");
     EXPECT_EQ(utf8(folded[3]), "oeuvre");
     EXPECT_EQ(utf8(folded[4]), "c");
-    EXPECT_EQ(utf8(folded[5]), "d fin");
+    EXPECT_EQ(utf8(folded[5]), "d aether");
 }
 
 } // namespace

@@ -31,20 +31,9 @@ bool needs_no_document(CatalogKind kind) {
     }
 }
 
-// The commands that rearrange the document's pages.
+// The commands that work on the document's pages.
 bool changes_pages(CatalogKind kind) {
-    switch (kind) {
-    case CatalogKind::RotateRight:
-    case CatalogKind::RotateLeft:
-    case CatalogKind::Delete:
-    case CatalogKind::Duplicate:
-    case CatalogKind::InsertBlank:
-    case CatalogKind::InsertPdf:
-    case CatalogKind::Extract:
-        return true;
-    default:
-        return false;
-    }
+    return rearranges_pages(kind) || kind == CatalogKind::Extract;
 }
 
 // The commands that change the document's content.
@@ -67,6 +56,36 @@ bool changes_content(CatalogKind kind) {
 bool document_known_without_fields(const app::tabs::Tab& tab) {
     const auto& design = tab.form_design;
     return tab.document && design.fields_serial == tab.document->serial && design.fields.empty();
+}
+
+// The form tools: those that read or rewrite the fields need fields, those
+// that make fields need pages; the ones that write wait for a save.
+std::optional<UnavailableReason> form_tool_reason(const app::tabs::Tab& tab, catalogue::FormToolKind tool) {
+    using catalogue::FormToolKind;
+    const bool writes = tool == FormToolKind::Flatten || tool == FormToolKind::Regenerate ||
+                        tool == FormToolKind::Design || tool == FormToolKind::Recognize;
+    switch (tool) {
+    case FormToolKind::BlankCopy:
+    case FormToolKind::Export:
+    case FormToolKind::Flatten:
+    case FormToolKind::Regenerate:
+        if (document_known_without_fields(tab)) {
+            return Reason::NoFields;
+        }
+        break;
+    case FormToolKind::Design:
+    case FormToolKind::Recognize:
+        if (core::engine::document_page_count(*tab.document) == 0) {
+            return Reason::NoPages;
+        }
+        break;
+    default:
+        break;
+    }
+    if (writes && tab.save_job) {
+        return Reason::Saving;
+    }
+    return catalog_command_permission_reason(tab, catalogue::command(catalogue::CatalogKind::Form, tool));
 }
 
 } // namespace
@@ -124,6 +143,9 @@ std::optional<UnavailableReason> action_unavailable_reason(
     }
     if (changes_pages(kind) && core::engine::document_page_count(*tab.document) == 0) {
         return Reason::NoPages;
+    }
+    if (kind == CatalogKind::Form) {
+        return form_tool_reason(tab, static_cast<catalogue::FormToolKind>(command.argument));
     }
     if (auto restricted = catalog_command_permission_reason(tab, command)) {
         return restricted;

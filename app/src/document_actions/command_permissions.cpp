@@ -94,6 +94,9 @@ Need form_tool_need(FormToolKind tool) {
 }
 
 Need command_need(catalogue::CatalogCommand command) {
+    if (rearranges_pages(catalogue::kind_of(command))) {
+        return Need::AssembleOrModify;
+    }
     switch (catalogue::kind_of(command)) {
     case CatalogKind::Copy:
     case CatalogKind::Extract:
@@ -112,13 +115,6 @@ Need command_need(catalogue::CatalogCommand command) {
     case CatalogKind::ResetForm:
     case CatalogKind::SignCertified:
         return Need::FillOrAnnotate;
-    case CatalogKind::RotateRight:
-    case CatalogKind::RotateLeft:
-    case CatalogKind::Delete:
-    case CatalogKind::Duplicate:
-    case CatalogKind::InsertBlank:
-    case CatalogKind::InsertPdf:
-        return Need::AssembleOrModify;
     case CatalogKind::Objects:
         return object_need(static_cast<ObjectCommand>(command.kind));
     case CatalogKind::PageTool:
@@ -136,6 +132,20 @@ Need command_need(catalogue::CatalogCommand command) {
 }
 
 } // namespace
+
+bool rearranges_pages(catalogue::CatalogKind kind) {
+    switch (kind) {
+    case CatalogKind::RotateRight:
+    case CatalogKind::RotateLeft:
+    case CatalogKind::Delete:
+    case CatalogKind::Duplicate:
+    case CatalogKind::InsertBlank:
+    case CatalogKind::InsertPdf:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::optional<UnavailableReason> permission_reason(
     const core::document::DocumentPermissions& allowed, catalogue::CatalogCommand command) {

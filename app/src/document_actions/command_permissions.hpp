@@ -18,6 +18,10 @@ struct Tab;
 
 namespace quorvane::app::document_actions {
 
+// The commands that turn, remove, copy or add pages: they need the right to
+// assemble the document or to modify it.
+[[nodiscard]] bool rearranges_pages(catalogue::CatalogKind kind);
+
 // None when `permissions` allow the command, else the restricted reason:
 // copy, modify, annotate, fill, form fields or assemble (never print: the
 // print panel itself tells what a restricted print may do).

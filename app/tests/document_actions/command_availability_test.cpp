@@ -107,6 +107,22 @@ TEST_F(CommandAvailability, TheFieldHighlightAskedForDisplayNeedsFields) {
     EXPECT_EQ(check_command_available(app(), highlight, CommandOrigin::Shortcut), std::nullopt);
 }
 
+TEST_F(CommandAvailability, FormToolsThatReadFieldsNeedFields) {
+    using catalogue::FormToolKind;
+    const auto form = [](FormToolKind tool) { return command(CatalogKind::Form, tool); };
+    EXPECT_EQ(check_command_available(app(), form(FormToolKind::Export), CommandOrigin::Shortcut), Reason::NoDocument);
+    open_document();
+    app::tabs::Tab& tab = *app().active_tab;
+    tab.form_design.fields.clear();
+    tab.form_design.fields_serial = tab.document->serial;
+    for (const FormToolKind tool : {FormToolKind::BlankCopy, FormToolKind::Export, FormToolKind::Flatten, FormToolKind::Regenerate}) {
+        EXPECT_EQ(check_command_available(app(), form(tool), CommandOrigin::Shortcut), Reason::NoFields) << int(tool);
+    }
+    EXPECT_EQ(check_command_available(app(), form(FormToolKind::Design), CommandOrigin::Shortcut), std::nullopt);
+    tab.document->permissions.annotate = false;
+    EXPECT_EQ(check_command_available(app(), form(FormToolKind::Design), CommandOrigin::Shortcut), Reason::RestrictedFields);
+}
+
 TEST_F(CommandAvailability, TheFinderDoesNotOpenAgainTheFileToolThatIsOpen) {
     open_document();
     const auto sign = command(CatalogKind::File, catalogue::FileToolKind::Sign);

@@ -65,7 +65,15 @@ struct BlockEditing {
     std::optional<core::text_edit::api::StyleSummary> style_summary{};
     // Seconds of the interface clock.
     double last_change_at = 0.0;
+    // The text before each change made while the block is open, newest
+    // last, and the texts the undo of those changes left, for redo.
+    std::vector<std::string> undo_steps{};
+    std::vector<std::string> redo_steps{};
 };
+
+// Records that the open block's text changed from `before`: a new step on
+// the undo side, and the redo side no longer reachable.
+void record_block_edit_step(BlockEditing& editing, std::string before);
 
 // Opens the editor of `block` (its page's revision must be the document's).
 [[nodiscard]] std::expected<std::shared_ptr<BlockEditing>, core::error::CoreError>

@@ -49,6 +49,7 @@ struct ToastAction {
     std::string details{};          // ErrorDetails: the report's text
     std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
     std::uint16_t command = 0;      // Command: the catalogue command's identifier
+    std::uint64_t document_serial = 0; // Undo: the document it takes back
 };
 
 struct ToastButton {

@@ -206,7 +206,8 @@ bool run_catalog_command(
     if (origin == CommandOrigin::Finder && (kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft)) {
         push_toast(
             app.toasts,
-            toast_with_undo_button(app, Toast{.text = std::string(i18n::tr("finder-rotated-toast")), .kind = ToastKind::Info}));
+            toast_with_undo_button(
+                Toast{.text = std::string(i18n::tr("finder-rotated-toast")), .kind = ToastKind::Info}, *app.active_tab));
     }
     return true;
 }

@@ -19,16 +19,16 @@ namespace quorvane::app::document_actions {
 
 // Who asks: an application command (menus), the tool finder, a keyboard
 // shortcut, or a display query (tool bars, menus and the status bar asking
-// whether to draw a command as available; a click on a tool bar button asks
-// the same way). Menu and ToolBar are the names the callers use for the
-// first and the last.
+// whether to draw a command as available). Menu is the name the menus use
+// for an application command; a click on a bar button (ToolBar) is direct
+// input like a shortcut, held by a blocking question as one is.
 enum class CommandOrigin : std::uint8_t {
     AppCommand = 0,
     Finder = 1,
     Shortcut = 2,
     Display = 3,
     Menu = AppCommand,
-    ToolBar = Display,
+    ToolBar = Shortcut,
 };
 
 // The commands that stay usable while a full-window screen (the combine

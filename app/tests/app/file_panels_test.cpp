@@ -32,7 +32,7 @@ protected:
         driver_.frame();
     }
     std::string error_text(std::string_view title, std::string_view cause) {
-        return std::string(i18n::tr(title)) + "\n" + std::string(i18n::tr(cause));
+        return i18n::tr_args("toast-error", {{"title", std::string(i18n::tr(title))}, {"cause", std::string(i18n::tr(cause))}});
     }
 
     quorvane::testing::WindowDriver driver_{"file-panels"};

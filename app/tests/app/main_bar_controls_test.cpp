@@ -127,7 +127,7 @@ TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
     driver_.app().signature_placement_state = 0;
     driver_.app().blocking_dialog.emplace();
     EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::Shortcut), UnavailableReason::QuestionOpen);
-    EXPECT_FALSE(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar))
+    EXPECT_FALSE(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::Display))
         << "the bar still draws it available";
     run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::Shortcut, driver_.harness().ctx());
     EXPECT_EQ(driver_.app().mode, AppMode::Read) << "a refused command changes nothing";

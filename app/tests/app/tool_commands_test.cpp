@@ -142,7 +142,11 @@ TEST_F(ToolCommands_, RefusedCommandsShowTheirReason) {
     const std::vector<Case> cases{
         {"not turned", [](App&) {}, command(CatalogKind::ResetViewRotation), "reason-not-rotated"},
         {"largest zoom", [](App& a) { a.active_tab->zoom = 8.0f; }, command(CatalogKind::ZoomIn), "reason-largest-scale"},
-        {"page assembly forbidden", [](App& a) { a.active_tab->document->permissions.assemble = false; },
+        {"page assembly forbidden",
+         [](App& a) {
+             a.active_tab->document->permissions.assemble = false;
+             a.active_tab->document->permissions.modify = false; // either right would do
+         },
          command(CatalogKind::RotateRight), "reason-restricted-assemble"},
         {"copy forbidden", [](App& a) { a.active_tab->document->permissions.copy = false; },
          command(CatalogKind::Copy), "reason-restricted-copy"},

@@ -9,7 +9,7 @@
 #include "app/src/app/tool_commands/apply_tool_spec.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
-#include "app/tests/app/memory_storage.hpp"
+#include "app/tests/document_actions/windowless_app.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
@@ -28,33 +28,15 @@ using catalogue::CatalogKind;
 using catalogue::command;
 using Reason = UnavailableReason;
 
-class CommandAvailability : public ::testing::Test {
+class CommandAvailability : public quorvane::testing::WindowlessApp {
 protected:
-    void SetUp() override {
-        i18n::set_thread_language(i18n::UiLanguage::French);
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(app::build_app_state(app::AppStart{.engine_status = *engine}, &storage_));
-    }
-
-    void open_document() {
-        const auto path = temp_.path() / "doc.pdf";
-        std::ofstream(path, std::ios::binary) << quorvane::testing::pages_of_widths(4);
-        app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(app().active_tab->document);
-    }
+    void open_document() { open_bytes("doc.pdf", quorvane::testing::pages_of_widths(4)); }
 
     bool toast_with(std::string_view id) {
         const std::string text(i18n::tr(id));
         return std::ranges::any_of(app().toasts.shown, [&](const widgets::Toast& t) { return t.text == text; });
     }
 
-    app::App& app() { return *app_; }
-
-    quorvane::testing::MemoryStorage storage_;
-    quorvane::testing::TempFolder temp_{"command-availability"};
-    std::optional<app::App> app_;
     ui::Context ctx_;
 };
 

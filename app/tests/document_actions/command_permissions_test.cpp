@@ -9,7 +9,7 @@
 #include "app/src/document_actions/command_availability.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
-#include "app/tests/app/memory_storage.hpp"
+#include "app/tests/document_actions/windowless_app.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
 #include "core/src/document/permissions.hpp"
@@ -133,32 +133,15 @@ TEST(CommandPermissions, EitherOrBothAsTheCommandNeeds) {
     }
 }
 
-class RestrictedDocument : public ::testing::Test {
+class RestrictedDocument : public quorvane::testing::WindowlessApp {
 protected:
-    void SetUp() override {
-        i18n::set_thread_language(i18n::UiLanguage::French);
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(app::build_app_state(app::AppStart{.engine_status = *engine}, &storage_));
-    }
-
     // Opens the four-page document encrypted by qpdf with an empty user
     // password and `granted` (print allowed).
     void open_restricted(quorvane::testing::QpdfPermissions granted) {
         const std::string plain = quorvane::testing::pages_of_widths(4);
         const std::string locked = quorvane::testing::qpdf_encrypt(plain, "", "proprio", granted);
-        const auto path = temp_.path() / "restreint.pdf";
-        std::ofstream(path, std::ios::binary) << locked;
-        app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(app().active_tab->document);
+        open_bytes("restreint.pdf", locked);
     }
-
-    app::App& app() { return *app_; }
-
-    quorvane::testing::MemoryStorage storage_;
-    quorvane::testing::TempFolder temp_{"command-permissions"};
-    std::optional<app::App> app_;
 };
 
 TEST_F(RestrictedDocument, WithoutADocumentFormDesignIsAllowed) {

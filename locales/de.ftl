@@ -833,3 +833,15 @@ tool-sanitize-tip = Versteckte Daten vor der Weitergabe entfernen
 error-details-copy-only = Die Details sind auf Französisch: Kopieren Sie sie, um sie einer Meldung beizufügen.
 status-recovery-failed = Keine Wiederherstellungskopie ·
 status-recovery-failed-tip = Die Wiederherstellungskopie dieses Dokuments konnte nicht geschrieben werden ({ $reason }): Speichern Sie es, damit nichts verloren geht.
+
+# Page actions
+file-dialog-insert = Seiten einer PDF einfügen
+tool-bar-delete-all = Nicht alle Seiten können gelöscht werden: Ein Dokument behält mindestens eine Seite.
+toast-deleted-page = Seite { $page } gelöscht
+toast-deleted-pages = Seiten { $pages } gelöscht
+scan-banner-range = { $first } bis { $last }
+scan-banner-list = { $list } und { $last }
+action-deletion = Seiten löschen
+action-duplicate = Seiten duplizieren
+error-deletion = Löschen nicht möglich
+error-duplicate = Duplizieren nicht möglich

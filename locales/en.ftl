@@ -834,3 +834,15 @@ tool-sanitize-tip = Remove hidden data before sharing
 error-details-copy-only = The details are in French: copy them to add them to a report.
 status-recovery-failed = No recovery copy ·
 status-recovery-failed-tip = The recovery copy of this document could not be written ({ $reason }): save it so nothing is lost.
+
+# Page actions
+file-dialog-insert = Insert the pages of a PDF
+tool-bar-delete-all = Cannot delete every page: a document keeps at least one page.
+toast-deleted-page = Page { $page } deleted
+toast-deleted-pages = Pages { $pages } deleted
+scan-banner-range = { $first } to { $last }
+scan-banner-list = { $list } and { $last }
+action-deletion = Delete pages
+action-duplicate = Duplicate pages
+error-deletion = Could not delete
+error-duplicate = Could not duplicate

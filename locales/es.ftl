@@ -833,3 +833,15 @@ tool-sanitize-tip = Quitar los datos ocultos antes de difundir
 error-details-copy-only = Los detalles están en francés: cópielos para adjuntarlos a un informe.
 status-recovery-failed = Sin copia de recuperación ·
 status-recovery-failed-tip = No se pudo escribir la copia de recuperación de este documento ({ $reason }): guárdelo para no perder nada.
+
+# Page actions
+file-dialog-insert = Insertar las páginas de un PDF
+tool-bar-delete-all = No se pueden eliminar todas las páginas: un documento conserva al menos una página.
+toast-deleted-page = Página { $page } eliminada
+toast-deleted-pages = Páginas { $pages } eliminadas
+scan-banner-range = { $first } a { $last }
+scan-banner-list = { $list } y { $last }
+action-deletion = Eliminar páginas
+action-duplicate = Duplicar páginas
+error-deletion = No se pudo eliminar
+error-duplicate = No se pudo duplicar

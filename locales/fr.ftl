@@ -834,3 +834,15 @@ tool-sanitize-tip = Retirer les données cachées avant de diffuser
 error-details-copy-only = Les détails sont en français : copiez-les pour les joindre à un signalement.
 status-recovery-failed = Copie de secours impossible ·
 status-recovery-failed-tip = La copie de secours de ce document n'a pas pu être écrite ({ $reason }) : enregistrez-le pour ne rien perdre.
+
+# Page actions
+file-dialog-insert = Insérer les pages d’un PDF
+tool-bar-delete-all = Impossible de supprimer toutes les pages : un document garde au moins une page.
+toast-deleted-page = Page { $page } supprimée
+toast-deleted-pages = Pages { $pages } supprimées
+scan-banner-range = { $first } à { $last }
+scan-banner-list = { $list } et { $last }
+action-deletion = Suppression de pages
+action-duplicate = Duplication de pages
+error-deletion = Suppression impossible
+error-duplicate = Duplication impossible

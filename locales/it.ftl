@@ -833,3 +833,15 @@ tool-sanitize-tip = Rimuovere i dati nascosti prima di diffondere
 error-details-copy-only = I dettagli sono in francese: copiateli per allegarli a una segnalazione.
 status-recovery-failed = Nessuna copia di ripristino ·
 status-recovery-failed-tip = Non è stato possibile scrivere la copia di ripristino di questo documento ({ $reason }): salvalo per non perdere nulla.
+
+# Page actions
+file-dialog-insert = Inserisci le pagine di un PDF
+tool-bar-delete-all = Impossibile eliminare tutte le pagine: un documento conserva almeno una pagina.
+toast-deleted-page = Pagina { $page } eliminata
+toast-deleted-pages = Pagine { $pages } eliminate
+scan-banner-range = da { $first } a { $last }
+scan-banner-list = { $list } e { $last }
+action-deletion = Elimina pagine
+action-duplicate = Duplica pagine
+error-deletion = Eliminazione non riuscita
+error-duplicate = Duplicazione non riuscita

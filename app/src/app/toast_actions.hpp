@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quorvane::app::ui {
@@ -34,6 +35,9 @@ Toast toast_with_undo_button(const App& app, Toast toast);
 // translated reason `reason_id` ("reason-restricted-modify", …), shown once.
 void toast_unavailable_reason(App& app, std::string_view reason_id);
 void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason);
+
+// Opens `path` in the desktop's file manager; a failure is an error report.
+void show_folder(App& app, const std::string& path);
 
 // A tab named by the action that is gone makes the action do nothing.
 void perform_toast_action(App& app, const widgets::ToastAction& action, ui::Context& ctx);

@@ -42,10 +42,10 @@ TEST_F(PageActions, EachChangeGivesItsPagesAndIsUndoneAsOneStep) {
     const ActionCase cases[] = {
         {"rotate, a page listed twice turns twice",
          page_action::Rotate{90, {1, 1, 3}},
-         {100, 110, 120, 130},
+         {100, 110, 120, 200}, // a page turned a quarter shows its height as its width
          {0, 2, 0, 1},
          "action-rotation"},
-        {"rotate anticlockwise", page_action::Rotate{-90, {0}}, {100, 110, 120, 130}, {3, 0, 0, 0}, "action-rotation"},
+        {"rotate anticlockwise", page_action::Rotate{-90, {0}}, {200, 110, 120, 130}, {3, 0, 0, 0}, "action-rotation"},
         {"rotation set by the edit", page_action::RotateByEdit{{0, 2}, 2}, {100, 110, 120, 130}, {2, 0, 2, 0}, "action-rotation"},
         {"delete", page_action::Delete{{2, 1}}, {100, 130}, {0, 0}, "action-deletion"},
         {"duplicate runs",

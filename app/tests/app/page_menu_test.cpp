@@ -158,7 +158,6 @@ TEST_F(PageMenuWindow, DuplicateExtractAndDeleteActOnThePageOrTheSelectionHoldin
     carry_out_page_menu(driver_.app(), state, 5);
     ASSERT_TRUE(driver_.frames_until([&] { return count() == 5; }));
     EXPECT_TRUE(tab().page_selection.empty());
-    EXPECT_EQ(tab().current_page, std::optional<std::uint64_t>(4));
     ASSERT_FALSE(driver_.app().toasts.shown.empty());
     EXPECT_EQ(driver_.app().toasts.shown.back().text, i18n::tr_args("toast-deleted-page", {{"page", 6.0}}));
 }

@@ -57,6 +57,19 @@ bool may_assemble(const tabs::Tab& tab) {
     return tab.document->permissions.modify || tab.document->permissions.assemble;
 }
 
+// Pages are named, there is a document, and it lets its pages be changed
+// (else the user is told why).
+bool pages_may_change(App& app, const std::vector<std::uint64_t>& pages) {
+    if (pages.empty() || !app.active_tab->document) {
+        return false;
+    }
+    if (!may_assemble(*app.active_tab)) {
+        toast_unavailable_reason(app, document_actions::UnavailableReason::RestrictedAssemble);
+        return false;
+    }
+    return true;
+}
+
 // A turn in degrees as quarter turns clockwise, 0 to 3.
 std::int32_t quarter_turns_of(std::int32_t angle) {
     return ((angle / 90) % 4 + 4) % 4;
@@ -148,11 +161,7 @@ void apply_page_action(App& app, PageAction action) {
 }
 
 void rotate_pages_action(App& app, std::vector<std::uint64_t> pages, std::int32_t angle) {
-    if (pages.empty() || !app.active_tab->document) {
-        return;
-    }
-    if (!may_assemble(*app.active_tab)) {
-        toast_unavailable_reason(app, document_actions::UnavailableReason::RestrictedAssemble);
+    if (!pages_may_change(app, pages)) {
         return;
     }
     const std::int32_t turns = quarter_turns_of(angle);
@@ -219,11 +228,7 @@ void delete_pages_action(App& app, std::vector<std::uint64_t> pages) {
 }
 
 void duplicate_pages_action(App& app, std::vector<std::uint64_t> pages) {
-    if (pages.empty() || !app.active_tab->document) {
-        return;
-    }
-    if (!may_assemble(*app.active_tab)) {
-        toast_unavailable_reason(app, document_actions::UnavailableReason::RestrictedAssemble);
+    if (!pages_may_change(app, pages)) {
         return;
     }
     // Filled in by the engine call, read once the change stands.

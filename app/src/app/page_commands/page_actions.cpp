@@ -168,7 +168,6 @@ void rotate_pages_action(App& app, std::vector<std::uint64_t> pages, std::int32_
     DocumentChange change{
         .label = "action-rotation",
         .error_id = "error-rotation",
-        .pages = pages,
         .operation = [pages, turns](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             for (const std::uint64_t page : pages) {
@@ -201,7 +200,6 @@ void delete_pages_action(App& app, std::vector<std::uint64_t> pages) {
     DocumentChange change{
         .label = "action-deletion",
         .error_id = "error-deletion",
-        .pages = pages,
         .operation = [pages](core::document::OpenDocument& document) {
             return page_caches::delete_pages(document, pages);
         },
@@ -224,7 +222,7 @@ void delete_pages_action(App& app, std::vector<std::uint64_t> pages) {
     toast.text = pages.size() == 1
                      ? i18n::tr_args("toast-deleted-page", {{"page", static_cast<double>(pages.front() + 1)}})
                      : i18n::tr_args("toast-deleted-pages", {{"pages", format_page_number_list(pages)}});
-    push_toast(app.toasts, toast_with_undo_button(app, std::move(toast)));
+    push_toast(app.toasts, toast_with_undo_button(std::move(toast), *app.active_tab));
 }
 
 void duplicate_pages_action(App& app, std::vector<std::uint64_t> pages) {
@@ -236,7 +234,6 @@ void duplicate_pages_action(App& app, std::vector<std::uint64_t> pages) {
     DocumentChange change{
         .label = "action-duplicate",
         .error_id = "error-duplicate",
-        .pages = pages,
         .operation = [pages, made](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             auto duplicated = core::merge::duplicate_document_pages(document, pages);

@@ -83,7 +83,8 @@ TEST_F(PageActions, DeletingTellsWhatWentForTenSecondsWithAnUndoButton) {
     EXPECT_EQ(one.duration, std::optional<double>(10.0));
     ASSERT_TRUE(one.buttons[0].has_value());
     EXPECT_EQ(one.buttons[0]->action.kind, ToastAction::Kind::Undo);
-    EXPECT_EQ(one.buttons[0]->action.edit_counter, document().edit_counter);
+    EXPECT_EQ(one.buttons[0]->action.tab_id, tab().id);
+    EXPECT_EQ(one.buttons[0]->action.document_serial, tab().document_serial);
     EXPECT_TRUE(tab().page_selection.empty());
     // The current page was the last: it stays on the new last page.
     EXPECT_EQ(tab().current_page, std::optional<std::uint64_t>(2));

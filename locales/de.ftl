@@ -980,3 +980,15 @@ image-issue-empty = das Bild ist leer
 image-issue-too-large = das Bild ist zu groß: { $width } × { $height } Pixel (höchstens { $limit } Megapixel)
 image-issue-jpeg = dieses JPEG wird nicht unterstützt ({ $detail })
 image-issue-no-clipboard-image = die Zwischenablage enthält kein Bild
+
+# Page actions
+file-dialog-insert = Seiten einer PDF einfügen
+tool-bar-delete-all = Nicht alle Seiten können gelöscht werden: Ein Dokument behält mindestens eine Seite.
+toast-deleted-page = Seite { $page } gelöscht
+toast-deleted-pages = Seiten { $pages } gelöscht
+scan-banner-range = { $first } bis { $last }
+scan-banner-list = { $list } und { $last }
+action-deletion = Seiten löschen
+action-duplicate = Seiten duplizieren
+error-deletion = Löschen nicht möglich
+error-duplicate = Duplizieren nicht möglich

@@ -981,3 +981,15 @@ image-issue-empty = the image is empty
 image-issue-too-large = the image is too large: { $width } × { $height } pixels (at most { $limit } megapixels)
 image-issue-jpeg = this JPEG is not supported ({ $detail })
 image-issue-no-clipboard-image = the clipboard holds no image
+
+# Page actions
+file-dialog-insert = Insert the pages of a PDF
+tool-bar-delete-all = Cannot delete every page: a document keeps at least one page.
+toast-deleted-page = Page { $page } deleted
+toast-deleted-pages = Pages { $pages } deleted
+scan-banner-range = { $first } to { $last }
+scan-banner-list = { $list } and { $last }
+action-deletion = Delete pages
+action-duplicate = Duplicate pages
+error-deletion = Could not delete
+error-duplicate = Could not duplicate

@@ -980,3 +980,15 @@ image-issue-empty = la imagen está vacía
 image-issue-too-large = la imagen es demasiado grande: { $width } × { $height } píxeles (como máximo { $limit } megapíxeles)
 image-issue-jpeg = este JPEG no es compatible ({ $detail })
 image-issue-no-clipboard-image = el portapapeles no contiene ninguna imagen
+
+# Page actions
+file-dialog-insert = Insertar las páginas de un PDF
+tool-bar-delete-all = No se pueden eliminar todas las páginas: un documento conserva al menos una página.
+toast-deleted-page = Página { $page } eliminada
+toast-deleted-pages = Páginas { $pages } eliminadas
+scan-banner-range = { $first } a { $last }
+scan-banner-list = { $list } y { $last }
+action-deletion = Eliminar páginas
+action-duplicate = Duplicar páginas
+error-deletion = No se pudo eliminar
+error-duplicate = No se pudo duplicar

@@ -981,3 +981,15 @@ image-issue-empty = l’image est vide
 image-issue-too-large = l’image est trop grande : { $width } × { $height } pixels (au plus { $limit } mégapixels)
 image-issue-jpeg = ce JPEG n’est pas pris en charge ({ $detail })
 image-issue-no-clipboard-image = le presse-papiers ne contient pas d’image
+
+# Page actions
+file-dialog-insert = Insérer les pages d’un PDF
+tool-bar-delete-all = Impossible de supprimer toutes les pages : un document garde au moins une page.
+toast-deleted-page = Page { $page } supprimée
+toast-deleted-pages = Pages { $pages } supprimées
+scan-banner-range = { $first } à { $last }
+scan-banner-list = { $list } et { $last }
+action-deletion = Suppression de pages
+action-duplicate = Duplication de pages
+error-deletion = Suppression impossible
+error-duplicate = Duplication impossible

@@ -980,3 +980,15 @@ image-issue-empty = l’immagine è vuota
 image-issue-too-large = l’immagine è troppo grande: { $width } × { $height } pixel (al massimo { $limit } megapixel)
 image-issue-jpeg = questo JPEG non è supportato ({ $detail })
 image-issue-no-clipboard-image = gli appunti non contengono un’immagine
+
+# Page actions
+file-dialog-insert = Inserisci le pagine di un PDF
+tool-bar-delete-all = Impossibile eliminare tutte le pagine: un documento conserva almeno una pagina.
+toast-deleted-page = Pagina { $page } eliminata
+toast-deleted-pages = Pagine { $pages } eliminate
+scan-banner-range = da { $first } a { $last }
+scan-banner-list = { $list } e { $last }
+action-deletion = Elimina pagine
+action-duplicate = Duplica pagine
+error-deletion = Eliminazione non riuscita
+error-duplicate = Duplicazione non riuscita

@@ -100,6 +100,19 @@ void toast_unavailable_reason(App& app, document_actions::UnavailableReason reas
     push_toast(app.toasts, std::move(toast));
 }
 
+void show_folder(App& app, const std::string& path) {
+    if (auto opened = open_with_system_viewer(path); !opened) {
+        const std::filesystem::path folder(path);
+        const std::string name = folder.filename().empty() ? path : folder.filename().string();
+        document_actions::report_error(
+            app,
+            document_actions::ErrorReport{
+                .title = i18n::tr_args("error-show-folder", {{"folder", name}}),
+                .cause = std::string(i18n::tr("cause-show-folder")),
+                .details = path + " : " + opened.error()});
+    }
+}
+
 void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx) {
     switch (action.kind) {
     case ToastAction::Kind::RetrySave:
@@ -121,18 +134,7 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
             history::run_undo_command(app, true);
         }
         break;
-    case ToastAction::Kind::ShowFolder:
-        if (auto opened = open_with_system_viewer(action.path); !opened) {
-            const std::filesystem::path folder(action.path);
-            const std::string name = folder.filename().empty() ? action.path : folder.filename().string();
-            document_actions::report_error(
-                app,
-                document_actions::ErrorReport{
-                    .title = i18n::tr_args("error-show-folder", {{"folder", name}}),
-                    .cause = std::string(i18n::tr("cause-show-folder")),
-                    .details = action.path + " : " + opened.error()});
-        }
-        break;
+    case ToastAction::Kind::ShowFolder: show_folder(app, action.path); break;
     case ToastAction::Kind::ErrorDetails:
         // Reduced: the report is shown as a message; the error-details
         // window with its copy button comes with the dialogs.

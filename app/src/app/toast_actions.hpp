@@ -60,6 +60,9 @@ void toast_unavailable_reason(App& app, std::string_view reason_id);
 // shown again takes the place of the first.
 void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason);
 
+// Opens `path` in the desktop's file manager; a failure is an error report.
+void show_folder(App& app, const std::string& path);
+
 // A tab named by the action that is gone makes the action do nothing.
 void perform_toast_action(App& app, const widgets::ToastAction& action, ui::Context& ctx);
 

@@ -134,7 +134,7 @@ TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
     driver_.app().blocking_dialog.reset();
 
     // A command this version cannot carry out says so instead of pretending.
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::Duplicate), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::Bates), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     const std::string not_ready(i18n::tr(document_actions::command_not_ready_id));
     EXPECT_TRUE(std::ranges::any_of(
         driver_.app().toasts.shown, [&](const auto& toast) { return toast.text == not_ready; }));

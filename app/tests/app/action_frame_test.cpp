@@ -7,14 +7,11 @@
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
-#include "app/tests/app/memory_storage.hpp"
-#include "app/tests/app/settle_open_jobs.hpp"
-#include "app/tests/support/page_documents.hpp"
+#include "app/tests/app/open_document_fixture.hpp"
 #include "core/src/document/edit_snapshot.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/forms/field_info.hpp"
-#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +20,10 @@
 namespace quorvane::app::app {
 namespace {
 
-using quorvane::testing::pages_of_widths;
-
-class ActionFrame : public ::testing::Test {
+class ActionFrame : public quorvane::testing::OpenDocumentFixture {
 protected:
-    void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "frame.pdf";
-        std::ofstream(path, std::ios::binary) << pages_of_widths(5);
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(app().active_tab->document);
-    }
-
-    App& app() { return *app_; }
-    tabs::Tab& tab() { return *app().active_tab; }
-    core::document::OpenDocument& document() { return *tab().document; }
+    ActionFrame()
+        : OpenDocumentFixture(5) {}
 
     // The document as the engine writes it. The writer raises the
     // generation of the free list's head each time a document is reloaded
@@ -83,10 +66,6 @@ protected:
             .changed = document_actions::ChangedInPlace{pages},
         };
     }
-
-    quorvane::testing::MemoryStorage storage_;
-    quorvane::testing::TempFolder temp_{"action-frame"};
-    std::optional<App> app_;
 };
 
 TEST_F(ActionFrame, AFailureHalfWayLeavesTheDocumentAsItWasAndNoUndoEntry) {

@@ -4,16 +4,12 @@
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/jobs/undo_snapshot_job.hpp"
-#include "app/tests/app/memory_storage.hpp"
-#include "app/tests/app/settle_open_jobs.hpp"
-#include "app/tests/support/page_documents.hpp"
+#include "app/tests/app/open_document_fixture.hpp"
 #include "core/src/engine/page_queries.hpp"
-#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 namespace quorvane::app::app {
@@ -30,25 +26,10 @@ bool wait_for_flag(const jobs::UndoSnapshotJob& job) {
     return job.handle.stop->load();
 }
 
-class UndoSnapshots : public ::testing::Test {
+class UndoSnapshots : public quorvane::testing::OpenDocumentFixture {
 protected:
-    void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "snapshot.pdf";
-        std::ofstream(path, std::ios::binary) << quorvane::testing::pages_of_widths(3);
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(app().active_tab->document);
-    }
-
-    App& app() { return *app_; }
-    tabs::Tab& tab() { return *app().active_tab; }
-
-    quorvane::testing::MemoryStorage storage_;
-    quorvane::testing::TempFolder temp_{"undo-snapshots"};
-    std::optional<App> app_;
+    UndoSnapshots()
+        : OpenDocumentFixture(3) {}
 };
 
 TEST_F(UndoSnapshots, APreparedSnapshotOfTheCurrentStateIsTakenAndDoesNotShareTheDocument) {

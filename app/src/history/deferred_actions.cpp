@@ -208,12 +208,16 @@ void apply_pending_history_step(app::App& app) {
     };
 }
 
-void flush_pending_history(app::App& app) {
-    apply_pending_history_step(app);
+void settle_pending_history_step(app::App& app) {
     const HistoryStep taken = std::exchange(app.pending_history_step, HistoryStep{});
     if (taken.state != HistoryStepState::None) {
         close_history_group(app, taken);
     }
+}
+
+void flush_pending_history(app::App& app) {
+    apply_pending_history_step(app);
+    settle_pending_history_step(app);
 }
 
 ViewContext current_view_context(const app::tabs::Tab& tab) {
@@ -262,10 +266,7 @@ void undo_redo_document(app::App& app, bool undo) {
     if ((undo ? app.active_tab->history.undo : app.active_tab->history.redo).empty()) {
         return;
     }
-    const HistoryStep pending = std::exchange(app.pending_history_step, HistoryStep{});
-    if (pending.state != HistoryStepState::None) {
-        close_history_group(app, pending);
-    }
+    settle_pending_history_step(app);
     app::tabs::Tab& tab = *app.active_tab;
     if (!tab.document || tab.document.use_count() != 1) {
         return;

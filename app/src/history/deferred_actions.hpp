@@ -51,6 +51,10 @@ void perform_history_step(app::App& app, const HistoryStep& step, bool revert);
 // one for the new target.
 void apply_pending_history_step(app::App& app);
 
+// Takes the window's pending history step (leaving none) and carries it
+// out: its entries merged now, or later while a job holds the document.
+void settle_pending_history_step(app::App& app);
+
 // Closes the open group now.
 void flush_pending_history(app::App& app);
 

@@ -41,15 +41,6 @@ bool change_waiting(const tabs::Tab& tab) {
            });
 }
 
-// Closes the window's open history group before a change of its own.
-void close_open_group(App& app) {
-    const history::HistoryStep open = std::exchange(app.pending_history_step, history::HistoryStep{});
-    if (open.state == history::HistoryStepState::None) {
-        return;
-    }
-    history::request_history_step(app, open, false);
-}
-
 // The undo entry's page marks: for each page after the change, the index
 // of the same unchanged page before it. None when the change has no map.
 std::optional<history::PageMarks>
@@ -134,7 +125,7 @@ ChangeOutcome run_document_change(App& app, DocumentChange change, const std::fu
         history::queue_deferred_action(app, history::RunAction{again});
         return ChangeOutcome::Deferred;
     }
-    close_open_group(app);
+    history::settle_pending_history_step(app);
     std::optional<core::document::EditSnapshot> prepared = take_prepared_undo_snapshot(*app.active_tab);
     if (!history::document_exclusive_for_edit(app) || app.active_tab->document.use_count() != 1) {
         change_log()->warn("document encore lu : modification abandonnée");

@@ -6,6 +6,7 @@
 #include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/edit/edit_session.hpp"
+#include "app/src/page_data/page_data.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -73,12 +74,17 @@ bool active_document_busy(const app::App& app) {
     return std::any_of(app.app_jobs.begin(), app.app_jobs.end(), job_running);
 }
 
-bool document_exclusive_for_edit(const app::App& app) {
+bool document_exclusive_for_edit(app::App& app) {
+    // The page-data thread holds the document while it reads a page.
+    page_data::cancel_page_data_requests(app.active_tab->text_selection.page_data);
     if (active_document_busy(app)) {
         return false;
     }
     const auto& document = app.active_tab->document;
-    if (document && document.use_count() > 1) {
+    if (!document) {
+        return false;
+    }
+    if (document.use_count() > 1) {
         core::support::logger("quorvane_app::app")
             ->debug("document encore partagé : modification différée");
         return false;
@@ -202,12 +208,16 @@ void apply_pending_history_step(app::App& app) {
     };
 }
 
-void flush_pending_history(app::App& app) {
-    apply_pending_history_step(app);
+void settle_pending_history_step(app::App& app) {
     const HistoryStep taken = std::exchange(app.pending_history_step, HistoryStep{});
     if (taken.state != HistoryStepState::None) {
         close_history_group(app, taken);
     }
+}
+
+void flush_pending_history(app::App& app) {
+    apply_pending_history_step(app);
+    settle_pending_history_step(app);
 }
 
 ViewContext current_view_context(const app::tabs::Tab& tab) {
@@ -256,10 +266,7 @@ void undo_redo_document(app::App& app, bool undo) {
     if ((undo ? app.active_tab->history.undo : app.active_tab->history.redo).empty()) {
         return;
     }
-    const HistoryStep pending = std::exchange(app.pending_history_step, HistoryStep{});
-    if (pending.state != HistoryStepState::None) {
-        close_history_group(app, pending);
-    }
+    settle_pending_history_step(app);
     app::tabs::Tab& tab = *app.active_tab;
     if (!tab.document || tab.document.use_count() != 1) {
         return;

@@ -21,10 +21,12 @@ namespace quorvane::app::history {
 // own jobs, its save until its outcome is applied, the window's jobs).
 bool active_document_busy(const app::App& app);
 
-// The active document may be changed now: nothing holds it and the tab's
-// reference is the only one. Logs at debug level "document encore partagé :
-// modification différée" when it is still shared.
-bool document_exclusive_for_edit(const app::App& app);
+// The active document may be changed now: the page-data thread is brought
+// to rest (its queued requests dropped, the page it reads finished), no job
+// holds the document and the tab's reference is the only one. Logs at debug
+// level "document encore partagé : modification différée" when it is still
+// shared. A tab without a document answers false.
+bool document_exclusive_for_edit(app::App& app);
 
 // Postpones `action` on the active tab. A newer Undo or Redo replaces every
 // waiting one of its kind; a Run queued while the tab replays goes to the
@@ -48,6 +50,10 @@ void perform_history_step(app::App& app, const HistoryStep& step, bool revert);
 // Once a frame: closes the open group when the edit target changed and opens
 // one for the new target.
 void apply_pending_history_step(app::App& app);
+
+// Takes the window's pending history step (leaving none) and carries it
+// out: its entries merged now, or later while a job holds the document.
+void settle_pending_history_step(app::App& app);
 
 // Closes the open group now.
 void flush_pending_history(app::App& app);

@@ -18,6 +18,9 @@ TEST(History, EntrySizes) {
     EXPECT_EQ(history_entry_size(entry_of(100, "a")), 580u);
     EXPECT_EQ(
         history_entry_size(entry_of(0, "a", std::vector<std::optional<std::uint64_t>>(3))), 528u);
+    HistoryEntry selected = entry_of(10, "a");
+    selected.context.page_selection = {1, 4, 7};
+    EXPECT_EQ(history_entry_size(selected), 480u + 10u + 24u);
 }
 
 TEST(History, PushingDropsTheRedoSide) {
@@ -96,6 +99,121 @@ TEST(History, DrainingClearsAMarkerInsideTheRangeAndMismatchedPageMarkers) {
     drain_history_range(unchanged, 0, 1); // an empty range
     EXPECT_EQ(unchanged.undo.size(), 2u);
     EXPECT_EQ(unchanged.counter, 2u);
+}
+
+TEST(History, ANewHistoryIsSavedAndAPushMakesItModified) {
+    History history;
+    EXPECT_EQ(history.saved_marker, std::optional<std::uint64_t>(0));
+    EXPECT_EQ(history.counter, 0u);
+    EXPECT_FALSE(history_modified(history));
+    history_push_entry(history, entry_of(1, "a"));
+    EXPECT_TRUE(history_modified(history));
+    history.saved_marker = history.counter;
+    EXPECT_FALSE(history_modified(history));
+}
+
+TEST(History, APushPastAnUnreachableSaveForgetsIt) {
+    History history;
+    history_push_entry(history, entry_of(1, "a"));
+    history_push_entry(history, entry_of(1, "b"));
+    history.saved_marker = 2;
+    // Two undos, as history_undo leaves the counter.
+    history.redo.push_back(history.undo.back());
+    history.undo.pop_back();
+    history.redo.push_back(history.undo.back());
+    history.undo.pop_back();
+    history.counter = 0;
+    EXPECT_TRUE(history_modified(history));
+    history_push_entry(history, entry_of(1, "c"));
+    EXPECT_FALSE(history.saved_marker.has_value());
+    history.counter = 0; // back where the document was before "c"
+    EXPECT_TRUE(history_modified(history));
+}
+
+TEST(History, AHundredEntriesKeepTheNewest) {
+    History history;
+    for (int i = 0; i < 101; ++i) {
+        history_push_entry(history, entry_of(0, std::to_string(i)));
+    }
+    ASSERT_EQ(history.undo.size(), 100u);
+    EXPECT_EQ(history.undo.front().label, "1");
+    EXPECT_EQ(history.undo.back().label, "100");
+    EXPECT_EQ(history.bytes, 100u * 480u);
+    EXPECT_EQ(history.counter, 101u);
+}
+
+TEST(History, WithOnlyRedoEntriesTheFarthestGoesFirst) {
+    History history;
+    history.max_entries = 2;
+    for (const char* label : {"far", "middle", "near"}) {
+        HistoryEntry entry = entry_of(0, label);
+        entry.size = history_entry_size(entry);
+        history.bytes += entry.size;
+        history.redo.push_back(std::move(entry));
+    }
+    EXPECT_EQ(history_enforce_limits(history), 2u);
+    ASSERT_EQ(history.redo.size(), 2u);
+    EXPECT_EQ(history.redo.front().label, "middle");
+    EXPECT_EQ(history.redo.back().label, "near");
+    EXPECT_EQ(history.bytes, 2u * 480u);
+}
+
+TEST(History, OneEntryLargerThanTheBudgetStays) {
+    History history;
+    history.max_bytes = 1000;
+    history_push_entry(history, entry_of(10, "small"));
+    history_push_entry(history, entry_of(5000, "huge"));
+    ASSERT_EQ(history.undo.size(), 1u);
+    EXPECT_EQ(history.undo.front().label, "huge");
+    EXPECT_EQ(history.bytes, 5480u);
+    EXPECT_EQ(history_enforce_limits(history), 1u);
+}
+
+TEST(History, InvertingAPageMap) {
+    using Map = std::vector<std::optional<std::uint64_t>>;
+    struct Case {
+        std::uint64_t count;
+        Map map;
+        Map expected;
+    };
+    const Case cases[] = {
+        // A page inserted at 1 of 3: the old pages 0, 1, 2 are now 0, 2, 3.
+        {4, Map{0, 2, 3}, Map{0, std::nullopt, 1, 2}},
+        // Page 1 of 3 deleted.
+        {2, Map{0, std::nullopt, 1}, Map{0, 2}},
+        // Two pages exchanged.
+        {2, Map{1, 0}, Map{1, 0}},
+        // Indices at or past the count are skipped.
+        {2, Map{0, 5}, Map{0, std::nullopt}},
+        {0, Map{0}, Map{}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(invert_page_map(c.count, c.map), c.expected);
+    }
+}
+
+TEST(History, JumpingBackDropsTheLaterEntriesAndAnUnreachableSave) {
+    History history;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        history_push_entry(history, entry_of(1, label));
+    }
+    history.redo.push_back(entry_of(1, "r"));
+    history.saved_marker = 3;
+    history_truncate(history, 2);
+    ASSERT_EQ(history.undo.size(), 2u);
+    EXPECT_EQ(history.undo.back().label, "b");
+    EXPECT_TRUE(history.redo.empty());
+    EXPECT_EQ(history.counter, 2u);
+    EXPECT_FALSE(history.saved_marker.has_value());
+    EXPECT_EQ(history.bytes, 2u * 481u);
+
+    History kept;
+    history_push_entry(kept, entry_of(1, "a"));
+    history_push_entry(kept, entry_of(1, "b"));
+    kept.saved_marker = 1;
+    history_truncate(kept, 1);
+    EXPECT_EQ(kept.saved_marker, std::optional<std::uint64_t>(1));
+    EXPECT_FALSE(history_modified(kept));
 }
 
 } // namespace

@@ -60,6 +60,9 @@ struct FormFieldInfo {
     return field_value_is_empty(value);
 }
 
+// `text` without the Unicode white space at both ends.
+[[nodiscard]] std::string trim_white_space(std::string_view text);
+
 // `text` holds nothing but Unicode white space (or nothing at all).
 [[nodiscard]] bool text_is_blank(std::string_view text);
 

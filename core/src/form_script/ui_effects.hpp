@@ -37,6 +37,36 @@ struct Recalculate {
 
 using FormUiEffect = std::variant<FocusField, ShowPage, ShowMessage, PrintDocument, OpenAddress, Recalculate>;
 
+// The event a script or action runs on. Mouse Up and Mouse Down are the
+// user's own actions: only they may print or open an address.
+enum class ScriptTrigger : std::uint8_t {
+    MouseUp = 0,
+    MouseDown = 1,
+    MouseEnter = 2,
+    MouseExit = 3,
+    Focus = 4,
+    Blur = 5,
+    Keystroke = 6,
+    Format = 7,
+    Validate = 8,
+    Calculate = 9,
+    Open = 10,
+};
+
+[[nodiscard]] constexpr bool is_user_action(ScriptTrigger trigger) {
+    return trigger == ScriptTrigger::MouseUp || trigger == ScriptTrigger::MouseDown;
+}
+
+// The fields a reset of the form covers: every field, only the listed ones,
+// or all but the listed ones. A listed name covers the field of that full
+// name and the fields below it ("a" covers "a.b").
+struct FormResetRequest {
+    enum class Mode : std::uint8_t { AllFields = 0, OnlyListed = 1, AllExceptListed = 2 };
+    Mode mode = Mode::AllFields;
+    std::vector<std::string> names{};
+    friend bool operator==(const FormResetRequest&, const FormResetRequest&) = default;
+};
+
 // A question a script asked and that the answers given so far do not cover.
 struct ScriptQuestion {
     std::string title{};

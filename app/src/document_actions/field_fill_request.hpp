@@ -11,28 +11,34 @@
 
 namespace quorvane::app::document_actions {
 
+struct FillText {
+    std::string text{};
+    friend bool operator==(const FillText&, const FillText&) = default;
+};
+struct FillCheckState {
+    bool on = false;
+    friend bool operator==(const FillCheckState&, const FillCheckState&) = default;
+};
+// The export value of the chosen option.
+struct FillRadioOption {
+    std::string export_value{};
+    friend bool operator==(const FillRadioOption&, const FillRadioOption&) = default;
+};
+struct FillChoiceList {
+    std::vector<std::string> chosen{};
+    friend bool operator==(const FillChoiceList&, const FillChoiceList&) = default;
+};
+struct FillFieldEvent {
+    core::form_script::ScriptTrigger trigger = core::form_script::ScriptTrigger::MouseUp;
+    friend bool operator==(const FillFieldEvent&, const FillFieldEvent&) = default;
+};
+
 struct FieldFillRequest {
-    struct Text {
-        std::string text{};
-        friend bool operator==(const Text&, const Text&) = default;
-    };
-    struct CheckState {
-        bool on = false;
-        friend bool operator==(const CheckState&, const CheckState&) = default;
-    };
-    // The export value of the chosen option.
-    struct RadioOption {
-        std::string export_value{};
-        friend bool operator==(const RadioOption&, const RadioOption&) = default;
-    };
-    struct ChoiceList {
-        std::vector<std::string> chosen{};
-        friend bool operator==(const ChoiceList&, const ChoiceList&) = default;
-    };
-    struct FieldEvent {
-        core::form_script::ScriptTrigger trigger = core::form_script::ScriptTrigger::MouseUp;
-        friend bool operator==(const FieldEvent&, const FieldEvent&) = default;
-    };
+    using Text = FillText;
+    using CheckState = FillCheckState;
+    using RadioOption = FillRadioOption;
+    using ChoiceList = FillChoiceList;
+    using FieldEvent = FillFieldEvent;
     using Change = std::variant<Text, CheckState, RadioOption, ChoiceList, FieldEvent>;
 
     std::string full_name{};

@@ -8,10 +8,12 @@
 #include "core/src/forms/field_info.hpp"
 #include "core/src/object_io/cached_view.hpp"
 #include "core/src/pdf/text_string.hpp"
+#include "core/src/support/logging.hpp"
 #include "core/src/support/utf8.hpp"
 #include "core/src/text_edit/writer/serialize.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace quorvane::core::document {
@@ -271,8 +273,14 @@ std::expected<bool, error::CoreError> write_form_field_value(
     }
 }
 
-std::expected<void, error::CoreError>
-set_form_field_value(OpenDocument& document, std::string_view full_name, const forms::FormFieldValue& value) {
+namespace {
+
+using FieldEdit = std::function<std::expected<void, error::CoreError>(pdf::Document&, const forms::AcroFieldTree&)>;
+
+// Runs `edit` on a copy of the document's object-level view and installs
+// what it changed as one incremental update; nothing changed, nothing is
+// installed.
+std::expected<void, error::CoreError> edit_form(OpenDocument& document, const FieldEdit& edit) {
     using Prepared = std::expected<std::optional<PreparedRevision>, error::CoreError>;
     auto prepared = object_io::with_object_level_view(document, [&](object_io::ObjectLevelView& view) -> Prepared {
         if (auto sound = object_io::require_sound_view(view); !sound) {
@@ -283,16 +291,11 @@ set_form_field_value(OpenDocument& document, std::string_view full_name, const f
         }
         pdf::Document edited = view.document;
         const forms::AcroFieldTree tree = forms::load_form_field_tree(edited);
-        const auto field = std::ranges::find(tree.fields, full_name, &forms::AcroField::full_name);
-        if (field == tree.fields.end() || !form_field_kind(*field)) {
-            return std::unexpected(error::CoreError{error::FieldNotFound{std::string(full_name)}});
-        }
-        auto written = write_form_field_value(edited, tree, *field, value);
-        if (!written) {
-            return std::unexpected(std::move(written.error()));
+        if (auto done = edit(edited, tree); !done) {
+            return std::unexpected(std::move(done.error()));
         }
         const std::vector<pdf::ChangedObject> objects = changed_objects(view.document, edited);
-        if (!*written || objects.empty()) {
+        if (objects.empty()) {
             return std::optional<PreparedRevision>{};
         }
         const pdf::IncrementalUpdateContext context{
@@ -316,6 +319,72 @@ set_form_field_value(OpenDocument& document, std::string_view full_name, const f
     }
     PreparedRevision& revision = ***prepared;
     return signatures::reload_engine_document_checked(document, std::move(revision.bytes), revision.pages, true);
+}
+
+const forms::AcroField* find_field(const forms::AcroFieldTree& tree, std::string_view full_name) {
+    const auto field = std::ranges::find(tree.fields, full_name, &forms::AcroField::full_name);
+    return field == tree.fields.end() || !form_field_kind(*field) ? nullptr : &*field;
+}
+
+} // namespace
+
+std::expected<void, error::CoreError>
+set_form_field_value(OpenDocument& document, std::string_view full_name, const forms::FormFieldValue& value) {
+    return edit_form(
+        document,
+        [&](pdf::Document& edited, const forms::AcroFieldTree& tree) -> std::expected<void, error::CoreError> {
+            const forms::AcroField* field = find_field(tree, full_name);
+            if (field == nullptr) {
+                return std::unexpected(error::CoreError{error::FieldNotFound{std::string(full_name)}});
+            }
+            auto written = write_form_field_value(edited, tree, *field, value);
+            if (!written) {
+                return std::unexpected(std::move(written.error()));
+            }
+            return {};
+        });
+}
+
+forms::FormFieldValue field_value_from_text(std::uint8_t kind, std::string_view text) {
+    switch (kind) {
+    case forms::checkbox_field_kind:
+        return forms::FieldCheck{static_cast<std::uint8_t>(text.empty() || text == "Off" ? 0 : 1)};
+    case forms::radio_field_kind:
+        if (text.empty() || text == "Off") {
+            return forms::FieldChoice{};
+        }
+        return forms::FieldChoice{std::string(text)};
+    case forms::dropdown_field_kind:
+    case forms::listbox_field_kind:
+        if (text.empty()) {
+            return forms::FieldTexts{};
+        }
+        return forms::FieldTexts{{std::string(text)}};
+    default:
+        return forms::FieldText{std::string(text)};
+    }
+}
+
+std::expected<void, error::CoreError> apply_field_value_writes(
+    OpenDocument& document, std::span<const FieldValueWrite> writes, std::string_view button) {
+    return edit_form(
+        document,
+        [&](pdf::Document& edited, const forms::AcroFieldTree& tree) -> std::expected<void, error::CoreError> {
+            for (const FieldValueWrite& write : writes) {
+                const forms::AcroField* field = find_field(tree, write.full_name);
+                std::expected<bool, error::CoreError> written =
+                    field == nullptr
+                        ? std::expected<bool, error::CoreError>(std::unexpected(
+                              error::CoreError{error::FieldNotFound{write.full_name}}))
+                        : write_form_field_value(
+                              edited, tree, *field, field_value_from_text(*form_field_kind(*field), write.value));
+                if (!written) {
+                    support::logger("quorvane_core::form_script::document")
+                        ->warn("champ « {} » non écrit par le bouton « {} »", write.full_name, button);
+                }
+            }
+            return {};
+        });
 }
 
 std::expected<TextFieldOutcome, error::CoreError> set_text_field_value(

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,25 @@ set_checkbox_field_value(OpenDocument& document, std::string_view full_name, boo
 
 [[nodiscard]] std::expected<void, error::CoreError> set_choice_field_value(
     OpenDocument& document, std::string_view full_name, const std::vector<std::string>& chosen);
+
+// The value a written text gives a field of `kind`: the text itself for
+// the text kinds; checked unless empty or "Off" for a check box; that state
+// for a radio field (none for empty or "Off"); that one option for a list.
+[[nodiscard]] forms::FormFieldValue field_value_from_text(std::uint8_t kind, std::string_view text);
+
+// One value a button's actions write into a field.
+struct FieldValueWrite {
+    std::string full_name{};
+    std::string value{};
+    friend bool operator==(const FieldValueWrite&, const FieldValueWrite&) = default;
+};
+
+// Writes every value into its field as one update. A write the field
+// refuses (unknown field, wrong kind, read-only …) is skipped with the
+// warning "champ « {} » non écrit par le bouton « {} »" (target
+// quorvane_core::form_script::document). Writes that change nothing
+// install nothing.
+[[nodiscard]] std::expected<void, error::CoreError> apply_field_value_writes(
+    OpenDocument& document, std::span<const FieldValueWrite> writes, std::string_view button);
 
 } // namespace quorvane::core::document

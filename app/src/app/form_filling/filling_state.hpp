@@ -5,6 +5,7 @@
 // document; read by the interface at each frame.
 #pragma once
 
+#include "app/src/document_actions/field_fill_request.hpp"
 #include "core/src/form_script/script_error.hpp"
 #include "core/src/form_script/ui_effects.hpp"
 #include "core/src/forms/field_info.hpp"
@@ -66,6 +67,9 @@ struct FormFillingState {
     std::map<std::string, std::string> button_captions{};
     std::map<std::string, std::vector<core::form_script::ScriptTrigger>> button_triggers{};
     std::optional<FieldEditor> editor{};
+    // Fills made by the view this frame (an editor committed, a box
+    // clicked), dispatched by the frame update.
+    std::vector<document_actions::FieldFillRequest> pending_requests{};
     // The document (its serial) and its edit counter the fields were read
     // for; none until read.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> fields_read_for{};

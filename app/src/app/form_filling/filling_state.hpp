@@ -5,11 +5,13 @@
 // document; read by the interface at each frame.
 #pragma once
 
+#include "app/src/app/form_filling/widget_overlay.hpp"
 #include "app/src/document_actions/field_fill_request.hpp"
 #include "core/src/form_script/script_error.hpp"
 #include "core/src/form_script/ui_effects.hpp"
 #include "core/src/forms/field_info.hpp"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +56,9 @@ struct FieldEditor {
     bool multiline = false;
     bool password = false;
     bool focus_requested = false;
+    // Where the page view drew the widget this frame (screen min x, min y,
+    // max x, max y); none when it is not on screen.
+    std::optional<std::array<float, 4>> screen_rect{};
 };
 
 struct FormFillingState {
@@ -70,6 +75,8 @@ struct FormFillingState {
     // Fills made by the view this frame (an editor committed, a box
     // clicked), dispatched by the frame update.
     std::vector<document_actions::FieldFillRequest> pending_requests{};
+    // The widgets clicked in the page view this frame.
+    std::vector<WidgetClick> clicks{};
     // The document (its serial) and its edit counter the fields were read
     // for; none until read.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> fields_read_for{};

@@ -1,0 +1,123 @@
+#include "app/src/app/form_filling/filling_frame.hpp"
+
+#include "app/src/app/app_state.hpp"
+#include "app/src/app/form_filling/field_fill.hpp"
+#include "app/src/app/form_filling/field_labels.hpp"
+#include "app/src/app/form_script_effects/script_effects.hpp"
+#include "app/src/ui/area.hpp"
+#include "app/src/ui/context.hpp"
+#include "app/src/ui/response.hpp"
+#include "app/src/ui/ui_builder.hpp"
+#include "app/src/widgets/text_field.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvane::app::app::form_filling {
+
+namespace {
+
+using document_actions::FieldFillRequest;
+
+const ui::Id editor_id = ui::Id::of("form-field-editor");
+
+// The request a click on a box or a radio button makes; a click on a text
+// field opens the editor instead.
+void handle_click(tabs::Tab& tab, const WidgetClick& click) {
+    FormFillingState& state = tab.form_filling;
+    const auto field = std::ranges::find(*state.fields, click.full_name, &core::forms::FormFieldInfo::full_name);
+    if (field == state.fields->end() || !widget_fillable(*field, click.widget)) {
+        return;
+    }
+    if (field->kind == core::forms::checkbox_field_kind) {
+        const auto* check = std::get_if<core::forms::FieldCheck>(&field->value);
+        const bool on = check != nullptr && check->on != 0;
+        state.pending_requests.push_back(
+            FieldFillRequest{.full_name = field->full_name, .change = FieldFillRequest::CheckState{!on}});
+    } else if (field->kind == core::forms::radio_field_kind) {
+        if (const auto& option = field->widgets[click.widget].on_state) {
+            state.pending_requests.push_back(
+                FieldFillRequest{.full_name = field->full_name, .change = FieldFillRequest::RadioOption{*option}});
+        }
+    } else {
+        (void)open_field_editor(tab, field->full_name, click.widget);
+    }
+}
+
+void commit_editor(FormFillingState& state, bool commit) {
+    close_field_editor(state, commit, state.pending_requests);
+}
+
+// The editor over its widget: Enter or a click elsewhere commits, Escape
+// drops what was typed.
+void show_field_editor(tabs::Tab& tab, ui::Context& ctx) {
+    FormFillingState& state = tab.form_filling;
+    if (!state.editor || !state.editor->screen_rect) {
+        return;
+    }
+    FieldEditor& editor = *state.editor;
+    const std::array<float, 4> rect = *editor.screen_rect;
+    const std::string label = field_display_name(state, editor.full_name);
+    bool lost = false;
+    const ui::Area area{
+        .id = editor_id.with("area"),
+        .order = ui::Order::Foreground,
+        .fixed_pos = ui::Vec2{rect[0], rect[1]},
+        .constrain = false};
+    area.show(ctx, [&](ui::Ui& ui) {
+        const ui::Response response = widgets::add_text_field(
+            ui,
+            {.label = label,
+             .id = editor_id.value(),
+             .text = &editor.typed,
+             .width = std::max(rect[2] - rect[0], 40.0f),
+             .height = std::max(rect[3] - rect[1], 20.0f),
+             .password = editor.password,
+             .multiline = editor.multiline});
+        if (std::exchange(editor.focus_requested, false)) {
+            response.request_focus();
+        }
+        lost = response.lost_focus();
+    });
+    if (lost) {
+        commit_editor(state, !ctx.input().key_pressed(ui::Key::Escape));
+    }
+}
+
+} // namespace
+
+bool form_filling_active(const App& app) {
+    const tabs::Tab& tab = *app.active_tab;
+    return app.mode == AppMode::Form && tab.document != nullptr && tab.form_design_open == 0;
+}
+
+void prepare_form_filling(App& app) {
+    tabs::Tab& tab = *app.active_tab;
+    const bool active = form_filling_active(app);
+    if (!active && tab.form_filling.editor) {
+        commit_editor(tab.form_filling, true);
+    }
+    if (active || tab.save_checks.field_filled) {
+        if (keep_form_filling_current(tab.form_filling, tab.document.get(), tab.document_serial)) {
+            tab.save_checks.form_fields = *tab.form_filling.fields;
+        }
+    }
+}
+
+void run_form_filling(App& app, ui::Context& ctx) {
+    tabs::Tab& tab = *app.active_tab;
+    if (form_filling_active(app)) {
+        for (const WidgetClick& click : std::exchange(tab.form_filling.clicks, {})) {
+            handle_click(tab, click);
+        }
+        show_field_editor(tab, ctx);
+    }
+    // Each fill is dispatched on the tab it was made in, which is still the
+    // active one: nothing between the page view and here changes tabs.
+    for (FieldFillRequest& request : std::exchange(tab.form_filling.pending_requests, {})) {
+        dispatch_field_fill(app, std::move(request));
+    }
+    form_script_effects::carry_out_form_ui_effects(app, ctx);
+}
+
+} // namespace quorvane::app::app::form_filling

@@ -167,6 +167,11 @@ std::optional<forms::FormFieldInfo> form_field_info(
     info.value = read_field_value(document, field);
     info.tooltip = tooltip_of(document, field);
     info.default_value = default_value_of(document, field);
+    if (*kind == forms::dropdown_field_kind || *kind == forms::listbox_field_kind) {
+        for (const forms::FieldOption& option : field.options) {
+            info.options.push_back({.label = option.label, .export_value = option.export_value});
+        }
+    }
     const bool button = *kind == forms::checkbox_field_kind || *kind == forms::radio_field_kind;
     for (const forms::AcroWidget& widget : field.widgets) {
         if (!widget.page) {

@@ -39,6 +39,14 @@ struct FieldWidgetInfo {
     std::optional<std::string> on_state{};
 };
 
+// One option of a list or combo box: what it shows and what choosing it
+// gives the field.
+struct FieldChoiceOption {
+    std::string label{};
+    std::string export_value{};
+    friend bool operator==(const FieldChoiceOption&, const FieldChoiceOption&) = default;
+};
+
 struct FormFieldInfo {
     std::string full_name{};
     std::uint8_t kind = 0;
@@ -49,6 +57,8 @@ struct FormFieldInfo {
     // The alternate name (/TU) the user reads as the field's description.
     std::string tooltip{};
     FormFieldValue default_value{};
+    // The options of a list or combo box, in order.
+    std::vector<FieldChoiceOption> options{};
 };
 
 // No value; a text blank after trimming Unicode white space; an unchecked

@@ -126,6 +126,8 @@ TEST(ListFormFields, ReadsEveryKindWithNestedNamesAndPlacedWidgets) {
     EXPECT_EQ(size.widgets[1].on_state, std::optional<std::string>("L"));
     EXPECT_EQ(size.value, forms::FormFieldValue{FieldChoice{}});
     EXPECT_EQ(named(*fields, "go").value, forms::FormFieldValue{NoFieldValue{}});
+    EXPECT_EQ(named(*fields, "colour").options,
+              (std::vector<forms::FieldChoiceOption>{{"red", "red"}, {"green", "g"}}));
 }
 
 TEST(FormFieldByName, FindsExactNamesOnly) {

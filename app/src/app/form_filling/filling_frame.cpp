@@ -6,6 +6,7 @@
 #include "app/src/app/form_script_effects/script_effects.hpp"
 #include "app/src/ui/area.hpp"
 #include "app/src/ui/context.hpp"
+#include "app/src/ui/frame.hpp"
 #include "app/src/ui/response.hpp"
 #include "app/src/ui/ui_builder.hpp"
 #include "app/src/widgets/text_field.hpp"
@@ -39,8 +40,60 @@ void handle_click(tabs::Tab& tab, const WidgetClick& click) {
             state.pending_requests.push_back(
                 FieldFillRequest{.full_name = field->full_name, .change = FieldFillRequest::RadioOption{*option}});
         }
+    } else if (field->kind == core::forms::dropdown_field_kind || field->kind == core::forms::listbox_field_kind) {
+        if (!field->options.empty()) {
+            state.choice_list = click;
+        }
     } else {
         (void)open_field_editor(tab, field->full_name, click.widget);
+    }
+}
+
+bool option_chosen(const core::forms::FormFieldInfo& field, const std::string& export_value) {
+    const auto* chosen = std::get_if<core::forms::FieldTexts>(&field.value);
+    return chosen != nullptr && std::ranges::find(chosen->texts, export_value) != chosen->texts.end();
+}
+
+// The options of a list or combo box under its widget: a click on one
+// chooses it alone; Escape or a press elsewhere closes the list.
+void show_choice_list(tabs::Tab& tab, ui::Context& ctx) {
+    FormFillingState& state = tab.form_filling;
+    if (!state.choice_list) {
+        return;
+    }
+    const WidgetClick open = *state.choice_list;
+    const auto field = std::ranges::find(*state.fields, open.full_name, &core::forms::FormFieldInfo::full_name);
+    if (field == state.fields->end() || ctx.input().key_pressed(ui::Key::Escape)) {
+        state.choice_list.reset();
+        return;
+    }
+    std::optional<std::string> picked;
+    const ui::Area area{
+        .id = editor_id.with("choices"),
+        .order = ui::Order::Foreground,
+        .fixed_pos = ui::Vec2{open.screen_rect[0], open.screen_rect[3]},
+        .min_width = std::max(open.screen_rect[2] - open.screen_rect[0], 80.0f)};
+    const ui::Area::Output shown = area.show(ctx, [&](ui::Ui& ui) {
+        ui::Frame::popup(ui.style()).show(ui, [&](ui::Ui& inner) {
+            for (const core::forms::FieldChoiceOption& option : field->options) {
+                const std::string& text = option.label.empty() ? option.export_value : option.label;
+                if (inner.selectable(option_chosen(*field, option.export_value), text).clicked()) {
+                    picked = option.export_value;
+                }
+            }
+        });
+    });
+    if (picked) {
+        state.pending_requests.push_back(
+            FieldFillRequest{.full_name = field->full_name, .change = FieldFillRequest::ChoiceList{{*picked}}});
+        state.choice_list.reset();
+        return;
+    }
+    const auto pointer = ctx.input().pointer.interact_pos;
+    if (ctx.input().any_pointer_pressed() && pointer && !shown.rect.contains(*pointer) &&
+        !ui::Rect{{open.screen_rect[0], open.screen_rect[1]}, {open.screen_rect[2], open.screen_rect[3]}}.contains(
+            *pointer)) {
+        state.choice_list.reset();
     }
 }
 
@@ -111,6 +164,9 @@ void run_form_filling(App& app, ui::Context& ctx) {
             handle_click(tab, click);
         }
         show_field_editor(tab, ctx);
+        show_choice_list(tab, ctx);
+    } else {
+        tab.form_filling.choice_list.reset();
     }
     // Each fill is dispatched on the tab it was made in, which is still the
     // active one: nothing between the page view and here changes tabs.

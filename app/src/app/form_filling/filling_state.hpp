@@ -77,6 +77,8 @@ struct FormFillingState {
     std::vector<document_actions::FieldFillRequest> pending_requests{};
     // The widgets clicked in the page view this frame.
     std::vector<WidgetClick> clicks{};
+    // The list of options open under a list or combo box widget.
+    std::optional<WidgetClick> choice_list{};
     // The document (its serial) and its edit counter the fields were read
     // for; none until read.
     std::optional<std::pair<std::uint64_t, std::uint64_t>> fields_read_for{};

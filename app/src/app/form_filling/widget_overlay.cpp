@@ -17,7 +17,7 @@ constexpr ui::Color32 hover_outline = ui::Color32::rgb(0x2a, 0x6c, 0xd6);
 
 bool widget_fillable(const core::forms::FormFieldInfo& field, std::size_t widget) {
     return widget < field.widgets.size() && !field.widgets[widget].hidden && !field.read_only &&
-           field.kind <= core::forms::radio_field_kind;
+           field.kind <= core::forms::listbox_field_kind;
 }
 
 void show_widget_overlay(
@@ -52,7 +52,10 @@ void show_widget_overlay(
                     field.kind <= core::forms::password_field_kind ? ui::CursorIcon::Text : ui::CursorIcon::PointingHand);
             }
             if (response.clicked()) {
-                overlay.clicks.push_back(WidgetClick{.full_name = field.full_name, .widget = w});
+                overlay.clicks.push_back(WidgetClick{
+                    .full_name = field.full_name,
+                    .widget = w,
+                    .screen_rect = {rect.min.x, rect.min.y, rect.max.x, rect.max.y}});
             }
         }
     }

@@ -27,6 +27,7 @@ namespace quorvane::app::app::form_filling {
 struct WidgetClick {
     std::string full_name{};
     std::size_t widget = 0;
+    std::array<float, 4> screen_rect{}; // min x, min y, max x, max y
 };
 
 struct WidgetOverlay {
@@ -38,7 +39,8 @@ struct WidgetOverlay {
 };
 
 // Whether the user can fill the widget's field by clicking it: a value kind
-// the view fills (text kinds, check box, radio button), not read-only, and
+// the view fills (text kinds, check box, radio button, list and combo box),
+// not read-only, and
 // the widget shown.
 [[nodiscard]] bool widget_fillable(const core::forms::FormFieldInfo& field, std::size_t widget);
 

@@ -3,6 +3,7 @@
 #include "core/src/document/field_values.hpp"
 #include "core/src/document/form_fields.hpp"
 #include "core/src/document/signatures/reload.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/form_write/button_state.hpp"
 #include "core/src/form_write/field_appearances.hpp"
 #include "core/src/forms/field_info.hpp"
@@ -243,6 +244,18 @@ struct PreparedRevision {
     std::uint64_t pages = 0;
 };
 
+// Whether `bytes` keep the bytes the engine document was loaded from as
+// their prefix: then the earlier revisions, a signed one among them, stay as
+// they were. The engine lock is taken here.
+bool keeps_loaded_bytes(const OpenDocument& document, std::span<const std::uint8_t> bytes) {
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const auto loaded = document.engine_document->document().bytes();
+    const bool prefix = !loaded.empty() && loaded.size() <= bytes.size() &&
+                        std::equal(loaded.begin(), loaded.end(), bytes.begin());
+    engine::release_engine_lock(std::move(lock));
+    return prefix;
+}
+
 } // namespace
 
 std::expected<bool, error::CoreError> write_form_field_value(
@@ -318,7 +331,9 @@ std::expected<void, error::CoreError> edit_form(OpenDocument& document, const Fi
         return {};
     }
     PreparedRevision& revision = ***prepared;
-    return signatures::reload_engine_document_checked(document, std::move(revision.bytes), revision.pages, true);
+    const bool incremental = keeps_loaded_bytes(document, revision.bytes);
+    return signatures::reload_engine_document_checked(
+        document, std::move(revision.bytes), revision.pages, incremental);
 }
 
 const forms::AcroField* find_field(const forms::AcroFieldTree& tree, std::string_view full_name) {

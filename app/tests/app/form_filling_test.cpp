@@ -278,11 +278,12 @@ TEST(FieldLabels, TooltipOptionAndRequiredDecorations) {
 
 TEST(FormScriptReasons, EveryKindHasItsMessage) {
     i18n::set_thread_language(i18n::UiLanguage::French);
-    const std::regex inner_capital("([a-z])([A-Z])");
+    const std::regex capital("([A-Z])");
     for (std::size_t i = 0; i < core::form_script::script_error_variant_count; ++i) {
         const auto variant = static_cast<ScriptErrorVariant>(i);
+        // A hyphen before each capital but the first.
         std::string expected = std::regex_replace(
-            std::string(core::form_script::script_error_variant_name(variant)), inner_capital, "$1-$2");
+            std::string(core::form_script::script_error_variant_name(variant)), capital, "-$1").substr(1);
         std::ranges::transform(expected, expected.begin(), [](unsigned char c) { return std::tolower(c); });
         EXPECT_EQ(form_script_effects::form_script_reason_id(variant), "script-reason-" + expected);
         // A message the resources lack would show as its id.
@@ -290,6 +291,8 @@ TEST(FormScriptReasons, EveryKindHasItsMessage) {
         EXPECT_NE(text, form_script_effects::form_script_reason_id(variant));
     }
     EXPECT_EQ(form_script_effects::form_script_reason_id(ScriptErrorVariant::ForInOf), "script-reason-for-in-of");
+    EXPECT_EQ(form_script_effects::form_script_reason_id(ScriptErrorVariant::NotAVariable),
+              "script-reason-not-a-variable");
 }
 
 TEST(FormScriptReasons, TextsTakeTheirArguments) {
@@ -328,8 +331,10 @@ TEST(FormScriptReasons, TextsTakeTheirArguments) {
             EXPECT_EQ(text.find(c.lacks), std::string::npos) << text;
         }
     }
-    EXPECT_EQ(reason(ScriptErrorKind{.variant = ScriptErrorVariant::TooManyQuestions}),
-              "Plus de 5 questions pour une action : script arrêté");
+    // French typography puts a no-break space before the colon.
+    std::string too_many = reason(ScriptErrorKind{.variant = ScriptErrorVariant::TooManyQuestions});
+    too_many = std::regex_replace(too_many, std::regex("\u00a0|\u202f"), " ");
+    EXPECT_EQ(too_many, "Plus de 5 questions pour une action : script arrêté");
 }
 
 TEST(ScriptMarks, SortedByFieldTriggerAndReasonFirstKept) {

@@ -36,7 +36,7 @@ std::string every_kind_form() {
     b.add(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>");
     b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 300] >>");
     b.add(3,
-          "<< /Type /Page /Parent 2 0 R /Annots [11 0 R 12 0 R 13 0 R 14 0 R 16 0 R 17 0 R 18 0 R 19 0 R "
+          "<< /Type /Page /Parent 2 0 R /Annots [11 0 R 12 0 R 13 0 R 23 0 R 16 0 R 17 0 R 18 0 R 19 0 R "
           "20 0 R 21 0 R] >>");
     b.add(4, "<< /Type /Page /Parent 2 0 R /Rotate 90 /Annots [15 0 R] >>");
     b.add(5, "<< /Fields [10 0 R 12 0 R 13 0 R 14 0 R 22 0 R 18 0 R 19 0 R 20 0 R 21 0 R] /DA (/Helv 0 Tf 0 g) >>");
@@ -46,8 +46,9 @@ std::string every_kind_form() {
           "/Ff 2 /F 4 /Rect [10 250 110 270] /P 3 0 R >>");
     b.add(12, "<< /Type /Annot /Subtype /Widget /T (notes) /FT /Tx /Ff 4096 /F 4 /Rect [10 200 110 240] >>");
     b.add(13, "<< /Type /Annot /Subtype /Widget /T (secret) /FT /Tx /Ff 8192 /MaxLen 4 /F 2 /Rect [10 170 110 190] >>");
-    b.add(14,
-          "<< /Type /Annot /Subtype /Widget /T (agree) /FT /Btn /V /Off /AS /Off /Rect [10 140 30 160] "
+    b.add(14, "<< /T (agree) /FT /Btn /V /Off /Kids [23 0 R 15 0 R] >>");
+    b.add(23,
+          "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /AS /Off /Rect [10 140 30 160] "
           "/AP << /N << /Yes 30 0 R /Off 31 0 R >> >> >>");
     b.add(15,
           "<< /Type /Annot /Subtype /Widget /Parent 14 0 R /AS /Off /Rect [20 30 40 60] "

@@ -29,22 +29,7 @@ struct PageFrame {
     float unit = 1.0F;
 };
 
-std::optional<float> number(const pdf::Document& document, const pdf::Object* object) {
-    if (object == nullptr) {
-        return std::nullopt;
-    }
-    auto resolved = document.dereference(*object);
-    if (!resolved) {
-        return std::nullopt;
-    }
-    if (auto integer = resolved->object->as_integer()) {
-        return static_cast<float>(*integer);
-    }
-    if (auto real = resolved->object->as_number()) {
-        return static_cast<float>(*real);
-    }
-    return std::nullopt;
-}
+using form_write::number_of;
 
 PageFrame page_frame(
     const pdf::Document& document, const forms::AcroFieldTree& tree, std::uint64_t page, std::span<const float> units) {
@@ -66,8 +51,8 @@ PageFrame page_frame(
                 std::array<float, 4> v{};
                 bool complete = true;
                 for (std::size_t i = 0; i < 4; ++i) {
-                    const auto n = number(document, &(*array)->items[i]);
-                    complete = complete && n && std::isfinite(*n);
+                    const auto n = number_of(document, &(*array)->items[i]);
+                    complete = complete && n.has_value();
                     v[i] = n.value_or(0);
                 }
                 const page_caches::PageBox read{
@@ -78,7 +63,7 @@ PageFrame page_frame(
             }
         }
     }
-    if (const auto degrees = number(document, reduce::get_inherited_page_attribute(document, **dict, "Rotate"))) {
+    if (const auto degrees = number_of(document, reduce::get_inherited_page_attribute(document, **dict, "Rotate"))) {
         const auto turns = static_cast<std::int64_t>(std::lround(*degrees / 90.0F));
         frame.quarter_turns = static_cast<std::uint8_t>(((turns % 4) + 4) % 4);
     }

@@ -922,3 +922,7 @@ script-reason-button-action-refused = { $name ->
     [mailto] E-Mail abgelehnt: Quorvane sendet nichts
    *[other] Aktion „{ $name }“ abgelehnt: sie würde das Dokument verlassen
 }
+form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.
+form-signed-broken = { $name } ist signiert: Wenn Sie diese Änderungen in die Datei speichern, wird ihre Signatur ungültig.
+form-signed-already-broken = Die Signatur von { $name } ist nicht mehr gültig, wenn Sie in die Datei speichern.
+signed-continue-copy = Kopie speichern

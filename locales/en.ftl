@@ -923,3 +923,7 @@ script-reason-button-action-refused = { $name ->
     [mailto] Email refused: Quorvane sends nothing
    *[other] Action “{ $name }” refused: it would leave the document
 }
+form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.
+form-signed-broken = { $name } is signed: saving these changes into the file will make its signature invalid.
+form-signed-already-broken = The signature of { $name } will no longer be valid if you save into the file.
+signed-continue-copy = Save a copy

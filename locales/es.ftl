@@ -922,3 +922,7 @@ script-reason-button-action-refused = { $name ->
     [mailto] Correo rechazado: Quorvane no envía nada
    *[other] Acción «{ $name }» rechazada: saldría del documento
 }
+form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.
+form-signed-broken = { $name } está firmado: guardar estos cambios en el archivo invalidará su firma.
+form-signed-already-broken = La firma de { $name } dejará de ser válida si guarda en el archivo.
+signed-continue-copy = Guardar una copia

@@ -923,3 +923,7 @@ script-reason-button-action-refused = { $name ->
     [mailto] Courriel refusé : Quorvane n'envoie rien
    *[other] Action « { $name } » refusée : elle sortirait du document
 }
+form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.
+form-signed-broken = { $name } est signé : enregistrer ces modifications dans le fichier rendra sa signature invalide.
+form-signed-already-broken = La signature de { $name } ne sera plus valide si vous enregistrez dans le fichier.
+signed-continue-copy = Enregistrer une copie

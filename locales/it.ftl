@@ -922,3 +922,7 @@ script-reason-button-action-refused = { $name ->
     [mailto] E-mail rifiutata: Quorvane non invia nulla
    *[other] Azione «{ $name }» rifiutata: uscirebbe dal documento
 }
+form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.
+form-signed-broken = { $name } è firmato: salvare queste modifiche nel file renderà la firma non valida.
+form-signed-already-broken = La firma di { $name } non sarà più valida se salvi nel file.
+signed-continue-copy = Salva una copia

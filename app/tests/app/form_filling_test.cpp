@@ -368,8 +368,8 @@ TEST(FieldPages, WidgetPagesSortedWithoutRepetition) {
     radio.widgets[1].page = 1;
     radio.widgets[2].page = 3;
     const std::vector<FormFieldInfo> fields{radio, labelled("other", 0, "", false)};
-    EXPECT_EQ(form_filling::field_pages(fields, "size"), (std::vector<std::uint64_t>{1, 3}));
-    EXPECT_TRUE(form_filling::field_pages(fields, "none").empty());
+    EXPECT_EQ(field_widget_pages(fields, "size"), (std::vector<std::uint64_t>{1, 3}));
+    EXPECT_TRUE(field_widget_pages(fields, "none").empty());
 }
 
 } // namespace

@@ -51,22 +51,6 @@ std::expected<void, core::error::CoreError> apply_request(
 
 } // namespace
 
-std::vector<std::uint64_t>
-field_pages(const std::vector<core::forms::FormFieldInfo>& fields, std::string_view full_name) {
-    std::vector<std::uint64_t> pages;
-    for (const core::forms::FormFieldInfo& field : fields) {
-        if (field.full_name != full_name) {
-            continue;
-        }
-        for (const core::forms::FieldWidgetInfo& widget : field.widgets) {
-            pages.push_back(widget.page);
-        }
-    }
-    std::ranges::sort(pages);
-    pages.erase(std::ranges::unique(pages).begin(), pages.end());
-    return pages;
-}
-
 void dispatch_field_fill(App& app, FieldFillRequest request) {
     if (const auto* event = std::get_if<FieldFillRequest::FieldEvent>(&request.change)) {
         form_script_effects::apply_form_script_effects(app, request.full_name, event->trigger, {});
@@ -80,7 +64,8 @@ void apply_field_fill(App& app, FieldFillRequest request, core::form_script::Scr
     if (!tab.document) {
         return;
     }
-    const std::vector<std::uint64_t> pages = field_pages(*tab.form_filling.fields, request.full_name);
+    const std::vector<std::uint64_t> pages = field_widget_pages(*tab.form_filling.fields, request.full_name);
+    const core::engine::SignatureTag signed_before = tab.document->signature_state.tag;
     tab.save_checks.field_filled = true;
     const std::uint64_t current_page = tab.current_page.value_or(0);
     auto text_outcome = std::make_shared<std::optional<core::document::TextFieldOutcome>>();
@@ -105,6 +90,12 @@ void apply_field_fill(App& app, FieldFillRequest request, core::form_script::Scr
             return false;
         }};
     const ChangeOutcome outcome = run_document_change(app, std::move(change), again);
+    if (outcome == ChangeOutcome::Changed) {
+        confirm_change_to_signed_document(
+            app,
+            signed_before != core::engine::SignatureTag::Unsigned,
+            signed_before != core::engine::SignatureTag::Lost);
+    }
     if (!*text_outcome) {
         return;
     }

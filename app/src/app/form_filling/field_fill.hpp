@@ -55,9 +55,4 @@ void open_form_script_question(
 // False for a field that is not a fillable text field.
 bool open_field_editor(tabs::Tab& tab, std::string_view full_name, std::size_t widget);
 
-// The pages of the widgets of the field named `full_name`, ascending,
-// without repetition.
-[[nodiscard]] std::vector<std::uint64_t>
-field_pages(const std::vector<core::forms::FormFieldInfo>& fields, std::string_view full_name);
-
 } // namespace quorvane::app::app::form_filling

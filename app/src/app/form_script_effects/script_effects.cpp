@@ -60,7 +60,17 @@ bool press_button_action(App& app, std::optional<std::vector<std::uint64_t>> pag
         .changed = pages ? document_actions::ChangedPages{document_actions::ChangedInPlace{marked}}
                          : document_actions::ChangedPages{document_actions::WholeDocument{}},
         .right = NeededRight::None};
-    return run_document_change(app, std::move(change), again) == ChangeOutcome::Changed;
+    const core::engine::SignatureTag signed_before = app.active_tab->document
+                                                         ? app.active_tab->document->signature_state.tag
+                                                         : core::engine::SignatureTag::Unsigned;
+    if (run_document_change(app, std::move(change), again) != ChangeOutcome::Changed) {
+        return false;
+    }
+    confirm_change_to_signed_document(
+        app,
+        signed_before != core::engine::SignatureTag::Unsigned,
+        signed_before != core::engine::SignatureTag::Lost);
+    return true;
 }
 
 void apply_field_action_outcome(

@@ -1,3 +1,4 @@
+#include "app/src/app/action_frame.hpp"
 #include "app/src/app/form_filling/field_fill.hpp"
 #include "app/src/app/form_filling/field_labels.hpp"
 #include "app/src/app/form_filling/filling_frame.hpp"

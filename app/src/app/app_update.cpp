@@ -6,6 +6,7 @@
 #include "app/src/app/commands.hpp"
 #include "app/src/app/copy_steps.hpp"
 #include "app/src/app/find_bar.hpp"
+#include "app/src/app/form_filling/filling_frame.hpp"
 #include "app/src/app/drop.hpp"
 #include "app/src/app/file_panels.hpp"
 #include "app/src/app/frame_end.hpp"
@@ -137,7 +138,9 @@ void app_update(App& app, ui::Context& ctx, ui::WindowFrame& frame) {
     // banners
     hand::run_hand_gestures(app, ctx); // pan and zoom gestures, before the document area
     hand::refresh_object_command_entries(app); // the edit mode's object commands for its menus
+    form_filling::prepare_form_filling(app); // the field list follows the document before the pages
     show_central_region(app, ctx);
+    form_filling::run_form_filling(app, ctx); // clicked widgets, the field editor, fills and script effects
     hand::run_page_context_menu(app, ctx); // the page context menu, after the pages were drawn
     apply_requested_mode(app, ctx);
     whats_new::show_whats_new_window(app, ctx);

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/edit_layer/edit_page_layer.hpp"
+#include "app/src/app/form_filling/filling_frame.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/drop_targets.hpp"
 #include "app/src/app/zero_page_state.hpp"
@@ -175,7 +176,8 @@ document_area::DocumentAreaCaptures document_area_captures(const App& app) {
         .hand_tool = app.hand_tool,
         .hand_tool_hold = app.hand_tool && hand_modes,
         .organize_mode = app.mode == AppMode::Organize,
-        .pointer = pointer};
+        .pointer = pointer,
+        .form_filling = form_filling::form_filling_active(app)};
 }
 
 void show_notices(App& app, ui::Context& ctx, ui::Ui& ui) {

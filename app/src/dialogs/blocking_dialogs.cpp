@@ -4,6 +4,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/dialogs/dropped_files_dialog.hpp"
+#include "app/src/dialogs/form_question_dialog.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/document_actions/save_guards.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -302,6 +303,9 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::XfaHybrid:
                 show_save_question(app, ui);
                 break;
+            case Kind::FormQuestion:
+                cancel = show_form_question_dialog(app, ctx, ui);
+                break;
             case Kind::FileChangedOnDisk:
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
@@ -321,6 +325,8 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
         } else if (app.blocking_dialog->kind == Kind::RedactionGuard ||
                    app.blocking_dialog->kind == Kind::RequiredFields || app.blocking_dialog->kind == Kind::XfaHybrid) {
             da::answer_save_question(app, false);
+        } else if (app.blocking_dialog->kind == Kind::FormQuestion) {
+            form_question_cancelled(app);
         } else {
             close_dialog(app);
         }

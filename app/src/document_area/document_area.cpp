@@ -377,6 +377,14 @@ void show_document_area(
         .selection_may_react = selection_may_react,
         .pan = captures.pan,
         .pages_drawn = view.drawn_pages};
+    app::form_filling::WidgetOverlay form_widgets;
+    if (captures.form_filling) {
+        form_widgets.fields = tab.form_filling.fields.get();
+        if (tab.form_filling.editor) {
+            form_widgets.editing = std::pair{tab.form_filling.editor->full_name, tab.form_filling.editor->widget};
+        }
+        page_captures.form_widgets = &form_widgets;
+    }
     const auto page_overlays = [&](ui::Painter& painter, std::uint64_t page, ui::Rect rect) {
         page_interaction_actions(page_captures, painter, page, rect);
     };
@@ -396,6 +404,10 @@ void show_document_area(
         viewer::show_page_view(frame, inner);
     });
     page_view.scroll_offset = output.offset;
+    tab.form_filling.clicks = std::move(form_widgets.clicks);
+    if (tab.form_filling.editor) {
+        tab.form_filling.editor->screen_rect = form_widgets.editing_rect;
+    }
     const auto shown = settle_go_to(tab.page_scroll, tab.view_mode, current_page, tab.current_page, output.offset);
     if (tab.view_mode != ViewLayoutMode::SinglePage) {
         tab.current_page = shown;

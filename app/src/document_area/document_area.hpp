@@ -48,6 +48,8 @@ struct DocumentAreaCaptures {
     bool organize_mode = false;
     // The pan and zoom keys and drag, for the cursor over the view.
     PanZoomPointer pointer{};
+    // The form mode fills the form: its widgets take the pointer.
+    bool form_filling = false;
 };
 
 // One frame of the active tab's document area, filling `ui`.

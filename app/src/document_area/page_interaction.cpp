@@ -17,6 +17,13 @@ void page_interaction_actions(
         size.width,
         size.height,
         captures.selection_may_react && !captures.pan);
+    if (captures.form_widgets != nullptr) {
+        app::form_filling::show_widget_overlay(
+            *captures.form_widgets,
+            painter,
+            page,
+            text_selection::PageGeometry{page_rect, size.width, size.height, captures.selection.view_rotation});
+    }
     captures.pages_drawn.push_back(DrawnPage{.rect = page_rect, .page = page, .size = size});
 }
 

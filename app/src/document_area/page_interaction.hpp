@@ -5,6 +5,7 @@
 // after the page view. Interface thread only; keeps nothing between calls.
 #pragma once
 
+#include "app/src/app/form_filling/widget_overlay.hpp"
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/text_selection/selection_state.hpp"
@@ -31,6 +32,8 @@ struct PageInteractionCaptures {
     // The window's temporary pan or zoom gesture holds the pointer.
     bool pan = false;
     std::vector<DrawnPage>& pages_drawn; // out, in drawing order
+    // The form's widgets, while the form is being filled.
+    app::form_filling::WidgetOverlay* form_widgets = nullptr;
 };
 
 // The overlays of one drawn page, at `page_rect` on the screen.

@@ -4,6 +4,8 @@
 #include "core/src/document/field_values.hpp"
 #include "core/src/document/page_caches/page_boxes.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/engine/engine_lock.hpp"
+#include "core/src/form_write/appearance_objects.hpp"
 #include "core/src/form_write/button_state.hpp"
 #include "core/src/object_io/cached_view.hpp"
 #include "core/src/reduce/page_attributes.hpp"
@@ -27,22 +29,7 @@ struct PageFrame {
     float unit = 1.0F;
 };
 
-std::optional<float> number(const pdf::Document& document, const pdf::Object* object) {
-    if (object == nullptr) {
-        return std::nullopt;
-    }
-    auto resolved = document.dereference(*object);
-    if (!resolved) {
-        return std::nullopt;
-    }
-    if (auto integer = resolved->object->as_integer()) {
-        return static_cast<float>(*integer);
-    }
-    if (auto real = resolved->object->as_number()) {
-        return static_cast<float>(*real);
-    }
-    return std::nullopt;
-}
+using form_write::number_of;
 
 PageFrame page_frame(
     const pdf::Document& document, const forms::AcroFieldTree& tree, std::uint64_t page, std::span<const float> units) {
@@ -64,8 +51,8 @@ PageFrame page_frame(
                 std::array<float, 4> v{};
                 bool complete = true;
                 for (std::size_t i = 0; i < 4; ++i) {
-                    const auto n = number(document, &(*array)->items[i]);
-                    complete = complete && n && std::isfinite(*n);
+                    const auto n = number_of(document, &(*array)->items[i]);
+                    complete = complete && n.has_value();
                     v[i] = n.value_or(0);
                 }
                 const page_caches::PageBox read{
@@ -76,7 +63,7 @@ PageFrame page_frame(
             }
         }
     }
-    if (const auto degrees = number(document, reduce::get_inherited_page_attribute(document, **dict, "Rotate"))) {
+    if (const auto degrees = number_of(document, reduce::get_inherited_page_attribute(document, **dict, "Rotate"))) {
         const auto turns = static_cast<std::int64_t>(std::lround(*degrees / 90.0F));
         frame.quarter_turns = static_cast<std::uint8_t>(((turns % 4) + 4) % 4);
     }
@@ -165,6 +152,11 @@ std::optional<forms::FormFieldInfo> form_field_info(
     info.value = read_field_value(document, field);
     info.tooltip = tooltip_of(document, field);
     info.default_value = default_value_of(document, field);
+    if (*kind == forms::dropdown_field_kind || *kind == forms::listbox_field_kind) {
+        for (const forms::FieldOption& option : field.options) {
+            info.options.push_back({.label = option.label, .export_value = option.export_value});
+        }
+    }
     const bool button = *kind == forms::checkbox_field_kind || *kind == forms::radio_field_kind;
     for (const forms::AcroWidget& widget : field.widgets) {
         if (!widget.page) {
@@ -260,6 +252,63 @@ read_form_field_info(const OpenDocument& document, std::string_view full_name) {
         return std::unexpected(error::CoreError{error::FieldNotFound{std::string(full_name)}});
     }
     return std::move(*found);
+}
+
+std::uint8_t document_form_type(const OpenDocument& document) {
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
+    const int type = loaded.bindings().call<&engine::PdfiumFunctions::FPDF_GetFormType>(loaded.handle());
+    engine::release_engine_lock(std::move(lock));
+    return type >= 0 && type <= 3 ? static_cast<std::uint8_t>(type) : 0;
+}
+
+std::optional<std::string> read_widget_caption(const pdf::Document& document, const pdf::Dictionary& widget) {
+    const pdf::Dictionary* mk = form_write::widget_characteristics_dict(document, widget);
+    const pdf::Object* ca = mk != nullptr ? mk->get("CA") : nullptr;
+    if (ca == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> caption = forms::resolve_pdf_text_string(document, *ca);
+    if (!caption || forms::text_is_blank(*caption)) {
+        return std::nullopt;
+    }
+    return forms::trim_white_space(*caption);
+}
+
+std::map<std::string, std::string> push_button_captions(const pdf::Document& document) {
+    std::map<std::string, std::string> captions;
+    const forms::AcroFieldTree tree = forms::load_form_field_tree(document);
+    for (const forms::AcroField& field : tree.fields) {
+        if (field.field_type != "Btn" || (field.flags & forms::field_flag_push_button) == 0) {
+            continue;
+        }
+        std::vector<pdf::ObjectId> holders;
+        if (field.own_id && std::ranges::find(field.widgets, *field.own_id, &forms::AcroWidget::id) !=
+                                field.widgets.end()) {
+            holders.push_back(*field.own_id);
+        }
+        for (const forms::AcroWidget& widget : field.widgets) {
+            holders.push_back(widget.id);
+        }
+        for (const pdf::ObjectId id : holders) {
+            auto dict = document.get_dictionary(id);
+            if (!dict) {
+                continue;
+            }
+            if (auto caption = read_widget_caption(document, **dict)) {
+                captions[field.full_name] = std::move(*caption);
+                break;
+            }
+        }
+    }
+    return captions;
+}
+
+std::map<std::string, std::string> push_button_captions(const OpenDocument& document) {
+    auto captions = object_io::with_object_level_view(document, [](object_io::ObjectLevelView& view) {
+        return view.problem ? std::map<std::string, std::string>{} : push_button_captions(view.document);
+    });
+    return captions ? std::move(*captions) : std::map<std::string, std::string>{};
 }
 
 } // namespace quorvane::core::document

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <expected>
+#include <map>
+#include <string>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,5 +55,23 @@ list_form_fields(const OpenDocument& document);
 // One field of the open document by its full name.
 [[nodiscard]] std::expected<forms::FormFieldInfo, error::CoreError>
 read_form_field_info(const OpenDocument& document, std::string_view full_name);
+
+// The form type the engine reports: 0 no form, 1 AcroForm, 2 hybrid XFA
+// (XFA data beside AcroForm fields), 3 full XFA. Takes the engine lock.
+[[nodiscard]] std::uint8_t document_form_type(const OpenDocument& document);
+
+// The caption (/MK /CA, a text string) of a widget dictionary, trimmed of
+// Unicode white space; none when absent or blank.
+[[nodiscard]] std::optional<std::string>
+read_widget_caption(const pdf::Document& document, const pdf::Dictionary& widget);
+
+// The caption of every push button, by full name: the first of the field's
+// own dictionary (when it is a widget itself) and its widgets, in order,
+// that has one; a later field of the same name replaces an earlier one.
+[[nodiscard]] std::map<std::string, std::string> push_button_captions(const pdf::Document& document);
+
+// The same for the open document, read from its object-level view; empty
+// when the view cannot be built.
+[[nodiscard]] std::map<std::string, std::string> push_button_captions(const OpenDocument& document);
 
 } // namespace quorvane::core::document

@@ -39,6 +39,14 @@ struct FieldWidgetInfo {
     std::optional<std::string> on_state{};
 };
 
+// One option of a list or combo box: what it shows and what choosing it
+// gives the field.
+struct FieldChoiceOption {
+    std::string label{};
+    std::string export_value{};
+    friend bool operator==(const FieldChoiceOption&, const FieldChoiceOption&) = default;
+};
+
 struct FormFieldInfo {
     std::string full_name{};
     std::uint8_t kind = 0;
@@ -49,6 +57,8 @@ struct FormFieldInfo {
     // The alternate name (/TU) the user reads as the field's description.
     std::string tooltip{};
     FormFieldValue default_value{};
+    // The options of a list or combo box, in order.
+    std::vector<FieldChoiceOption> options{};
 };
 
 // No value; a text blank after trimming Unicode white space; an unchecked
@@ -59,6 +69,9 @@ struct FormFieldInfo {
 [[nodiscard]] inline bool form_field_value_is_empty(const FormFieldValue& value) {
     return field_value_is_empty(value);
 }
+
+// `text` without the Unicode white space at both ends.
+[[nodiscard]] std::string trim_white_space(std::string_view text);
 
 // `text` holds nothing but Unicode white space (or nothing at all).
 [[nodiscard]] bool text_is_blank(std::string_view text);

@@ -833,3 +833,92 @@ tool-sanitize-tip = Versteckte Daten vor der Weitergabe entfernen
 error-details-copy-only = Die Details sind auf Französisch: Kopieren Sie sie, um sie einer Meldung beizufügen.
 status-recovery-failed = Keine Wiederherstellungskopie ·
 status-recovery-failed-tip = Die Wiederherstellungskopie dieses Dokuments konnte nicht geschrieben werden ({ $reason }): Speichern Sie es, damit nichts verloren geht.
+
+# Form filling: labels, questions and the refusals of form scripts
+form-button-failed-toast = Schaltfläche „{ $name }“ nicht ausgeführt: { $reason }
+form-radio-option = { $name }: { $option }
+form-required-label = { $name } (Pflichtfeld)
+form-question-title = Frage des Formulars
+form-question-cancelled-toast = Frage nicht beantwortet: das Feld behält seinen Wert
+action-fill-field = Feld ausfüllen
+error-fill-field = Das Feld konnte nicht ausgefüllt werden
+action-press-button = Formularschaltfläche
+error-press-button = Die Formularschaltfläche konnte nicht ausgeführt werden
+script-reason-unterminated-comment = Nicht geschlossener Kommentar im Skript
+script-reason-unterminated-string = Nicht geschlossener Text in Anführungszeichen im Skript
+script-reason-invalid-number = Falsch geschriebene Zahl im Skript
+script-reason-invalid-escape = Ungültige Escape-Sequenz im Skript
+script-reason-unclosed-block = Nicht geschlossener Block im Skript
+script-reason-else-without-if = „else“ ohne „if“ im Skript
+script-reason-not-a-variable = Zuweisung an etwas, das keine Variable ist
+script-reason-loop-control = „break“ oder „continue“ außerhalb einer Schleife
+script-reason-invalid-assignment = Ungültige Zuweisung im Skript
+script-reason-too-long = Skript zu lang zum Lesen
+script-reason-too-deep = Skript zu tief verschachtelt zum Lesen
+script-reason-run-too-long = Skript angehalten: zu viele Schritte
+script-reason-string-too-long = Vom Skript erzeugter Text zu lang
+script-reason-array-too-large = Vom Skript erzeugte Liste zu groß
+script-reason-keyword-unsupported = Schlüsselwort „{ $name }“ wird nicht unterstützt
+script-reason-for-in-of = „for … in“-Schleifen werden nicht unterstützt
+script-reason-comma-operator = Der Komma-Operator wird nicht unterstützt
+script-reason-object-literal = Objektliterale werden nicht unterstützt
+script-reason-regular-expression = Literale reguläre Ausdrücke werden nicht unterstützt
+script-reason-unknown-name = Unbekannter Name „{ $name }“
+script-reason-unknown-field = Feld „{ $name }“ nicht gefunden
+script-reason-unknown-function = Unbekannte Funktion „{ $name }“
+script-reason-unknown-method = Unbekannte Methode „{ $name }“
+script-reason-unknown-property = Unbekannte Eigenschaft „{ $name }“
+script-reason-read-only-property = Eigenschaft „{ $name }“ ist schreibgeschützt
+script-reason-unknown-operation = Unbekannte Operation „{ $name }“
+script-reason-unknown-format = Unbekanntes Datums- oder Zahlenformat
+script-reason-indexed-assignment = Zuweisung per Index wird nicht unterstützt
+script-reason-indexed-access = Zugriff per Index wird nicht unterstützt
+script-reason-not-a-function = Aufruf von etwas, das keine Funktion ist
+script-reason-array-length = Ungültige Listenlänge
+script-reason-reset-form = Das Formular kann von diesem Skript nicht zurückgesetzt werden
+script-reason-decimals-out-of-range = Anzahl der Dezimalstellen außerhalb des Bereichs
+script-reason-regex-construct = Konstrukt „{ $name }“ in regulärem Ausdruck wird nicht unterstützt
+script-reason-regex-too-large = Regulärer Ausdruck zu groß
+script-reason-invalid-regular-expression = Ungültiger regulärer Ausdruck
+script-reason-escape-in-name = Escape-Zeichen in Namen werden nicht unterstützt
+script-reason-label = Anweisungsmarken werden nicht unterstützt
+script-reason-for-of = „for … of“-Schleifen werden nicht unterstützt
+script-reason-array-hole = Listen mit Lücken werden nicht unterstützt
+script-reason-accessor = Zugriffsmethoden werden nicht unterstützt
+script-reason-run-time-exceeded = Skript lief zu lange (Zeit überschritten)
+script-reason-memory-exceeded = Skript angehalten: zu viel Speicher belegt
+script-reason-run-too-deep = Skript angehalten: Verschachtelung zu tief
+script-reason-calls-too-deep = Skript angehalten: zu viele verschachtelte Aufrufe
+script-reason-operator-unsupported = Operator „{ $name }“ wird nicht unterstützt
+script-reason-object-too-large = Vom Skript erzeugtes Objekt zu groß
+script-reason-uncaught-exception = Nicht behandelter Skriptfehler: { $message }
+script-reason-internal-error = Interner Fehler der Skript-Engine
+script-reason-document-statements = Dokumentanweisungen werden nicht unterstützt
+script-reason-refused-action = Aktion „{ $name }“ abgelehnt
+script-reason-field-write-in-event = Schreiben des Felds „{ $name }“ während dieses Ereignisses abgelehnt
+script-reason-expected-kind = Ein Wert vom Typ „{ $name }“ wurde erwartet
+script-reason-too-many-replacements = Zu viele Ersetzungen in einem Lauf
+script-reason-too-many-field-writes = Mehr als 1.000 Feldschreibvorgänge in einem Lauf
+script-reason-calculation-cycle = Berechnungen bilden eine Schleife zwischen den Feldern { $fields }
+script-reason-signed-document = Signiertes Dokument: das Skript kann es nicht ändern
+script-reason-action-needs-user-event = Aktion „{ $name }“ nur bei einem Klick möglich
+script-reason-unsafe-address = Adresse „{ $name }“ abgelehnt: keine Webadresse
+script-reason-calculation-pass-time-exceeded = Formularberechnungen zu lang (über 500 ms): nichts wird geschrieben
+script-reason-unsupported-field-property = Feldeigenschaft „{ $name }“ wird nicht unterstützt
+script-reason-added-field-property = Hinzufügen der Eigenschaft „{ $name }“ zu einem Feld abgelehnt
+script-reason-question-pending = Das Skript wartet auf eine Antwort
+script-reason-question-needs-user-event = Frage „{ $name }“ nur bei einem Klick möglich
+script-reason-too-many-questions = Mehr als 5 Fragen für eine Aktion: Skript angehalten
+script-reason-masked-response = Verdeckte Antworten werden nicht unterstützt
+script-reason-unexpected = { $kind ->
+    [end] Unvollständiges Skript: unerwartetes Ende
+    [number] Fehlerhaftes Skript: unerwartete Zahl { $detail }
+    [text] Fehlerhaftes Skript: unerwarteter Text
+   *[other] Fehlerhaftes Skript: unerwartetes „{ $detail }“
+}
+script-reason-button-action-refused = { $name ->
+    [SubmitForm] Senden des Formulars abgelehnt: Quorvane sendet nichts
+    [ImportData] Datenimport abgelehnt: keine Datei wird gelesen
+    [mailto] E-Mail abgelehnt: Quorvane sendet nichts
+   *[other] Aktion „{ $name }“ abgelehnt: sie würde das Dokument verlassen
+}

@@ -834,3 +834,92 @@ tool-sanitize-tip = Remove hidden data before sharing
 error-details-copy-only = The details are in French: copy them to add them to a report.
 status-recovery-failed = No recovery copy ·
 status-recovery-failed-tip = The recovery copy of this document could not be written ({ $reason }): save it so nothing is lost.
+
+# Form filling: labels, questions and the refusals of form scripts
+form-button-failed-toast = Button “{ $name }” not run: { $reason }
+form-radio-option = { $name }: { $option }
+form-required-label = { $name } (required)
+form-question-title = Question from the form
+form-question-cancelled-toast = Question not answered: the field keeps its value
+action-fill-field = Fill in a field
+error-fill-field = The field could not be filled in
+action-press-button = Form button
+error-press-button = The form button could not run
+script-reason-unterminated-comment = Unclosed comment in the script
+script-reason-unterminated-string = Unclosed quoted text in the script
+script-reason-invalid-number = Badly written number in the script
+script-reason-invalid-escape = Invalid escape sequence in the script
+script-reason-unclosed-block = Unclosed block in the script
+script-reason-else-without-if = “else” without “if” in the script
+script-reason-not-a-variable = Assignment to something that is not a variable
+script-reason-loop-control = “break” or “continue” outside a loop
+script-reason-invalid-assignment = Invalid assignment in the script
+script-reason-too-long = Script too long to be read
+script-reason-too-deep = Script nested too deeply to be read
+script-reason-run-too-long = Script stopped: too many steps
+script-reason-string-too-long = Text too long made by the script
+script-reason-array-too-large = List too large made by the script
+script-reason-keyword-unsupported = Keyword “{ $name }” is not supported
+script-reason-for-in-of = “for … in” loops are not supported
+script-reason-comma-operator = The comma operator is not supported
+script-reason-object-literal = Object literals are not supported
+script-reason-regular-expression = Regular expression literals are not supported
+script-reason-unknown-name = Unknown name “{ $name }”
+script-reason-unknown-field = Field “{ $name }” not found
+script-reason-unknown-function = Unknown function “{ $name }”
+script-reason-unknown-method = Unknown method “{ $name }”
+script-reason-unknown-property = Unknown property “{ $name }”
+script-reason-read-only-property = Property “{ $name }” is read-only
+script-reason-unknown-operation = Unknown operation “{ $name }”
+script-reason-unknown-format = Unknown date or number format
+script-reason-indexed-assignment = Assignment by index is not supported
+script-reason-indexed-access = Access by index is not supported
+script-reason-not-a-function = Call of something that is not a function
+script-reason-array-length = Invalid list length
+script-reason-reset-form = The form cannot be reset from this script
+script-reason-decimals-out-of-range = Number of decimals out of range
+script-reason-regex-construct = Regular expression construct “{ $name }” is not supported
+script-reason-regex-too-large = Regular expression too large
+script-reason-invalid-regular-expression = Invalid regular expression
+script-reason-escape-in-name = Escapes in names are not supported
+script-reason-label = Statement labels are not supported
+script-reason-for-of = “for … of” loops are not supported
+script-reason-array-hole = Lists with holes are not supported
+script-reason-accessor = Accessors are not supported
+script-reason-run-time-exceeded = Script took too long to run (time exceeded)
+script-reason-memory-exceeded = Script stopped: too much memory used
+script-reason-run-too-deep = Script stopped: nesting too deep
+script-reason-calls-too-deep = Script stopped: too many nested calls
+script-reason-operator-unsupported = Operator “{ $name }” is not supported
+script-reason-object-too-large = Object too large made by the script
+script-reason-uncaught-exception = Unhandled script error: { $message }
+script-reason-internal-error = Internal error of the script engine
+script-reason-document-statements = Document statements are not supported
+script-reason-refused-action = Action “{ $name }” refused
+script-reason-field-write-in-event = Writing field “{ $name }” refused during this event
+script-reason-expected-kind = A value of type “{ $name }” was expected
+script-reason-too-many-replacements = Too many replacements in one run
+script-reason-too-many-field-writes = More than 1,000 field writes in one run
+script-reason-calculation-cycle = Calculations loop between the fields { $fields }
+script-reason-signed-document = Signed document: the script cannot change it
+script-reason-action-needs-user-event = Action “{ $name }” only runs on a click
+script-reason-unsafe-address = Address “{ $name }” refused: it is not a web address
+script-reason-calculation-pass-time-exceeded = Form calculations took too long (over 500 ms): nothing is written
+script-reason-unsupported-field-property = Field property “{ $name }” is not supported
+script-reason-added-field-property = Adding property “{ $name }” to a field refused
+script-reason-question-pending = The script is waiting for an answer
+script-reason-question-needs-user-event = Question “{ $name }” can only be asked on a click
+script-reason-too-many-questions = More than 5 questions for one action: script stopped
+script-reason-masked-response = Masked answers are not supported
+script-reason-unexpected = { $kind ->
+    [end] Incomplete script: unexpected end
+    [number] Incorrect script: unexpected number { $detail }
+    [text] Incorrect script: unexpected text
+   *[other] Incorrect script: unexpected “{ $detail }”
+}
+script-reason-button-action-refused = { $name ->
+    [SubmitForm] Form submission refused: Quorvane sends nothing
+    [ImportData] Data import refused: no file is read
+    [mailto] Email refused: Quorvane sends nothing
+   *[other] Action “{ $name }” refused: it would leave the document
+}

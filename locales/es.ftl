@@ -833,3 +833,92 @@ tool-sanitize-tip = Quitar los datos ocultos antes de difundir
 error-details-copy-only = Los detalles están en francés: cópielos para adjuntarlos a un informe.
 status-recovery-failed = Sin copia de recuperación ·
 status-recovery-failed-tip = No se pudo escribir la copia de recuperación de este documento ({ $reason }): guárdelo para no perder nada.
+
+# Form filling: labels, questions and the refusals of form scripts
+form-button-failed-toast = Botón «{ $name }» no ejecutado: { $reason }
+form-radio-option = { $name }: { $option }
+form-required-label = { $name } (obligatorio)
+form-question-title = Pregunta del formulario
+form-question-cancelled-toast = Pregunta sin respuesta: el campo conserva su valor
+action-fill-field = Rellenar un campo
+error-fill-field = No se pudo rellenar el campo
+action-press-button = Botón del formulario
+error-press-button = No se pudo ejecutar el botón del formulario
+script-reason-unterminated-comment = Comentario sin cerrar en el script
+script-reason-unterminated-string = Texto entre comillas sin cerrar en el script
+script-reason-invalid-number = Número mal escrito en el script
+script-reason-invalid-escape = Secuencia de escape no válida en el script
+script-reason-unclosed-block = Bloque sin cerrar en el script
+script-reason-else-without-if = «else» sin «if» en el script
+script-reason-not-a-variable = Asignación a algo que no es una variable
+script-reason-loop-control = «break» o «continue» fuera de un bucle
+script-reason-invalid-assignment = Asignación no válida en el script
+script-reason-too-long = Script demasiado largo para leerlo
+script-reason-too-deep = Script demasiado anidado para leerlo
+script-reason-run-too-long = Script detenido: demasiados pasos
+script-reason-string-too-long = Texto demasiado largo creado por el script
+script-reason-array-too-large = Lista demasiado grande creada por el script
+script-reason-keyword-unsupported = La palabra clave «{ $name }» no se admite
+script-reason-for-in-of = Los bucles «for … in» no se admiten
+script-reason-comma-operator = El operador coma no se admite
+script-reason-object-literal = Los literales de objeto no se admiten
+script-reason-regular-expression = Las expresiones regulares literales no se admiten
+script-reason-unknown-name = Nombre «{ $name }» desconocido
+script-reason-unknown-field = Campo «{ $name }» no encontrado
+script-reason-unknown-function = Función «{ $name }» desconocida
+script-reason-unknown-method = Método «{ $name }» desconocido
+script-reason-unknown-property = Propiedad «{ $name }» desconocida
+script-reason-read-only-property = La propiedad «{ $name }» es de solo lectura
+script-reason-unknown-operation = Operación «{ $name }» desconocida
+script-reason-unknown-format = Formato de fecha o de número desconocido
+script-reason-indexed-assignment = La asignación por índice no se admite
+script-reason-indexed-access = El acceso por índice no se admite
+script-reason-not-a-function = Llamada a algo que no es una función
+script-reason-array-length = Longitud de lista no válida
+script-reason-reset-form = El formulario no se puede restablecer desde este script
+script-reason-decimals-out-of-range = Número de decimales fuera de rango
+script-reason-regex-construct = La construcción de expresión regular «{ $name }» no se admite
+script-reason-regex-too-large = Expresión regular demasiado grande
+script-reason-invalid-regular-expression = Expresión regular no válida
+script-reason-escape-in-name = Los escapes en nombres no se admiten
+script-reason-label = Las etiquetas de instrucciones no se admiten
+script-reason-for-of = Los bucles «for … of» no se admiten
+script-reason-array-hole = Las listas con huecos no se admiten
+script-reason-accessor = Los descriptores de acceso no se admiten
+script-reason-run-time-exceeded = El script tardó demasiado (tiempo agotado)
+script-reason-memory-exceeded = Script detenido: demasiada memoria usada
+script-reason-run-too-deep = Script detenido: anidamiento demasiado profundo
+script-reason-calls-too-deep = Script detenido: demasiadas llamadas anidadas
+script-reason-operator-unsupported = El operador «{ $name }» no se admite
+script-reason-object-too-large = Objeto demasiado grande creado por el script
+script-reason-uncaught-exception = Error del script no tratado: { $message }
+script-reason-internal-error = Error interno del motor de scripts
+script-reason-document-statements = Las instrucciones de documento no se admiten
+script-reason-refused-action = Acción «{ $name }» rechazada
+script-reason-field-write-in-event = Escritura del campo «{ $name }» rechazada durante este evento
+script-reason-expected-kind = Se esperaba un valor de tipo «{ $name }»
+script-reason-too-many-replacements = Demasiados reemplazos en una ejecución
+script-reason-too-many-field-writes = Más de 1000 escrituras de campo en una ejecución
+script-reason-calculation-cycle = Cálculos en bucle entre los campos { $fields }
+script-reason-signed-document = Documento firmado: el script no puede modificarlo
+script-reason-action-needs-user-event = La acción «{ $name }» solo se ejecuta con un clic
+script-reason-unsafe-address = Dirección «{ $name }» rechazada: no es una dirección web
+script-reason-calculation-pass-time-exceeded = Cálculos del formulario demasiado largos (más de 500 ms): no se escribe nada
+script-reason-unsupported-field-property = La propiedad de campo «{ $name }» no se admite
+script-reason-added-field-property = Añadir la propiedad «{ $name }» a un campo rechazado
+script-reason-question-pending = El script espera una respuesta
+script-reason-question-needs-user-event = La pregunta «{ $name }» solo es posible con un clic
+script-reason-too-many-questions = Más de 5 preguntas para una acción: script detenido
+script-reason-masked-response = Las respuestas ocultas no se admiten
+script-reason-unexpected = { $kind ->
+    [end] Script incompleto: final inesperado
+    [number] Script incorrecto: número { $detail } inesperado
+    [text] Script incorrecto: texto inesperado
+   *[other] Script incorrecto: «{ $detail }» inesperado
+}
+script-reason-button-action-refused = { $name ->
+    [SubmitForm] Envío del formulario rechazado: Quorvane no envía nada
+    [ImportData] Importación de datos rechazada: no se lee ningún archivo
+    [mailto] Correo rechazado: Quorvane no envía nada
+   *[other] Acción «{ $name }» rechazada: saldría del documento
+}

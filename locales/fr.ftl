@@ -834,3 +834,92 @@ tool-sanitize-tip = Retirer les données cachées avant de diffuser
 error-details-copy-only = Les détails sont en français : copiez-les pour les joindre à un signalement.
 status-recovery-failed = Copie de secours impossible ·
 status-recovery-failed-tip = La copie de secours de ce document n'a pas pu être écrite ({ $reason }) : enregistrez-le pour ne rien perdre.
+
+# Form filling: labels, questions and the refusals of form scripts
+form-button-failed-toast = Bouton « { $name } » non exécuté : { $reason }
+form-radio-option = { $name } : { $option }
+form-required-label = { $name } (obligatoire)
+form-question-title = Question du formulaire
+form-question-cancelled-toast = Question sans réponse : le champ garde sa valeur
+action-fill-field = Remplir un champ
+error-fill-field = Le champ n'a pas pu être rempli
+action-press-button = Bouton du formulaire
+error-press-button = Le bouton du formulaire n'a pas pu s'exécuter
+script-reason-unterminated-comment = Commentaire non fermé dans le script
+script-reason-unterminated-string = Texte entre guillemets non fermé dans le script
+script-reason-invalid-number = Nombre mal écrit dans le script
+script-reason-invalid-escape = Séquence d'échappement invalide dans le script
+script-reason-unclosed-block = Bloc non fermé dans le script
+script-reason-else-without-if = « else » sans « if » dans le script
+script-reason-not-a-variable = Affectation à autre chose qu'une variable
+script-reason-loop-control = « break » ou « continue » hors d'une boucle
+script-reason-invalid-assignment = Affectation invalide dans le script
+script-reason-too-long = Script trop long pour être lu
+script-reason-too-deep = Script trop imbriqué pour être lu
+script-reason-run-too-long = Script arrêté : trop d'étapes d'exécution
+script-reason-string-too-long = Texte trop long créé par le script
+script-reason-array-too-large = Liste trop grande créée par le script
+script-reason-keyword-unsupported = Mot-clé « { $name } » non pris en charge
+script-reason-for-in-of = Boucle « for … in » non prise en charge
+script-reason-comma-operator = Opérateur virgule non pris en charge
+script-reason-object-literal = Objets littéraux non pris en charge
+script-reason-regular-expression = Expressions régulières littérales non prises en charge
+script-reason-unknown-name = Nom « { $name } » inconnu
+script-reason-unknown-field = Champ « { $name } » introuvable
+script-reason-unknown-function = Fonction « { $name } » inconnue
+script-reason-unknown-method = Méthode « { $name } » inconnue
+script-reason-unknown-property = Propriété « { $name } » inconnue
+script-reason-read-only-property = Propriété « { $name } » en lecture seule
+script-reason-unknown-operation = Opération « { $name } » inconnue
+script-reason-unknown-format = Format de date ou de nombre inconnu
+script-reason-indexed-assignment = Affectation par indice non prise en charge
+script-reason-indexed-access = Accès par indice non pris en charge
+script-reason-not-a-function = Appel de quelque chose qui n'est pas une fonction
+script-reason-array-length = Longueur de liste invalide
+script-reason-reset-form = Réinitialisation du formulaire impossible depuis ce script
+script-reason-decimals-out-of-range = Nombre de décimales hors limites
+script-reason-regex-construct = Construction d'expression régulière « { $name } » non prise en charge
+script-reason-regex-too-large = Expression régulière trop grande
+script-reason-invalid-regular-expression = Expression régulière invalide
+script-reason-escape-in-name = Échappement dans un nom non pris en charge
+script-reason-label = Étiquettes d'instructions non prises en charge
+script-reason-for-of = Boucle « for … of » non prise en charge
+script-reason-array-hole = Liste avec un trou non prise en charge
+script-reason-accessor = Accesseurs non pris en charge
+script-reason-run-time-exceeded = Script trop long à exécuter (temps dépassé)
+script-reason-memory-exceeded = Script arrêté : trop de mémoire utilisée
+script-reason-run-too-deep = Script arrêté : imbrication trop profonde
+script-reason-calls-too-deep = Script arrêté : trop d'appels imbriqués
+script-reason-operator-unsupported = Opérateur « { $name } » non pris en charge
+script-reason-object-too-large = Objet trop grand créé par le script
+script-reason-uncaught-exception = Erreur du script non traitée : { $message }
+script-reason-internal-error = Erreur interne du moteur de scripts
+script-reason-document-statements = Instructions de document non prises en charge
+script-reason-refused-action = Action « { $name } » refusée
+script-reason-field-write-in-event = Écriture du champ « { $name } » refusée pendant cet événement
+script-reason-expected-kind = Valeur de type « { $name } » attendue
+script-reason-too-many-replacements = Trop de remplacements en une exécution
+script-reason-too-many-field-writes = Plus de 1 000 écritures de champ en une exécution
+script-reason-calculation-cycle = Calculs en boucle entre les champs { $fields }
+script-reason-signed-document = Document signé : le script ne peut pas le modifier
+script-reason-action-needs-user-event = Action « { $name } » possible seulement sur un clic
+script-reason-unsafe-address = Adresse « { $name } » refusée : elle n'est pas une adresse web
+script-reason-calculation-pass-time-exceeded = Calculs du formulaire trop longs (plus de 500 ms) : rien n'est écrit
+script-reason-unsupported-field-property = Propriété de champ « { $name } » non prise en charge
+script-reason-added-field-property = Ajout de la propriété « { $name } » à un champ refusé
+script-reason-question-pending = Le script attend une réponse
+script-reason-question-needs-user-event = Question « { $name } » possible seulement sur un clic
+script-reason-too-many-questions = Plus de 5 questions pour une action : script arrêté
+script-reason-masked-response = Réponse masquée non prise en charge
+script-reason-unexpected = { $kind ->
+    [end] Écriture incomplète : fin du script inattendue
+    [number] Écriture incorrecte : nombre { $detail } inattendu
+    [text] Écriture incorrecte : texte inattendu
+   *[other] Écriture incorrecte : « { $detail } » inattendu
+}
+script-reason-button-action-refused = { $name ->
+    [SubmitForm] Envoi du formulaire refusé : Quorvane n'envoie rien
+    [ImportData] Import de données refusé : aucun fichier n'est lu
+    [mailto] Courriel refusé : Quorvane n'envoie rien
+   *[other] Action « { $name } » refusée : elle sortirait du document
+}

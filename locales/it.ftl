@@ -833,3 +833,92 @@ tool-sanitize-tip = Rimuovere i dati nascosti prima di diffondere
 error-details-copy-only = I dettagli sono in francese: copiateli per allegarli a una segnalazione.
 status-recovery-failed = Nessuna copia di ripristino ·
 status-recovery-failed-tip = Non è stato possibile scrivere la copia di ripristino di questo documento ({ $reason }): salvalo per non perdere nulla.
+
+# Form filling: labels, questions and the refusals of form scripts
+form-button-failed-toast = Pulsante «{ $name }» non eseguito: { $reason }
+form-radio-option = { $name }: { $option }
+form-required-label = { $name } (obbligatorio)
+form-question-title = Domanda del modulo
+form-question-cancelled-toast = Domanda senza risposta: il campo mantiene il suo valore
+action-fill-field = Compilare un campo
+error-fill-field = Impossibile compilare il campo
+action-press-button = Pulsante del modulo
+error-press-button = Impossibile eseguire il pulsante del modulo
+script-reason-unterminated-comment = Commento non chiuso nello script
+script-reason-unterminated-string = Testo tra virgolette non chiuso nello script
+script-reason-invalid-number = Numero scritto male nello script
+script-reason-invalid-escape = Sequenza di escape non valida nello script
+script-reason-unclosed-block = Blocco non chiuso nello script
+script-reason-else-without-if = «else» senza «if» nello script
+script-reason-not-a-variable = Assegnazione a qualcosa che non è una variabile
+script-reason-loop-control = «break» o «continue» fuori da un ciclo
+script-reason-invalid-assignment = Assegnazione non valida nello script
+script-reason-too-long = Script troppo lungo per essere letto
+script-reason-too-deep = Script troppo annidato per essere letto
+script-reason-run-too-long = Script interrotto: troppi passi
+script-reason-string-too-long = Testo troppo lungo creato dallo script
+script-reason-array-too-large = Elenco troppo grande creato dallo script
+script-reason-keyword-unsupported = Parola chiave «{ $name }» non supportata
+script-reason-for-in-of = I cicli «for … in» non sono supportati
+script-reason-comma-operator = L'operatore virgola non è supportato
+script-reason-object-literal = I letterali oggetto non sono supportati
+script-reason-regular-expression = Le espressioni regolari letterali non sono supportate
+script-reason-unknown-name = Nome «{ $name }» sconosciuto
+script-reason-unknown-field = Campo «{ $name }» non trovato
+script-reason-unknown-function = Funzione «{ $name }» sconosciuta
+script-reason-unknown-method = Metodo «{ $name }» sconosciuto
+script-reason-unknown-property = Proprietà «{ $name }» sconosciuta
+script-reason-read-only-property = La proprietà «{ $name }» è di sola lettura
+script-reason-unknown-operation = Operazione «{ $name }» sconosciuta
+script-reason-unknown-format = Formato di data o di numero sconosciuto
+script-reason-indexed-assignment = L'assegnazione per indice non è supportata
+script-reason-indexed-access = L'accesso per indice non è supportato
+script-reason-not-a-function = Chiamata di qualcosa che non è una funzione
+script-reason-array-length = Lunghezza di elenco non valida
+script-reason-reset-form = Il modulo non può essere reimpostato da questo script
+script-reason-decimals-out-of-range = Numero di decimali fuori intervallo
+script-reason-regex-construct = Il costrutto di espressione regolare «{ $name }» non è supportato
+script-reason-regex-too-large = Espressione regolare troppo grande
+script-reason-invalid-regular-expression = Espressione regolare non valida
+script-reason-escape-in-name = Gli escape nei nomi non sono supportati
+script-reason-label = Le etichette di istruzione non sono supportate
+script-reason-for-of = I cicli «for … of» non sono supportati
+script-reason-array-hole = Gli elenchi con buchi non sono supportati
+script-reason-accessor = Gli accessor non sono supportati
+script-reason-run-time-exceeded = Lo script ha impiegato troppo (tempo superato)
+script-reason-memory-exceeded = Script interrotto: troppa memoria usata
+script-reason-run-too-deep = Script interrotto: annidamento troppo profondo
+script-reason-calls-too-deep = Script interrotto: troppe chiamate annidate
+script-reason-operator-unsupported = L'operatore «{ $name }» non è supportato
+script-reason-object-too-large = Oggetto troppo grande creato dallo script
+script-reason-uncaught-exception = Errore dello script non gestito: { $message }
+script-reason-internal-error = Errore interno del motore di script
+script-reason-document-statements = Le istruzioni di documento non sono supportate
+script-reason-refused-action = Azione «{ $name }» rifiutata
+script-reason-field-write-in-event = Scrittura del campo «{ $name }» rifiutata durante questo evento
+script-reason-expected-kind = Era atteso un valore di tipo «{ $name }»
+script-reason-too-many-replacements = Troppe sostituzioni in un'esecuzione
+script-reason-too-many-field-writes = Più di 1.000 scritture di campo in un'esecuzione
+script-reason-calculation-cycle = Calcoli in ciclo tra i campi { $fields }
+script-reason-signed-document = Documento firmato: lo script non può modificarlo
+script-reason-action-needs-user-event = L'azione «{ $name }» si esegue solo con un clic
+script-reason-unsafe-address = Indirizzo «{ $name }» rifiutato: non è un indirizzo web
+script-reason-calculation-pass-time-exceeded = Calcoli del modulo troppo lunghi (oltre 500 ms): non viene scritto nulla
+script-reason-unsupported-field-property = La proprietà di campo «{ $name }» non è supportata
+script-reason-added-field-property = Aggiunta della proprietà «{ $name }» a un campo rifiutata
+script-reason-question-pending = Lo script attende una risposta
+script-reason-question-needs-user-event = La domanda «{ $name }» è possibile solo con un clic
+script-reason-too-many-questions = Più di 5 domande per un'azione: script interrotto
+script-reason-masked-response = Le risposte nascoste non sono supportate
+script-reason-unexpected = { $kind ->
+    [end] Script incompleto: fine inattesa
+    [number] Script errato: numero { $detail } inatteso
+    [text] Script errato: testo inatteso
+   *[other] Script errato: «{ $detail }» inatteso
+}
+script-reason-button-action-refused = { $name ->
+    [SubmitForm] Invio del modulo rifiutato: Quorvane non invia nulla
+    [ImportData] Importazione dati rifiutata: nessun file viene letto
+    [mailto] E-mail rifiutata: Quorvane non invia nulla
+   *[other] Azione «{ $name }» rifiutata: uscirebbe dal documento
+}

@@ -3,10 +3,12 @@
 // sequences over tabs do not advance.
 #pragma once
 
+#include "app/src/dialogs/form_question.hpp"
 #include "app/src/document_actions/save_kinds.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ struct BlockingDialog {
         RedactionGuard,
         RequiredFields,
         XfaHybrid,
+        // A form script asks the user a question.
+        FormQuestion,
     };
     Kind kind = Kind::Message;
     // The tab asked about (unsaved changes, the questions of a save);
@@ -64,6 +68,8 @@ struct BlockingDialog {
     bool copy = false;
     // The questions before a save: the save to resume (with `after_save`).
     document_actions::SaveKind save_kind = document_actions::SaveKind::Save;
+    // FormQuestion: the question, the answers so far and what runs again.
+    std::shared_ptr<FormQuestionRecord> form_question{};
 };
 
 } // namespace quorvane::app::dialogs

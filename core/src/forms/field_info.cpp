@@ -45,6 +45,19 @@ bool text_is_blank(std::string_view text) {
     return true;
 }
 
+std::string trim_white_space(std::string_view text) {
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        if (!is_white_space(next_code_point(text, i))) {
+            first = std::min(first, at);
+            end = i;
+        }
+    }
+    return first < end ? std::string(text.substr(first, end - first)) : std::string();
+}
+
 bool field_value_is_empty(const FormFieldValue& value) {
     if (std::holds_alternative<NoFieldValue>(value)) {
         return true;

@@ -7,6 +7,7 @@
 
 #include "app/src/app/recovery/tab_recovery.hpp"
 #include "app/src/app/form_fields_panel/field_properties.hpp"
+#include "app/src/app/form_filling/filling_state.hpp"
 #include "app/src/app/redaction_panel/redaction_marks.hpp"
 #include "app/src/edit/edit_session.hpp"
 #include "app/src/annotate/annotation_op.hpp"
@@ -207,6 +208,10 @@ struct Tab {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_annotation{};
     std::vector<redaction_panel::RedactionMarkEntry> redaction_marks{};
     std::optional<std::uint64_t> redaction_marks_serial{};
+    // The form-filling view's state, and what the form's scripts asked of
+    // the window, carried out by the frame update in order.
+    form_filling::FormFillingState form_filling{};
+    std::deque<core::form_script::FormUiEffect> form_ui_effects{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

@@ -119,7 +119,7 @@ bool reset_covers(const std::optional<FormResetRequest>& request, const std::str
     if (!request || request->mode == FormResetRequest::Mode::AllFields) {
         return true;
     }
-    const bool listed = std::any_of(request->fields.begin(), request->fields.end(), [&](const std::string& name) {
+    const bool listed = std::any_of(request->names.begin(), request->names.end(), [&](const std::string& name) {
         return full_name == name ||
                (full_name.size() > name.size() && full_name.starts_with(name) && full_name[name.size()] == '.');
     });

@@ -3,24 +3,16 @@
 
 #include "core/src/document/open_document.hpp"
 #include "core/src/error/core_error.hpp"
+#include "core/src/form_script/ui_effects.hpp"
 
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace quorvane::core::document {
 
-// Which fields a reset covers: every field, the listed ones, or all but the
-// listed ones. A listed name covers the field of that full name and every
-// field below it ("a" covers "a.b").
-struct FormResetRequest {
-    enum class Mode : std::uint8_t { AllFields = 0, OnlyListed = 1, AllExceptListed = 2 };
-    Mode mode = Mode::AllFields;
-    std::vector<std::string> fields{};
-    friend bool operator==(const FormResetRequest&, const FormResetRequest&) = default;
-};
+using form_script::FormResetRequest;
 
 // Whether `request` (none: every field) covers the field `full_name`.
 [[nodiscard]] bool reset_covers(const std::optional<FormResetRequest>& request, const std::string& full_name);

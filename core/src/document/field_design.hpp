@@ -3,15 +3,14 @@
 // and the free names new fields take. Each change is one incremental update
 // of the document at object level.
 //
-// Rectangles are in page space: points, origin at the top-left corner of the
-// page as shown (its rotation and /UserUnit applied), y growing downwards;
-// (x0, y0) and (x1, y1) are opposite corners in any order.
+// Rectangles are in page space (see FieldRect): the page as shown, its
+// rotation and /UserUnit applied.
 #pragma once
 
 #include "core/src/document/open_document.hpp"
 #include "core/src/error/core_error.hpp"
+#include "core/src/forms/field_widget_ref.hpp"
 
-#include <array>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -21,22 +20,9 @@
 
 namespace quorvane::core::document {
 
-using FieldRect = std::array<float, 4>;
-
-// One widget of a form field: the field's full name and the widget's index
-// in the field's widget list.
-struct FieldWidgetRef {
-    std::string name{};
-    std::uint64_t widget = 0;
-    friend bool operator==(const FieldWidgetRef&, const FieldWidgetRef&) = default;
-};
-
-// A widget and the rectangle it is to take.
-struct FieldWidgetMove {
-    FieldWidgetRef widget{};
-    FieldRect rect{};
-    friend bool operator==(const FieldWidgetMove&, const FieldWidgetMove&) = default;
-};
+using forms::FieldRect;
+using forms::FieldWidgetMove;
+using forms::FieldWidgetRef;
 
 // The kind of field to create. A radio button carries the name of its group
 // and the on-state name of the new button; the other kinds leave both empty.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/src/error/core_error.hpp"
+#include "core/src/forms/field_widget_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -45,11 +46,7 @@ struct FieldDesignProperties {
 };
 
 // A field widget: the field's full name and the index of the widget.
-struct FieldRef {
-    std::string name{};
-    std::uint64_t widget = 0;
-    friend bool operator==(const FieldRef&, const FieldRef&) = default;
-};
+using FieldRef = core::forms::FieldWidgetRef;
 
 struct FieldKey {
     FieldRef field{};

@@ -90,6 +90,8 @@ struct FormDesignState {
     // The form's fields and the document serial they were read for.
     std::vector<FormFieldInfo> fields{};
     std::optional<std::uint64_t> fields_serial{};
+    // The document's edit counter the fields were read at.
+    std::optional<std::uint64_t> fields_edit_counter{};
 };
 
 // The options text: one line per option; an option whose two texts are

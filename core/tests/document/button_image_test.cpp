@@ -3,7 +3,7 @@
 #include "core/src/document/field_design.hpp"
 #include "core/tests/document/field_design_test_support.hpp"
 
-#include <stb/stb_image_write.h>
+#include "core/tests/support/png_bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +28,7 @@ std::vector<std::uint8_t> generated_png(int width, int height) {
         rgba[i + 2] = 40;
         rgba[i + 3] = 255;
     }
-    std::vector<std::uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-            bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
+    return quorvane::testing::png_of(width, height, rgba);
 }
 
 TEST(DecodeFieldImage, TakesImagesAndRefusesOtherBytes) {

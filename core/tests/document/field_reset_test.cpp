@@ -78,29 +78,25 @@ TEST(ResetFormFields, WritesOnlyTheFieldsThatDifferFromTheirDefault) {
 }
 
 TEST(ResetFormFields, ListedFieldsOnlyOrAllButThem) {
-    {
+    const struct {
+        FormResetRequest request;
+        std::uint64_t written;
+        std::string_view text; // Texte1 after the reset
+        std::string_view check; // Case1 after the reset
+    } cases[] = {
+        {{Mode::OnlyListed, {"Case1"}}, 1, "abc", "Off"},
+        {{Mode::AllExceptListed, {"Case1"}}, 1, "def", "Yes"},
+        {{Mode::AllExceptListed, {}}, 2, "def", "Off"},
+        {{Mode::OnlyListed, {}}, 0, "abc", "Yes"},
+    };
+    for (const auto& c : cases) {
         OpenDocument document = handle_loaded(design_form_pdf());
-        auto written = reset_form_fields(document, FormResetRequest{Mode::OnlyListed, {"Case1"}});
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, 1U);
+        auto written = reset_form_fields(document, c.request);
+        ASSERT_TRUE(written) << error::to_string(written.error());
+        EXPECT_EQ(*written, c.written);
         const auto back = read_back(current_bytes(document));
-        EXPECT_EQ(value_text(back, "Texte1"), "abc");
-        EXPECT_EQ(value_text(back, "Case1"), "Off");
-    }
-    {
-        OpenDocument document = handle_loaded(design_form_pdf());
-        auto written = reset_form_fields(document, FormResetRequest{Mode::AllExceptListed, {"Case1"}});
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, 1U);
-        const auto back = read_back(current_bytes(document));
-        EXPECT_EQ(value_text(back, "Texte1"), "def");
-        EXPECT_EQ(value_text(back, "Case1"), "Yes");
-    }
-    {
-        OpenDocument document = handle_loaded(design_form_pdf());
-        auto written = reset_form_fields(document, FormResetRequest{Mode::AllExceptListed, {}});
-        ASSERT_TRUE(written);
-        EXPECT_EQ(*written, 2U);
+        EXPECT_EQ(value_text(back, "Texte1"), c.text);
+        EXPECT_EQ(value_text(back, "Case1"), c.check);
     }
 }
 

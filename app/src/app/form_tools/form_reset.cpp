@@ -8,7 +8,7 @@
 #include "app/src/i18n/translate.hpp"
 #include "core/src/document/field_reset.hpp"
 
-#include <algorithm>
+#include <set>
 #include <utility>
 
 namespace quorvane::app::app::form_tools {
@@ -34,18 +34,14 @@ bool form_fill_allowed(App& app) {
 
 std::vector<std::uint64_t> reset_pages(
     const std::vector<core::forms::FormFieldInfo>& fields, const core::form_script::FormResetRequest& request) {
-    std::vector<std::uint64_t> pages;
+    std::set<std::uint64_t> pages;
     for (const core::forms::FormFieldInfo& field : fields) {
-        if (!core::document::reset_covers(request, field.full_name)) {
-            continue;
-        }
-        for (const core::forms::FieldWidgetInfo& widget : field.widgets) {
-            pages.push_back(widget.page);
+        if (core::document::reset_covers(request, field.full_name)) {
+            const std::vector<std::uint64_t> shown = form_filling::field_pages(fields, field.full_name);
+            pages.insert(shown.begin(), shown.end());
         }
     }
-    std::ranges::sort(pages);
-    pages.erase(std::ranges::unique(pages).begin(), pages.end());
-    return pages;
+    return {pages.begin(), pages.end()};
 }
 
 void request_form_reset(App& app, core::form_script::FormResetRequest request) {

@@ -959,3 +959,7 @@ design-name-signature = Unterschrift
 design-issue-name-taken = Ein anderes Feld trägt bereits diesen Namen
 form-fields-duplicate = Duplizieren
 form-fields-delete = Löschen
+form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.
+form-signed-broken = { $name } ist signiert: Wenn Sie diese Änderungen in die Datei speichern, wird ihre Signatur ungültig.
+form-signed-already-broken = Die Signatur von { $name } ist nicht mehr gültig, wenn Sie in die Datei speichern.
+signed-continue-copy = Kopie speichern

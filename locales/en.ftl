@@ -960,3 +960,7 @@ design-name-signature = Signature
 design-issue-name-taken = Another field already has this name
 form-fields-duplicate = Duplicate
 form-fields-delete = Delete
+form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.
+form-signed-broken = { $name } is signed: saving these changes into the file will make its signature invalid.
+form-signed-already-broken = The signature of { $name } will no longer be valid if you save into the file.
+signed-continue-copy = Save a copy

@@ -959,3 +959,7 @@ design-name-signature = Firma
 design-issue-name-taken = Otro campo ya tiene este nombre
 form-fields-duplicate = Duplicar
 form-fields-delete = Eliminar
+form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.
+form-signed-broken = { $name } está firmado: guardar estos cambios en el archivo invalidará su firma.
+form-signed-already-broken = La firma de { $name } dejará de ser válida si guarda en el archivo.
+signed-continue-copy = Guardar una copia

@@ -960,3 +960,7 @@ design-name-signature = Signature
 design-issue-name-taken = Ce nom est déjà celui d'un autre champ
 form-fields-duplicate = Dupliquer
 form-fields-delete = Supprimer
+form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.
+form-signed-broken = { $name } est signé : enregistrer ces modifications dans le fichier rendra sa signature invalide.
+form-signed-already-broken = La signature de { $name } ne sera plus valide si vous enregistrez dans le fichier.
+signed-continue-copy = Enregistrer une copie

@@ -959,3 +959,7 @@ design-name-signature = Firma
 design-issue-name-taken = Un altro campo ha già questo nome
 form-fields-duplicate = Duplica
 form-fields-delete = Elimina
+form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.
+form-signed-broken = { $name } è firmato: salvare queste modifiche nel file renderà la firma non valida.
+form-signed-already-broken = La firma di { $name } non sarà più valida se salvi nel file.
+signed-continue-copy = Salva una copia

@@ -154,13 +154,17 @@ void apply_field_design_command(App& app, FieldDesignCommand command) {
     DocumentChange change{
         .label = texts.label,
         .error_id = texts.error_id,
-        .pages = pages,
         .operation = design_operation(command, std::move(kind), std::move(name), result),
         .changed = document_actions::ChangedInPlace{pages},
         .right = NeededRight::Modify};
+    const core::engine::SignatureTag signature = tab.document->signature_state.tag;
     const ChangeOutcome outcome = run_document_change(app, std::move(change), again);
     if (outcome == ChangeOutcome::Deferred) {
         return;
+    }
+    if (outcome == ChangeOutcome::Changed) {
+        confirm_change_to_signed_document(
+            app, signature != core::engine::SignatureTag::Unsigned, signature == core::engine::SignatureTag::Signed);
     }
     tabs::Tab& after = *app.active_tab;
     if (const auto* add = std::get_if<AddField>(&command)) {
@@ -173,7 +177,7 @@ void apply_field_design_command(App& app, FieldDesignCommand command) {
                 .text = i18n::tr_args(
                     "form-fields-deleted", {{"count", static_cast<double>(remove->widgets.size())}}),
                 .kind = ToastKind::Info};
-            push_toast(app.toasts, toast_with_undo_button(app, std::move(toast)));
+            push_toast(app.toasts, toast_with_undo_button(std::move(toast), *app.active_tab));
         }
     } else if (outcome == ChangeOutcome::Changed && !result->copies.empty()) {
         after.form_design.selection = std::move(result->copies);

@@ -90,7 +90,6 @@ void apply_field_fill(App& app, FieldFillRequest request, core::form_script::Scr
     DocumentChange change{
         .label = "action-fill-field",
         .error_id = "error-fill-field",
-        .pages = pages,
         .operation = [request, current_page, answers, text_outcome](core::document::OpenDocument& document) {
             return apply_request(document, request, current_page, answers, *text_outcome);
         },

@@ -53,7 +53,6 @@ bool press_button_action(App& app, std::optional<std::vector<std::uint64_t>> pag
     DocumentChange change{
         .label = "action-press-button",
         .error_id = "error-press-button",
-        .pages = marked,
         .operation = [writes, button](core::document::OpenDocument& document) {
             return core::document::apply_field_value_writes(document, writes, button);
         },

@@ -41,7 +41,6 @@ bool apply_field_image(
     DocumentChange change{
         .label = "action-field-image",
         .error_id = "error-field-image",
-        .pages = pages,
         .operation = [name, shared](core::document::OpenDocument& document) {
             return core::document::set_button_image(document, name, *shared);
         },
@@ -80,7 +79,11 @@ void field_image_action(App& app, std::string full_name) {
         return;
     }
     form_filling::keep_form_filling_current(tab.form_filling, tab.document.get(), tab.document_serial);
-    apply_field_image(app, first_widget_page(*tab.form_filling.fields, full_name), full_name, *image);
+    const core::engine::SignatureTag signature = tab.document->signature_state.tag;
+    if (apply_field_image(app, first_widget_page(*tab.form_filling.fields, full_name), full_name, *image)) {
+        confirm_change_to_signed_document(
+            app, signature != core::engine::SignatureTag::Unsigned, signature == core::engine::SignatureTag::Signed);
+    }
 }
 
 } // namespace quorvane::app::app::form_tools

@@ -83,7 +83,6 @@ void reset_form_action(App& app, core::form_script::FormResetRequest request) {
     DocumentChange change{
         .label = "action-reset-form",
         .error_id = "error-reset-form",
-        .pages = {},
         .operation = [request](core::document::OpenDocument& document) -> std::expected<void, core::error::CoreError> {
             auto written = core::document::reset_form_fields(document, request);
             if (!written) {
@@ -94,11 +93,14 @@ void reset_form_action(App& app, core::form_script::FormResetRequest request) {
         .changed = document_actions::ChangedInPlace{pages},
         .right = NeededRight::None,
         .precheck = [](App& checked) { return form_fill_allowed(checked); }};
+    const core::engine::SignatureTag signature = tab.document->signature_state.tag;
     if (run_document_change(app, std::move(change), again) != ChangeOutcome::Changed) {
         return;
     }
+    confirm_change_to_signed_document(
+        app, signature != core::engine::SignatureTag::Unsigned, signature == core::engine::SignatureTag::Signed);
     Toast toast{.text = std::string(i18n::tr("form-reset-done")), .kind = ToastKind::Success};
-    push_toast(app.toasts, toast_with_undo_button(app, std::move(toast)));
+    push_toast(app.toasts, toast_with_undo_button(std::move(toast), *app.active_tab));
 }
 
 } // namespace quorvane::app::app::form_tools

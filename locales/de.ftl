@@ -956,7 +956,6 @@ design-name-button = Schaltfläche
 design-name-image = Bild
 design-name-date = Datum
 design-name-signature = Unterschrift
-design-issue-name-taken = Ein anderes Feld trägt bereits diesen Namen
 form-fields-duplicate = Duplizieren
 form-fields-delete = Löschen
 form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.

@@ -957,7 +957,6 @@ design-name-button = Button
 design-name-image = Image
 design-name-date = Date
 design-name-signature = Signature
-design-issue-name-taken = Another field already has this name
 form-fields-duplicate = Duplicate
 form-fields-delete = Delete
 form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.

@@ -956,7 +956,6 @@ design-name-button = Botón
 design-name-image = Imagen
 design-name-date = Fecha
 design-name-signature = Firma
-design-issue-name-taken = Otro campo ya tiene este nombre
 form-fields-duplicate = Duplicar
 form-fields-delete = Eliminar
 form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.

@@ -957,7 +957,6 @@ design-name-button = Bouton
 design-name-image = Image
 design-name-date = Date
 design-name-signature = Signature
-design-issue-name-taken = Ce nom est déjà celui d'un autre champ
 form-fields-duplicate = Dupliquer
 form-fields-delete = Supprimer
 form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.

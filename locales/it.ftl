@@ -956,7 +956,6 @@ design-name-button = Pulsante
 design-name-image = Immagine
 design-name-date = Data
 design-name-signature = Firma
-design-issue-name-taken = Un altro campo ha già questo nome
 form-fields-duplicate = Duplica
 form-fields-delete = Elimina
 form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.

@@ -922,6 +922,42 @@ script-reason-button-action-refused = { $name ->
     [mailto] E-Mail abgelehnt: Quorvane sendet nichts
    *[other] Aktion „{ $name }“ abgelehnt: sie würde das Dokument verlassen
 }
+
+## Formularentwurf: Felder hinzugefügt, verschoben, gelöscht, kopiert; Formular zurücksetzen und Schaltflächenbild
+action-add-field = Feld hinzufügen
+action-move-field = Felder verschieben
+action-delete-field = Felder löschen
+action-duplicate-field = Felder kopieren
+action-reset-form = Formular zurücksetzen
+action-field-image = Schaltflächenbild
+error-add-field = Feld konnte nicht hinzugefügt werden
+error-move-field = Felder konnten nicht verschoben werden
+error-delete-field = Felder konnten nicht gelöscht werden
+error-duplicate-field = Felder konnten nicht kopiert werden
+error-reset-form = Formular konnte nicht zurückgesetzt werden
+error-field-image = Schaltflächenbild nicht verwendbar
+form-fields-deleted = { $count ->
+    [one] 1 Feld gelöscht
+   *[other] { $count } Felder gelöscht
+}
+form-reset-done = Formular zurückgesetzt
+form-reset-signed-title = Signiertes Dokument
+form-reset-signed-text = Das Zurücksetzen der Felder ändert dieses signierte Dokument: Die Signatur deckt diese Werte dann nicht mehr ab.
+form-reset-signed-confirm = Zurücksetzen
+cause-field-image-signed = Das Dokument ist signiert: Das Schaltflächenbild kann nicht geändert werden.
+file-dialog-field-image = Schaltflächenbild
+design-name-text = Text
+design-name-password = Passwort
+design-name-checkbox = Kontrollkästchen
+design-name-radio = Option
+design-name-dropdown = Dropdown
+design-name-listbox = Liste
+design-name-button = Schaltfläche
+design-name-image = Bild
+design-name-date = Datum
+design-name-signature = Unterschrift
+form-fields-duplicate = Duplizieren
+form-fields-delete = Löschen
 form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.
 form-signed-broken = { $name } ist signiert: Wenn Sie diese Änderungen in die Datei speichern, wird ihre Signatur ungültig.
 form-signed-already-broken = Die Signatur von { $name } ist nicht mehr gültig, wenn Sie in die Datei speichern.

@@ -923,6 +923,42 @@ script-reason-button-action-refused = { $name ->
     [mailto] Email refused: Quorvane sends nothing
    *[other] Action “{ $name }” refused: it would leave the document
 }
+
+## Form design: fields added, moved, deleted, copied; form reset and button picture
+action-add-field = Add field
+action-move-field = Move fields
+action-delete-field = Delete fields
+action-duplicate-field = Copy fields
+action-reset-form = Reset form
+action-field-image = Button picture
+error-add-field = Could not add the field
+error-move-field = Could not move the fields
+error-delete-field = Could not delete the fields
+error-duplicate-field = Could not copy the fields
+error-reset-form = Could not reset the form
+error-field-image = Could not use the button picture
+form-fields-deleted = { $count ->
+    [one] 1 field deleted
+   *[other] { $count } fields deleted
+}
+form-reset-done = Form reset
+form-reset-signed-title = Signed document
+form-reset-signed-text = Resetting the fields changes this signed document: its signature will no longer cover these values.
+form-reset-signed-confirm = Reset
+cause-field-image-signed = The document is signed: the button picture cannot be changed.
+file-dialog-field-image = Button picture
+design-name-text = Text
+design-name-password = Password
+design-name-checkbox = CheckBox
+design-name-radio = Choice
+design-name-dropdown = Dropdown
+design-name-listbox = ListBox
+design-name-button = Button
+design-name-image = Image
+design-name-date = Date
+design-name-signature = Signature
+form-fields-duplicate = Duplicate
+form-fields-delete = Delete
 form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.
 form-signed-broken = { $name } is signed: saving these changes into the file will make its signature invalid.
 form-signed-already-broken = The signature of { $name } will no longer be valid if you save into the file.

@@ -922,6 +922,42 @@ script-reason-button-action-refused = { $name ->
     [mailto] Correo rechazado: Quorvane no envía nada
    *[other] Acción «{ $name }» rechazada: saldría del documento
 }
+
+## Diseño de formularios: campos añadidos, movidos, eliminados, copiados; restablecer el formulario e imagen de botón
+action-add-field = Añadir campo
+action-move-field = Mover campos
+action-delete-field = Eliminar campos
+action-duplicate-field = Copiar campos
+action-reset-form = Restablecer formulario
+action-field-image = Imagen del botón
+error-add-field = No se pudo añadir el campo
+error-move-field = No se pudieron mover los campos
+error-delete-field = No se pudieron eliminar los campos
+error-duplicate-field = No se pudieron copiar los campos
+error-reset-form = No se pudo restablecer el formulario
+error-field-image = No se pudo usar la imagen del botón
+form-fields-deleted = { $count ->
+    [one] 1 campo eliminado
+   *[other] { $count } campos eliminados
+}
+form-reset-done = Formulario restablecido
+form-reset-signed-title = Documento firmado
+form-reset-signed-text = Restablecer los campos modifica este documento firmado: su firma dejará de cubrir estos valores.
+form-reset-signed-confirm = Restablecer
+cause-field-image-signed = El documento está firmado: la imagen del botón no se puede cambiar.
+file-dialog-field-image = Imagen del botón
+design-name-text = Texto
+design-name-password = Contraseña
+design-name-checkbox = Casilla
+design-name-radio = Opción
+design-name-dropdown = Desplegable
+design-name-listbox = Lista
+design-name-button = Botón
+design-name-image = Imagen
+design-name-date = Fecha
+design-name-signature = Firma
+form-fields-duplicate = Duplicar
+form-fields-delete = Eliminar
 form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.
 form-signed-broken = { $name } está firmado: guardar estos cambios en el archivo invalidará su firma.
 form-signed-already-broken = La firma de { $name } dejará de ser válida si guarda en el archivo.

@@ -923,6 +923,42 @@ script-reason-button-action-refused = { $name ->
     [mailto] Courriel refusé : Quorvane n'envoie rien
    *[other] Action « { $name } » refusée : elle sortirait du document
 }
+
+## Conception de formulaire : champs ajoutés, déplacés, supprimés, copiés ; réinitialisation et image de bouton
+action-add-field = Ajout d'un champ
+action-move-field = Déplacement de champs
+action-delete-field = Suppression de champs
+action-duplicate-field = Copie de champs
+action-reset-form = Réinitialisation du formulaire
+action-field-image = Image du bouton
+error-add-field = Ajout du champ impossible
+error-move-field = Déplacement des champs impossible
+error-delete-field = Suppression des champs impossible
+error-duplicate-field = Copie des champs impossible
+error-reset-form = Réinitialisation du formulaire impossible
+error-field-image = Image du bouton impossible à utiliser
+form-fields-deleted = { $count ->
+    [one] 1 champ supprimé
+   *[other] { $count } champs supprimés
+}
+form-reset-done = Formulaire réinitialisé
+form-reset-signed-title = Document signé
+form-reset-signed-text = Réinitialiser les champs modifiera ce document signé : sa signature ne couvrira plus ces valeurs.
+form-reset-signed-confirm = Réinitialiser
+cause-field-image-signed = Le document est signé : l'image du bouton ne peut pas être changée.
+file-dialog-field-image = Image du bouton
+design-name-text = Texte
+design-name-password = MotDePasse
+design-name-checkbox = Case
+design-name-radio = Choix
+design-name-dropdown = Liste
+design-name-listbox = Zone
+design-name-button = Bouton
+design-name-image = Image
+design-name-date = Date
+design-name-signature = Signature
+form-fields-duplicate = Dupliquer
+form-fields-delete = Supprimer
 form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.
 form-signed-broken = { $name } est signé : enregistrer ces modifications dans le fichier rendra sa signature invalide.
 form-signed-already-broken = La signature de { $name } ne sera plus valide si vous enregistrez dans le fichier.

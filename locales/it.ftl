@@ -922,6 +922,42 @@ script-reason-button-action-refused = { $name ->
     [mailto] E-mail rifiutata: Quorvane non invia nulla
    *[other] Azione «{ $name }» rifiutata: uscirebbe dal documento
 }
+
+## Progettazione moduli: campi aggiunti, spostati, eliminati, copiati; reimpostazione del modulo e immagine del pulsante
+action-add-field = Aggiunta campo
+action-move-field = Spostamento campi
+action-delete-field = Eliminazione campi
+action-duplicate-field = Copia campi
+action-reset-form = Reimpostazione modulo
+action-field-image = Immagine del pulsante
+error-add-field = Impossibile aggiungere il campo
+error-move-field = Impossibile spostare i campi
+error-delete-field = Impossibile eliminare i campi
+error-duplicate-field = Impossibile copiare i campi
+error-reset-form = Impossibile reimpostare il modulo
+error-field-image = Impossibile usare l'immagine del pulsante
+form-fields-deleted = { $count ->
+    [one] 1 campo eliminato
+   *[other] { $count } campi eliminati
+}
+form-reset-done = Modulo reimpostato
+form-reset-signed-title = Documento firmato
+form-reset-signed-text = Reimpostare i campi modifica questo documento firmato: la firma non coprirà più questi valori.
+form-reset-signed-confirm = Reimposta
+cause-field-image-signed = Il documento è firmato: l'immagine del pulsante non può essere cambiata.
+file-dialog-field-image = Immagine del pulsante
+design-name-text = Testo
+design-name-password = Password
+design-name-checkbox = Casella
+design-name-radio = Opzione
+design-name-dropdown = Menu
+design-name-listbox = Elenco
+design-name-button = Pulsante
+design-name-image = Immagine
+design-name-date = Data
+design-name-signature = Firma
+form-fields-duplicate = Duplica
+form-fields-delete = Elimina
 form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.
 form-signed-broken = { $name } è firmato: salvare queste modifiche nel file renderà la firma non valida.
 form-signed-already-broken = La firma di { $name } non sarà più valida se salvi nel file.

@@ -20,35 +20,6 @@ CoreError no_clipboard_image() {
     return CoreError{core::error::ImageFile{problem}};
 }
 
-std::expected<std::vector<std::uint8_t>, CoreError> read_whole_file(const std::filesystem::path& path) {
-    const auto failure = [&](int code) {
-        return std::unexpected(CoreError{core::error::FileAccess{path.string(), core::error::os_error_from_errno(code)}});
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return failure(errno);
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int code = errno;
-            ::close(fd);
-            return failure(code);
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
 std::expected<ResolvedImage, CoreError>
 resolve_clipboard(const ClipboardSource& source, const core::imaging::DecodeOptions& options) {
     auto read = clipboard_backend()->read_image();
@@ -77,6 +48,35 @@ resolve_clipboard(const ClipboardSource& source, const core::imaging::DecodeOpti
 }
 
 } // namespace
+
+std::expected<std::vector<std::uint8_t>, CoreError> read_whole_file(const std::filesystem::path& path) {
+    const auto failure = [&](int code) {
+        return std::unexpected(CoreError{core::error::FileAccess{path.string(), core::error::os_error_from_errno(code)}});
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure(errno);
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int code = errno;
+            ::close(fd);
+            return failure(code);
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return bytes;
+}
 
 std::expected<ResolvedImage, CoreError>
 resolve_image_source(const ImageSource& source, const core::imaging::DecodeOptions& options) {

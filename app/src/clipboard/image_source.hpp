@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <variant>
+#include <vector>
 
 namespace quorvane::app::clipboard {
 
@@ -44,5 +45,8 @@ struct ResolvedImage {
 
 std::expected<ResolvedImage, core::error::CoreError>
 resolve_image_source(const ImageSource& source, const core::imaging::DecodeOptions& options);
+
+// The whole file's bytes; FileAccess naming the path when it cannot be read.
+std::expected<std::vector<std::uint8_t>, core::error::CoreError> read_whole_file(const std::filesystem::path& path);
 
 } // namespace quorvane::app::clipboard

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/src/dialogs/form_question.hpp"
+#include "core/src/form_script/ui_effects.hpp"
 #include "app/src/document_actions/save_kinds.hpp"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ struct BlockingDialog {
         XfaHybrid,
         // A form script asks the user a question.
         FormQuestion,
+        // A reset of the form fields of a signed document waits for the
+        // user's consent (the reset breaks the signature).
+        ResetSignedForm,
     };
     Kind kind = Kind::Message;
     // The tab asked about (unsaved changes, the questions of a save);
@@ -70,6 +74,8 @@ struct BlockingDialog {
     document_actions::SaveKind save_kind = document_actions::SaveKind::Save;
     // FormQuestion: the question, the answers so far and what runs again.
     std::shared_ptr<FormQuestionRecord> form_question{};
+    // ResetSignedForm: the reset to run once the user agrees.
+    std::shared_ptr<core::form_script::FormResetRequest> reset_request{};
 };
 
 } // namespace quorvane::app::dialogs

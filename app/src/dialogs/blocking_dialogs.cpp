@@ -1,6 +1,7 @@
 #include "app/src/dialogs/blocking_dialogs.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/form_tools/form_reset.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/dialogs/dropped_files_dialog.hpp"
@@ -87,6 +88,25 @@ void show_close_several(App& app, ui::Ui& ui) {
     });
     if (go_on) {
         answer_close_several(app, *go_on);
+    }
+}
+
+// A reset of a signed document's fields: go on or not.
+void show_reset_signed_form(App& app, ui::Ui& ui) {
+    ui.heading(i18n::tr("form-reset-signed-title"));
+    ui.label(i18n::tr("form-reset-signed-text"));
+    ui.add_space(12.0f);
+    std::optional<bool> confirmed;
+    ui.horizontal([&](ui::Ui& row) {
+        if (widgets::dialog_button_clicked(row, i18n::tr("form-reset-signed-confirm"), true)) {
+            confirmed = true;
+        }
+        if (widgets::dialog_button_clicked(row, i18n::tr("common-cancel"), true)) {
+            confirmed = false;
+        }
+    });
+    if (confirmed) {
+        app::form_tools::answer_reset_signed_form(app, *confirmed);
     }
 }
 
@@ -297,6 +317,9 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
                 break;
             case Kind::SaveReplace:
                 show_save_replace(app, ui);
+                break;
+            case Kind::ResetSignedForm:
+                show_reset_signed_form(app, ui);
                 break;
             case Kind::RedactionGuard:
             case Kind::RequiredFields:

@@ -1,6 +1,7 @@
 #include "core/src/imaging/decode_image.hpp"
 
-#include <stb/stb_image_write.h>
+#include "core/tests/support/png_bytes.hpp"
+
 #include <zlib.h>
 
 #include <gtest/gtest.h>
@@ -23,16 +24,7 @@ std::optional<ImageFileProblem> problem_of(const std::expected<ImportedImage, er
     return image ? std::optional(image->problem) : std::nullopt;
 }
 
-std::vector<std::uint8_t> png_of(int width, int height, const std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-            bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
-}
+using quorvane::testing::png_of;
 
 std::vector<std::uint8_t> inflate_all(const std::vector<std::uint8_t>& z) {
     std::vector<std::uint8_t> out(1 << 20);

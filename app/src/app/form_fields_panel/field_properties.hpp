@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/src/error/core_error.hpp"
+#include "core/src/forms/field_widget_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -45,11 +46,7 @@ struct FieldDesignProperties {
 };
 
 // A field widget: the field's full name and the index of the widget.
-struct FieldRef {
-    std::string name{};
-    std::uint64_t widget = 0;
-    friend bool operator==(const FieldRef&, const FieldRef&) = default;
-};
+using FieldRef = core::forms::FieldWidgetRef;
 
 struct FieldKey {
     FieldRef field{};
@@ -93,6 +90,8 @@ struct FormDesignState {
     // The form's fields and the document serial they were read for.
     std::vector<FormFieldInfo> fields{};
     std::optional<std::uint64_t> fields_serial{};
+    // The document's edit counter the fields were read at.
+    std::optional<std::uint64_t> fields_edit_counter{};
 };
 
 // The options text: one line per option; an option whose two texts are

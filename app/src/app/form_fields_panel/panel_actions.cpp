@@ -1,6 +1,8 @@
 #include "app/src/app/form_fields_panel/panel_actions.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/field_design/field_arrangement.hpp"
+#include "app/src/app/field_design/field_design_actions.hpp"
 #include "app/src/app/form_fields_panel/edit_host.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
@@ -143,6 +145,20 @@ void run_form_fields_actions(App& app, const std::vector<FormFieldsAction>& acti
             break;
         case FormFieldsAction::FieldClicked:
             field_clicked(tab, action);
+            break;
+        case FormFieldsAction::Duplicate:
+            field_design::apply_field_design_command(
+                app, field_design::DuplicateField{field_design::clone_field_widget_refs(tab.form_design.selection)});
+            break;
+        case FormFieldsAction::Delete:
+            field_design::apply_field_design_command(
+                app, field_design::DeleteField{field_design::clone_field_widget_refs(tab.form_design.selection)});
+            break;
+        case FormFieldsAction::Align:
+            field_design::align_form_fields(app, action.byte);
+            break;
+        case FormFieldsAction::Arrange:
+            field_design::arrange_form_fields(app, 7, action.byte);
             break;
         default:
             actions_log()->warn("demande du panneau non prise en charge : {}", action.variant);

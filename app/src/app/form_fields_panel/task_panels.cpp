@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 namespace quorvane::app::app::form_fields_panel {
 
 namespace {
@@ -203,6 +205,38 @@ void form_fields_panel_contents(ui::Ui& ui, const FormDesignState& design, const
             }
         }
     }
+    if (!design.selection.empty()) {
+        // The selected widgets: copied, deleted, aligned on the first one,
+        // spaced evenly.
+        ui.horizontal([&](ui::Ui& row) {
+            if (row.button(i18n::tr("form-fields-duplicate")).clicked()) {
+                first.push_back({.variant = FormFieldsAction::Duplicate});
+            }
+            if (row.button(i18n::tr("form-fields-delete")).clicked()) {
+                first.push_back({.variant = FormFieldsAction::Delete});
+            }
+        });
+        if (design.selection.size() > 1) {
+            constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> alignments{
+                {{"objects-align-left", 0}, {"objects-align-right", 1}, {"objects-align-top", 2},
+                 {"objects-align-bottom", 3}}};
+            ui.horizontal([&](ui::Ui& row) {
+                for (const auto& [id, mode] : alignments) {
+                    if (row.button(i18n::tr(id)).clicked()) {
+                        first.push_back({.variant = FormFieldsAction::Align, .byte = mode});
+                    }
+                }
+            });
+            ui.horizontal([&](ui::Ui& row) {
+                if (row.button(i18n::tr("objects-distribute-horizontal")).clicked()) {
+                    first.push_back({.variant = FormFieldsAction::Arrange, .byte = 0});
+                }
+                if (row.button(i18n::tr("objects-distribute-vertical")).clicked()) {
+                    first.push_back({.variant = FormFieldsAction::Arrange, .byte = 1});
+                }
+            });
+        }
+    }
     const FieldPropertiesRecord& record = design.record;
     if (record.editable) {
         ui.separator();
@@ -223,8 +257,9 @@ void refresh_form_design(App& app) {
         return;
     }
     FormDesignState& design = tab.form_design;
-    if (design.fields_serial != tab.document_serial) {
+    if (design.fields_serial != tab.document_serial || design.fields_edit_counter != tab.document->edit_counter) {
         design.fields_serial = tab.document_serial;
+        design.fields_edit_counter = tab.document->edit_counter;
         auto fields = read_form_fields(*tab.document);
         if (fields) {
             design.fields = std::move(*fields);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/src/app/file_dialogs/file_dialog_host.hpp"
+#include "app/src/app/font_packs.hpp"
 #include "app/src/app/pointer_interaction.hpp"
 #include "app/src/app/recent_files.hpp"
 #include "app/src/app/modes/inspector_subject.hpp"
@@ -230,7 +231,7 @@ struct App {
     std::chrono::steady_clock::time_point frame_started_at{};
     // An inactive tab stands in the active position for its turn of the
     // per-tab steps; code that would open or switch tabs stays within it.
-    bool processing_background_tab = false;
+    bool polling_background_tab = false;
     // Full screen or the reading mode; the reading mode alone; the window
     // reported full screen since the presentation last changed.
     bool presentation_active = false;
@@ -370,6 +371,9 @@ struct App {
     std::map<std::pair<std::uint8_t, std::uint64_t>, std::uint64_t> strip_group_choice{};
     std::optional<ui::Rect> tool_spotlight_rect{};
     std::vector<catalogue::CatalogCommand> queued_strip_commands{};
+    // The font packs installed and those being downloaded.
+    std::vector<FontScript> installed_font_packs{};
+    std::vector<FontPackDownload> font_pack_downloads{};
 
     App() = default;
     App(const App&) = delete;

@@ -85,7 +85,7 @@ void open_extracted_attachment(App& app, const fs::path& path) {
         }
         return;
     }
-    if (!app.engine.loaded || app.processing_background_tab) {
+    if (!app.engine.loaded || app.polling_background_tab) {
         return;
     }
     tabs::Tab* target = app.active_tab.get();

@@ -27,6 +27,7 @@ struct ToastAction {
     // be read of a damaged file; ShowFolder: open a folder in the desktop's
     // file manager. The update buttons: check again, download, restart to
     // install, open the release notes (the address in `path`).
+    // DownloadFontPacks: fetch the font packs of `scripts`.
     enum class Kind : std::uint8_t {
         Undo,
         ErrorDetails,
@@ -38,12 +39,14 @@ struct ToastAction {
         InstallUpdate,
         RestartToUpdate,
         OpenUrl,
+        DownloadFontPacks,
     };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
     std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
+    std::vector<std::uint8_t> scripts{}; // DownloadFontPacks: the font scripts, in order
 };
 
 struct ToastButton {

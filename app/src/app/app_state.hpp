@@ -374,6 +374,9 @@ struct App {
     // The font packs installed and those being downloaded.
     std::vector<FontScript> installed_font_packs{};
     std::vector<FontPackDownload> font_pack_downloads{};
+    // Jobs reading a document (print, export and the like) launched since
+    // the last hand-over to the active tab.
+    std::vector<tabs::DocumentJob> reader_jobs{};
 
     App() = default;
     App(const App&) = delete;

@@ -89,7 +89,6 @@ std::expected<void, core::error::CoreError> reload_engine_document(core::documen
     }
     document.engine_document->structural_changes.fetch_add(1);
     document.engine_document->replace_document(std::move(*loaded));
-    core::document::clear_document_derived_caches(document);
     return {};
 }
 
@@ -142,6 +141,9 @@ void apply_installed_font_packs(App& app) {
         font_packs_log()->warn("document non rechargé après l'installation de polices : {}", reloaded.error());
         return;
     }
+    // After the engine lock: the object-cache mutex comes first in the lock
+    // order, and nobody else holds the document to rebuild the view.
+    core::document::clear_document_derived_caches(*tab.document);
     document_actions::refresh_tab_document_info(app, document_actions::WholeDocument{});
 }
 

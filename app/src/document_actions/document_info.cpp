@@ -1,12 +1,14 @@
 #include "app/src/document_actions/document_info.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/file_panels.hpp"
 #include "app/src/app/status_bar/status_bar.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "core/src/document/form_field_list.hpp"
 #include "core/src/engine/page_queries.hpp"
+#include "core/src/navigation/outline_tree.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -48,6 +50,22 @@ void read_form_fields(app::tabs::Tab& tab) {
     tab.save_checks.form_fields = std::move(*fields);
 }
 
+// The outline and the page labels; empty without a document. An outline
+// that cannot be read is kept as it was.
+void read_outline_and_labels(app::tabs::Tab& tab) {
+    app::status_bar::refresh_page_labels(tab);
+    if (!tab.document) {
+        tab.outline.clear();
+        return;
+    }
+    auto outline = core::navigation::read_outline_tree(*tab.document);
+    if (!outline) {
+        core::support::logger("quorvane_app::document_actions")->warn("signets illisibles : {}", outline.error());
+        return;
+    }
+    tab.outline = std::move(*outline);
+}
+
 } // namespace
 
 void refresh_tab_document_info(
@@ -63,7 +81,7 @@ void refresh_tab_document_info(
     const std::optional<PageMap> page_map = expand_page_selection(changed, count);
     read_page_sizes(tab);
     if (!nothing && !in_place) {
-        app::status_bar::refresh_page_labels(tab);
+        read_outline_and_labels(tab);
     }
     read_form_fields(tab);
     if (!nothing && !in_place) {
@@ -92,6 +110,7 @@ void texture_render_job(app::App& app, const std::optional<PageMap>& page_map) {
         tab.current_page = std::min(tab.current_page.value_or(0), count - 1);
     }
     tab.anchor_page = std::min(tab.anchor_page, count == 0 ? 0 : count - 1);
+    app::reset_file_panels_for_document(app);
     // The undo snapshot of the new content is prepared here in the
     // background once the tab has its snapshot job.
     jobs::request_repaint_from_job(app.repaint_handle);

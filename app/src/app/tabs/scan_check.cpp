@@ -70,14 +70,20 @@ void apply_scan_check_answer(Tab& tab, const App& app, std::vector<std::uint64_t
     tab.scanned_pages = std::move(pages);
 }
 
-void poll_scan_check(App& app) {
-    Tab& tab = *app.active_tab;
+bool take_scan_check_answer(Tab& tab, const App& app) {
     if (!tab.scan_check_job) {
-        return;
+        return false;
     }
-    if (auto pages = tab.scan_check_job->reply.try_recv()) {
-        apply_scan_check_answer(tab, app, std::move(*pages));
+    auto pages = tab.scan_check_job->reply.try_recv();
+    if (!pages) {
+        return false;
     }
+    apply_scan_check_answer(tab, app, std::move(*pages));
+    return true;
+}
+
+void poll_scan_check(App& app) {
+    (void)take_scan_check_answer(*app.active_tab, app);
 }
 
 void restart_scan_check_after_change(App& app) {

@@ -27,6 +27,9 @@ void spawn_scan_check_job(
 // the user hid it for) or hidden (no page).
 void apply_scan_check_answer(Tab& tab, const App& app, std::vector<std::uint64_t> pages);
 
+// Applies the tab's answer when it has arrived; true when it did.
+bool take_scan_check_answer(Tab& tab, const App& app);
+
 // The frame's side: applies the active tab's answer once it has arrived.
 void poll_scan_check(App& app);
 

@@ -27,6 +27,7 @@
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
+#include "core/src/navigation/outline_tree.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -223,6 +224,8 @@ struct Tab {
     // document; the document waits to be read again with new font packs.
     bool font_check_pending = false;
     bool font_reload_pending = false;
+    // The document's outline as last read after a change of its pages.
+    std::vector<core::navigation::OutlineNode> outline{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

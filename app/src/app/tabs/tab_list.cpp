@@ -1,6 +1,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/file_panels.hpp"
 #include "app/src/app/tabs/tab_rest.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -72,6 +73,7 @@ void switch_to_tab(App& app, std::uint64_t n) {
     if (app.mode == AppMode::Organize && app.active_tab->document) {
         app.active_tab->organize.refresh = true;
     }
+    reset_file_panels_for_document(app);
     jobs::request_repaint_from_job(app.repaint_handle);
 }
 

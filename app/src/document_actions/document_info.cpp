@@ -6,7 +6,7 @@
 #include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/textures/texture_cache.hpp"
-#include "core/src/document/form_field_list.hpp"
+#include "core/src/document/form_fields.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/navigation/outline_tree.hpp"
 #include "core/src/support/logging.hpp"

@@ -844,3 +844,7 @@ fonts-pack-japanese = Japanisch
 fonts-pack-chinese-simplified = Chinesisch (vereinfacht)
 fonts-pack-chinese-traditional = Chinesisch (traditionell)
 fonts-pack-korean = Koreanisch
+form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.
+form-signed-broken = { $name } ist signiert: Wenn Sie diese Änderungen in die Datei speichern, wird ihre Signatur ungültig.
+form-signed-already-broken = Die Signatur von { $name } ist nicht mehr gültig, wenn Sie in die Datei speichern.
+signed-continue-copy = Kopie speichern

@@ -845,3 +845,7 @@ fonts-pack-japanese = Japanese
 fonts-pack-chinese-simplified = Simplified Chinese
 fonts-pack-chinese-traditional = Traditional Chinese
 fonts-pack-korean = Korean
+form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.
+form-signed-broken = { $name } is signed: saving these changes into the file will make its signature invalid.
+form-signed-already-broken = The signature of { $name } will no longer be valid if you save into the file.
+signed-continue-copy = Save a copy

@@ -844,3 +844,7 @@ fonts-pack-japanese = Japonés
 fonts-pack-chinese-simplified = Chino simplificado
 fonts-pack-chinese-traditional = Chino tradicional
 fonts-pack-korean = Coreano
+form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.
+form-signed-broken = { $name } está firmado: guardar estos cambios en el archivo invalidará su firma.
+form-signed-already-broken = La firma de { $name } dejará de ser válida si guarda en el archivo.
+signed-continue-copy = Guardar una copia

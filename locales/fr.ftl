@@ -845,3 +845,7 @@ fonts-pack-japanese = Japonais
 fonts-pack-chinese-simplified = Chinois simplifié
 fonts-pack-chinese-traditional = Chinois traditionnel
 fonts-pack-korean = Coréen
+form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.
+form-signed-broken = { $name } est signé : enregistrer ces modifications dans le fichier rendra sa signature invalide.
+form-signed-already-broken = La signature de { $name } ne sera plus valide si vous enregistrez dans le fichier.
+signed-continue-copy = Enregistrer une copie

@@ -844,3 +844,7 @@ fonts-pack-japanese = Giapponese
 fonts-pack-chinese-simplified = Cinese semplificato
 fonts-pack-chinese-traditional = Cinese tradizionale
 fonts-pack-korean = Coreano
+form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.
+form-signed-broken = { $name } è firmato: salvare queste modifiche nel file renderà la firma non valida.
+form-signed-already-broken = La firma di { $name } non sarà più valida se salvi nel file.
+signed-continue-copy = Salva una copia

@@ -1,6 +1,7 @@
 #include "app/src/app/font_packs.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/document/open_document.hpp"
@@ -118,8 +119,8 @@ std::string font_scripts_text(std::span<const std::uint8_t> codes) {
 }
 
 void missing_fonts_notice(App& app) {
-    // The undo-snapshot job's result and the page-tree verdict are taken
-    // here as well once those jobs exist on the tab.
+    receive_undo_snapshot(*app.active_tab);
+    // The page-tree verdict is taken here too once the tab has that check.
     decide_missing_fonts_notice(app);
     apply_installed_font_packs(app);
 }

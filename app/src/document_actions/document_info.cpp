@@ -4,6 +4,7 @@
 #include "app/src/app/file_panels.hpp"
 #include "app/src/app/status_bar/status_bar.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "core/src/document/form_fields.hpp"
@@ -111,8 +112,8 @@ void texture_render_job(app::App& app, const std::optional<PageMap>& page_map) {
     }
     tab.anchor_page = std::min(tab.anchor_page, count == 0 ? 0 : count - 1);
     app::reset_file_panels_for_document(app);
-    // The undo snapshot of the new content is prepared here in the
-    // background once the tab has its snapshot job.
+    // The next change finds the state it must keep already written out.
+    app::start_undo_snapshot_job(app, tab);
     jobs::request_repaint_from_job(app.repaint_handle);
 }
 

@@ -63,7 +63,7 @@ ScanCheckJob spawn_scan_check_thread(
     const JobRepaintHandle& repaint,
     const ThreadStarter& starter) {
     auto [sender, receiver] = core::support::channel<ScannedPages>();
-    ScanCheckJob job{.reply = std::move(receiver), .started = std::chrono::steady_clock::now()};
+    ScanCheckJob job{.receiver = std::move(receiver), .started = std::chrono::steady_clock::now()};
     // The work waits in a slot shared with the thread: whoever takes it out
     // runs it, so that a refused thread drops it unrun.
     auto slot = std::make_shared<std::optional<std::shared_ptr<core::document::OpenDocument>>>(std::move(document));

@@ -6,6 +6,7 @@
 
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/repaint.hpp"
+#include "app/src/jobs/tab_job_handle.hpp"
 #include "core/src/support/channel.hpp"
 
 #include <chrono>
@@ -25,9 +26,9 @@ using ScannedPages = std::vector<std::uint64_t>;
 // Only the first pages are examined.
 inline constexpr std::uint64_t scan_check_page_limit = 500;
 
-struct ScanCheckJob {
-    core::support::Receiver<ScannedPages> reply;
-    std::chrono::steady_clock::time_point started{};
+// The check's handle: its channel end, start instant, stop flag (raised
+// once the answer has been posted, never by a fault of the work) and thread.
+using ScanCheckJob = TabJobHandle<ScannedPages>;
     // Raised once the answer has been posted (never by a fault of the work).
     StopFlag stop = std::make_shared<std::atomic<bool>>(false);
     JobThread thread{};

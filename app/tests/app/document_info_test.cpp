@@ -100,6 +100,8 @@ using Entries = std::vector<std::pair<std::string, std::optional<std::uint64_t>>
 
 TEST_F(DocumentInfo, AnInsertedPageIsReadWithItsSizeLabelsOutlineAndTheFieldsThatMoved) {
     document_actions::refresh_tab_document_info(app(), document_actions::WholeDocument{});
+    // The scanned-page check this restarted holds the document until it answers.
+    ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
     ASSERT_EQ(tab().page_labels, (std::vector<std::string>{"i", "A-1"}));
     EXPECT_EQ(flatten(tab().outline), (Entries{{"Intro", 0}, {"Form", 1}, {"Field", 1}}));
     edit_job_insert_blank(app(), 0, 300, 400);

@@ -39,6 +39,10 @@ protected:
         tabs::open_path_in_tab(app(), path.string(), std::nullopt);
         ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
         ASSERT_TRUE(app().active_tab->document);
+        // As if the scanned-page check had never answered: it does not start
+        // again after the changes, so each change here runs at once instead of
+        // waiting for a check that holds the document.
+        app().active_tab->scanned_pages.reset();
     }
 
     App& app() { return *app_; }

@@ -66,7 +66,7 @@ TEST(ScanCheckThread, AnswersOnItsChannelAndRaisesItsFlagAfterwards) {
     const auto document = open_pages({scanned_page(), text_only_page()});
     ASSERT_NE(document, nullptr);
     ScanCheckJob job = spawn_scan_check_thread(document, 0, JobRepaintHandle{});
-    const auto answer = job.reply.recv();
+    const auto answer = job.receiver.recv();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, (ScannedPages{0}));
     job.thread.thread.join();
@@ -90,7 +90,7 @@ TEST(ScanCheckThread, ARefusedThreadPostsTheEmptyListWithoutExaminingAnyPage) {
     EXPECT_EQ(attempts, 1);
     // Posted at once, before this call returned: the document has scans, so
     // an empty answer shows that the work did not run.
-    const auto answer = job.reply.try_recv();
+    const auto answer = job.receiver.try_recv();
     ASSERT_TRUE(answer.has_value());
     EXPECT_TRUE(answer->empty());
     EXPECT_TRUE(job.stop->load());

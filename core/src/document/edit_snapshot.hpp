@@ -20,6 +20,20 @@ struct EditSnapshot {
     std::uint64_t edit_counter = 0; // the document's counter when it was taken
 };
 
+// What a snapshot is made from, taken on the thread that holds the document
+// without writing anything: the engine document (its own reference, so that
+// the document handle itself stays unshared) and the edit counter then.
+struct DocumentEditSource {
+    engine::EngineDocumentPtr engine_document{};
+    std::uint64_t edit_counter = 0;
+};
+
+DocumentEditSource snapshot_document_for_edit(const OpenDocument& document);
+
+// Writes the source's engine document to bytes under the engine lock; may run
+// on any thread. EngineFailure when the engine refuses to write it.
+std::expected<EditSnapshot, error::CoreError> load_edit_working_copy(const DocumentEditSource& source);
+
 // The document as the engine would write it now, under the engine lock.
 // EngineFailure when the engine refuses to write it.
 std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocument& document);

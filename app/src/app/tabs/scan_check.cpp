@@ -74,7 +74,7 @@ bool take_scan_check_answer(Tab& tab, const App& app) {
     if (!tab.scan_check_job) {
         return false;
     }
-    auto pages = tab.scan_check_job->reply.try_recv();
+    auto pages = tab.scan_check_job->receiver.try_recv();
     if (!pages) {
         return false;
     }

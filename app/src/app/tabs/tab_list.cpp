@@ -185,6 +185,14 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
     tab.current_page = 0;
     tab.anchor_page = 0;
     ++tab.page_revision;
+    // A new document starts a new history, saved as it stands, and its own
+    // notices; nothing prepared for the old one is kept.
+    history::history_reset(tab.history);
+    tab.prepared_undo_snapshot.reset();
+    tab.signed_kept_notice_shown = false;
+    tab.signed_broken_notice_shown = false;
+    tab.certified_warning_shown = false;
+    tab.save_over_signed_chosen = false;
     // The document as it came: its scans may be judged by its first pages,
     // and the fonts it misses are judged once for this installation.
     tab.document->quick_scan_counter = tab.document->edit_counter;

@@ -29,10 +29,6 @@ inline constexpr std::uint64_t scan_check_page_limit = 500;
 // The check's handle: its channel end, start instant, stop flag (raised
 // once the answer has been posted, never by a fault of the work) and thread.
 using ScanCheckJob = TabJobHandle<ScannedPages>;
-    // Raised once the answer has been posted (never by a fault of the work).
-    StopFlag stop = std::make_shared<std::atomic<bool>>(false);
-    JobThread thread{};
-};
 
 // The work: the scanned pages among the first 500. When the document has
 // not changed since it was taken as it came, pages 0 to 2 are looked at

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/src/app/file_dialogs/file_dialog_host.hpp"
+#include "app/src/app/font_packs.hpp"
 #include "app/src/app/pointer_interaction.hpp"
 #include "app/src/app/recent_files.hpp"
 #include "app/src/app/modes/inspector_subject.hpp"
@@ -230,7 +231,7 @@ struct App {
     std::chrono::steady_clock::time_point frame_started_at{};
     // An inactive tab stands in the active position for its turn of the
     // per-tab steps; code that would open or switch tabs stays within it.
-    bool processing_background_tab = false;
+    bool polling_background_tab = false;
     // Full screen or the reading mode; the reading mode alone; the window
     // reported full screen since the presentation last changed.
     bool presentation_active = false;
@@ -373,6 +374,12 @@ struct App {
     // The full-window screen (combine, compare, convert) that stands in
     // place of the document view; 0 when the document view shows.
     std::uint8_t full_window_screen = 0;
+    // The font packs installed and those being downloaded.
+    std::vector<FontScript> installed_font_packs{};
+    std::vector<FontPackDownload> font_pack_downloads{};
+    // Jobs reading a document (print, export and the like) launched since
+    // the last hand-over to the active tab.
+    std::vector<tabs::DocumentJob> reader_jobs{};
 
     App() = default;
     App(const App&) = delete;

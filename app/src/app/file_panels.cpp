@@ -85,7 +85,7 @@ void open_extracted_attachment(App& app, const fs::path& path) {
         }
         return;
     }
-    if (!app.engine.loaded || app.processing_background_tab) {
+    if (!app.engine.loaded || app.polling_background_tab) {
         return;
     }
     tabs::Tab* target = app.active_tab.get();
@@ -134,6 +134,35 @@ void take_certified_signing_reply(App& app) {
 
 void invalidate_file_panels(App& app) {
     app.document_queries_not_before = Clock::now() + document_query_quiet_time;
+}
+
+void hand_reader_jobs_to_active_tab(App& app) {
+    std::vector<tabs::DocumentJob> handed = std::exchange(app.reader_jobs, {});
+    std::vector<tabs::DocumentJob>& readers = app.active_tab->document_jobs;
+    std::vector<tabs::DocumentJob> kept;
+    for (tabs::DocumentJob& reader : readers) {
+        if (reader.thread.done->load()) {
+            // Finished: its result, if any, goes unread with its thread.
+            app.abandoned_jobs.adopt(std::move(reader.thread));
+        } else {
+            kept.push_back(std::move(reader));
+        }
+    }
+    for (tabs::DocumentJob& reader : handed) {
+        kept.push_back(std::move(reader));
+    }
+    readers = std::move(kept);
+}
+
+void reset_file_panels_for_document(App& app) {
+    hand_reader_jobs_to_active_tab(app);
+    invalidate_file_panels(app);
+    for (jobs::DocumentQueryJob& job : std::exchange(app.document_query_jobs, {})) {
+        app.abandoned_jobs.adopt(std::move(job.thread));
+    }
+    const tabs::Tab& tab = *app.active_tab;
+    app.file_panels_document = {
+        tab.id, tab.document ? tab.document_serial : 0, tab.document ? tab.document->edit_counter : 0};
 }
 
 void spawn_file_read_job(App& app, const file_tools::DocumentCommand& command) {

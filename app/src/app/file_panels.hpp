@@ -28,6 +28,17 @@ void process_file_panel_results(App& app, ui::Context& ctx);
 // now + 150 ms.
 void invalidate_file_panels(App& app);
 
+// The App's document readers (print, export and the like, launched since the
+// last hand-over) join the active tab's list, after the tab's readers that
+// have finished were released.
+void hand_reader_jobs_to_active_tab(App& app);
+
+// After the document under the panels changed or was replaced: the readers
+// are handed to the active tab, queued queries wait until 150 ms after now,
+// and what the panels read of the previous document goes (running queries
+// abandoned, their replies dropped).
+void reset_file_panels_for_document(App& app);
+
 // A query asked by a panel: started at once, or queued while the document
 // is not quiet yet (a query whose kind is queued already is dropped). Edit
 // commands are not taken here.

@@ -1,6 +1,7 @@
 #include "app/src/app/open_results.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
@@ -59,6 +60,7 @@ OpenOutcome take_open_result(App& app, tabs::Tab& tab) {
     }
     if (result->has_value()) {
         tabs::install_document_in_tab(tab, std::move(**result));
+        tabs::spawn_scan_check_job(app.repaint_handle, tab, true);
         const std::uint64_t pages = core::engine::document_page_count(*tab.document);
         if (tab.page_after_open && *tab.page_after_open < pages) {
             tab.current_page = *tab.page_after_open;

@@ -10,6 +10,7 @@
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
+#include "core/src/support/logging.hpp"
 #include "app/src/i18n/translate.hpp"
 
 #include <algorithm>
@@ -159,6 +160,12 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
     case ToastAction::Kind::RestartToUpdate:
     case ToastAction::Kind::OpenUrl:
         updates::perform_update_action(app, action, ctx);
+        break;
+    case ToastAction::Kind::DownloadFontPacks:
+        // Reduced: no font-pack download is built yet; the request is only
+        // logged, nothing is claimed to the user.
+        core::support::logger("quorvane_app::app")
+            ->warn("téléchargement des polices indisponible ({} écriture(s))", action.scripts.size());
         break;
     }
 }

@@ -31,21 +31,6 @@ constexpr float fit_min_room = 48.0f;
 // A page whose size the engine cannot tell is shown as an A4 page.
 constexpr PageExtent unknown_page_size{595.0f, 842.0f};
 
-void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore& document, std::uint64_t serial) {
-    if (view.sizes_known && view.sizes_of_serial == serial) {
-        return;
-    }
-    const std::uint64_t count = core::engine::document_page_count(document);
-    view.page_sizes.clear();
-    view.page_sizes.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const auto size = core::engine::page_size_points(document, i);
-        view.page_sizes.push_back(size ? PageExtent{size->width, size->height} : unknown_page_size);
-    }
-    view.sizes_of_serial = serial;
-    view.sizes_known = true;
-}
-
 // The zoom asked this pass by Ctrl + wheel or a pinch over the view, and
 // the screen point it keeps in place. The zoom keys belong to the window's
 // key handling.
@@ -77,6 +62,21 @@ void apply_zoom_input(tabs::Tab& tab, const ui::Context& ctx, ui::Rect visible) 
 }
 
 } // namespace
+
+void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore& document, std::uint64_t serial) {
+    if (view.sizes_known && view.sizes_of_serial == serial) {
+        return;
+    }
+    const std::uint64_t count = core::engine::document_page_count(document);
+    view.page_sizes.clear();
+    view.page_sizes.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const auto size = core::engine::page_size_points(document, i);
+        view.page_sizes.push_back(size ? PageExtent{size->width, size->height} : unknown_page_size);
+    }
+    view.sizes_of_serial = serial;
+    view.sizes_known = true;
+}
 
 std::optional<float> fit_zoom(
     const std::vector<PageExtent>& page_sizes,

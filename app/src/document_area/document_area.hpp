@@ -69,6 +69,10 @@ void set_view_zoom_at_anchor(app::tabs::Tab& tab, std::optional<ui::Vec2> anchor
 // on, centring that row once laid out.
 void fit_page_in_view(app::tabs::Tab& tab);
 
+// Reads the page sizes of `document` (A4 for a page the engine cannot
+// measure) unless they are known for the document serial `serial`.
+void refresh_page_sizes(DocumentView& view, const core::engine::OpenDocumentCore& document, std::uint64_t serial);
+
 // The fit zoom for a view of `visible` size, or none when the view is too
 // small (less than 48 after a margin of 32) or the pages have no extent.
 std::optional<float> fit_zoom(

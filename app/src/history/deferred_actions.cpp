@@ -261,6 +261,9 @@ void undo_redo_document(app::App& app, bool undo) {
     }
     std::optional<core::document::EditSnapshot> prepared = app::take_prepared_undo_snapshot(*app.active_tab);
     if (!document_exclusive_for_edit(app)) {
+        // A job still reads the document (the scanned-page check): the step
+        // waits for it instead of being lost.
+        queue_deferred_action(app, undo ? DeferredAction{UndoAction{}} : DeferredAction{RedoAction{}});
         return;
     }
     if ((undo ? app.active_tab->history.undo : app.active_tab->history.redo).empty()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,18 @@ struct JobThread {
 // result). When the system refuses a thread, logs "thread d'arrière-plan
 // impossible à créer : {}" (target quorvane_app::jobs) and runs the body here.
 JobThread spawn_job_thread(std::string name, std::function<void()> body);
+
+// How a job's thread is made: core::support::spawn_named, or a stand-in
+// that refuses (to exercise the refusal).
+using ThreadStarter =
+    std::function<std::expected<std::jthread, std::string>(std::string, std::function<void()>)>;
+
+// Starts `body` on the thread `name` as spawn_job_thread does, but when the
+// system refuses the thread the body is dropped without running: the error
+// line is logged and `fault` runs here at once (it posts the job's fault
+// value). `done` is set in both cases.
+JobThread spawn_job_thread_or_fault(
+    std::string name, std::function<void()> body, std::function<void()> fault, const ThreadStarter& starter = {});
 
 // Threads of abandoned jobs, joined once done, and all joined (waiting) when
 // the reaper goes away.

@@ -77,10 +77,6 @@ void post_undo_snapshot_result(
 // inside the work ends the thread without posting.
 void undo_snapshot_thread_main(UndoSnapshotStart start);
 
-// How a thread is made; the system's named threads unless a test says else.
-using ThreadStarter =
-    std::function<std::expected<std::jthread, std::string>(std::string, std::function<void()>)>;
-
 // Starts the job on `source` with the key `key`. When no thread can be
 // made, logs "thread d'arrière-plan impossible à créer : {}" and posts the
 // fault value here, so that the flag is already raised on return.

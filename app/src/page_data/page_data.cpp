@@ -246,7 +246,7 @@ const std::vector<core::text::PageLink>& page_links_or_request(
     return list_or_request(store, store.links, PageDataKind::Links, repaint, document, page);
 }
 
-void cancel_page_data_requests(PageDataStore& store) {
+void cancel_page_data_requests_and_wait(PageDataStore& store) {
     store.requested.clear();
     if (!store.worker) {
         return;
@@ -264,6 +264,7 @@ void reset_page_data(PageDataStore& store) {
     store.usage.clear();
     store.requested.clear();
     store.total_cost = 0;
+    store.image_copy_outcome.reset();
     store.generation += 1;
     if (store.worker) {
         PageDataShared& shared = *store.worker->shared;

@@ -170,7 +170,7 @@ const std::vector<core::text::PageLink>& page_links_or_request(
 // Brings the thread to rest before the document changes: nothing requested,
 // nothing queued, the thread not busy. Results already produced stay and are
 // sorted out by their generation.
-void cancel_page_data_requests(PageDataStore& store);
+void cancel_page_data_requests_and_wait(PageDataStore& store);
 
 // Empties the store for a changed document and moves it to the next
 // generation; the thread keeps running.

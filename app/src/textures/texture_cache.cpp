@@ -206,7 +206,7 @@ void start_render_worker(
         (void)core::forms::form_rendering_enabled(document);
     }
     if (!cache.document || cache.document->identity() != document.engine_document.get()) {
-        texture_cache_clear(cache);
+        reset_texture_cache(cache);
         cache.document = render_worker::render_handles_of(document);
         hand_document_to_worker(cache);
     }
@@ -467,15 +467,20 @@ void texture_cache_end_frame(TextureCache& cache) {
     ++cache.frame;
 }
 
-void texture_cache_clear(TextureCache& cache) {
+void reset_texture_cache(TextureCache& cache) {
     cache.textures.clear();
     cache.failures.clear();
     cache.settle_records.clear();
     cache.pending.clear();
     cache.awaiting_refresh.clear();
     cache.refreshed.clear();
+    cache.current = FrameLists{};
+    cache.previous = FrameLists{};
     cache.byte_count = 0;
     ++cache.generation;
+    // The render thread tags its results with the generation it was given:
+    // without the new one, every later render would be skipped at upload.
+    hand_document_to_worker(cache);
 }
 
 void texture_cache_follow_pages(TextureCache& cache, const PageMap& page_map) {
@@ -500,7 +505,7 @@ void texture_cache_follow_pages(TextureCache& cache, const PageMap& page_map) {
 }
 
 void texture_cache_forget_document(TextureCache& cache) {
-    texture_cache_clear(cache);
+    reset_texture_cache(cache);
     cache.document.reset();
     hand_document_to_worker(cache);
     request_repaint(cache);
@@ -541,7 +546,7 @@ void texture_cache_set_page_tone(TextureCache& cache, std::uint8_t tone) {
 
 void texture_cache_release(TextureCache& cache) {
     cache.worker.reset();
-    texture_cache_clear(cache);
+    reset_texture_cache(cache);
     cache.document.reset();
 }
 

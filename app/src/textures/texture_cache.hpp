@@ -187,9 +187,10 @@ std::vector<TileDraw> request_page_tiles(
 // exchanges the frame lists and advances the frame number.
 void texture_cache_end_frame(TextureCache& cache);
 
-// Drops every texture, failure and settle record, empties the requests and
-// both refresh lists, zeroes the byte count and advances the generation.
-void texture_cache_clear(TextureCache& cache);
+// Drops every texture, failure and settle record, empties the requests,
+// both refresh lists and the frame lists, zeroes the byte count and advances
+// the generation: renders still on their way are skipped at upload.
+void reset_texture_cache(TextureCache& cache);
 
 // Old page index → new page index, or none for a page that is gone or must
 // be drawn anew.

@@ -144,7 +144,7 @@ TEST_F(Frame, ABackgroundTabGetsItsDocumentWithoutBecomingActive) {
     ASSERT_TRUE(driver_.frames_until([&] { return tabs::tab_at(app(), 1).document != nullptr; }));
     EXPECT_EQ(app().active_tab->id, shown);
     EXPECT_EQ(app().active_tab_index, 0u);
-    EXPECT_FALSE(app().processing_background_tab);
+    EXPECT_FALSE(app().polling_background_tab);
     EXPECT_EQ(tabs::tab_count(app()), 2u);
 }
 

@@ -270,8 +270,13 @@ TEST_F(PageChanges, PageImagesFollowThePagesTheyShow) {
     edit_job_insert_blank(app(), 0, 1.0f, 400);
     EXPECT_EQ(image_origins(tab.textures, 5), (std::vector<int>{3, -1, -1, 0, 2}));
 
-    // Undo puts back another document: every image goes.
+    // Undo follows the page marks of the entry it steps back over: the
+    // inserted page goes, the later images move back one place.
     history::undo_redo_document(app(), true);
+    EXPECT_EQ(image_origins(tab.textures, 4), (std::vector<int>{3, -1, 0, 2}));
+
+    // Without a map every image goes.
+    document_actions::refresh_tab_document_info(app(), document_actions::WholeDocument{});
     EXPECT_TRUE(tab.textures.textures.empty());
     EXPECT_FALSE(tab.textures.document.has_value());
 }

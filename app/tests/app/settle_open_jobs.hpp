@@ -1,8 +1,10 @@
-// Runs the frame's step for finished open jobs until no tab opens anything.
+// Runs the frame's steps for finished open jobs and scanned-page checks until
+// no tab opens or checks anything (a check holds the document it reads).
 #pragma once
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/open_results.hpp"
+#include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 
 #include <chrono>
@@ -18,7 +20,9 @@ inline bool settle_open_jobs(
         app::app::apply_open_results(app);
         bool running = false;
         for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app); ++i) {
-            running = running || app::app::tabs::tab_at(app, i).open_job.has_value();
+            app::app::tabs::Tab& tab = app::app::tabs::tab_at(app, i);
+            (void)app::app::tabs::take_scan_check_answer(tab, app);
+            running = running || tab.open_job.has_value() || tab.scan_check_job.has_value();
         }
         if (!running) {
             return true;

@@ -87,7 +87,8 @@ public:
         return path.string();
     }
 
-    // Opens `path` in a tab and runs frames until its document is there.
+    // Opens `path` in a tab and runs frames until its document is there and
+    // the scanned-page check that holds it has answered.
     void open(const std::string& path) {
         app::app::tabs::open_path_in_tab(app(), path, std::nullopt);
         const std::uint64_t id = app().active_tab->id;
@@ -95,7 +96,7 @@ public:
             for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app()); ++i) {
                 const auto& tab = app::app::tabs::tab_at(app(), i);
                 if (tab.id == id) {
-                    return tab.document != nullptr;
+                    return tab.document != nullptr && !tab.scan_check_job;
                 }
             }
             return false;

@@ -195,7 +195,7 @@ TEST(PageDataStore, CancelLeavesNothingQueuedOrBusy) {
     for (std::uint64_t page = 0; page < 30; ++page) {
         request_page_data(store, repaint, document, PageDataKind::Objects, page);
     }
-    cancel_page_data_requests(store);
+    cancel_page_data_requests_and_wait(store);
     EXPECT_TRUE(store.requested.empty());
     const std::lock_guard lock(store.worker->shared->mutex);
     EXPECT_TRUE(store.worker->shared->state.queue.empty());

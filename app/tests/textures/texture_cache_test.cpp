@@ -1,5 +1,7 @@
 #include "app/src/textures/texture_cache.hpp"
 
+#include "app/src/document_actions/changed_pages.hpp"
+
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/tests/support/page_documents.hpp"
@@ -363,6 +365,65 @@ TEST_F(TextureCacheTest, AForgottenDocumentIsHandedOverAgainAtTheNextLookup) {
     frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 200.0f).state, State::Missing); });
     EXPECT_TRUE(cache_.document.has_value());
     frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 200.0f).state, State::Ready); });
+}
+
+TEST_F(TextureCacheTest, ARenderFinishedBeforeAResetIsNeverShown) {
+    // The render thread has finished the page, but the cache is reset before
+    // the result is taken: the old image must not come back.
+    frame([&](ui::Context& ctx) { page(ctx, 0, 300.0f); });
+    const std::uint64_t generation = cache_.generation;
+    reset_texture_cache(cache_);
+    EXPECT_EQ(cache_.generation, generation + 1);
+    EXPECT_TRUE(cache_.current.requested.empty());
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 300.0f).state, State::Missing); });
+    EXPECT_EQ(harness_.textures().created(), 0u);
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 0, 300.0f).state, State::Ready); });
+    EXPECT_EQ(synthetic_.calls->load(), 2);
+}
+
+TEST_F(TextureCacheTest, PageImagesFollowDeletionsMovesAndInsertions) {
+    using namespace document_actions;
+    struct Case {
+        const char* name;
+        ChangedPages changed;
+        // For each page after the change, the old page whose image it shows.
+        std::map<std::uint64_t, std::uint64_t> shown_from;
+    };
+    const Case cases[] = {
+        {"first page deleted", Deleted{{0}}, {{0, 1}, {1, 2}}},
+        {"first page moved to the end", Moved{{0}, 2}, {{2, 0}, {0, 1}, {1, 2}}},
+        {"two pages inserted after the first", Inserted{1, 2}, {{0, 0}, {3, 1}, {4, 2}}},
+        {"middle page rotated", ChangedInPlace{{1}}, {{0, 0}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_texture_cache(cache_);
+        frame([&](ui::Context& ctx) {
+            for (std::uint64_t p = 0; p < 3; ++p) {
+                page(ctx, p, 200.0f);
+            }
+        });
+        std::map<std::uint64_t, ui::TextureId> ids;
+        frame([&](ui::Context& ctx) {
+            for (std::uint64_t p = 0; p < 3; ++p) {
+                const TextureLookup lookup = page(ctx, p, 200.0f);
+                ASSERT_EQ(lookup.state, State::Ready);
+                ids[p] = lookup.entry->texture.id();
+            }
+        });
+        const auto map = expand_page_selection(c.changed, 3);
+        ASSERT_TRUE(map.has_value());
+        texture_cache_follow_pages(cache_, *map);
+        std::map<std::uint64_t, ui::TextureId> kept;
+        for (const auto& [key, entry] : cache_.textures) {
+            kept[key.page] = entry.texture.id();
+        }
+        std::map<std::uint64_t, ui::TextureId> expected;
+        for (const auto& [now, before] : c.shown_from) {
+            expected[now] = ids[before];
+        }
+        EXPECT_EQ(kept, expected);
+    }
 }
 
 } // namespace

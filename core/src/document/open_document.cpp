@@ -51,6 +51,7 @@ OpenDocument new_open_document(
     handle.has_structure_tree = std::make_shared<OnceCell<bool>>();
     handle.shared_list_a = std::make_shared<OnceCell<std::vector<std::uint8_t>>>();
     handle.redaction_pages = std::make_shared<OnceCell<std::vector<std::uint64_t>>>();
+    handle.missing_font_scripts = std::make_shared<OnceCell<std::vector<std::uint8_t>>>();
     handle.shared_flag_c = std::make_shared<OnceCell<std::uint32_t>>();
     handle.form_layer_state = std::make_shared<std::atomic<std::uint8_t>>(
         static_cast<std::uint8_t>(forms::FormLayerState::Unknown));
@@ -96,6 +97,13 @@ void install_change(OpenDocument& document) {
     ++document.edit_counter;
     clear_arc_cache_and_bump_generation(*document.page_text_cache);
     document.change_generation.increment();
+}
+
+void clear_document_derived_caches(OpenDocument& document) {
+    if (document.object_cache) {
+        auto view = document.object_cache->lock();
+        view->reset();
+    }
 }
 
 } // namespace quorvane::core::document

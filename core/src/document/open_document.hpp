@@ -110,6 +110,14 @@ public:
     // written by the program itself).
     bool page_tree_checked = false;
     DocumentPermissions permissions{};
+    // The edit_counter value at which the document was taken as it came:
+    // while it still holds, the scanned-page check may judge a document by
+    // its first pages.
+    std::optional<std::uint64_t> quick_scan_counter{};
+    // The scripts (0 Japanese, 1 Chinese simplified, 2 Chinese traditional,
+    // 3 Korean) whose fonts the text needs and that are neither embedded nor
+    // installed; filled once by the document's background check.
+    std::shared_ptr<OnceCell<std::vector<std::uint8_t>>> missing_font_scripts{};
 
 private:
     OpenDocument() = default;
@@ -145,5 +153,10 @@ bool document_has_structure_tree(const OpenDocument& document);
 // `modified`, adds 1 to `edit_counter`, empties the page-text cache, and
 // last adds 1 to `change_generation`.
 void install_change(OpenDocument& document);
+
+// Empties the object-level view cached for the document (under its lock), so
+// that it is built again from the current engine document: after the engine
+// document was replaced without a change of content.
+void clear_document_derived_caches(OpenDocument& document);
 
 } // namespace quorvane::core::document

@@ -1,5 +1,6 @@
 #include "core/src/navigation/labels.hpp"
 
+#include "core/src/navigation/resolved_object.hpp"
 #include "core/src/navigation/text_string_object.hpp"
 #include "core/src/pdf/text_string.hpp"
 
@@ -20,14 +21,6 @@ constexpr std::uint64_t max_u64 = std::numeric_limits<std::uint64_t>::max();
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > max_u64 - b ? max_u64 : a + b;
-}
-
-const pdf::Object* resolved(const pdf::Document& document, const pdf::Object* object) {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    auto r = document.dereference(*object);
-    return r ? r->object : nullptr;
 }
 
 PageLabelStyle style_of(const pdf::Object* s) {

@@ -69,6 +69,14 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(job.thread));
     }
     tab.document_jobs.clear();
+    if (tab.scan_check_job) {
+        reaper.adopt(std::move(tab.scan_check_job->thread));
+        tab.scan_check_job.reset();
+    }
+    for (jobs::JobThread& thread : tab.replaced_scan_checks) {
+        reaper.adopt(std::move(thread));
+    }
+    tab.replaced_scan_checks.clear();
 }
 
 } // namespace quorvane::app::app::tabs

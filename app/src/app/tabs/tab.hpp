@@ -23,11 +23,13 @@
 #include "app/src/jobs/page_transfer_job.hpp"
 #include "app/src/jobs/save_job.hpp"
 #include "app/src/jobs/undo_snapshot_job.hpp"
+#include "app/src/jobs/scan_check_job.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
 #include "core/src/document/open_document.hpp"
+#include "core/src/navigation/outline_tree.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -225,6 +227,23 @@ struct Tab {
     bool signed_broken_notice_shown = false;
     bool certified_warning_shown = false;
     bool save_over_signed_chosen = false;
+    // The scanned-page check: the running job, its last answer (none until
+    // the first answer for the document) with a second copy, and its banner
+    // (asked for by the start at installation, shown, closed by the user).
+    std::optional<jobs::ScanCheckJob> scan_check_job{};
+    std::optional<std::vector<std::uint64_t>> scanned_pages{};
+    std::vector<std::uint64_t> scanned_pages_copy{};
+    bool scan_banner_requested = false;
+    bool scan_banner_visible = false;
+    bool scan_banner_closed = false;
+    // Checks replaced by a newer one, kept until their thread ends.
+    std::vector<jobs::JobThread> replaced_scan_checks{};
+    // The missing-font notice is still to be decided for the installed
+    // document; the document waits to be read again with new font packs.
+    bool font_check_pending = false;
+    bool font_reload_pending = false;
+    // The document's outline as last read after a change of its pages.
+    std::vector<core::navigation::OutlineNode> outline{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

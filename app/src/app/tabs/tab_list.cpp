@@ -1,6 +1,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/file_panels.hpp"
 #include "app/src/app/tabs/tab_rest.hpp"
 #include "core/src/support/logging.hpp"
 
@@ -54,7 +55,7 @@ std::uint64_t insert_new_tab(App& app, std::uint64_t index) {
 
 void switch_to_tab(App& app, std::uint64_t n) {
     if (n == app.active_tab_index || n >= app.tabs.size() || app.tab_switch_held != 0 ||
-        app.processing_background_tab) {
+        app.polling_background_tab) {
         return;
     }
     Tab& leaving = *app.active_tab;
@@ -72,6 +73,7 @@ void switch_to_tab(App& app, std::uint64_t n) {
     if (app.mode == AppMode::Organize && app.active_tab->document) {
         app.active_tab->organize.refresh = true;
     }
+    reset_file_panels_for_document(app);
     jobs::request_repaint_from_job(app.repaint_handle);
 }
 
@@ -157,10 +159,10 @@ void close_tab(App& app, std::uint64_t index) {
     // when the last tab of the list closes.
     const std::uint64_t next = index + 1 < app.tabs.size() ? index + 1 : index - 1;
     const std::uint8_t held = std::exchange(app.tab_switch_held, 0);
-    const bool background = std::exchange(app.processing_background_tab, false);
+    const bool background = std::exchange(app.polling_background_tab, false);
     switch_to_tab(app, next);
     app.tab_switch_held = held;
-    app.processing_background_tab = background;
+    app.polling_background_tab = background;
     app.tabs.erase(app.tabs.begin() + static_cast<std::ptrdiff_t>(index));
     if (index < app.active_tab_index) {
         --app.active_tab_index;
@@ -168,7 +170,7 @@ void close_tab(App& app, std::uint64_t index) {
 }
 
 void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
-    page_data::cancel_page_data_requests(tab.text_selection.page_data);
+    page_data::cancel_page_data_requests_and_wait(tab.text_selection.page_data);
     tab.document = std::make_shared<core::document::OpenDocument>(std::move(document));
     // Nothing read from the previous document stays; the searches run again.
     text_selection::reset_page_data_and_selection(tab.text_selection);
@@ -191,6 +193,15 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
     tab.signed_broken_notice_shown = false;
     tab.certified_warning_shown = false;
     tab.save_over_signed_chosen = false;
+    // The document as it came: its scans may be judged by its first pages,
+    // and the fonts it misses are judged once for this installation.
+    tab.document->quick_scan_counter = tab.document->edit_counter;
+    tab.scanned_pages.reset();
+    tab.scanned_pages_copy.clear();
+    tab.scan_banner_visible = false;
+    tab.scan_banner_closed = false;
+    tab.scan_banner_requested = false;
+    tab.font_check_pending = true;
 }
 
 bool switch_to_tab_with_id(App& app, std::uint64_t id) {

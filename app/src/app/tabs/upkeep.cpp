@@ -3,6 +3,8 @@
 #include "app/src/app/annotations.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/files.hpp"
+#include "app/src/app/font_packs.hpp"
+#include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
@@ -41,7 +43,15 @@ void stand_in(App& app, std::uint64_t id) {
 }
 
 // The per-tab steps of a tab standing in the active position.
+// What the tab's background jobs left for it: the scanned-page answer, the
+// missing-font notice and the reload after new font packs.
+void take_background_results(App& app) {
+    poll_scan_check(app);
+    missing_fonts_notice(app);
+}
+
 void run_tab_steps(App& app, ui::Context& ctx) {
+    take_background_results(app);
     process_document_files(app, ctx);
     run_annotation_executor(app, ctx);
     const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
@@ -193,7 +203,8 @@ void run_background_tabs(App& app, ui::Context& ctx) {
     const std::uint64_t shown = app.active_tab->id;
     std::vector<std::uint64_t> waiting;
     for (std::uint64_t i = 0; i < tab_count(app); ++i) {
-        if (i != app.active_tab_index && tab_has_work_in_flight(tab_at(app, i))) {
+        if (i != app.active_tab_index &&
+            (tab_has_work_in_flight(tab_at(app, i)) || tab_awaits_background_results(tab_at(app, i)))) {
             waiting.push_back(tab_at(app, i).id);
         }
     }
@@ -201,17 +212,22 @@ void run_background_tabs(App& app, ui::Context& ctx) {
         if (!index_of_tab(app, id)) {
             continue;
         }
-        const bool before = std::exchange(app.processing_background_tab, true);
+        const bool before = std::exchange(app.polling_background_tab, true);
         stand_in(app, id);
         run_tab_steps(app, ctx);
         // The tab may have closed itself (an open that failed in a tab made
         // for it); the tab the user sees comes back either way.
         stand_in(app, shown);
-        app.processing_background_tab = before;
+        app.polling_background_tab = before;
     }
 }
 
+bool tab_awaits_background_results(const Tab& tab) {
+    return tab.scan_check_job.has_value() || tab.font_reload_pending;
+}
+
 void run_tab_upkeep(App& app, ui::Context& ctx) {
+    take_background_results(app);
     run_annotation_executor(app, ctx);
     const std::uint8_t held = std::exchange(app.tab_switch_held, 1);
     history::replay_deferred_actions(app);

@@ -37,8 +37,12 @@ void activate_tab_by_id(App& app);
 // sequence, a quit that waited for idle tabs, save-all-then-quit.
 void run_tab_upkeep(App& app, ui::Context& ctx);
 
+// A check still running, or a reload after new font packs, waits for the
+// tab's turn of the per-tab steps.
+bool tab_awaits_background_results(const Tab& tab);
+
 // Each tab of the list with work in flight stands in the active position,
-// with `processing_background_tab` set, for the per-tab steps.
+// with `polling_background_tab` set, for the per-tab steps.
 void run_background_tabs(App& app, ui::Context& ctx);
 
 } // namespace quorvane::app::app::tabs

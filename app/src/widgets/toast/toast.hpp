@@ -27,6 +27,7 @@ struct ToastAction {
     // be read of a damaged file; ShowFolder: open a folder in the desktop's
     // file manager. The update buttons: check again, download, restart to
     // install, open the release notes (the address in `path`).
+    // DownloadFontPacks: fetch the font packs of `scripts`.
     enum class Kind : std::uint8_t {
         Undo,
         ErrorDetails,
@@ -42,6 +43,7 @@ struct ToastAction {
         AskOwnerPassword,
         // Run the catalogue command `command` (its 16-bit identifier).
         Command,
+        DownloadFontPacks,
     };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
@@ -49,6 +51,7 @@ struct ToastAction {
     std::string details{};          // ErrorDetails: the report's text
     std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
     std::uint16_t command = 0;      // Command: the catalogue command's identifier
+    std::vector<std::uint8_t> scripts{}; // DownloadFontPacks: the font scripts, in order
 };
 
 struct ToastButton {

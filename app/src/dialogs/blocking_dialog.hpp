@@ -3,6 +3,7 @@
 // sequences over tabs do not advance.
 #pragma once
 
+#include "app/src/document_actions/file_action.hpp"
 #include "app/src/document_actions/save_kinds.hpp"
 
 #include <cstdint>
@@ -20,7 +21,8 @@ struct BlockingDialog {
         UnsavedChanges,
         // A document needs a password to open.
         OpenPassword,
-        // The file changed on disk while a save was prepared.
+        // A save over the document's file found it changed by somebody
+        // else, and wrote nothing: write over it, save elsewhere, or leave.
         FileChangedOnDisk,
         // Files dropped on the window, waiting for what to do with them.
         DroppedFiles,
@@ -38,6 +40,15 @@ struct BlockingDialog {
         RedactionGuard,
         RequiredFields,
         XfaHybrid,
+        // A save over the document's file found it removed from its folder,
+        // and wrote nothing: write it again, save elsewhere, or leave.
+        GoneFromDisk,
+        // Quitting with several modified documents: save them all, quit
+        // without saving, or stay.
+        QuitSeveralModified,
+        // Saving over a signed file would break or change what its signature
+        // covers: save over it anyway, or not.
+        SignedSave,
     };
     Kind kind = Kind::Message;
     // The tab asked about (unsaved changes, the questions of a save);
@@ -50,8 +61,6 @@ struct BlockingDialog {
     std::optional<std::filesystem::path> path{};
     std::string typed_password{};
     bool password_refused = false;
-    // FileChangedOnDisk: the status the save reported.
-    std::uint8_t save_status = 0;
     // DroppedFiles: the paths.
     std::vector<std::filesystem::path> paths{};
     // Message: its text.
@@ -64,6 +73,9 @@ struct BlockingDialog {
     bool copy = false;
     // The questions before a save: the save to resume (with `after_save`).
     document_actions::SaveKind save_kind = document_actions::SaveKind::Save;
+    // RedactionGuard asked by a close or a quit: the action it carries, run
+    // again (with its remaining checks) when the user keeps the marks.
+    std::optional<document_actions::FileAction> file_action{};
 };
 
 } // namespace quorvane::app::dialogs

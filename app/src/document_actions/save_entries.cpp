@@ -38,11 +38,12 @@ bool saving_over_own_file(const Tab& tab, const fs::path& target) {
     return tab.document && tab.document->file_path && app::same_path(*tab.document->file_path, target.string());
 }
 
-// Edits waiting to be applied: a text session open in the edit tool, or the
-// document's own work in flight.
+// Edits waiting to be applied: a text session open in the edit tool, the
+// document's own work in flight, or actions queued before this one (a save
+// replayed from the queue does not wait for those queued after it).
 bool save_must_be_queued(const App& app, const Tab& tab) {
     return app::tabs::tab_document_work_pending(tab) || tab.edit_session.text_edit_open ||
-           history::active_document_busy(app) || !tab.deferred_actions.empty();
+           history::active_document_busy(app) || (!tab.replaying_deferred && !tab.deferred_actions.empty());
 }
 
 // A save over a signed file that would break or change what the signature

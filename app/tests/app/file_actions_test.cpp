@@ -275,7 +275,7 @@ TEST_F(FileActions, AFileChangedOnDiskIsNotOverwrittenUntilTheUserSaysSo) {
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
 
     // The identity of that write is remembered: the next save is not stopped.
-    edit_job_rotation(app(), {0}, 1);
+    edit_job_rotation(app(), {0}, 2);
     ASSERT_TRUE(da::save_command(app(), da::AfterSaveAction::None));
     ASSERT_TRUE(driver_.frames_until([&] { return !tab().save_job; }));
     EXPECT_FALSE(app().blocking_dialog);
@@ -305,7 +305,7 @@ TEST_F(FileActions, ASignedFileIsAskedAboutOnceBeforeItsOwnFileIsWrittenOver) {
     EXPECT_FALSE(app().blocking_dialog);
     ASSERT_TRUE(driver_.frames_until([&] { return !tab().save_job; }));
 
-    edit_job_rotation(app(), {0}, 1);
+    edit_job_rotation(app(), {0}, 2);
     const std::string own = tab().document->file_path.value();
     ASSERT_TRUE(da::save_active_document(app(), own, da::AfterSaveAction::None));
     ASSERT_TRUE(app().blocking_dialog);
@@ -316,12 +316,13 @@ TEST_F(FileActions, ASignedFileIsAskedAboutOnceBeforeItsOwnFileIsWrittenOver) {
     ASSERT_TRUE(tab().save_job);
     ASSERT_TRUE(driver_.frames_until([&] { return !tab().save_job; }));
 
-    edit_job_rotation(app(), {0}, 1);
+    edit_job_rotation(app(), {0}, 3);
     ASSERT_TRUE(da::save_active_document(app(), own, da::AfterSaveAction::None));
     EXPECT_FALSE(app().blocking_dialog) << "chosen once for this tab";
     EXPECT_TRUE(tab().save_job);
     ASSERT_TRUE(driver_.frames_until([&] { return !tab().save_job; }));
-    (void)path;
+    EXPECT_EQ(driver_.rotation_on_disk(own, 0), std::optional(3));
+    EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(0)) << "the first file was left as it was";
 }
 
 // The journal belongs to the process, so a child process sets it up.

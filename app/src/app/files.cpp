@@ -159,6 +159,11 @@ void apply_save_result(App& app, ui::Context& ctx) {
     }
     if (job.copy) {
         apply_saved_copy(app, job, outcome);
+        // A copy leaves the document's own changes as they were: what waited
+        // on the job goes through its checks again.
+        if (auto action = std::exchange(tab.after_job_action, std::nullopt)) {
+            da::run_file_action(app, *action, ctx);
+        }
         return;
     }
     if (!outcome.succeeded()) {

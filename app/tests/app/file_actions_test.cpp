@@ -69,9 +69,9 @@ protected:
     }
 
     // A save of the active document that holds until `release` is set.
-    void start_held_save(const std::string& path, std::shared_ptr<std::atomic<bool>> release) {
+    void start_held_save(const std::string& path, std::shared_ptr<std::atomic<bool>> release, bool copy = false) {
         tab().save_job = jobs::spawn_save_job(
-            *tab().document, path, false, jobs::SaveFollowUp::None, app().repaint_handle,
+            *tab().document, path, copy, jobs::SaveFollowUp::None, app().repaint_handle,
             [release](const auto& request, const fs::path& target) {
                 while (!release->load()) {
                     std::this_thread::sleep_for(1ms);
@@ -96,6 +96,21 @@ TEST_F(FileActions, ACloseDuringASaveWaitsForItAndIsKeptOnce) {
     ASSERT_TRUE(driver_.frames_until([&] { return !open_in_a_tab(path); })) << "the close follows the save";
     EXPECT_FALSE(app().blocking_dialog);
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
+}
+
+TEST_F(FileActions, ACloseDuringACopyAsksAboutTheChangesOnceTheCopyIsWritten) {
+    const std::string path = open_doc("copied.pdf", true);
+    const std::string copy = (driver_.folder() / "copy.pdf").string();
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    start_held_save(copy, release, true);
+    run(FileAction::Kind::CloseTab);
+    EXPECT_TRUE(tab().after_job_action);
+    EXPECT_FALSE(app().blocking_dialog);
+    *release = true;
+    ASSERT_TRUE(driver_.frames_until([&] { return app().blocking_dialog.has_value(); }));
+    EXPECT_EQ(app().blocking_dialog->kind, Kind::UnsavedChanges);
+    EXPECT_TRUE(open_in_a_tab(path)) << "the document's own changes are still unsaved";
+    EXPECT_EQ(driver_.rotation_on_disk(copy, 0), std::optional(1));
 }
 
 TEST_F(FileActions, ACloseWhileDocumentWorkRunsIsQueuedAndAsksOnceItEnds) {

@@ -5,19 +5,14 @@
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/tabs/upkeep.hpp"
-#include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/dialogs/blocking_dialogs.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/document_actions/save_entries.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
-#include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/journal_child.hpp"
 #include "app/tests/app/window_driver.hpp"
 #include "core/src/engine/page_queries.hpp"
-#include "tests/support/temp_folder.hpp"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -340,34 +335,17 @@ TEST_F(FileActions, ASignedFileIsAskedAboutOnceBeforeItsOwnFileIsWrittenOver) {
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(0)) << "the first file was left as it was";
 }
 
-// The journal belongs to the process, so a child process sets it up.
 TEST(FileActionJournal, EachActionWritesItsName) {
-    quorvane::testing::TempFolder folder("file-action-journal");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        diagnostics::init_logging(folder.path(), i18n::UiLanguage::French);
-        quorvane::testing::MemoryStorage storage;
-        App app = build_app_state(AppStart{}, &storage);
-        ui::Context ctx;
-        da::run_file_action(app, FileAction{.kind = FileAction::Kind::NewDocument}, ctx);
-        da::run_file_action(app, FileAction{.kind = FileAction::Kind::CloseTab}, ctx);
-        da::run_file_action(app, FileAction{.kind = FileAction::Kind::Quit}, ctx);
-        const diagnostics::DiagnosticsState* state = diagnostics::diagnostics_state();
-        if (state == nullptr) {
-            _exit(2);
-        }
-        const std::lock_guard guard(state->recent_actions_mutex);
-        const std::vector<std::string> lines(state->recent_actions.begin(), state->recent_actions.end());
-        const bool ok = lines.size() == 3 && lines[0].ends_with(" s nouveau document") &&
-                        lines[1].ends_with(" s fermer l'onglet") && lines[2].ends_with(" s quitter") &&
-                        app.exit_approved;
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(quorvane::testing::journal_check_passes(
+        [](App& app, ui::Context& ctx) {
+            for (const auto kind : {FileAction::Kind::NewDocument, FileAction::Kind::CloseTab, FileAction::Kind::Quit}) {
+                da::run_file_action(app, FileAction{.kind = kind}, ctx);
+            }
+        },
+        [](const App& app, const std::vector<std::string>& lines) {
+            return lines.size() == 3 && lines[0].ends_with(" s nouveau document") &&
+                   lines[1].ends_with(" s fermer l'onglet") && lines[2].ends_with(" s quitter") && app.exit_approved;
+        }));
 }
 
 } // namespace

@@ -38,21 +38,18 @@ void menu_bar_navigation(ui::Context& ctx, const KeyGates& gates) {
 
 void switch_tab_by_keys(App& app, ui::Context& ctx) {
     ui::InputState& input = ctx.input_mut();
-    const std::uint64_t count = tabs::tab_count(app);
-    const std::uint64_t active = app.active_tab_index;
     const bool previous = consume_chord(input, {ui::Modifiers{.ctrl = true, .shift = true}, Key::Tab}) > 0 ||
                           consume_chord(input, ctrl_chord(Key::PageUp)) > 0;
-    if (previous && count >= 2) {
-        tabs::switch_to_tab(app, active == 0 ? count - 1 : active - 1);
+    if (previous) {
+        document_actions::step_active_tab(app, -1);
     }
     const bool next = consume_chord(input, {ui::Modifiers{.ctrl = true}, Key::Tab}) > 0 ||
                       consume_chord(input, ctrl_chord(Key::PageDown)) > 0;
-    if (next && count >= 2) {
-        tabs::switch_to_tab(app, (app.active_tab_index + 1) % count);
+    if (next) {
+        document_actions::step_active_tab(app, 1);
     }
-    if (consume_chord(input, ctrl_chord(Key::T)) > 0 && app.engine.loaded &&
-        (app.active_tab->document || app.active_tab->open_job)) {
-        tabs::switch_to_tab(app, tabs::insert_new_tab(app, app.active_tab_index + 1));
+    if (consume_chord(input, ctrl_chord(Key::T)) > 0 && app.engine.loaded) {
+        document_actions::open_new_tab_command(app);
     }
     for (unsigned digit = 1; digit <= 8; ++digit) {
         if (consume_digit_chord(input, window_alt_only, digit) && digit <= tabs::tab_count(app)) {
@@ -72,7 +69,7 @@ void save_keys(App& app, ui::Context& ctx) {
     if (consume_chord(input, ctrl_shift_chord(Key::S)) > 0) {
         document_actions::open_save_as_dialog(app, document_actions::AfterSaveAction::None);
     } else if (consume_chord(input, ctrl_chord(Key::S)) > 0) {
-        document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
+        document_actions::save_command(app, document_actions::AfterSaveAction::None);
     }
 }
 

@@ -22,9 +22,11 @@ auto save_log() {
 }
 
 // The document takes the written path as its own and counts as saved.
-void take_saved_path(tabs::Tab& tab, const jobs::SaveSuccess& saved) {
+void take_saved_path(tabs::Tab& tab, const jobs::SaveSuccess& saved, const core::atomic_write::FileIdentity& identity) {
     core::document::OpenDocument& document = *tab.document;
     document.file_path = saved.path.string();
+    // The next save over this file compares it with what was written now.
+    tab.file_identity = identity;
     document.display_name.reset();
     document.modified = false;
     tab.history.saved_marker = tab.history.counter;
@@ -35,25 +37,29 @@ void take_saved_path(tabs::Tab& tab, const jobs::SaveSuccess& saved) {
     tab.annotations_unsaved = false;
 }
 
-void run_after_save_step(App& app, tabs::AfterSaveStep step, ui::Context& ctx) {
-    switch (step) {
-    case tabs::AfterSaveStep::CloseTab:
-        da::run_file_action(app, da::FileAction{.kind = da::FileAction::Kind::CloseTab}, ctx);
-        break;
-    case tabs::AfterSaveStep::Quit:
-        da::request_quit(app, ctx);
-        break;
+// What waited on the save, now that it succeeded. A quit asks again about
+// the other tabs: one of them may have changed while this one saved.
+void run_after_job_action(App& app, const da::FileAction& action, ui::Context& ctx) {
+    if (action.kind == da::FileAction::Kind::Quit) {
+        da::quit_application(app, ctx);
+        return;
     }
+    da::new_document_or_open_dialog(app, action, ctx);
 }
 
-void apply_saved_in_place(App& app, const jobs::SaveSuccess& saved, jobs::SaveFollowUp follow_up, ui::Context& ctx) {
+void apply_saved_in_place(
+    App& app,
+    const jobs::SaveSuccess& saved,
+    const core::atomic_write::FileIdentity& identity,
+    jobs::SaveFollowUp follow_up,
+    ui::Context& ctx) {
     tabs::Tab& tab = *app.active_tab;
     if (!history::document_exclusive_for_edit(app) || tab.document.use_count() > 1) {
         core::support::logger("quorvane_app::app")
             ->error("document encore partagé : enregistrement non pris en compte");
         return;
     }
-    take_saved_path(tab, saved);
+    take_saved_path(tab, saved, identity);
     add_recent_file(app.recent, saved.path.string());
     push_toast(
         app.toasts,
@@ -61,8 +67,8 @@ void apply_saved_in_place(App& app, const jobs::SaveSuccess& saved, jobs::SaveFo
             .text = saved.toast_text.value_or(
                 i18n::tr_args("toast-saved", {{"name", da::document_display_name(saved.path)}})),
             .kind = ToastKind::Success});
-    if (auto step = std::exchange(tab.after_save_step, std::nullopt)) {
-        run_after_save_step(app, *step, ctx);
+    if (auto step = std::exchange(tab.after_job_action, std::nullopt)) {
+        run_after_job_action(app, *step, ctx);
     }
     if (follow_up == jobs::SaveFollowUp::Quit) {
         app.quit_pending = true;
@@ -74,7 +80,7 @@ void apply_saved_in_place(App& app, const jobs::SaveSuccess& saved, jobs::SaveFo
 // another name, and stays until the user closes it.
 void report_failed_save(App& app, const std::filesystem::path& target, const core::error::CoreError& error) {
     tabs::Tab& tab = *app.active_tab;
-    tab.after_save_step.reset();
+    tab.after_job_action.reset();
     const bool own_file = tab.document && tab.document->file_path &&
                           same_path(*tab.document->file_path, target.string());
     da::ErrorReport report{
@@ -96,13 +102,17 @@ void report_failed_save(App& app, const std::filesystem::path& target, const cor
 }
 
 void apply_saved_copy(App& app, const jobs::SaveJob& job, const jobs::SaveOutcome& outcome) {
-    if (outcome.result) {
-        add_recent_file(app.recent, outcome.result->path.string());
+    if (!outcome.result) {
+        return;
+    }
+    const auto& result = *outcome.result;
+    if (result) {
+        add_recent_file(app.recent, result->path.string());
         push_toast(
             app.toasts,
             Toast{
-                .text = outcome.result->toast_text.value_or(i18n::tr_args(
-                    "toast-copy-saved", {{"name", da::document_display_name(outcome.result->path)}})),
+                .text = result->toast_text.value_or(i18n::tr_args(
+                    "toast-copy-saved", {{"name", da::document_display_name(result->path)}})),
                 .kind = ToastKind::Success});
         return;
     }
@@ -110,8 +120,8 @@ void apply_saved_copy(App& app, const jobs::SaveJob& job, const jobs::SaveOutcom
         app,
         da::ErrorReport{
             .title = i18n::tr_args("error-save-as", {{"name", da::document_display_name(job.target)}}),
-            .cause = open_error_text(job.target.string(), outcome.result.error()),
-            .details = core::error::to_string(outcome.result.error())});
+            .cause = open_error_text(job.target.string(), result.error()),
+            .details = core::error::to_string(result.error())});
 }
 
 } // namespace
@@ -125,35 +135,48 @@ void apply_save_result(App& app, ui::Context& ctx) {
     // its outcome waiting for a later frame.
     jobs::SaveJob job = std::move(*tab.save_job);
     tab.save_job.reset();
-    const bool succeeded = job.slot->result.has_value();
-    if (succeeded && !job.copy && job.slot->status == jobs::save_finished &&
+    const bool succeeded = job.slot->succeeded();
+    if (succeeded && !job.copy &&
         (!history::document_exclusive_for_edit(app) || tab.document.use_count() > 1)) {
         tab.save_job = std::move(job);
         return;
     }
     app.abandoned_jobs.adopt(std::move(job.thread));
     const jobs::SaveOutcome outcome = std::move(*job.slot);
+    if (outcome.disk_verdict != jobs::DiskVerdict::Written) {
+        // Nothing was written: the user chooses between writing over the
+        // file anyway, saving elsewhere, and leaving it; what waited on the
+        // save waits for that answer no more.
+        tab.after_job_action.reset();
+        const bool gone = outcome.disk_verdict == jobs::DiskVerdict::GoneFromDisk;
+        diagnostics::journal_line(
+            gone ? "enregistrement suspendu : fichier disparu du disque"
+                 : "enregistrement suspendu : fichier changé sur le disque");
+        app.blocking_dialog = dialogs::BlockingDialog{
+            .kind = gone ? dialogs::BlockingDialog::Kind::GoneFromDisk : dialogs::BlockingDialog::Kind::FileChangedOnDisk,
+            .tab_id = tab.id,
+            .path = outcome.path};
+        return;
+    }
     if (job.copy) {
         apply_saved_copy(app, job, outcome);
+        // A copy leaves the document's own changes as they were: what waited
+        // on the job goes through its checks again.
+        if (auto action = std::exchange(tab.after_job_action, std::nullopt)) {
+            da::run_file_action(app, *action, ctx);
+        }
         return;
     }
-    if (outcome.status != jobs::save_finished) {
-        diagnostics::journal_line("enregistrement suspendu : fichier changé sur le disque");
-        app.blocking_dialog = dialogs::BlockingDialog{
-            .kind = dialogs::BlockingDialog::Kind::FileChangedOnDisk,
-            .tab_id = tab.id,
-            .save_status = outcome.status};
-        return;
-    }
-    if (!outcome.result) {
+    if (!outcome.succeeded()) {
+        const core::error::CoreError& error = outcome.result->error();
         diagnostics::journal_line("enregistrement impossible");
-        save_log()->info("enregistrement impossible : {}", outcome.result.error());
-        report_failed_save(app, job.target, outcome.result.error());
+        save_log()->info("enregistrement impossible : {}", error);
+        report_failed_save(app, job.target, error);
         return;
     }
     diagnostics::journal_line("document enregistré");
-    save_log()->info("document enregistré : {}", outcome.result->path.string());
-    apply_saved_in_place(app, *outcome.result, outcome.follow_up, ctx);
+    save_log()->info("document enregistré : {}", outcome.result->value().path.string());
+    apply_saved_in_place(app, outcome.result->value(), outcome.identity, outcome.follow_up, ctx);
 }
 
 void process_document_files(App& app, ui::Context& ctx) {

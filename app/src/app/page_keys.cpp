@@ -186,7 +186,7 @@ void dispatch_page_command(App& app, ui::Context& ctx) {
             document_actions::run_file_action(app, FileAction{.kind = FileAction::Kind::CloseTab}, ctx);
             break;
         case PageCmd::SaveAs: document_actions::open_save_as_dialog(app, document_actions::AfterSaveAction::None); break;
-        case PageCmd::Save: document_actions::save_active_document(app, document_actions::AfterSaveAction::None); break;
+        case PageCmd::Save: document_actions::save_command(app, document_actions::AfterSaveAction::None); break;
         default: page_key_command(app, key.command, presses); break;
         }
     }

@@ -118,7 +118,7 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
     switch (action.kind) {
     case ToastAction::Kind::RetrySave:
         if (bring_forward(app, action.tab_id)) {
-            document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
+            document_actions::save_command(app, document_actions::AfterSaveAction::None);
         }
         break;
     case ToastAction::Kind::SaveCopy:

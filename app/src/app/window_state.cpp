@@ -92,7 +92,7 @@ void ask_as_quit(App& app, ui::Context& ctx, bool close_requested) {
     if (close_requested) {
         ctx.send_viewport_cmd(ui::ViewportCommand::cancel_close());
     }
-    da::request_quit(app, ctx);
+    da::quit_application(app, ctx);
 }
 
 // The process ends now: the stored state written, the exit duties done,

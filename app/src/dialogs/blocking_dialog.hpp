@@ -5,6 +5,7 @@
 
 #include "app/src/dialogs/form_question.hpp"
 #include "core/src/form_script/ui_effects.hpp"
+#include "app/src/document_actions/file_action.hpp"
 #include "app/src/document_actions/save_kinds.hpp"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct BlockingDialog {
         UnsavedChanges,
         // A document needs a password to open.
         OpenPassword,
-        // The file changed on disk while a save was prepared.
+        // A save over the document's file found it changed by somebody
+        // else, and wrote nothing: write over it, save elsewhere, or leave.
         FileChangedOnDisk,
         // Files dropped on the window, waiting for what to do with them.
         DroppedFiles,
@@ -46,6 +48,15 @@ struct BlockingDialog {
         // A reset of the form fields of a signed document waits for the
         // user's consent (the reset breaks the signature).
         ResetSignedForm,
+        // A save over the document's file found it removed from its folder,
+        // and wrote nothing: write it again, save elsewhere, or leave.
+        GoneFromDisk,
+        // Quitting with several modified documents: save them all, quit
+        // without saving, or stay.
+        QuitSeveralModified,
+        // Saving over a signed file would break or change what its signature
+        // covers: save over it anyway, or not.
+        SignedSave,
     };
     Kind kind = Kind::Message;
     // The tab asked about (unsaved changes, the questions of a save);
@@ -58,8 +69,6 @@ struct BlockingDialog {
     std::optional<std::filesystem::path> path{};
     std::string typed_password{};
     bool password_refused = false;
-    // FileChangedOnDisk: the status the save reported.
-    std::uint8_t save_status = 0;
     // DroppedFiles: the paths.
     std::vector<std::filesystem::path> paths{};
     // Message: its text.
@@ -76,6 +85,9 @@ struct BlockingDialog {
     std::shared_ptr<FormQuestionRecord> form_question{};
     // ResetSignedForm: the reset to run once the user agrees.
     std::shared_ptr<core::form_script::FormResetRequest> reset_request{};
+    // RedactionGuard asked by a close or a quit: the action it carries, run
+    // again (with its remaining checks) when the user keeps the marks.
+    std::optional<document_actions::FileAction> file_action{};
 };
 
 } // namespace quorvane::app::dialogs

@@ -6,6 +6,7 @@
 #include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/dialogs/dropped_files_dialog.hpp"
 #include "app/src/dialogs/form_question_dialog.hpp"
+#include "app/src/document_actions/save_entries.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/document_actions/save_guards.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -14,6 +15,8 @@
 #include "app/src/ui/window.hpp"
 #include "app/src/widgets/dialog_buttons.hpp"
 #include "core/src/support/logging.hpp"
+
+#include <algorithm>
 
 namespace quorvane::app::dialogs {
 
@@ -133,7 +136,7 @@ void show_save_replace(App& app, ui::Ui& ui) {
 }
 
 // A question before a save: what it is about, then go on or cancel.
-void show_save_question(App& app, ui::Ui& ui) {
+void show_save_question(App& app, ui::Context& ctx, ui::Ui& ui) {
     const app::tabs::Tab& tab = *app.active_tab;
     std::string title;
     std::string go_on;
@@ -145,7 +148,10 @@ void show_save_question(App& app, ui::Ui& ui) {
             "redact-guard-text",
             {{"count", static_cast<double>(da::redaction_mark_count(tab.save_checks))},
              {"name", active_document_name(app)}}));
-        go_on = i18n::tr("redact-guard-keep-save");
+        go_on = !app.blocking_dialog->file_action ? i18n::tr("redact-guard-keep-save")
+                : app.blocking_dialog->file_action->kind == da::FileAction::Kind::Quit
+                    ? i18n::tr("redact-guard-keep-quit")
+                    : i18n::tr("redact-guard-keep-close");
         break;
     case Kind::RequiredFields: {
         title = i18n::tr("required-title");
@@ -187,7 +193,66 @@ void show_save_question(App& app, ui::Ui& ui) {
         }
     });
     if (answer) {
-        da::answer_save_question(app, *answer);
+        if (app.blocking_dialog->file_action) {
+            answer_redaction_guard(app, *answer, ctx);
+        } else {
+            da::answer_save_question(app, *answer);
+        }
+    }
+}
+
+// A question with a title, one text and its buttons in a row; the index of
+// the button clicked.
+std::optional<std::size_t> show_choice(
+    ui::Ui& ui, std::string_view title, std::string_view text, const std::vector<std::string_view>& buttons) {
+    ui.heading(title);
+    ui.add_space(12.0f);
+    ui.label(text);
+    ui.add_space(24.0f);
+    std::optional<std::size_t> clicked;
+    ui.horizontal([&](ui::Ui& row) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (widgets::dialog_button_clicked(row, buttons[i], true)) {
+                clicked = i;
+            }
+        }
+    });
+    return clicked;
+}
+
+void show_disk_verdict(App& app, ui::Ui& ui) {
+    const bool gone = app.blocking_dialog->kind == Kind::GoneFromDisk;
+    const std::string name = da::document_display_name(app.blocking_dialog->path);
+    const auto clicked = show_choice(
+        ui,
+        i18n::tr(gone ? "gone-from-disk-title" : "changed-on-disk-title"),
+        i18n::tr_args(gone ? "gone-from-disk-text" : "changed-on-disk-text", {{"name", name}}),
+        {i18n::tr("disk-save-anyway"), i18n::tr("menu-save-as"), i18n::tr("common-cancel")});
+    if (clicked) {
+        answer_disk_verdict(app, static_cast<DiskAnswer>(*clicked));
+    }
+}
+
+void show_quit_several(App& app, ui::Context& ctx, ui::Ui& ui) {
+    const auto count = static_cast<double>(app.blocking_dialog->tab_ids.size());
+    const auto clicked = show_choice(
+        ui,
+        i18n::tr_args("quit-title", {{"count", count}}),
+        i18n::tr("quit-text"),
+        {i18n::tr("quit-save-all"), i18n::tr("unsaved-discard"), i18n::tr("common-cancel")});
+    if (clicked) {
+        answer_quit_several(app, static_cast<UnsavedAnswer>(*clicked), ctx);
+    }
+}
+
+void show_signed_save(App& app, ui::Ui& ui) {
+    const auto clicked = show_choice(
+        ui,
+        i18n::tr("signed-save-title"),
+        i18n::tr_args("signed-save-text", {{"name", active_document_name(app)}}),
+        {i18n::tr("signed-save-over"), i18n::tr("common-cancel")});
+    if (clicked) {
+        answer_signed_save(app, *clicked == 0);
     }
 }
 
@@ -252,13 +317,13 @@ void answer_unsaved_changes(App& app, UnsavedAnswer answer, ui::Context& ctx) {
     }
     app::tabs::Tab& tab = *app.active_tab;
     if (answer == UnsavedAnswer::Save) {
-        da::save_active_document(app, dialog.for_quit ? da::AfterSaveAction::Quit : da::AfterSaveAction::CloseTab);
+        da::save_command(app, dialog.for_quit ? da::AfterSaveAction::Quit : da::AfterSaveAction::CloseTab);
         return;
     }
     core::support::logger("quorvane_app::app")->info("modifications abandonnées à la demande");
     if (dialog.for_quit) {
         tab.changes_discarded_for_quit = true;
-        da::request_quit(app, ctx);
+        da::quit_application(app, ctx);
     } else {
         app::tabs::close_tab(app, app.active_tab_index);
     }
@@ -278,7 +343,7 @@ void answer_save_replace(App& app, bool replace) {
     if (dialog.copy) {
         da::start_save_job(app, *dialog.path, true);
     } else {
-        da::save_document_to_path(app, *dialog.path, dialog.after_save);
+        da::save_active_document(app, *dialog.path, dialog.after_save);
     }
 }
 
@@ -293,6 +358,82 @@ void answer_close_several(App& app, bool go_on) {
     } else {
         app::tabs::activate_tab_by_id(app);
     }
+}
+
+void answer_redaction_guard(App& app, bool keep, ui::Context& ctx) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::RedactionGuard || !app.blocking_dialog->file_action) {
+        return;
+    }
+    const BlockingDialog dialog = *app.blocking_dialog;
+    close_dialog(app);
+    if (!keep || !bring_tab_forward(app, dialog.tab_id)) {
+        app::tabs::activate_tab_by_id(app);
+        return;
+    }
+    // The marks are kept for this state of the document; the action runs
+    // again, so that unsaved changes are still asked about.
+    app.active_tab->save_checks.kept_marks = da::redaction_mark_count(app.active_tab->save_checks);
+    da::run_file_action(app, *dialog.file_action, ctx);
+}
+
+void answer_disk_verdict(App& app, DiskAnswer answer) {
+    if (!app.blocking_dialog ||
+        (app.blocking_dialog->kind != Kind::FileChangedOnDisk && app.blocking_dialog->kind != Kind::GoneFromDisk)) {
+        return;
+    }
+    const BlockingDialog dialog = *app.blocking_dialog;
+    close_dialog(app);
+    if (answer == DiskAnswer::Cancel || !dialog.path || !bring_tab_forward(app, dialog.tab_id)) {
+        app::tabs::activate_tab_by_id(app);
+        return;
+    }
+    if (answer == DiskAnswer::SaveAs) {
+        da::open_save_as_dialog(app, da::AfterSaveAction::None);
+        return;
+    }
+    // The user chose to write over what is there now: nothing to compare.
+    app.active_tab->file_identity = core::atomic_write::FileIdentity{};
+    da::save_active_document(app, *dialog.path, da::AfterSaveAction::None);
+}
+
+void answer_quit_several(App& app, UnsavedAnswer answer, ui::Context& ctx) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::QuitSeveralModified) {
+        return;
+    }
+    const std::vector<std::uint64_t> ids = std::move(app.blocking_dialog->tab_ids);
+    close_dialog(app);
+    switch (answer) {
+    case UnsavedAnswer::Save:
+        app.save_all_then_quit_queue.emplace(ids.begin(), ids.end());
+        break;
+    case UnsavedAnswer::Discard:
+        core::support::logger("quorvane_app::app")->info("modifications abandonnées à la demande");
+        for (std::uint64_t i = 0; i < app::tabs::tab_count(app); ++i) {
+            app::tabs::Tab& tab = app::tabs::tab_at(app, i);
+            if (std::ranges::find(ids, tab.id) != ids.end()) {
+                tab.changes_discarded_for_quit = true;
+            }
+        }
+        da::quit_application(app, ctx);
+        break;
+    case UnsavedAnswer::Cancel:
+        app::tabs::activate_tab_by_id(app);
+        break;
+    }
+}
+
+void answer_signed_save(App& app, bool save_over) {
+    if (!app.blocking_dialog || app.blocking_dialog->kind != Kind::SignedSave) {
+        return;
+    }
+    const BlockingDialog dialog = *app.blocking_dialog;
+    close_dialog(app);
+    if (!save_over || !dialog.path || !bring_tab_forward(app, dialog.tab_id)) {
+        app::tabs::activate_tab_by_id(app);
+        return;
+    }
+    app.active_tab->save_over_signed_chosen = true;
+    da::save_active_document(app, *dialog.path, dialog.after_save);
 }
 
 void show_blocking_dialogs(App& app, ui::Context& ctx) {
@@ -324,12 +465,21 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             case Kind::RedactionGuard:
             case Kind::RequiredFields:
             case Kind::XfaHybrid:
-                show_save_question(app, ui);
+                show_save_question(app, ctx, ui);
                 break;
             case Kind::FormQuestion:
                 cancel = show_form_question_dialog(app, ctx, ui);
                 break;
             case Kind::FileChangedOnDisk:
+            case Kind::GoneFromDisk:
+                show_disk_verdict(app, ui);
+                break;
+            case Kind::QuitSeveralModified:
+                show_quit_several(app, ctx, ui);
+                break;
+            case Kind::SignedSave:
+                show_signed_save(app, ui);
+                break;
             case Kind::Message:
                 ui.label(app.blocking_dialog->text);
                 if (widgets::dialog_button_clicked(ui, i18n::tr("common-ok"), true)) {
@@ -345,11 +495,20 @@ void show_blocking_dialogs(App& app, ui::Context& ctx) {
             answer_close_several(app, false);
         } else if (app.blocking_dialog->kind == Kind::SaveReplace) {
             answer_save_replace(app, false);
+        } else if (app.blocking_dialog->kind == Kind::RedactionGuard && app.blocking_dialog->file_action) {
+            answer_redaction_guard(app, false, ctx);
         } else if (app.blocking_dialog->kind == Kind::RedactionGuard ||
                    app.blocking_dialog->kind == Kind::RequiredFields || app.blocking_dialog->kind == Kind::XfaHybrid) {
             da::answer_save_question(app, false);
         } else if (app.blocking_dialog->kind == Kind::FormQuestion) {
             form_question_cancelled(app);
+        } else if (app.blocking_dialog->kind == Kind::FileChangedOnDisk ||
+                   app.blocking_dialog->kind == Kind::GoneFromDisk) {
+            answer_disk_verdict(app, DiskAnswer::Cancel);
+        } else if (app.blocking_dialog->kind == Kind::QuitSeveralModified) {
+            answer_quit_several(app, UnsavedAnswer::Cancel, ctx);
+        } else if (app.blocking_dialog->kind == Kind::SignedSave) {
+            answer_signed_save(app, false);
         } else {
             close_dialog(app);
         }

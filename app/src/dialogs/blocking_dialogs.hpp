@@ -30,4 +30,21 @@ void answer_save_replace(app::App& app, bool replace);
 // the tabs to close, each asked about on its own; cancelling closes none.
 void answer_close_several(app::App& app, bool go_on);
 
+// The redaction guard of a close or a quit: keeping the marks runs the
+// action again with its remaining checks; otherwise nothing goes on.
+void answer_redaction_guard(app::App& app, bool keep, ui::Context& ctx);
+
+// A save that found its file changed or gone: write over it anyway, save
+// under another name, or leave it.
+enum class DiskAnswer : unsigned char { SaveAnyway, SaveAs, Cancel };
+void answer_disk_verdict(app::App& app, DiskAnswer answer);
+
+// Quitting with several modified documents: save them all then quit, quit
+// without saving them, or stay.
+void answer_quit_several(app::App& app, UnsavedAnswer answer, ui::Context& ctx);
+
+// Saving over a signed file: save over it (the question is not asked again
+// in this tab), or not.
+void answer_signed_save(app::App& app, bool save_over);
+
 } // namespace quorvane::app::dialogs

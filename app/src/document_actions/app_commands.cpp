@@ -34,7 +34,7 @@ std::optional<Reason> save_reason(const App& app) {
     if (app.active_tab->save_job) {
         return Reason::Saving;
     }
-    if (!tab_has_unsaved_changes(*app.active_tab)) {
+    if (active_document_is_saved(app)) {
         return Reason::NotModified;
     }
     return std::nullopt;
@@ -55,13 +55,6 @@ std::optional<Reason> history_reason(const App& app, bool undo) {
     return std::nullopt;
 }
 
-void step_active_tab(App& app, int delta) {
-    const std::uint64_t n = app::tabs::tab_count(app);
-    const std::uint64_t step = delta > 0 ? 1 : n - 1;
-    const std::uint64_t next = (app.active_tab_index + step) % n;
-    app::tabs::switch_to_tab(app, next);
-}
-
 } // namespace
 
 bool app_command_implemented(const AppCommand& command) {
@@ -69,6 +62,8 @@ bool app_command_implemented(const AppCommand& command) {
     case Op::ShowWhatsNew:
     case Op::Quit:
     case Op::Open:
+    case Op::NewDocument:
+    case Op::NewTab:
     case Op::OpenRecent:
     case Op::ClearRecent:
     case Op::NextTab:
@@ -158,6 +153,12 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
     case Op::Open:
         run_file_action(app, FileAction{.kind = FileAction::Kind::Open}, ctx);
         break;
+    case Op::NewDocument:
+        run_file_action(app, FileAction{.kind = FileAction::Kind::NewDocument}, ctx);
+        break;
+    case Op::NewTab:
+        open_new_tab_command(app);
+        break;
     case Op::OpenRecent:
         run_file_action(
             app, FileAction{.kind = FileAction::Kind::Open, .path = app.recent.paths[command.index]}, ctx);
@@ -178,7 +179,7 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
         app::tabs::switch_to_tab(app, command.index);
         break;
     case Op::Save:
-        (void)save_active_document(app, AfterSaveAction::None);
+        (void)save_command(app, AfterSaveAction::None);
         break;
     case Op::SaveAs:
         (void)open_save_as_dialog(app, AfterSaveAction::None);

@@ -6,6 +6,7 @@
 
 #include "app/src/app/toasts.hpp"
 #include "app/src/document_actions/error_report.hpp"
+#include "app/src/document_actions/file_action.hpp"
 #include "app/src/document_actions/save_entries.hpp"
 
 #include <cstdint>
@@ -16,6 +17,10 @@
 
 namespace quorvane::app::ui {
 class Context;
+}
+
+namespace quorvane::core::document {
+class OpenDocument;
 }
 
 namespace quorvane::app::app {
@@ -35,32 +40,50 @@ std::string document_display_name(const std::optional<std::filesystem::path>& pa
 // changes for the quit under way counts as none.
 bool tab_has_unsaved_changes(const app::tabs::Tab& tab);
 
-// Work is in flight on the tab that a close must wait for: a save (running
-// or not applied yet), waiting actions, annotation operations not handed
-// over or not answered, or history work on its document.
+// Work is in flight on the tab that a close must wait for: its file job
+// (running or not applied yet), waiting actions, or work on its document.
 bool tab_busy_with_work(const app::tabs::Tab& tab);
 
-// The active tab or a tab of the list is busy.
+// Some tab (the active one at its index) is busy with work.
 bool any_tab_busy(const app::App& app);
 
 // Closing would lose or interrupt nothing: no tab is busy or holds unsaved
 // changes.
 bool all_tabs_idle(const app::App& app);
 
-struct FileAction {
-    enum class Kind : std::uint8_t { Open, NewDocument, CloseTab, Quit };
-    Kind kind = Kind::Open;
-    std::optional<std::string> path{}; // Open: none asks for one through the open dialog
-};
+// Closing the tab would drop redaction marks that were never applied.
+bool needs_redaction_guard(const app::tabs::Tab& tab);
 
-// Journal line "action : {name}", then: open the path (or ask for one);
-// close the active tab, waiting while it is busy and asking when its
-// document has unsaved changes; quit through request_quit.
+// The file name shown for a document: the last component of its path, else
+// its stored name (a new document, a restored copy), else "untitled".
+std::string resolve_document_file_name(const core::document::OpenDocument& document);
+
+// The one entry of file actions: writes "action : {name}" in the journal,
+// opens and creates at once, and puts closing the active tab and quitting
+// through their checks, in order: a file job running (the close waits for
+// it), work in flight on the document (the close is queued), redaction
+// marks never applied, unsaved changes (each of the last two opens its
+// question, which carries the action).
 void run_file_action(app::App& app, const FileAction& action, ui::Context& ctx);
 
-// The quit: waits (quit_pending) while a tab is busy; else asks about the
-// first tab with unsaved changes, made active; else closes the window.
-void request_quit(app::App& app, ui::Context& ctx);
+// Carries the action out with no check: opens (asking for a file when no
+// path is given), creates a one-page A4 document, closes the active tab, or
+// lets the window close.
+void new_document_or_open_dialog(app::App& app, const FileAction& action, ui::Context& ctx);
+
+// The checks of quitting: waits (quit_pending) while a tab is busy; asks
+// about redaction marks never applied in the first tab that has them; then
+// asks about unsaved changes (one tab: its own question, made active; more:
+// one question for all of them); else lets the window close.
+void quit_application(app::App& app, ui::Context& ctx);
+
+// A new empty tab right after the active one, made active; none when the
+// active tab is already empty.
+void open_new_tab_command(app::App& app);
+
+// Makes the tab `step` places away active, going round at either end;
+// nothing with fewer than two tabs.
+void step_active_tab(app::App& app, std::int64_t step);
 
 // Closes tab `index` from a tab's own close control: a tab that has
 // unsaved changes or work in flight, or the active tab, goes through the

@@ -1,6 +1,8 @@
 #include "app/src/document_actions/save_entries.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/recent_files.hpp"
+#include "app/src/app/tabs/upkeep.hpp"
 #include "app/src/app/file_dialogs/file_dialog_host.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/document_actions/save_guards.hpp"
@@ -18,16 +20,49 @@ namespace {
 using app::App;
 using app::tabs::Tab;
 
-std::optional<app::tabs::AfterSaveStep> after_save_step_of(AfterSaveAction after) {
+std::optional<FileAction> follow_up_action(AfterSaveAction after) {
     switch (after) {
     case AfterSaveAction::CloseTab:
-        return app::tabs::AfterSaveStep::CloseTab;
+        return FileAction{.kind = FileAction::Kind::CloseTab};
     case AfterSaveAction::Quit:
-        return app::tabs::AfterSaveStep::Quit;
+        return FileAction{.kind = FileAction::Kind::Quit};
     case AfterSaveAction::None:
         break;
     }
     return std::nullopt;
+}
+
+// The document's file is where the save goes (compared component by
+// component, so "a/./b" is "a/b").
+bool saving_over_own_file(const Tab& tab, const fs::path& target) {
+    return tab.document && tab.document->file_path && app::same_path(*tab.document->file_path, target.string());
+}
+
+// Edits waiting to be applied: a text session open in the edit tool, the
+// document's own work in flight, or actions queued before this one (a save
+// replayed from the queue does not wait for those queued after it).
+bool save_must_be_queued(const App& app, const Tab& tab) {
+    return app::tabs::tab_document_work_pending(tab) || tab.edit_session.text_edit_open ||
+           history::active_document_busy(app) || (!tab.replaying_deferred && !tab.deferred_actions.empty());
+}
+
+// A save over a signed file that would break or change what the signature
+// covers is asked about first, unless the user already chose to save over
+// it in this tab.
+bool signed_save_question_due(const Tab& tab, const fs::path& target) {
+    const core::document::OpenDocument& document = *tab.document;
+    if (!saving_over_own_file(tab, target) || tab.save_over_signed_chosen) {
+        return false;
+    }
+    switch (document.signature_state.tag) {
+    case core::engine::SignatureTag::Unsigned:
+        return false;
+    case core::engine::SignatureTag::Lost:
+        return true;
+    case core::engine::SignatureTag::Signed:
+        break;
+    }
+    return check_save_respects_certification(document);
 }
 
 // A save waits while a text edit is being applied (or a signature placed):
@@ -41,11 +76,10 @@ bool start_save(App& app, const fs::path& path, AfterSaveAction after) {
     if (!tab.document || tab.save_job) {
         return false;
     }
-    tab.after_save_step = after_save_step_of(after);
     if (!start_save_job(app, path, false)) {
-        tab.after_save_step.reset();
         return false;
     }
+    tab.after_job_action = follow_up_action(after);
     return true;
 }
 
@@ -104,7 +138,7 @@ bool save_to_chosen_path(App& app, const fs::path& chosen, AfterSaveAction after
     if (copy) {
         return start_save_job(app, path, true);
     }
-    return save_document_to_path(app, path, after);
+    return save_active_document(app, path, after);
 }
 
 } // namespace
@@ -125,18 +159,39 @@ bool deferred_save_queued(const Tab& tab) {
     });
 }
 
-bool document_saved_and_unchanged(const App& app, const Tab& tab) {
+bool active_document_is_saved(const App& app) {
+    const Tab& tab = *app.active_tab;
     if (!tab.document || !tab.document->file_path || tab.document->modified || tab.annotations_unsaved) {
-        return false;
-    }
-    if (!tab.deferred_actions.empty() || tab.annotations.in_flight || !tab.annotations.queue.empty()) {
         return false;
     }
     if (app::text_edit_under_way(app.pointer_interaction)) {
         return false;
     }
+    if (!tab.deferred_actions.empty() || app::tabs::tab_document_work_pending(tab)) {
+        return false;
+    }
+    if (tab.edit_session.text_edit_open && tab.edit_session.text_edit_changed) {
+        return false;
+    }
+    if (app::tabs::placement_pending(app)) {
+        return false;
+    }
+    // A file removed behind the program's back holds nothing any more.
     std::error_code ec;
-    return fs::exists(fs::path(*tab.document->file_path), ec);
+    (void)fs::status(fs::path(*tab.document->file_path), ec);
+    return !ec;
+}
+
+bool check_save_respects_certification(const core::document::OpenDocument& document) {
+    if (!document.modified || document.signature_state.tag != core::engine::SignatureTag::Signed) {
+        return false;
+    }
+    // Which changes a certification permits is not read yet: a certified
+    // file counts as refusing every change, so the user is asked rather
+    // than the certification broken silently.
+    const auto& bytes = document.engine_document->document().bytes();
+    static constexpr std::string_view certification = "/DocMDP";
+    return std::search(bytes.begin(), bytes.end(), certification.begin(), certification.end()) != bytes.end();
 }
 
 void park_save_request(App& app, SaveKind kind, AfterSaveAction after) {
@@ -147,22 +202,36 @@ void park_save_request(App& app, SaveKind kind, AfterSaveAction after) {
         PendingSaveRequest{.kind = kind, .after = kind == SaveKind::SaveCopy ? AfterSaveAction::None : after};
 }
 
-bool save_document_to_path(App& app, const fs::path& path, AfterSaveAction after) {
+bool save_active_document(App& app, const fs::path& target, AfterSaveAction after) {
     Tab& tab = *app.active_tab;
-    if (!tab.document || tab.save_job) {
+    if (tab.save_job) {
         return false;
     }
-    if (history::active_document_busy(app) || !tab.deferred_actions.empty()) {
+    if (save_must_be_queued(app, tab)) {
         history::queue_deferred_action(
             app,
             history::RunAction{
-                .operation = [path, after](App& later) { (void)start_save(later, path, after); }, .save = true});
+                .operation = [target, after](App& later) { (void)save_active_document(later, target, after); },
+                .save = true});
         return true;
     }
-    return start_save(app, path, after);
+    if (after == AfterSaveAction::None && saving_over_own_file(tab, target) && active_document_is_saved(app)) {
+        return false;
+    }
+    history::flush_pending_history(app);
+    if (!tab.document) {
+        return false;
+    }
+    if (signed_save_question_due(tab, target)) {
+        app.blocking_dialog.reset();
+        app.blocking_dialog = dialogs::BlockingDialog{
+            .kind = dialogs::BlockingDialog::Kind::SignedSave, .tab_id = tab.id, .path = target, .after_save = after};
+        return true;
+    }
+    return start_save(app, target, after);
 }
 
-bool save_active_document(App& app, AfterSaveAction after) {
+bool save_command(App& app, AfterSaveAction after) {
     history::replay_deferred_actions(app);
     const Tab& tab = *app.active_tab;
     if (!tab.document || tab.save_job || deferred_save_queued(tab)) {
@@ -173,14 +242,14 @@ bool save_active_document(App& app, AfterSaveAction after) {
         return true;
     }
     const std::optional<std::string> path = tab.document->file_path;
-    if (after == AfterSaveAction::None && document_saved_and_unchanged(app, tab)) {
+    if (after == AfterSaveAction::None && active_document_is_saved(app)) {
         return false;
     }
     if (ask_before_saving(app, SaveKind::Save, after)) {
         return true;
     }
     if (path) {
-        return save_document_to_path(app, fs::path(*path), after);
+        return save_active_document(app, fs::path(*path), after);
     }
     return open_save_as_dialog(app, after);
 }
@@ -240,7 +309,7 @@ void replay_pending_save(App& app) {
     case SaveKind::Save:
         if (request.after != AfterSaveAction::None ||
             (app.active_tab->document && app.active_tab->document->modified)) {
-            save_active_document(app, request.after);
+            save_command(app, request.after);
         }
         break;
     }

@@ -19,12 +19,17 @@ struct Tab;
 }
 } // namespace quorvane::app::app
 
+namespace quorvane::core::document {
+class OpenDocument;
+}
+
 namespace quorvane::app::document_actions {
 
-// Saves the active document over its own file (save as when it has none).
-// True when a save was started or deferred, a question opened or the
-// request parked; false when nothing happens.
-bool save_active_document(app::App& app, AfterSaveAction after);
+// The save command: saves the active document over its own file (save as
+// when it has none), after the questions a save may need. True when a save
+// was started or deferred, a question opened or the request parked; false
+// when nothing happens (a saved document with nothing waiting on the save).
+bool save_command(app::App& app, AfterSaveAction after);
 
 // Asks for a new path through the save dialog and saves there; a name typed
 // without extension gets ".pdf", and an existing file of that name is asked
@@ -35,14 +40,22 @@ bool open_save_as_dialog(app::App& app, AfterSaveAction after);
 // dialog; the document keeps its own file. False when nothing happens.
 bool start_save_copy_dialog(app::App& app);
 
-// Starts the save job of the active document to `path` with `after`, or
-// queues it as a deferred save while the document is held by other work.
-// False when the tab has no document or saves already.
-bool save_document_to_path(app::App& app, const std::filesystem::path& path, AfterSaveAction after);
+// Writes the active document to `target`, in order: queued while work on the
+// document is in flight (the queue calls this again); nothing when the file
+// already holds this state of the document and nothing waits on the save;
+// the question about a signed file the save would break; else the save job,
+// with `after` run once it has succeeded. True when the request was taken.
+bool save_active_document(app::App& app, const std::filesystem::path& target, AfterSaveAction after);
 
-// The document is saved and unchanged: it has a file that exists, no
-// change, nothing waiting on it and no text edit under way.
-[[nodiscard]] bool document_saved_and_unchanged(const app::App& app, const app::tabs::Tab& tab);
+// The active tab shows a document whose file holds exactly what is shown:
+// no change, nothing waiting on it, no text edit under way, and the file
+// still there.
+[[nodiscard]] bool active_document_is_saved(const app::App& app);
+
+// Saving the document (modified, signed with later changes appended) would
+// make changes its certification does not permit; a certified file counts
+// as permitting none.
+[[nodiscard]] bool check_save_respects_certification(const core::document::OpenDocument& document);
 
 // The tab's queue of deferred actions holds a save.
 [[nodiscard]] bool deferred_save_queued(const app::tabs::Tab& tab);

@@ -30,7 +30,7 @@ bool required_field_is_empty(const SaveChecks& checks, const FormFieldInfo& fiel
         core::forms::field_value_is_empty(field.value)) {
         return true;
     }
-    return required_signature_unsigned(checks, field);
+    return required_signature_field_pending(checks, field);
 }
 
 namespace {
@@ -39,7 +39,7 @@ void resume_save(app::App& app, SaveKind kind, AfterSaveAction after) {
     bool going_on = false;
     switch (kind) {
     case SaveKind::Save:
-        going_on = save_active_document(app, after);
+        going_on = save_command(app, after);
         break;
     case SaveKind::SaveAs:
         going_on = open_save_as_dialog(app, after);
@@ -76,7 +76,7 @@ bool redaction_guard_needed(const SaveChecks& checks, std::uint64_t document_ser
     return count > 0 && checks.kept_marks != std::optional(count);
 }
 
-bool required_signature_unsigned(const SaveChecks& checks, const FormFieldInfo& field) {
+bool required_signature_field_pending(const SaveChecks& checks, const FormFieldInfo& field) {
     return field.required && field.kind == core::forms::signature_field_kind && shown(field) &&
            std::find(checks.signed_fields.begin(), checks.signed_fields.end(), field.full_name) ==
                checks.signed_fields.end();
@@ -94,9 +94,11 @@ std::optional<std::size_t> first_empty_required_field(const SaveChecks& checks) 
     return std::nullopt;
 }
 
-bool xfa_question_needed(const app::tabs::Tab& tab) {
-    return tab.document && tab.save_checks.hybrid_xfa && !tab.save_checks.xfa_answered &&
-           tab_has_unsaved_changes(tab);
+bool xfa_save_question_due(const app::tabs::Tab& tab) {
+    if (!tab.document || !tab.save_checks.hybrid_xfa || tab.save_checks.xfa_answered) {
+        return false;
+    }
+    return tab_has_unsaved_changes(tab) || app::tabs::tab_document_work_pending(tab);
 }
 
 bool ask_before_saving(app::App& app, SaveKind kind, AfterSaveAction after) {
@@ -108,7 +110,7 @@ bool ask_before_saving(app::App& app, SaveKind kind, AfterSaveAction after) {
         question = Kind::RedactionGuard;
     } else if (kind != SaveKind::SaveCopy && first_empty_required_field(tab.save_checks)) {
         question = Kind::RequiredFields;
-    } else if (xfa_question_needed(tab)) {
+    } else if (xfa_save_question_due(tab)) {
         question = Kind::XfaHybrid;
     }
     if (!question) {

@@ -28,9 +28,10 @@ namespace quorvane::app::document_actions {
 // Marks applied for the document of `document_serial` never count.
 [[nodiscard]] bool redaction_guard_needed(const app::tabs::SaveChecks& checks, std::uint64_t document_serial);
 
-// A required signature field with a shown widget that the tab does not know
-// as signed.
-[[nodiscard]] bool required_signature_unsigned(
+// A required signature field whose first shown widget belongs to a field
+// the tab does not know as signed (with none known, any such field); a
+// field with no shown widget is not pending.
+[[nodiscard]] bool required_signature_field_pending(
     const app::tabs::SaveChecks& checks, const core::forms::FormFieldInfo& field);
 
 // A required field left empty: a value field that is not read-only, shown
@@ -42,8 +43,9 @@ namespace quorvane::app::document_actions {
 // in the tab and the user did not choose to save anyway.
 [[nodiscard]] std::optional<std::size_t> first_empty_required_field(const app::tabs::SaveChecks& checks);
 
-// A hybrid XFA document with unsaved changes whose question is unanswered.
-[[nodiscard]] bool xfa_question_needed(const app::tabs::Tab& tab);
+// A hybrid XFA document with something to save (unsaved changes, or work on
+// it in flight) whose question is unanswered in this tab.
+[[nodiscard]] bool xfa_save_question_due(const app::tabs::Tab& tab);
 
 // Runs the checks in order for a save of `kind` (a copy skips the required
 // fields); the first that finds something opens its question with `after`

@@ -207,12 +207,12 @@ TEST_F(AppMenus, PickingQuitClosesTheWindowAndUnbuiltEntriesStayDisabled) {
     for (const auto& e : file) {
         enabled.push_back(e.enabled);
     }
-    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, false, false, false, false, false, false, false,
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, false, false, false, false, false, false, false,
                                           false, false, false, true}));
     EXPECT_NE(file[2].submenu_popup, 0u) << "the recent files open a submenu";
 
     // A disabled entry does nothing.
-    harness_.click(center_of(file[0].entry_id));
+    harness_.click(center_of(file[4].entry_id));
     frame();
     EXPECT_FALSE(app_->window_close_requested);
     EXPECT_FALSE(app_->blocking_dialog);

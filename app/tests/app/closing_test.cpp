@@ -48,7 +48,7 @@ TEST_F(Closing, SavingInPlaceWritesTheChangeAndClearsTheMark) {
     const std::string path = open_modified("a.pdf");
     driver_.frame();
     EXPECT_EQ(driver_.harness().title(), "• a.pdf — Quorvane");
-    ASSERT_TRUE(da::save_active_document(app(), da::AfterSaveAction::None));
+    ASSERT_TRUE(da::save_command(app(), da::AfterSaveAction::None));
     ASSERT_TRUE(driver_.frames_until([&] { return !app().active_tab->save_job; }));
     EXPECT_FALSE(app().active_tab->document->modified);
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
@@ -70,7 +70,7 @@ TEST_F(Closing, AFailedSaveKeepsTheTabAndOffersRetryThenSaveAs) {
     driver_.frame();
     EXPECT_TRUE(tab_with_path_open(path));
     EXPECT_TRUE(app().active_tab->document->modified);
-    EXPECT_FALSE(app().active_tab->after_save_step);
+    EXPECT_FALSE(app().active_tab->after_job_action);
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(0));
     const Toast* toast = last_toast();
     ASSERT_NE(toast, nullptr);
@@ -199,7 +199,7 @@ TEST_F(Closing, ASaveParkedDuringASignaturePlacementRunsOnceItEnds) {
 
     const std::string path = open_modified("placing.pdf");
     app().signature_placement_state = 1;
-    EXPECT_TRUE(da::save_active_document(app(), da::AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), da::AfterSaveAction::None));
     EXPECT_EQ(app().pending_save_request, (da::PendingSaveRequest{.kind = da::SaveKind::Save}));
     driver_.frame();
     EXPECT_TRUE(app().pending_save_request) << "waits while a signature is placed";

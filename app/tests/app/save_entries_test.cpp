@@ -60,12 +60,12 @@ TEST_F(SaveEntries, AnUnchangedDocumentIsNotWrittenUnlessAnActionWaitsOnTheSave)
     const std::string path = driver_.write_pdf("same.pdf", 2);
     driver_.open(path);
     const auto written = fs::last_write_time(path);
-    EXPECT_FALSE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_FALSE(da::save_command(app(), AfterSaveAction::None));
     EXPECT_FALSE(tab().save_job);
     EXPECT_TRUE(driver_.dialog_requests().empty());
 
     // A tab close waiting on the save: the save runs, then the tab closes.
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::CloseTab));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::CloseTab));
     ASSERT_TRUE(tab().save_job);
     ASSERT_TRUE(driver_.frames_until([&] { return tabs::find_tab_with_path(app(), path).match == tabs::TabMatch::None; }));
     EXPECT_GE(fs::last_write_time(path), written);
@@ -78,7 +78,7 @@ TEST_F(SaveEntries, ADocumentWithoutAFileIsSavedAsAndTheChoiceTakesPdf) {
     const fs::path chosen = driver_.folder() / "out" / "report";
     fs::create_directories(chosen.parent_path());
     driver_.answer_dialog({chosen});
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     ASSERT_EQ(driver_.dialog_requests().size(), 1u);
     const auto& request = driver_.dialog_requests().front();
     EXPECT_EQ(request.kind, file_dialogs::DialogKind::Save);
@@ -139,7 +139,7 @@ TEST_F(SaveEntries, AnExistingFileUnderTheCompletedNameIsAskedAbout) {
 TEST_F(SaveEntries, ASaveAsksWhileATextEditIsAppliedWaitsForItsEnd) {
     const std::string path = open_modified("typing.pdf");
     app().pointer_interaction.kind = PointerInteraction::Kind::TextEdit;
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     EXPECT_EQ(app().save_waits_for_edit, 1);
     EXPECT_FALSE(tab().save_job);
     driver_.frame();
@@ -164,7 +164,7 @@ TEST_F(SaveEntries, ASaveAsksWhileATextEditIsAppliedWaitsForItsEnd) {
 TEST_F(SaveEntries, AnEndedTextEditDoesNotHoldTheSave) {
     const std::string path = open_modified("done.pdf");
     app().pointer_interaction = PointerInteraction{.kind = PointerInteraction::Kind::TextEdit, .finished = true};
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     EXPECT_FALSE(app().pending_save_request);
     ASSERT_TRUE(settle_save());
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
@@ -174,7 +174,7 @@ TEST_F(SaveEntries, ASaveDeferredInTheQueueRefusesSaveButNotSaveAs) {
     open_modified("queued.pdf");
     queue_waiting_save(app());
     EXPECT_TRUE(da::deferred_save_queued(tab()));
-    EXPECT_FALSE(da::save_active_document(app(), AfterSaveAction::CloseTab));
+    EXPECT_FALSE(da::save_command(app(), AfterSaveAction::CloseTab));
     EXPECT_TRUE(driver_.dialog_requests().empty());
     EXPECT_FALSE(da::open_save_as_dialog(app(), AfterSaveAction::None)) << "asked, then cancelled";
     EXPECT_EQ(driver_.dialog_requests().size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(SaveEntries, ACancelledDialogDropsTheActionAndTheCloseWaitingOnIt) {
     ASSERT_TRUE(app().blocking_dialog);
     dialogs::answer_unsaved_changes(app(), dialogs::UnsavedAnswer::Save, driver_.harness().ctx());
     EXPECT_EQ(driver_.dialog_requests().size(), 1u);
-    EXPECT_FALSE(tab().after_save_step);
+    EXPECT_FALSE(tab().after_job_action);
     for (int i = 0; i < 5; ++i) {
         driver_.frame();
     }
@@ -203,7 +203,7 @@ TEST_F(SaveEntries, TheActionIsCarriedThroughSaveAsToTheSavedFile) {
     driver_.answer_dialog({chosen});
     da::run_file_action(app(), da::FileAction{.kind = da::FileAction::Kind::CloseTab}, driver_.harness().ctx());
     dialogs::answer_unsaved_changes(app(), dialogs::UnsavedAnswer::Save, driver_.harness().ctx());
-    EXPECT_EQ(tab().after_save_step, std::optional(tabs::AfterSaveStep::CloseTab));
+    EXPECT_EQ(tab().after_job_action, std::optional(da::FileAction{.kind = da::FileAction::Kind::CloseTab}));
     ASSERT_TRUE(driver_.frames_until([&] { return !tab().document; })) << "the tab closed after the save";
     EXPECT_EQ(driver_.rotation_on_disk(chosen.string(), 0), std::optional(1));
 }
@@ -221,7 +221,7 @@ TEST_F(SaveEntries, ASaveThatDoesNotReopenLeavesTheOldFileUntouched) {
         out.bytes.assign(text.begin(), text.end());
         return out;
     };
-    tab().after_save_step = tabs::AfterSaveStep::CloseTab;
+    tab().after_job_action = da::FileAction{.kind = da::FileAction::Kind::CloseTab};
     tab().save_job = jobs::spawn_save_job(
         *tab().document, path, false, jobs::SaveFollowUp::None, app().repaint_handle,
         [&](const core::image_edit::purge::DocumentSaveRequest& request, const fs::path& target) {
@@ -231,7 +231,7 @@ TEST_F(SaveEntries, ASaveThatDoesNotReopenLeavesTheOldFileUntouched) {
     EXPECT_EQ(read_file(path), before);
     ASSERT_TRUE(tab().document) << "the tab did not close";
     EXPECT_TRUE(tab().document->modified);
-    EXPECT_FALSE(tab().after_save_step);
+    EXPECT_FALSE(tab().after_job_action);
     ASSERT_FALSE(app().toasts.shown.empty());
     EXPECT_EQ(app().toasts.shown.back().kind, ToastKind::Error);
     std::size_t leftovers = 0;

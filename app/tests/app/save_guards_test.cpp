@@ -129,7 +129,7 @@ protected:
 TEST_F(SaveGuards, RedactionMarksAskOnceKeptAndAgainWithAFourthMark) {
     const std::string path = open_modified("marks.pdf");
     tab().save_checks.pages = {read_page(3), read_page(0)};
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     ASSERT_TRUE(app().blocking_dialog);
     EXPECT_EQ(app().blocking_dialog->kind, Kind::RedactionGuard);
     EXPECT_FALSE(tab().save_job) << "nothing written before the answer";
@@ -140,13 +140,13 @@ TEST_F(SaveGuards, RedactionMarksAskOnceKeptAndAgainWithAFourthMark) {
     EXPECT_EQ(driver_.rotation_on_disk(path, 0), std::optional(1));
 
     edit_job_rotation(app(), {0}, 2);
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     EXPECT_FALSE(app().blocking_dialog) << "the same three marks go through";
     save_and_settle();
 
     tab().save_checks.pages[1] = read_page(1);
     edit_job_rotation(app(), {0}, 3);
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     ASSERT_TRUE(app().blocking_dialog) << "a fourth mark asks again";
     da::answer_save_question(app(), false);
     EXPECT_FALSE(app().blocking_dialog);
@@ -179,10 +179,10 @@ TEST_F(SaveGuards, AHybridXfaFormAsksOnlyWithUnsavedChanges) {
     const std::string path = driver_.write_pdf("xfa.pdf", 2);
     driver_.open(path);
     tab().save_checks.hybrid_xfa = true;
-    EXPECT_FALSE(da::xfa_question_needed(tab())) << "nothing changed";
+    EXPECT_FALSE(da::xfa_save_question_due(tab())) << "nothing changed";
     edit_job_rotation(app(), {0}, 1);
-    EXPECT_TRUE(da::xfa_question_needed(tab()));
-    EXPECT_TRUE(da::save_active_document(app(), AfterSaveAction::None));
+    EXPECT_TRUE(da::xfa_save_question_due(tab()));
+    EXPECT_TRUE(da::save_command(app(), AfterSaveAction::None));
     ASSERT_TRUE(app().blocking_dialog);
     EXPECT_EQ(app().blocking_dialog->kind, Kind::XfaHybrid);
     driver_.frame();

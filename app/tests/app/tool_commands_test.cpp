@@ -11,6 +11,7 @@
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
+#include "app/tests/app/journal_child.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
@@ -257,41 +258,27 @@ TEST_F(ToolCommands_, PageCommandsActOnTheChosenPages) {
 // is in the journal too. The journal belongs to the process, so a child
 // process sets it up.
 TEST(ToolCommandJournal, CatalogueCommandsAreJournaledEvenWhenRefused) {
-    quorvane::testing::TempFolder folder("tool-command-journal");
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        diagnostics::init_logging(folder.path(), i18n::UiLanguage::French);
-        quorvane::testing::MemoryStorage storage;
-        App app = build_app_state(AppStart{}, &storage);
-        ui::Context ctx;
-        ToolCommands list;
-        list.push_back(catalog(command(CatalogKind::ZoomIn)));
-        list.push_back(ToolCommand{ToolCommand::SetDefaultRedactionText{"X"}});
-        list.push_back(catalog(command(CatalogKind::View, viewer::ViewLayoutMode::TwoPages)));
-        execute_command(app, std::move(list), ctx);
-        const diagnostics::DiagnosticsState* state = diagnostics::diagnostics_state();
-        if (state == nullptr) {
-            _exit(2);
-        }
-        const std::lock_guard guard(state->recent_actions_mutex);
-        std::vector<std::string> lines;
-        for (const std::string& line : state->recent_actions) {
-            if (line.find("commande") != std::string::npos) {
-                lines.push_back(line);
+    EXPECT_TRUE(quorvane::testing::journal_check_passes(
+        [](App& app, ui::Context& ctx) {
+            ToolCommands list;
+            list.push_back(catalog(command(CatalogKind::ZoomIn)));
+            list.push_back(ToolCommand{ToolCommand::SetDefaultRedactionText{"X"}});
+            list.push_back(catalog(command(CatalogKind::View, viewer::ViewLayoutMode::TwoPages)));
+            execute_command(app, std::move(list), ctx);
+        },
+        [](const App& app, const std::vector<std::string>& recorded) {
+            std::vector<std::string> lines;
+            for (const std::string& line : recorded) {
+                if (line.find("commande") != std::string::npos) {
+                    lines.push_back(line);
+                }
             }
-        }
-        const bool ok = lines.size() == 2 && lines[0].ends_with(" s \tcommande ZoomIn") &&
-                        lines[1].ends_with(" s \tcommande View(TwoPages)") &&
-                        std::ranges::any_of(app.toasts.shown, [](const Toast& t) {
-                            return t.text == i18n::tr("reason-no-document");
-                        });
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+            return lines.size() == 2 && lines[0].ends_with(" s \tcommande ZoomIn") &&
+                   lines[1].ends_with(" s \tcommande View(TwoPages)") &&
+                   std::ranges::any_of(app.toasts.shown, [](const Toast& t) {
+                       return t.text == i18n::tr("reason-no-document");
+                   });
+        }));
 }
 
 TEST_F(ToolCommands_, AnnotationOperationsFollowTheAnnotatePermission) {

@@ -114,7 +114,7 @@ void show_save_button(App& app, ui::Ui& ui) {
         widgets::attach_disabled_reason(r, i18n::tr(document_actions::unavailable_reason_id(*reason)));
     }
     if (r.clicked() && !reason) {
-        (void)document_actions::save_active_document(app, document_actions::AfterSaveAction::None);
+        (void)document_actions::save_command(app, document_actions::AfterSaveAction::None);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/src/app/hand/object_commands.hpp"
 #include "app/src/app/tabs/organize_state.hpp"
 #include "app/src/app/tabs/save_checks.hpp"
+#include "app/src/document_actions/file_action.hpp"
 #include "app/src/document_area/document_view.hpp"
 #include "app/src/history/deferred_action.hpp"
 #include "app/src/history/history.hpp"
@@ -28,6 +29,7 @@
 #include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
 #include "app/src/viewer/page_layout.hpp"
+#include "core/src/atomic_write/file_identity.hpp"
 #include "core/src/document/open_document.hpp"
 #include "core/src/navigation/outline_tree.hpp"
 
@@ -76,9 +78,6 @@ struct ViewDefaults {
     ViewLayoutMode view_mode = ViewLayoutMode::Continuous;
 };
 
-// What the user asked to happen once the running save succeeds.
-enum class AfterSaveStep : std::uint8_t { CloseTab, Quit };
-
 // A background job of the tab on its document, kept until it is done.
 struct DocumentJob {
     jobs::JobThread thread{};
@@ -119,7 +118,9 @@ struct Tab {
     // The save running on the document; its outcome waits in the job until
     // it can be applied.
     std::optional<jobs::SaveJob> save_job{};
-    std::optional<AfterSaveStep> after_save_step{};
+    // What runs once the file job ends (closing the tab, quitting): after a
+    // successful save only; a failed or refused one drops it.
+    std::optional<document_actions::FileAction> after_job_action{};
     // Pages being copied in from elsewhere, inserted when they arrive.
     std::optional<jobs::PageInsertionJob> page_insertion_job{};
     // The user chose to leave the document's changes unsaved for the quit
@@ -244,6 +245,10 @@ struct Tab {
     bool font_reload_pending = false;
     // The document's outline as last read after a change of its pages.
     std::vector<core::navigation::OutlineNode> outline{};
+    // The document's file as last read or written (absent: nothing to
+    // compare), so that a save over it notices a change made by somebody
+    // else; and the user's choice to save over a signed file in this tab.
+    core::atomic_write::FileIdentity file_identity{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

@@ -179,6 +179,9 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
         search->last_search.reset();
     }
     tab.document_serial = next_document_serial();
+    tab.file_identity = tab.document->file_path
+                            ? core::atomic_write::file_identity_or_absent(*tab.document->file_path)
+                            : core::atomic_write::FileIdentity{};
     tab.open_failure.reset();
     tab.scroll_x = 0;
     tab.scroll_y = 0;

@@ -83,7 +83,7 @@ QueueStep advance_save_queue(App& app, std::deque<std::uint64_t>& queue, ui::Con
         if (app.active_tab->id != id) {
             return QueueStep::Abandoned;
         }
-        return da::save_active_document(app, da::AfterSaveAction::None) ? QueueStep::Waiting : QueueStep::Abandoned;
+        return da::save_command(app, da::AfterSaveAction::None) ? QueueStep::Waiting : QueueStep::Abandoned;
     }
     return QueueStep::Exhausted;
 }
@@ -139,7 +139,7 @@ void advance_close_sequence(App& app, ui::Context& ctx) {
 void start_pending_quit(App& app, ui::Context& ctx) {
     if (app.quit_pending && sequences_may_advance(app)) {
         app.quit_pending = false;
-        da::request_quit(app, ctx);
+        da::quit_application(app, ctx);
     }
 }
 
@@ -152,7 +152,7 @@ void advance_save_all_then_quit(App& app, ui::Context& ctx) {
         break;
     case QueueStep::Exhausted:
         app.save_all_then_quit_queue.reset();
-        da::request_quit(app, ctx);
+        da::quit_application(app, ctx);
         break;
     case QueueStep::Abandoned:
         app.save_all_then_quit_queue.reset();
@@ -161,6 +161,17 @@ void advance_save_all_then_quit(App& app, ui::Context& ctx) {
 }
 
 } // namespace
+
+bool tab_document_work_pending(const Tab& tab) {
+    return tab.annotations.in_flight || !tab.annotations.queue.empty() ||
+           std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), [](const DocumentJob& job) {
+               return running(job.thread);
+           });
+}
+
+bool placement_pending(const App& app) {
+    return app.signature_placement_state != 0;
+}
 
 bool tab_has_work_in_flight(const Tab& tab) {
     return tab.open_job || tab.save_job || !tab.deferred_actions.empty() || tab.annotations.in_flight ||
@@ -173,11 +184,7 @@ bool tab_has_work_in_flight(const Tab& tab) {
 bool any_document_work_running(const App& app) {
     for (std::uint64_t i = 0; i < tab_count(app); ++i) {
         const Tab& tab = tab_at(app, i);
-        if (tab.save_job || !tab.deferred_actions.empty() ||
-            (tab.document && (tab.annotations.in_flight || !tab.annotations.queue.empty())) ||
-            (tab.document && std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), [](const DocumentJob& job) {
-                 return running(job.thread);
-             }))) {
+        if (tab.save_job || !tab.deferred_actions.empty() || (tab.document && tab_document_work_pending(tab))) {
             return true;
         }
     }

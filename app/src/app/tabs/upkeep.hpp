@@ -24,6 +24,14 @@ struct Tab;
 // not been applied.
 [[nodiscard]] bool tab_has_work_in_flight(const Tab& tab);
 
+// Work on the tab's document is in flight: annotation operations not
+// handed over or not answered, or document jobs running.
+[[nodiscard]] bool tab_document_work_pending(const Tab& tab);
+
+// A signature is being placed: until it lands, the active tab counts as
+// having unsaved changes.
+[[nodiscard]] bool placement_pending(const App& app);
+
 // Some tab's document is still being worked on (a save, waiting actions,
 // running document jobs), or a job of the window holds a document.
 [[nodiscard]] bool any_document_work_running(const App& app);

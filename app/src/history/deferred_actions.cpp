@@ -76,7 +76,7 @@ bool active_document_busy(const app::App& app) {
 
 bool document_exclusive_for_edit(app::App& app) {
     // The page-data thread holds the document while it reads a page.
-    page_data::cancel_page_data_requests(app.active_tab->text_selection.page_data);
+    page_data::cancel_page_data_requests_and_wait(app.active_tab->text_selection.page_data);
     if (active_document_busy(app)) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "core/src/document/open.hpp"
 #include "core/src/engine/pdf_engine.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "core/tests/support/test_engine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,6 @@
 namespace quorvane::testing {
 
 namespace render_worker = app::render_worker;
-
-// The engine, loaded once for the test program.
-inline const core::engine::PdfEngine& test_engine() {
-    static const core::engine::PdfEngine engine = [] {
-        auto loaded = core::engine::initialize_pdf_engine();
-        if (!loaded) {
-            ADD_FAILURE() << core::error::to_string(loaded.error());
-            return core::engine::PdfEngine{};
-        }
-        return *loaded;
-    }();
-    return engine;
-}
 
 inline std::unique_ptr<core::document::OpenDocument> open_test_pdf(const std::string& bytes) {
     auto opened =

@@ -9,6 +9,7 @@
 #include "core/src/error/core_error.hpp"
 #include "core/src/object_io/flat_page_tree.hpp"
 #include "core/tests/support/pdf_builder.hpp"
+#include "core/tests/support/test_engine.hpp"
 #include "tests/support/qpdf_peer.hpp"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@
 #include <vector>
 
 namespace quorvane::testing {
-
-// The engine of the process (libpdfium.so beside the test executable).
-inline const core::engine::PdfEngine& test_engine() {
-    static const core::engine::PdfEngine engine = [] {
-        auto found = core::engine::initialize_pdf_engine();
-        if (!found) {
-            ADD_FAILURE() << core::error::to_string(found.error());
-            return core::engine::PdfEngine{};
-        }
-        return *found;
-    }();
-    return engine;
-}
 
 // The bytes loaded into the engine as they are (no repair), under the lock.
 inline core::engine::LoadedDocumentPtr

@@ -37,7 +37,7 @@ std::vector<std::uint64_t> reset_pages(
     std::set<std::uint64_t> pages;
     for (const core::forms::FormFieldInfo& field : fields) {
         if (core::document::reset_covers(request, field.full_name)) {
-            const std::vector<std::uint64_t> shown = form_filling::field_pages(fields, field.full_name);
+            const std::vector<std::uint64_t> shown = field_widget_pages(fields, field.full_name);
             pages.insert(shown.begin(), shown.end());
         }
     }

@@ -109,17 +109,16 @@ void replay_deferred_actions(app::App& app) {
     const std::size_t budget = app.active_tab->deferred_actions.size();
     for (std::size_t done = 0; done < budget; ++done) {
         app::tabs::Tab& tab = *app.active_tab;
-        if (tab.deferred_actions.empty() || active_document_busy(app)) {
+        // A reader's second reference holds the document as a job does.
+        if (tab.deferred_actions.empty() || !document_exclusive_for_edit(app)) {
             break;
         }
         DeferredEntry entry = std::move(tab.deferred_actions.front());
         tab.deferred_actions.pop_front();
-        if (std::holds_alternative<UndoAction>(entry.action)) {
-            undo_redo_document(app, true);
-            continue;
-        }
-        if (std::holds_alternative<RedoAction>(entry.action)) {
-            undo_redo_document(app, false);
+        if (!std::holds_alternative<RunAction>(entry.action)) {
+            tab.replaying_deferred = true;
+            undo_redo_document(app, std::holds_alternative<UndoAction>(entry.action));
+            app.active_tab->replaying_deferred = false;
             continue;
         }
         const std::size_t before = tab.deferred_actions.size();
@@ -241,16 +240,17 @@ void undo_redo_document(app::App& app, bool undo) {
     if (!tab.document) {
         return;
     }
-    if (active_document_busy(app)) {
+    // A step asked while something else still reads the document, or while
+    // older requests wait, waits too: dropped, the user's undo would be lost
+    // without a word; run at once, it would overtake the requests before it.
+    const bool older_waiting = !tab.replaying_deferred && !tab.deferred_actions.empty();
+    if (older_waiting || !document_exclusive_for_edit(app)) {
         queue_deferred_action(app, undo ? DeferredAction{UndoAction{}} : DeferredAction{RedoAction{}});
         return;
     }
     History& history = tab.history;
     auto& from = undo ? history.undo : history.redo;
     if (from.empty()) {
-        return;
-    }
-    if (!document_exclusive_for_edit(app)) {
         return;
     }
     auto current = core::document::start_document_edit(*tab.document);

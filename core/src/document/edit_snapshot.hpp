@@ -20,14 +20,16 @@ struct EditSnapshot {
     std::uint64_t edit_counter = 0; // the document's counter when it was taken
 };
 
-// The document as the engine would write it now, under the engine lock.
-// EngineFailure when the engine refuses to write it.
+// The document as the engine would write it now, under the engine lock: an
+// update appended to the bytes it was loaded from when the engine can write
+// one, else a whole new file. EngineFailure when the engine refuses to write it.
 std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocument& document);
 
 // Loads the snapshot's bytes with the document's password and installs them
 // in place of the engine document (the edit counter advances, the caches
-// derived from the old document are reset). On failure the document is
-// unchanged.
+// derived from the old document are reset). Bytes that no longer begin with
+// a signed document's signed revision mark its signatures lost. On failure
+// the document is unchanged.
 std::expected<void, error::CoreError>
 commit_document_edit(OpenDocument& document, const EditSnapshot& snapshot);
 

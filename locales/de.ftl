@@ -833,3 +833,7 @@ tool-sanitize-tip = Versteckte Daten vor der Weitergabe entfernen
 error-details-copy-only = Die Details sind auf Französisch: Kopieren Sie sie, um sie einer Meldung beizufügen.
 status-recovery-failed = Keine Wiederherstellungskopie ·
 status-recovery-failed-tip = Die Wiederherstellungskopie dieses Dokuments konnte nicht geschrieben werden ({ $reason }): Speichern Sie es, damit nichts verloren geht.
+form-signed-kept = { $name } ist signiert: Ihre Änderungen werden nach der Signatur angefügt, die gültig bleibt.
+form-signed-broken = { $name } ist signiert: Wenn Sie diese Änderungen in die Datei speichern, wird ihre Signatur ungültig.
+form-signed-already-broken = Die Signatur von { $name } ist nicht mehr gültig, wenn Sie in die Datei speichern.
+signed-continue-copy = Kopie speichern

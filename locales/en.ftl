@@ -834,3 +834,7 @@ tool-sanitize-tip = Remove hidden data before sharing
 error-details-copy-only = The details are in French: copy them to add them to a report.
 status-recovery-failed = No recovery copy ·
 status-recovery-failed-tip = The recovery copy of this document could not be written ({ $reason }): save it so nothing is lost.
+form-signed-kept = { $name } is signed: your changes are added after the signature, which stays valid.
+form-signed-broken = { $name } is signed: saving these changes into the file will make its signature invalid.
+form-signed-already-broken = The signature of { $name } will no longer be valid if you save into the file.
+signed-continue-copy = Save a copy

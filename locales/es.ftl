@@ -833,3 +833,7 @@ tool-sanitize-tip = Quitar los datos ocultos antes de difundir
 error-details-copy-only = Los detalles están en francés: cópielos para adjuntarlos a un informe.
 status-recovery-failed = Sin copia de recuperación ·
 status-recovery-failed-tip = No se pudo escribir la copia de recuperación de este documento ({ $reason }): guárdelo para no perder nada.
+form-signed-kept = { $name } está firmado: sus cambios se añaden después de la firma, que sigue siendo válida.
+form-signed-broken = { $name } está firmado: guardar estos cambios en el archivo invalidará su firma.
+form-signed-already-broken = La firma de { $name } dejará de ser válida si guarda en el archivo.
+signed-continue-copy = Guardar una copia

@@ -834,3 +834,7 @@ tool-sanitize-tip = Retirer les données cachées avant de diffuser
 error-details-copy-only = Les détails sont en français : copiez-les pour les joindre à un signalement.
 status-recovery-failed = Copie de secours impossible ·
 status-recovery-failed-tip = La copie de secours de ce document n'a pas pu être écrite ({ $reason }) : enregistrez-le pour ne rien perdre.
+form-signed-kept = { $name } est signé : vos modifications sont ajoutées après la signature, qui reste valide.
+form-signed-broken = { $name } est signé : enregistrer ces modifications dans le fichier rendra sa signature invalide.
+form-signed-already-broken = La signature de { $name } ne sera plus valide si vous enregistrez dans le fichier.
+signed-continue-copy = Enregistrer une copie

@@ -833,3 +833,7 @@ tool-sanitize-tip = Rimuovere i dati nascosti prima di diffondere
 error-details-copy-only = I dettagli sono in francese: copiateli per allegarli a una segnalazione.
 status-recovery-failed = Nessuna copia di ripristino ·
 status-recovery-failed-tip = Non è stato possibile scrivere la copia di ripristino di questo documento ({ $reason }): salvalo per non perdere nulla.
+form-signed-kept = { $name } è firmato: le modifiche vengono aggiunte dopo la firma, che resta valida.
+form-signed-broken = { $name } è firmato: salvare queste modifiche nel file renderà la firma non valida.
+form-signed-already-broken = La firma di { $name } non sarà più valida se salvi nel file.
+signed-continue-copy = Salva una copia

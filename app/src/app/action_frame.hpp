@@ -16,7 +16,11 @@
 #include <vector>
 
 namespace quorvane::core::document {
-struct OpenDocument;
+class OpenDocument;
+}
+
+namespace quorvane::core::forms {
+struct FormFieldInfo;
 }
 
 namespace quorvane::app::app {
@@ -36,10 +40,9 @@ enum class NeededRight : std::uint8_t {
 struct DocumentChange {
     std::string_view label;    // the history label, an "action-" message id
     std::string_view error_id; // the title of its error report
-    // The pages the change names; their undo entry marks them.
-    std::vector<std::uint64_t> pages{};
     DocumentOperation operation{};
-    // What the change does to the pages when it stands.
+    // What the change does to the pages when it stands; its undo entry maps
+    // the pages through it.
     document_actions::ChangedPages changed = document_actions::WholeDocument{};
     NeededRight right = NeededRight::AssembleOrModify;
     // Runs once the right is known, before anything else; false stops.
@@ -60,5 +63,16 @@ ChangeOutcome run_document_change(App& app, DocumentChange change, const std::fu
 
 // Shows the error report of a failed change titled `error_id`.
 void report_change_error(App& app, std::string_view error_id, const core::error::CoreError& error);
+
+// After a form change to a signed document, tells once per tab and kind
+// what the change did to the signature: kept (changes appended after it),
+// broken (saving over the file invalidates it; with undo and a copy button)
+// or already broken before. `was_signed` and `was_not_broken` describe the
+// signature state read before the change. Never stops the change.
+void confirm_change_to_signed_document(App& app, bool was_signed, bool was_not_broken);
+
+// The pages, ascending and each once, of the widgets of the field named
+// `name` (compared byte for byte).
+std::vector<std::uint64_t> field_widget_pages(const std::vector<core::forms::FormFieldInfo>& fields, std::string_view name);
 
 } // namespace quorvane::app::app

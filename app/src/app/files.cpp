@@ -27,6 +27,7 @@ void take_saved_path(tabs::Tab& tab, const jobs::SaveSuccess& saved) {
     document.file_path = saved.path.string();
     document.display_name.reset();
     document.modified = false;
+    tab.history.saved_marker = tab.history.counter;
     if (saved.stamp) {
         document.saved_stamp = saved.stamp;
     }

@@ -38,7 +38,6 @@ void edit_job_rotation(App& app, std::vector<std::uint64_t> pages, std::uint8_t 
     DocumentChange change{
         .label = "action-rotation",
         .error_id = "error-rotation",
-        .pages = pages,
         .operation = [pages, quarter_turns](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             for (const std::uint64_t page : pages) {
@@ -92,7 +91,6 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
     DocumentChange change{
         .label = "action-move",
         .error_id = "error-move",
-        .pages = pages,
         .operation = [pages, placed](core::document::OpenDocument& document) {
             return core::document::page_caches::move_pages(document, pages, placed);
         },
@@ -108,7 +106,6 @@ void edit_job_insert_blank(App& app, std::uint64_t index, float width, float hei
     DocumentChange change{
         .label = "action-insert-blank",
         .error_id = "error-insert",
-        .pages = {index},
         .operation = [index, width, height](core::document::OpenDocument& document) {
             return core::document::page_caches::insert_blank_page(document, index, width, height);
         },
@@ -160,7 +157,7 @@ std::vector<std::uint64_t> pages_of(const std::vector<CropEntry>& entries) {
 void counted_success(App& app, std::string_view id, std::size_t count) {
     Toast toast{
         .text = i18n::tr_args(id, {{"count", static_cast<double>(count)}}), .kind = ToastKind::Success};
-    push_toast(app.toasts, toast_with_undo_button(app, std::move(toast)));
+    push_toast(app.toasts, toast_with_undo_button(std::move(toast), *app.active_tab));
 }
 
 } // namespace
@@ -174,7 +171,6 @@ void edit_job_crop(App& app, std::vector<CropEntry> entries) {
     DocumentChange change{
         .label = "action-crop",
         .error_id = "error-crop",
-        .pages = pages,
         .operation = [entries](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             for (const CropEntry& entry : entries) {
@@ -206,7 +202,6 @@ void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages) {
     DocumentChange change{
         .label = "action-reset-crop",
         .error_id = "error-reset-crop",
-        .pages = pages,
         .operation = [pages](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             for (const std::uint64_t page : pages) {
@@ -236,7 +231,6 @@ void insert_copied_pages(App& app, std::string label, std::uint64_t index, core:
     DocumentChange change{
         .label = label,
         .error_id = "error-insert",
-        .pages = pages,
         .operation = [index, copies = std::move(copies)](core::document::OpenDocument& document) {
             return core::merge::insert_document_pages(document, copies, index);
         },
@@ -327,7 +321,6 @@ void install_prepared_document(
     DocumentChange change{
         .label = label,
         .error_id = error_id,
-        .pages = pages,
         .operation = [prepared](core::document::OpenDocument& document)
             -> std::expected<void, core::error::CoreError> {
             // Bytes prepared from an older state would take back what changed
@@ -354,7 +347,6 @@ void edit_job_text_block(App& app, std::shared_ptr<const edit::BlockEditing> edi
     DocumentChange change{
         .label = "action-text-edit",
         .error_id = "error-text-edit",
-        .pages = {page},
         .operation = [editing](core::document::OpenDocument& document) {
             return edit::write_block_text(document, *editing);
         },

@@ -152,8 +152,7 @@ void handle_undo_redo_keys(App& app, ui::InputState& input) {
     const bool redo = consume_chord(input, ctrl_shift_chord(Key::Z)) > 0 || consume_chord(input, ctrl_chord(Key::Y)) > 0;
     const bool undo = !redo && consume_chord(input, ctrl_chord(Key::Z)) > 0;
     if ((redo || undo) && app.active_tab->document) {
-        history::flush_pending_history(app);
-        history::undo_redo_document(app, undo);
+        history::run_undo_command(app, undo);
     }
 }
 

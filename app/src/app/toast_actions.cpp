@@ -2,13 +2,15 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/system_viewer.hpp"
-#include "app/src/i18n/translate.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/updates/window_updates.hpp"
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
+
+#include <algorithm>
+#include <iterator>
 
 namespace quorvane::app::app {
 
@@ -27,23 +29,33 @@ bool bring_forward(App& app, std::uint64_t id) {
 
 } // namespace
 
-Toast toast_with_undo_button(const App& app, Toast toast) {
-    const tabs::Tab& tab = *app.active_tab;
-    if (!tab.document) {
+Toast toast_with_undo_button(Toast toast, const tabs::Tab& tab) {
+    if (tab.undo_toast_baseline >= tab.history.counter) {
         return toast;
     }
-    for (auto& slot : toast.buttons) {
-        if (!slot) {
-            slot = ToastButton{
-                .label = std::string(i18n::tr("toast-undo")),
-                .action = ToastAction{
-                    .kind = ToastAction::Kind::Undo,
-                    .tab_id = tab.id,
-                    .edit_counter = tab.document->edit_counter}};
-            break;
-        }
-    }
+    toast.buttons[2] = std::move(toast.buttons[1]);
+    toast.buttons[1] = std::move(toast.buttons[0]);
+    toast.buttons[0] = ToastButton{
+        .label = std::string(i18n::tr("toast-undo")),
+        .action = ToastAction{
+            .kind = ToastAction::Kind::Undo,
+            .tab_id = tab.id,
+            .document_serial = tab.document_serial}};
     return toast;
+}
+
+Toast toast_with_label_action(Toast toast, std::string_view label, const ToastAction& action) {
+    toast.buttons[1] = ToastButton{.label = std::string(label), .action = action};
+    return toast;
+}
+
+void find_undo_toast_for_active_tab(App& app) {
+    const std::uint64_t id = app.active_tab->id;
+    std::erase_if(app.toasts.shown, [id](const Toast& toast) {
+        return std::any_of(std::begin(toast.buttons), std::end(toast.buttons), [id](const auto& button) {
+            return button && button->action.kind == ToastAction::Kind::Undo && button->action.tab_id == id;
+        });
+    });
 }
 
 void toast_unavailable_reason(App& app, std::string_view reason_id) {
@@ -75,8 +87,8 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
         break;
     case ToastAction::Kind::Undo:
         if (bring_forward(app, action.tab_id) && app.active_tab->document &&
-            app.active_tab->document->edit_counter == action.edit_counter) {
-            history::undo_redo_document(app, true);
+            app.active_tab->document_serial == action.document_serial) {
+            history::run_undo_command(app, true);
         }
         break;
     case ToastAction::Kind::ShowFolder:

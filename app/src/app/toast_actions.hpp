@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quorvane::app::ui {
@@ -25,10 +26,23 @@ namespace quorvane::app::app {
 struct App;
 using widgets::Toast;
 
-// Gives `toast` an undo button (first free slot) that takes back the active
-// tab's document to before its latest change, while the document is still
-// at its present revision.
-Toast toast_with_undo_button(const App& app, Toast toast);
+namespace tabs {
+struct Tab;
+}
+
+// When the tab has changes since its undo-toast baseline: the toast's
+// buttons move one slot on (the third drops off) and the first becomes
+// "toast-undo", which takes back the latest change of this tab's document
+// (nothing once another document is in the tab). Otherwise unchanged.
+Toast toast_with_undo_button(Toast toast, const tabs::Tab& tab);
+
+// The toast with a button `label` and `action` in its second slot (a button
+// already there is dropped).
+Toast toast_with_label_action(Toast toast, std::string_view label, const widgets::ToastAction& action);
+
+// Takes the active tab's undo toasts off the toast list, the others keeping
+// their order.
+void find_undo_toast_for_active_tab(App& app);
 
 // Tells why a command cannot be used now: an information toast with the
 // translated reason `reason_id` ("reason-restricted-modify", …), shown once.

@@ -245,8 +245,7 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
         break;
     case Op::Undo:
     case Op::Redo:
-        history::flush_pending_history(app);
-        history::undo_redo_document(app, command.op == Op::Undo);
+        history::run_undo_command(app, command.op == Op::Undo);
         break;
     case Op::SwitchMode:
         app::switch_app_mode(app, static_cast<app::AppMode>(command.parameter));

@@ -6,6 +6,7 @@
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/support/logging.hpp"
+#include "core/src/support/utf8.hpp"
 
 #include <algorithm>
 
@@ -113,8 +114,11 @@ std::string document_display_name(const std::optional<std::filesystem::path>& pa
         if (p.has_filename() == false && p.has_parent_path()) {
             p = p.parent_path();
         }
-        if (!p.filename().empty()) {
-            return p.filename().string();
+        // A root or a ".." names no file; bytes that are not UTF-8 are
+        // shown replaced rather than passed on to the text layer.
+        const std::filesystem::path name = p.filename();
+        if (!name.empty() && name != "." && name != "..") {
+            return core::support::utf8_lossy(name.native());
         }
     }
     return std::string(i18n::tr("untitled"));

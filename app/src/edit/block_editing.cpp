@@ -43,4 +43,9 @@ write_block_text(core::document::OpenDocument& document, const BlockEditing& edi
     return {};
 }
 
+void record_block_edit_step(BlockEditing& editing, std::string before) {
+    editing.undo_steps.push_back(std::move(before));
+    editing.redo_steps.clear();
+}
+
 } // namespace quorvane::app::edit

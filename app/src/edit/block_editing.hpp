@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvane::core::document {
 class OpenDocument;
@@ -22,7 +23,15 @@ struct BlockEditing {
     // The block's text as opened, and as the user has changed it.
     std::string original{};
     std::string text{};
+    // The text before each change made while the block is open, newest
+    // last, and the texts the undo of those changes left, for redo.
+    std::vector<std::string> undo_steps{};
+    std::vector<std::string> redo_steps{};
 };
+
+// Records that the open block's text changed from `before`: a new step on
+// the undo side, and the redo side no longer reachable.
+void record_block_edit_step(BlockEditing& editing, std::string before);
 
 // Opens the editor of `block` (its page's revision must be the document's).
 [[nodiscard]] std::expected<std::shared_ptr<BlockEditing>, core::error::CoreError>

@@ -1,5 +1,7 @@
 #include "app/src/edit/edit_session.hpp"
 
+#include "app/src/edit/block_editing.hpp"
+
 #include "core/src/text_edit/api/cache.hpp"
 #include "core/src/text_edit/api/document.hpp"
 
@@ -116,6 +118,22 @@ read_edit_page_data(const core::engine::OpenDocumentCore& document, std::uint64_
         }
     }
     return data;
+}
+
+bool edit_session_undo_redo(EditSession& session, bool undo) {
+    if (!session.editing) {
+        return false;
+    }
+    BlockEditing& editing = *session.editing;
+    std::vector<std::string>& from = undo ? editing.undo_steps : editing.redo_steps;
+    std::vector<std::string>& to = undo ? editing.redo_steps : editing.undo_steps;
+    if (from.empty()) {
+        return false;
+    }
+    to.push_back(std::exchange(editing.text, std::move(from.back())));
+    from.pop_back();
+    session.text_edit_changed = editing.text != editing.original;
+    return true;
 }
 
 } // namespace quorvane::app::edit

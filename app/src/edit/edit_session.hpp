@@ -145,4 +145,9 @@ void switch_edit_tool(EditSession& session, EditToolMode mode, EditToolTarget ta
 [[nodiscard]] std::expected<EditPageData, core::error::CoreError>
 read_edit_page_data(const core::engine::OpenDocumentCore& document, std::uint64_t page);
 
+// Steps the open text block back (or forward) through the changes made
+// since it was opened; false when no block is open or that side is empty,
+// so that the document's own history takes the command.
+bool edit_session_undo_redo(EditSession& session, bool undo);
+
 } // namespace quorvane::app::edit

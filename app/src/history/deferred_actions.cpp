@@ -1,8 +1,11 @@
 #include "app/src/history/deferred_actions.hpp"
 
+#include "app/src/app/action_frame.hpp"
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/toast_actions.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
-#include "app/src/i18n/translate.hpp"
+#include "app/src/edit/edit_session.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
@@ -52,11 +55,7 @@ EditTargetKind current_edit_target(const app::App& /*app*/) {
 }
 
 void report_history_failure(app::App& app, bool undo, const core::error::CoreError& error) {
-    const std::string title(i18n::tr(undo ? "error-undo" : "error-redo"));
-    core::support::logger("quorvane_app::app")->error("{} : {}", title, error);
-    app::push_toast(
-        app.toasts,
-        app::Toast{.text = title + "\n" + core::error::to_string(error), .kind = app::ToastKind::Error});
+    app::report_change_error(app, undo ? "error-undo" : "error-redo", error);
 }
 
 } // namespace
@@ -117,7 +116,7 @@ void replay_deferred_actions(app::App& app) {
         tab.deferred_actions.pop_front();
         if (!std::holds_alternative<RunAction>(entry.action)) {
             tab.replaying_deferred = true;
-            undo_redo_document(app, std::holds_alternative<UndoAction>(entry.action));
+            run_undo_command(app, std::holds_alternative<UndoAction>(entry.action));
             app.active_tab->replaying_deferred = false;
             continue;
         }
@@ -210,80 +209,116 @@ void flush_pending_history(app::App& app) {
     }
 }
 
-void undo_to_history_entry(app::App& app, std::uint64_t index) {
+ViewContext current_view_context(const app::tabs::Tab& tab) {
+    return ViewContext{.page_selection = tab.page_selection, .current_page = tab.current_page};
+}
+
+void restore_view_context(app::tabs::Tab& tab, ViewContext context) {
+    tab.page_selection = std::move(context.page_selection);
+    tab.current_page = context.current_page;
+}
+
+bool undo_to_history_entry(app::App& app, std::uint64_t position) {
     app::tabs::Tab& tab = *app.active_tab;
     History& history = tab.history;
-    if (!tab.document || index >= history.undo.size()) {
-        return;
+    if (!tab.document || position >= history.undo.size() || !document_exclusive_for_edit(app) ||
+        app.active_tab->document.use_count() != 1) {
+        return false;
     }
-    HistoryEntry& target = history.undo[index];
-    if (auto restored = core::document::commit_document_edit(*tab.document, target.snapshot);
-        !restored) {
+    core::document::OpenDocument& document = *tab.document;
+    ViewContext context;
+    if (auto restored = history_restore_entry(history.undo[position], document, context); !restored) {
+        document.modified = history_modified(history);
+        document_actions::refresh_tab_document_info(app, document_actions::WholeDocument{});
         report_history_failure(app, true, restored.error());
-        return;
+        return true;
     }
-    tab.page_selection = target.selection.page_selection;
-    tab.current_page = target.selection.current_page;
-    while (history.undo.size() > index) {
-        history.byte_total -= std::min(history.byte_total, history.undo.back().size_estimate);
-        history.undo.pop_back();
-    }
-    for (const HistoryEntry& dropped : history.redo) {
-        history.byte_total -= std::min(history.byte_total, dropped.size_estimate);
-    }
-    history.redo.clear();
-    document_actions::refresh_tab_document_info(app);
+    history_truncate(history, position);
+    document.modified = history_modified(history);
+    restore_view_context(tab, std::move(context));
+    document_actions::refresh_tab_document_info(app, document_actions::WholeDocument{});
+    return true;
 }
 
 void undo_redo_document(app::App& app, bool undo) {
-    app::tabs::Tab& tab = *app.active_tab;
-    if (!tab.document) {
+    if (!app.active_tab->document) {
         return;
     }
     // A step asked while something else still reads the document, or while
     // older requests wait, waits too: dropped, the user's undo would be lost
     // without a word; run at once, it would overtake the requests before it.
-    const bool older_waiting = !tab.replaying_deferred && !tab.deferred_actions.empty();
+    const bool older_waiting = !app.active_tab->replaying_deferred && !app.active_tab->deferred_actions.empty();
     if (older_waiting || !document_exclusive_for_edit(app)) {
         queue_deferred_action(app, undo ? DeferredAction{UndoAction{}} : DeferredAction{RedoAction{}});
         return;
     }
+    std::optional<core::document::EditSnapshot> prepared = app::take_prepared_undo_snapshot(*app.active_tab);
+    if ((undo ? app.active_tab->history.undo : app.active_tab->history.redo).empty()) {
+        return;
+    }
+    const HistoryStep pending = std::exchange(app.pending_history_step, HistoryStep{});
+    if (pending.state != HistoryStepState::None) {
+        close_history_group(app, pending);
+    }
+    app::tabs::Tab& tab = *app.active_tab;
+    if (!tab.document || tab.document.use_count() != 1) {
+        return;
+    }
     History& history = tab.history;
-    auto& from = undo ? history.undo : history.redo;
+    const std::deque<HistoryEntry>& from = undo ? history.undo : history.redo;
     if (from.empty()) {
+        // The pending group may have merged the entry away.
         return;
     }
-    auto current = core::document::start_document_edit(*tab.document);
-    if (!current) {
-        report_history_failure(app, undo, current.error());
-        return;
+    core::document::OpenDocument& document = *tab.document;
+    if (!prepared) {
+        auto fresh = core::document::start_document_edit(document);
+        if (!fresh) {
+            report_history_failure(app, undo, fresh.error());
+            return;
+        }
+        prepared = std::move(*fresh);
     }
-    HistoryEntry entry = std::move(from.back());
-    from.pop_back();
-    history.byte_total -= std::min(history.byte_total, entry.size_estimate);
-    if (auto restored = core::document::commit_document_edit(*tab.document, entry.snapshot);
-        !restored) {
-        history.byte_total += entry.size_estimate;
-        from.push_back(std::move(entry));
-        report_history_failure(app, undo, restored.error());
-        return;
-    }
-    // The other side gets the state from before this step, under the same label.
-    HistoryEntry opposite{
-        .snapshot = std::move(*current),
-        .label = entry.label,
-        .selection = SelectionContext{tab.page_selection, tab.current_page},
-        .page_markers = entry.page_markers,
+    const HistoryEntry& next = from.back();
+    const std::optional<PageMarks> stepped_marks = next.page_marks;
+    HistoryEntry current{
+        .context = current_view_context(tab),
+        .page_count = prepared->page_count,
     };
-    opposite.size_estimate = history_entry_size(opposite);
-    history.byte_total += opposite.size_estimate;
-    (undo ? history.redo : history.undo).push_back(std::move(opposite));
-    tab.page_selection = entry.selection.page_selection;
-    tab.current_page = entry.selection.current_page;
-    if (tab.current_page) {
-        tab.scroll_request = tab.current_page;
+    if (next.page_marks) {
+        current.page_marks = invert_page_map(next.page_count, *next.page_marks);
     }
-    document_actions::refresh_tab_document_info(app);
+    current.snapshot = std::move(*prepared);
+    ViewContext context;
+    auto stepped = undo ? history_undo(history, std::move(current), document, context)
+                        : history_redo(history, std::move(current), document, context);
+    document.modified = history_modified(history);
+    if (stepped && *stepped) {
+        restore_view_context(tab, std::move(context));
+        if (stepped_marks) {
+            document_actions::refresh_tab_document_info(app, document_actions::GivenPageMap{*stepped_marks});
+        } else {
+            document_actions::refresh_tab_document_info(app, document_actions::WholeDocument{});
+        }
+        app::find_undo_toast_for_active_tab(app);
+    } else {
+        document_actions::refresh_tab_document_info(app, document_actions::WholeDocument{});
+    }
+    if (app.active_tab->current_page) {
+        app.active_tab->scroll_request = app.active_tab->current_page;
+    }
+    if (!stepped) {
+        report_history_failure(app, undo, stepped.error());
+    }
+}
+
+void run_undo_command(app::App& app, bool undo) {
+    app::tabs::Tab& tab = *app.active_tab;
+    if (app.mode == app::AppMode::Edit && edit::edit_session_undo_redo(tab.edit_session, undo)) {
+        app::find_undo_toast_for_active_tab(app);
+        return;
+    }
+    undo_redo_document(app, undo);
 }
 
 } // namespace quorvane::app::history

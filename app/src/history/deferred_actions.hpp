@@ -4,11 +4,15 @@
 #pragma once
 
 #include "app/src/history/deferred_action.hpp"
+#include "app/src/history/history.hpp"
 
 #include <cstdint>
 
 namespace quorvane::app::app {
 struct App;
+namespace tabs {
+struct Tab;
+}
 }
 
 namespace quorvane::app::history {
@@ -48,14 +52,28 @@ void apply_pending_history_step(app::App& app);
 // Closes the open group now.
 void flush_pending_history(app::App& app);
 
-// Takes the active document back to the state kept in undo entry `index`
-// and drops that entry and the later ones (and the redo side). A failure
-// shows the "error-undo" toast and changes nothing.
-void undo_to_history_entry(app::App& app, std::uint64_t index);
+// What the tab's view shows now, as an undo entry keeps it; and giving it
+// back.
+ViewContext current_view_context(const app::tabs::Tab& tab);
+void restore_view_context(app::tabs::Tab& tab, ViewContext context);
+
+// Takes the active document back to the state kept in undo entry
+// `position` and drops that entry, the later ones and the redo side. False
+// when it does not start (no such entry, the document held or shared); a
+// failed restore is reported with "error-undo", changes nothing and still
+// answers true.
+bool undo_to_history_entry(app::App& app, std::uint64_t position);
 
 // One undo (true) or redo (false) of the active document, postponed while
-// the document is held. A failure shows the "error-undo" or "error-redo"
-// toast and leaves the history as it was.
+// the document is held. The state before the step goes to the other side
+// with the page marks turned round; the view follows the stepped entry. A
+// failure is reported with "error-undo" or "error-redo" and leaves the
+// history as it was.
 void undo_redo_document(app::App& app, bool undo);
+
+// The undo and redo command as every control issues it: in the edit mode
+// the open text edit's own steps go first; the document's history only once
+// the session has none.
+void run_undo_command(app::App& app, bool undo);
 
 } // namespace quorvane::app::history

@@ -10,7 +10,7 @@ HistoryEntry entry_of(std::size_t bytes, std::string label,
     HistoryEntry entry;
     entry.snapshot.bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes, 0x25);
     entry.label = std::move(label);
-    entry.page_markers = std::move(markers);
+    entry.page_marks = std::move(markers);
     return entry;
 }
 
@@ -30,8 +30,8 @@ TEST(History, PushingDropsTheRedoSide) {
     EXPECT_TRUE(history.redo.empty());
     ASSERT_EQ(history.undo.size(), 2u);
     EXPECT_EQ(history.undo.back().label, "c");
-    EXPECT_EQ(history.byte_total, 490u + 510u);
-    EXPECT_EQ(history.change_counter, 3u);
+    EXPECT_EQ(history.bytes, 490u + 510u);
+    EXPECT_EQ(history.counter, 3u);
 }
 
 TEST(History, LimitsDropTheOldestEntries) {
@@ -42,7 +42,7 @@ TEST(History, LimitsDropTheOldestEntries) {
     }
     ASSERT_EQ(history.undo.size(), 3u);
     EXPECT_EQ(history.undo.front().label, "2");
-    EXPECT_EQ(history.byte_total, 3 * 480u);
+    EXPECT_EQ(history.bytes, 3 * 480u);
 
     History bytes;
     bytes.max_bytes = 2000;
@@ -67,15 +67,15 @@ TEST(History, DrainingCollapsesARange) {
     ASSERT_EQ(history.undo.size(), 3u);
     EXPECT_EQ(history.undo[1].label, "first");
     EXPECT_EQ(history.undo[1].snapshot.bytes->size(), 10u); // the state from before the group
-    EXPECT_EQ(history.undo[1].page_markers, std::optional(marks));
+    EXPECT_EQ(history.undo[1].page_marks, std::optional(marks));
     EXPECT_EQ(history.undo[2].label, "after");
-    EXPECT_EQ(history.change_counter, 3u);
+    EXPECT_EQ(history.counter, 3u);
     EXPECT_EQ(history.saved_marker, std::optional<std::uint64_t>(3));
     std::uint64_t total = 0;
     for (const auto& e : history.undo) {
-        total += e.size_estimate;
+        total += e.size;
     }
-    EXPECT_EQ(history.byte_total, total);
+    EXPECT_EQ(history.bytes, total);
 }
 
 TEST(History, DrainingClearsAMarkerInsideTheRangeAndMismatchedPageMarkers) {
@@ -87,7 +87,7 @@ TEST(History, DrainingClearsAMarkerInsideTheRangeAndMismatchedPageMarkers) {
     drain_history_range(history, 0, 3);
     ASSERT_EQ(history.undo.size(), 1u);
     EXPECT_FALSE(history.saved_marker);
-    EXPECT_FALSE(history.undo[0].page_markers);
+    EXPECT_FALSE(history.undo[0].page_marks);
 
     History unchanged;
     history_push_entry(unchanged, entry_of(1, "a"));
@@ -95,7 +95,7 @@ TEST(History, DrainingClearsAMarkerInsideTheRangeAndMismatchedPageMarkers) {
     drain_history_range(unchanged, 1, 9); // nothing after the last entry
     drain_history_range(unchanged, 0, 1); // an empty range
     EXPECT_EQ(unchanged.undo.size(), 2u);
-    EXPECT_EQ(unchanged.change_counter, 2u);
+    EXPECT_EQ(unchanged.counter, 2u);
 }
 
 } // namespace

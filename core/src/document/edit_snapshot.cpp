@@ -10,9 +10,16 @@
 
 namespace quorvane::core::document {
 
-std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocument& document) {
+DocumentEditSource snapshot_document_for_edit(const OpenDocument& document) {
+    return DocumentEditSource{.engine_document = document.engine_document, .edit_counter = document.edit_counter};
+}
+
+std::expected<EditSnapshot, error::CoreError> load_edit_working_copy(const DocumentEditSource& source) {
+    if (!source.engine_document) {
+        return std::unexpected(error::CoreError{error::InvalidParameter{"document absent"}});
+    }
     engine::EngineLockGuard lock = engine::acquire_engine_lock();
-    const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
+    const engine::LoadedPdfiumDocument& loaded = source.engine_document->document();
     // Appended to the bytes the document was loaded from when the engine
     // can: a snapshot installed again (undo, a rolled-back change) then keeps
     // the earlier revisions, and with them the signatures of a signed file.
@@ -28,8 +35,12 @@ std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocu
     return EditSnapshot{
         .bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(*appended)),
         .page_count = pages > 0 ? static_cast<std::uint64_t>(pages) : 0,
-        .edit_counter = document.edit_counter,
+        .edit_counter = source.edit_counter,
     };
+}
+
+std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocument& document) {
+    return load_edit_working_copy(snapshot_document_for_edit(document));
 }
 
 std::expected<void, error::CoreError>

@@ -20,9 +20,24 @@ struct EditSnapshot {
     std::uint64_t edit_counter = 0; // the document's counter when it was taken
 };
 
-// The document as the engine would write it now, under the engine lock: an
+// What a snapshot is made from, taken on the thread that holds the document
+// without writing anything: the engine document (its own reference, so that
+// the document handle itself stays unshared) and the edit counter then.
+struct DocumentEditSource {
+    engine::EngineDocumentPtr engine_document{};
+    std::uint64_t edit_counter = 0;
+};
+
+DocumentEditSource snapshot_document_for_edit(const OpenDocument& document);
+
+// Writes the source's engine document to bytes under the engine lock (an
 // update appended to the bytes it was loaded from when the engine can write
-// one, else a whole new file. EngineFailure when the engine refuses to write it.
+// one, else a whole new file); may run on any thread. EngineFailure when the
+// engine refuses to write it.
+std::expected<EditSnapshot, error::CoreError> load_edit_working_copy(const DocumentEditSource& source);
+
+// The document as the engine would write it now, under the engine lock.
+// EngineFailure when the engine refuses to write it.
 std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocument& document);
 
 // Loads the snapshot's bytes with the document's password and installs them

@@ -74,5 +74,9 @@ inline constexpr std::int64_t field_flag_no_toggle_off = 0x4000;
 inline constexpr std::int64_t field_flag_radio = 0x8000;        // bit 16
 inline constexpr std::int64_t field_flag_push_button = 0x10000; // bit 17
 inline constexpr std::int64_t field_flag_combo = 0x20000;       // bit 18
+inline constexpr std::int64_t field_flag_read_only = 0x1;       // bit 1
+inline constexpr std::int64_t field_flag_required = 0x2;        // bit 2
+inline constexpr std::int64_t field_flag_edit = 0x40000;        // bit 19: a combo box takes typed text
+inline constexpr std::int64_t field_flag_multi_select = 0x200000; // bit 22
 
 } // namespace quorvane::core::forms

@@ -169,6 +169,7 @@ void show_editing_field(App& app, ui::Ui& ui, ui::Rect area) {
     const std::shared_ptr<edit::BlockEditing> editing = session.editing;
     bool apply = false;
     bool cancel = false;
+    std::string before = editing->text;
     ui.child_at(area, std::nullopt, [&](ui::Ui& field) {
         field.painter().rect_filled(area.expand(4.0f), ui::CornerRadius::same(4.0f),
                                     widgets::pick(field.ctx(), widgets::colors::surface));
@@ -187,6 +188,9 @@ void show_editing_field(App& app, ui::Ui& ui, ui::Rect area) {
             cancel = row.button(i18n::tr("common-cancel")).clicked() || cancel;
         });
     });
+    if (editing->text != before) {
+        edit::record_block_edit_step(*editing, std::move(before));
+    }
     session.text_edit_changed = editing->text != editing->original;
     if (apply && session.text_edit_changed) {
         const std::uint64_t page = editing->block.page;

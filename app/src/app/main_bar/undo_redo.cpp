@@ -69,8 +69,7 @@ void show_history_button(App& app, ui::Ui& ui, bool undo) {
         widgets::attach_disabled_reason(r, i18n::tr(document_actions::unavailable_reason_id(*reason)));
     }
     if (r.clicked() && enabled) {
-        history::flush_pending_history(app);
-        history::undo_redo_document(app, undo);
+        history::run_undo_command(app, undo);
     }
 }
 

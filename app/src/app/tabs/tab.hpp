@@ -21,6 +21,7 @@
 #include "app/src/jobs/open_job.hpp"
 #include "app/src/jobs/page_transfer_job.hpp"
 #include "app/src/jobs/save_job.hpp"
+#include "app/src/jobs/undo_snapshot_job.hpp"
 #include "app/src/search/text_search.hpp"
 #include "app/src/text_selection/selection_state.hpp"
 #include "app/src/textures/texture_cache.hpp"
@@ -207,6 +208,18 @@ struct Tab {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> selected_annotation{};
     std::vector<redaction_panel::RedactionMarkEntry> redaction_marks{};
     std::optional<std::uint64_t> redaction_marks_serial{};
+    // The undo snapshot being prepared after the last change and the one
+    // prepared, each with the edit counter it belongs to.
+    std::optional<jobs::UndoSnapshotJob> undo_snapshot_job{};
+    std::optional<jobs::PreparedUndoSnapshot> prepared_undo_snapshot{};
+    // The history counter up to which a toast offers no undo button.
+    std::uint64_t undo_toast_baseline = 0;
+    // The notices about signed documents, each shown once while the
+    // document stays in the tab.
+    bool signed_kept_notice_shown = false;
+    bool signed_broken_notice_shown = false;
+    bool certified_warning_shown = false;
+    bool save_over_signed_chosen = false;
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

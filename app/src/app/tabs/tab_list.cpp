@@ -183,6 +183,14 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
     tab.current_page = 0;
     tab.anchor_page = 0;
     ++tab.page_revision;
+    // A new document starts a new history, saved as it stands, and its own
+    // notices; nothing prepared for the old one is kept.
+    history::history_reset(tab.history);
+    tab.prepared_undo_snapshot.reset();
+    tab.signed_kept_notice_shown = false;
+    tab.signed_broken_notice_shown = false;
+    tab.certified_warning_shown = false;
+    tab.save_over_signed_chosen = false;
 }
 
 bool switch_to_tab_with_id(App& app, std::uint64_t id) {

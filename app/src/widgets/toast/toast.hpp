@@ -44,6 +44,7 @@ struct ToastAction {
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
     std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
+    std::uint64_t document_serial = 0; // Undo: the document it takes back
 };
 
 struct ToastButton {

@@ -111,12 +111,15 @@ TEST_F(UndoExactness, UndoingAndRedoingALongRunGivesBackEveryStateExactly) {
         ASSERT_EQ(state_difference(document_state(env_.document()), states[k - 1]), "") << "after undoing entry " << k;
     }
 
+    EXPECT_FALSE(env_.document().modified) << "back at the state of the file";
+
     // And forward again to the end of the run.
     for (std::size_t k = 1; k < states.size(); ++k) {
         history::undo_redo_document(env_.app(), false);
         ASSERT_EQ(state_difference(document_state(env_.document()), states[k]), "") << "after redoing entry " << k;
     }
     EXPECT_TRUE(env_.tab().history.redo.empty());
+    EXPECT_TRUE(env_.document().modified);
 }
 
 // The comparison itself tells states apart: a rotation, a move and a text

@@ -197,7 +197,7 @@ TEST_F(PageChanges, CroppingTwoPagesTellsTheCountAndCanBeUndone) {
     ASSERT_TRUE(toast.buttons[0].has_value());
     EXPECT_EQ(toast.buttons[0]->action.kind, ToastAction::Kind::Undo);
     EXPECT_EQ(toast.buttons[0]->action.tab_id, app().active_tab->id);
-    EXPECT_EQ(toast.buttons[0]->action.edit_counter, document().edit_counter);
+    EXPECT_EQ(toast.buttons[0]->action.document_serial, app().active_tab->document_serial);
 
     history::undo_redo_document(app(), true);
     EXPECT_EQ(order(), (std::vector<int>{100, 110, 120, 130}));

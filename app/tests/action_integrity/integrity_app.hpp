@@ -23,6 +23,23 @@
 
 namespace quorvane::testing {
 
+// Replaces the text of block `block` of `page` of the active document
+// through the edit tool's write; false when the page has no such block.
+inline bool edit_block_text(app::app::App& state, std::uint64_t page, std::uint64_t block, const std::string& text) {
+    const core::document::OpenDocument& document = *state.active_tab->document;
+    const auto data = app::edit::read_edit_page_data(document, page);
+    if (!data || data->blocks.size() <= block) {
+        return false;
+    }
+    auto opened = app::edit::open_block_editing(document, {.page = page, .block = block, .revision = data->revision});
+    if (!opened) {
+        return false;
+    }
+    (*opened)->text = text;
+    app::app::edit_job_text_block(state, *opened);
+    return true;
+}
+
 class IntegrityApp {
 public:
     explicit IntegrityApp(std::string name)
@@ -68,20 +85,8 @@ public:
         return true;
     }
 
-    // Replaces the text of block `block` of `page` through the edit tool's
-    // write; false when the page has no such block.
     bool edit_text(std::uint64_t page, std::uint64_t block, const std::string& text) {
-        const auto data = app::edit::read_edit_page_data(document(), page);
-        if (!data || data->blocks.size() <= block) {
-            return false;
-        }
-        auto opened = app::edit::open_block_editing(document(), {.page = page, .block = block, .revision = data->revision});
-        if (!opened) {
-            return false;
-        }
-        (*opened)->text = text;
-        app::app::edit_job_text_block(app(), *opened);
-        return true;
+        return edit_block_text(app(), page, block, text);
     }
 
     std::uint64_t page_count() { return core::engine::document_page_count(document()); }

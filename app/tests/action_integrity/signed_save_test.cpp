@@ -31,13 +31,7 @@ struct SignedChange {
 };
 
 void edit_first_block(quorvane::testing::WindowDriver& driver, std::uint64_t page, const std::string& text) {
-    core::document::OpenDocument& document = *driver.app().active_tab->document;
-    const auto data = edit::read_edit_page_data(document, page);
-    ASSERT_TRUE(data && !data->blocks.empty());
-    auto opened = edit::open_block_editing(document, {.page = page, .block = 0, .revision = data->revision});
-    ASSERT_TRUE(opened) << core::error::to_string(opened.error());
-    (*opened)->text = text;
-    edit_job_text_block(driver.app(), *opened);
+    ASSERT_TRUE(quorvane::testing::edit_block_text(driver.app(), page, 0, text));
 }
 
 const SignedChange signed_changes[] = {

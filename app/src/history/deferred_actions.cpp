@@ -108,8 +108,7 @@ void replay_deferred_actions(app::App& app) {
     const std::size_t budget = app.active_tab->deferred_actions.size();
     for (std::size_t done = 0; done < budget; ++done) {
         app::tabs::Tab& tab = *app.active_tab;
-        // A reader's second reference holds the document as a job does.
-        if (tab.deferred_actions.empty() || !document_exclusive_for_edit(app)) {
+        if (tab.deferred_actions.empty() || active_document_busy(app)) {
             break;
         }
         DeferredEntry entry = std::move(tab.deferred_actions.front());

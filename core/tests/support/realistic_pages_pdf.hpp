@@ -63,11 +63,11 @@ inline std::string page_content(int index, int first) {
 
 } // namespace realistic_detail
 
-inline std::string realistic_pages_pdf(const RealisticPdf& spec) {
+inline std::string realistic_pages_pdf(const RealisticPdf& options) {
     using namespace realistic_detail;
     PdfBuilder b;
     std::string catalog = "<< /Type /Catalog /Pages 2 0 R";
-    if (spec.signed_form) {
+    if (options.signed_form) {
         catalog += " /AcroForm << /Fields [5 0 R 6 0 R] /SigFlags 3 /DA (/Helv 0 Tf 0 g) "
                    "/DR << /Font << /Helv 3 0 R >> >> >>";
     }
@@ -75,14 +75,14 @@ inline std::string realistic_pages_pdf(const RealisticPdf& spec) {
     b.add(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     b.add(4, "<< /Producer (Quorvane tests) /Title (Generated report) >>");
     std::string kids;
-    for (int i = 0; i < spec.pages; ++i) {
+    for (int i = 0; i < options.pages; ++i) {
         const int page = page_object(i);
         kids += std::to_string(page) + " 0 R ";
         std::string annots = "<< /Type /Annot /Subtype /Link /Rect [72 700 300 716] /Border [0 0 0] "
                              "/A << /S /URI /URI (https://example.org/item/" +
                              std::to_string(i) + ") >> >> " + std::to_string(page + 3) + " 0 R " +
                              std::to_string(page + 4) + " 0 R";
-        if (spec.signed_form && i == 0) {
+        if (options.signed_form && i == 0) {
             annots += " 5 0 R 6 0 R";
         }
         b.add(
@@ -91,7 +91,7 @@ inline std::string realistic_pages_pdf(const RealisticPdf& spec) {
             "/XObject << /Im1 " +
                 std::to_string(page + 2) + " 0 R >> >> /Contents " + std::to_string(page + 1) +
                 " 0 R /Annots [" + annots + "] >>");
-        b.add_stream(page + 1, "<< >>", page_content(i, spec.first_page_label));
+        b.add_stream(page + 1, "<< >>", page_content(i, options.first_page_label));
         b.add_stream(
             page + 2,
             "<< /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 >>",
@@ -99,7 +99,7 @@ inline std::string realistic_pages_pdf(const RealisticPdf& spec) {
         b.add(
             page + 3,
             "<< /Type /Annot /Subtype /Text /Rect [560 740 580 760] /Contents (Note on page " +
-                std::to_string(spec.first_page_label + i) + ") /Name /Comment /C [1 1 0] /P " +
+                std::to_string(options.first_page_label + i) + ") /Name /Comment /C [1 1 0] /P " +
                 std::to_string(page) + " 0 R /AP << /N " + std::to_string(page + 6) + " 0 R >> >>");
         b.add_stream(
             page + 6, "<< /Type /XObject /Subtype /Form /BBox [0 0 20 20] >>", "1 1 0 rg 0 0 0 RG 0.5 0.5 19 19 re B");
@@ -110,8 +110,8 @@ inline std::string realistic_pages_pdf(const RealisticPdf& spec) {
         b.add_stream(
             page + 5, "<< /Type /XObject /Subtype /Form /BBox [0 0 200 60] >>", "0.8 0 0 RG 3 w 1.5 1.5 197 57 re S");
     }
-    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(spec.pages) + " >>");
-    if (!spec.signed_form) {
+    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(options.pages) + " >>");
+    if (!options.signed_form) {
         return b.build("<< /Root 1 0 R /Info 4 0 R >>");
     }
     b.add(

@@ -4,6 +4,7 @@
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
+#include "app/src/document_actions/error_report.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -27,13 +28,7 @@ auto change_log() {
 } // namespace
 
 void report_change_error(App& app, std::string_view error_id, const core::error::CoreError& error) {
-    const std::string title(i18n::tr(error_id));
-    change_log()->error("{} : {}", title, error);
-    Toast toast{.text = title, .kind = ToastKind::Error};
-    toast.buttons[0] = ToastButton{
-        .label = std::string(i18n::tr("error-details")),
-        .action = ToastAction{.kind = ToastAction::Kind::ErrorDetails, .details = core::error::to_string(error)}};
-    push_toast(app.toasts, std::move(toast));
+    document_actions::report_error(app, document_actions::error_report_from_core_error(std::string(i18n::tr(error_id)), error));
 }
 
 namespace {

@@ -370,6 +370,9 @@ struct App {
     std::map<std::pair<std::uint8_t, std::uint64_t>, std::uint64_t> strip_group_choice{};
     std::optional<ui::Rect> tool_spotlight_rect{};
     std::vector<catalogue::CatalogCommand> queued_strip_commands{};
+    // The full-window screen (combine, compare, convert) that stands in
+    // place of the document view; 0 when the document view shows.
+    std::uint8_t full_window_screen = 0;
 
     App() = default;
     App(const App&) = delete;

@@ -185,7 +185,7 @@ std::unique_ptr<ui::App> create_app(StartupHandOver hand_over, ui::CreationConte
     // copies and the stored state are written: the journal ends as a normal
     // session does.
     state.recovery_registry->exit_hook = std::make_shared<std::function<void()>>([] {
-        diagnostics::finish_session_journal();
+        diagnostics::close_session_journal();
         spdlog::apply_all([](const std::shared_ptr<spdlog::logger>& logger) { logger->flush(); });
         std::_Exit(0);
     });

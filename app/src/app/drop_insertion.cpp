@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/drop.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_commands/page_lists.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/document_actions/file_actions.hpp"
@@ -51,17 +52,7 @@ void apply_inserted(App& app, const jobs::InsertPdfJob& job, jobs::PdfsInserted 
 } // namespace
 
 std::string scripts_unfollowed_notice(const std::vector<std::string>& names) {
-    if (names.empty()) {
-        return {};
-    }
-    std::vector<std::string> shown;
-    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        shown.push_back(i18n::tr_args("drop-skipped-name", {{"name", names[i]}}));
-    }
-    if (names.size() > 3) {
-        shown.emplace_back("…");
-    }
-    return i18n::tr_args("merge-scripts-unfollowed", {{"names", join_with_commas(shown)}});
+    return list_skipped_file_names(names).value_or(std::string{});
 }
 
 void start_pdf_insertion(App& app, const std::vector<fs::path>& pdfs, std::uint64_t gap_index) {

@@ -3,6 +3,7 @@
 #include "app/src/app/action_frame.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/page_commands/rerun_entries.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/edit/block_editing.hpp"
 #include "app/src/document_actions/document_info.hpp"
@@ -32,29 +33,12 @@ auto change_log() {
 } // namespace
 
 void edit_job_rotation(App& app, std::vector<std::uint64_t> pages, std::uint8_t quarter_turns) {
-    const auto again = [pages, quarter_turns](App& later) {
-        edit_job_rotation(later, pages, quarter_turns);
-    };
+    const Rerun again = rerun_rotation(pages, quarter_turns);
     DocumentChange change{
         .label = "action-rotation",
         .error_id = "error-rotation",
-        .operation = [pages, quarter_turns](core::document::OpenDocument& document)
-            -> std::expected<void, core::error::CoreError> {
-            for (const std::uint64_t page : pages) {
-                auto rotation = core::document::page_caches::page_rotation(document, page);
-                if (!rotation) {
-                    return std::unexpected(std::move(rotation.error()));
-                }
-                const int turn = static_cast<int>(quarter_turns % 4) - static_cast<int>(*rotation);
-                if (turn == 0) {
-                    continue;
-                }
-                if (auto rotated = core::document::page_caches::rotate_pages(document, page, turn);
-                    !rotated) {
-                    return rotated;
-                }
-            }
-            return {};
+        .operation = [pages, quarter_turns](core::document::OpenDocument& document) {
+            return set_pages_rotation(document, pages, quarter_turns);
         },
         .changed = document_actions::ChangedInPlace{pages}};
     run_document_change(app, std::move(change), again);
@@ -85,9 +69,7 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
         select_moved();
         return;
     }
-    const auto again = [pages, destination](App& later) {
-        move_pages_action(later, pages, destination);
-    };
+    const Rerun again = rerun_move_pages(pages, destination);
     DocumentChange change{
         .label = "action-move",
         .error_id = "error-move",
@@ -100,9 +82,7 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
 }
 
 void edit_job_insert_blank(App& app, std::uint64_t index, float width, float height) {
-    const auto again = [index, width, height](App& later) {
-        edit_job_insert_blank(later, index, width, height);
-    };
+    const Rerun again = rerun_insert_blank(index, width, height);
     DocumentChange change{
         .label = "action-insert-blank",
         .error_id = "error-insert",
@@ -166,19 +146,13 @@ void edit_job_crop(App& app, std::vector<CropEntry> entries) {
     if (entries.empty()) {
         return;
     }
-    const auto again = [entries](App& later) { edit_job_crop(later, entries); };
+    const Rerun again = rerun_crop(entries);
     const std::vector<std::uint64_t> pages = pages_of(entries);
     DocumentChange change{
         .label = "action-crop",
         .error_id = "error-crop",
-        .operation = [entries](core::document::OpenDocument& document)
-            -> std::expected<void, core::error::CoreError> {
-            for (const CropEntry& entry : entries) {
-                if (auto cropped = page_caches::crop_page(document, entry.page, entry.box); !cropped) {
-                    return cropped;
-                }
-            }
-            return {};
+        .operation = [entries](core::document::OpenDocument& document) {
+            return crop_pages_body(document, entries);
         },
         .changed = document_actions::ChangedInPlace{pages},
         .right = NeededRight::Modify,
@@ -198,18 +172,12 @@ void edit_job_reset_crop(App& app, std::vector<std::uint64_t> pages) {
     if (pages.empty()) {
         return;
     }
-    const auto again = [pages](App& later) { edit_job_reset_crop(later, pages); };
+    const Rerun again = rerun_reset_crop(pages);
     DocumentChange change{
         .label = "action-reset-crop",
         .error_id = "error-reset-crop",
-        .operation = [pages](core::document::OpenDocument& document)
-            -> std::expected<void, core::error::CoreError> {
-            for (const std::uint64_t page : pages) {
-                if (auto reset = page_caches::reset_page_crop(document, page); !reset) {
-                    return reset;
-                }
-            }
-            return {};
+        .operation = [pages](core::document::OpenDocument& document) {
+            return reset_pages_crop_body(document, pages);
         },
         .changed = document_actions::ChangedInPlace{pages},
         .right = NeededRight::Modify};
@@ -297,7 +265,7 @@ void apply_page_insertion_result(App& app) {
         if (!tab.page_insertion_job->reply.is_closed()) {
             return; // still working
         }
-        copies = std::unexpected(core::error::CoreError{core::error::Interrupted{"panique pendant le transfert"}});
+        copies = std::unexpected(jobs::transfer_panic_error());
     }
     std::string label = std::move(tab.page_insertion_job->label);
     const std::uint64_t index = tab.page_insertion_job->index;

@@ -8,6 +8,7 @@
 // failures are shown as error toasts.
 #pragma once
 
+#include "app/src/app/page_commands/page_bodies.hpp"
 #include "core/src/document/edit_snapshot.hpp"
 #include "core/src/document/page_caches/page_boxes.hpp"
 
@@ -34,13 +35,6 @@ void move_pages_action(App& app, std::vector<std::uint64_t> pages, std::uint64_t
 
 // Inserts an empty page of `width` × `height` points at `index`.
 void edit_job_insert_blank(App& app, std::uint64_t index, float width, float height);
-
-// One page to crop and the box to keep, in points on the page as displayed
-// (its rotation applied, from the top-left corner of the whole page box).
-struct CropEntry {
-    std::uint64_t page = 0;
-    core::document::page_caches::PageBox box{};
-};
 
 // Crops each listed page to its box; needs the right to modify the document.
 // When every box is the one its page shows already (within 0.01 point),

@@ -3,6 +3,8 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_commands/page_actions.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
 #include "app/src/app/view_rotation.hpp"
 #include "app/src/catalogue/catalog_command.hpp"
 #include "app/src/diagnostics/journal_action.hpp"
@@ -10,7 +12,6 @@
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/ui/context.hpp"
-#include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
 
 #include <array>
@@ -72,13 +73,9 @@ void go_to_page_of(tabs::Tab& tab, std::uint64_t page) {
 }
 
 void rotate_current_page(App& app, bool right) {
-    tabs::Tab& tab = *app.active_tab;
-    const std::uint64_t page = tab.current_page.value_or(0);
+    const std::uint64_t page = app.active_tab->current_page.value_or(0);
     journal_page_key_command(catalogue::command(right ? catalogue::CatalogKind::RotateRight : catalogue::CatalogKind::RotateLeft));
-    if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
-        const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
-        edit_job_rotation(app, {page}, static_cast<std::uint8_t>(turned));
-    }
+    rotate_pages_action(app, {page}, right ? 90 : -90);
 }
 
 void zoom_key_command(tabs::Tab& tab, PageCmd command) {
@@ -192,6 +189,12 @@ void dispatch_page_command(App& app, ui::Context& ctx) {
         case PageCmd::Save: document_actions::save_active_document(app, document_actions::AfterSaveAction::None); break;
         default: page_key_command(app, key.command, presses); break;
         }
+    }
+    // In the organiser, Delete deletes the chosen pages (elsewhere the key
+    // belongs to text, objects and annotations).
+    if (app.mode == AppMode::Organize && app.active_tab->document && consume_chord(input, chord(Key::Delete)) > 0) {
+        run_catalog_command(
+            app, catalogue::command(catalogue::CatalogKind::Delete), document_actions::CommandOrigin::Shortcut, ctx);
     }
 }
 

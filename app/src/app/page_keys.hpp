@@ -1,6 +1,7 @@
 // The window's remaining shortcuts once the other key handlers of the pass
 // had their turn: undo and redo, the file commands, zoom, rotation of the
-// current page, select all and moving through the pages.
+// current page, select all, moving through the pages and, in the organiser,
+// deleting the chosen pages.
 #pragma once
 
 #include "app/src/app/keys.hpp"

@@ -3,6 +3,9 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/system_viewer.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/tool_commands/apply_tool_spec.hpp"
+#include "app/src/catalogue/catalog_command.hpp"
+#include "app/src/document_actions/command_availability.hpp"
 #include "app/src/app/updates/window_updates.hpp"
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_actions/file_actions.hpp"
@@ -66,8 +69,48 @@ void toast_unavailable_reason(App& app, std::string_view reason_id) {
     push_toast(app.toasts, Toast{.text = std::move(text), .kind = ToastKind::Info});
 }
 
+std::optional<ToastButton> unavailable_reason_button(document_actions::UnavailableReason reason) {
+    using document_actions::UnavailableReason;
+    const auto run = [](std::string_view label, catalogue::CatalogCommand command) {
+        return ToastButton{
+            .label = std::string(i18n::tr(label)),
+            .action = ToastAction{.kind = ToastAction::Kind::Command, .command = catalogue::catalog_command_id(command)}};
+    };
+    if (document_actions::is_restricted(reason)) {
+        return ToastButton{
+            .label = std::string(i18n::tr("protect-enter-owner")),
+            .action = ToastAction{.kind = ToastAction::Kind::AskOwnerPassword}};
+    }
+    switch (reason) {
+    case UnavailableReason::NoFields:
+    case UnavailableReason::NoFillableFields:
+    case UnavailableReason::AllFieldsReadOnly:
+        return run("tool-prepare-form", catalogue::command(catalogue::CatalogKind::Form, catalogue::FormToolKind::Design));
+    case UnavailableReason::NoRedactionMarks:
+        return run(
+            "annotate-tool-redact", catalogue::command(catalogue::CatalogKind::Annotate, catalogue::AnnotateToolKind::Redact));
+    default:
+        return std::nullopt;
+    }
+}
+
 void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason) {
-    toast_unavailable_reason(app, document_actions::unavailable_reason_id(reason));
+    Toast toast{.text = std::string(document_actions::unavailable_reason_text(reason)), .kind = ToastKind::Info};
+    toast.buttons[0] = unavailable_reason_button(reason);
+    push_toast(app.toasts, std::move(toast));
+}
+
+void show_folder(App& app, const std::string& path) {
+    if (auto opened = open_with_system_viewer(path); !opened) {
+        const std::filesystem::path folder(path);
+        const std::string name = folder.filename().empty() ? path : folder.filename().string();
+        document_actions::report_error(
+            app,
+            document_actions::ErrorReport{
+                .title = i18n::tr_args("error-show-folder", {{"folder", name}}),
+                .cause = std::string(i18n::tr("cause-show-folder")),
+                .details = path + " : " + opened.error()});
+    }
 }
 
 void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx) {
@@ -91,18 +134,7 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
             history::run_undo_command(app, true);
         }
         break;
-    case ToastAction::Kind::ShowFolder:
-        if (auto opened = open_with_system_viewer(action.path); !opened) {
-            const std::filesystem::path folder(action.path);
-            const std::string name = folder.filename().empty() ? action.path : folder.filename().string();
-            document_actions::report_error(
-                app,
-                document_actions::ErrorReport{
-                    .title = i18n::tr_args("error-show-folder", {{"folder", name}}),
-                    .cause = std::string(i18n::tr("cause-show-folder")),
-                    .details = action.path + " : " + opened.error()});
-        }
-        break;
+    case ToastAction::Kind::ShowFolder: show_folder(app, action.path); break;
     case ToastAction::Kind::ErrorDetails:
         // Reduced: the report is shown as a message; the error-details
         // window with its copy button comes with the dialogs.
@@ -110,6 +142,17 @@ void perform_toast_action(App& app, const ToastAction& action, ui::Context& ctx)
             app.blocking_dialog =
                 dialogs::BlockingDialog{.kind = dialogs::BlockingDialog::Kind::Message, .text = action.details};
         }
+        break;
+    case ToastAction::Kind::AskOwnerPassword:
+        // The restrictions are lifted in the protect panel, where the owner
+        // password is entered.
+        run_catalog_command(
+            app, catalogue::command(catalogue::CatalogKind::File, catalogue::FileToolKind::Protect),
+            document_actions::CommandOrigin::Display, ctx);
+        break;
+    case ToastAction::Kind::Command:
+        run_catalog_command(
+            app, catalogue::catalog_command_from_id(action.command), document_actions::CommandOrigin::Display, ctx);
         break;
     case ToastAction::Kind::CheckUpdates:
     case ToastAction::Kind::InstallUpdate:

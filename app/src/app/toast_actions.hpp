@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ enum class UnavailableReason : std::uint8_t;
 namespace quorvane::app::widgets {
 struct Toast;
 struct ToastAction;
+struct ToastButton;
 }
 
 namespace quorvane::app::app {
@@ -47,7 +49,19 @@ void find_undo_toast_for_active_tab(App& app);
 // Tells why a command cannot be used now: an information toast with the
 // translated reason `reason_id` ("reason-restricted-modify", …), shown once.
 void toast_unavailable_reason(App& app, std::string_view reason_id);
+
+// The button that removes the obstacle, where there is one: the owner
+// password for a restriction, the prepare-form tool for a form without
+// (fillable) fields, the redaction tool when nothing is marked.
+[[nodiscard]] std::optional<widgets::ToastButton> unavailable_reason_button(document_actions::UnavailableReason reason);
+
+// Tells why an action cannot run now: an information toast with the
+// reason's text and the button that removes the obstacle; the same toast
+// shown again takes the place of the first.
 void toast_unavailable_reason(App& app, document_actions::UnavailableReason reason);
+
+// Opens `path` in the desktop's file manager; a failure is an error report.
+void show_folder(App& app, const std::string& path);
 
 // A tab named by the action that is gone makes the action do nothing.
 void perform_toast_action(App& app, const widgets::ToastAction& action, ui::Context& ctx);

@@ -259,7 +259,7 @@ bool is_valid_command(CatalogCommand command) {
     return names.empty() ? command.argument == 0 : command.argument < names.size();
 }
 
-std::string command_text(CatalogCommand command) {
+std::string fmt_catalog_command(CatalogCommand command) {
     if (!is_valid_command(command)) {
         return fmt::format("Invalid({}, {})", command.kind, command.argument);
     }

@@ -181,11 +181,23 @@ constexpr CatalogKind kind_of(CatalogCommand c) {
 // its payload's range (0 for the kinds without one).
 bool is_valid_command(CatalogCommand command);
 
-// The textual form: the variant's name, and for a payload its name in
-// parentheses: "Copy", "Annotate(StrikeOut)", "Objects(Align(Left))",
-// "View(SinglePage)", "RotateView(true)". An invalid command gives
-// "Invalid(kind, argument)".
-std::string command_text(CatalogCommand command);
+// The 16-bit identifier: the tag in the low byte, the variant byte in the
+// high byte ("File(Print)" is 4 × 256 + 45, "Objects(Align(Center))" 0x0106).
+[[nodiscard]] constexpr std::uint16_t catalog_command_id(CatalogCommand command) {
+    return static_cast<std::uint16_t>(command.kind | (command.argument << 8));
+}
+[[nodiscard]] constexpr CatalogCommand catalog_command_from_id(std::uint16_t id) {
+    return CatalogCommand{static_cast<std::uint8_t>(id & 0xff), static_cast<std::uint8_t>(id >> 8)};
+}
+
+// The textual form, the one the journal prints: the variant's name, and for
+// a payload its name in parentheses: "Copy", "Annotate(StrikeOut)",
+// "Objects(Align(Left))", "View(SinglePage)", "RotateView(true)". An invalid
+// command gives "Invalid(kind, argument)".
+std::string fmt_catalog_command(CatalogCommand command);
+inline std::string command_text(CatalogCommand command) {
+    return fmt_catalog_command(command);
+}
 
 // The dotted identifier: "tool.select", "cmd.pages.rotate-right",
 // "panel.results", "tool.pages.crop" … An invalid command gives

@@ -137,7 +137,7 @@ void flush_session_journal(std::chrono::milliseconds limit) {
     }
 }
 
-void finish_session_journal() {
+void close_session_journal() {
     const DiagnosticsState* state = diagnostics_state();
     if (!state) {
         return;

@@ -2,7 +2,7 @@
 // with its journal sink, the thread "journal", the crash hook, and the
 // process-wide record they share. init_logging sets it up once; journal_line
 // and write_journal_file_line hand texts to the journal from any thread;
-// finish_session_journal ends it in an orderly way.
+// close_session_journal ends it in an orderly way.
 #pragma once
 
 #include "app/src/diagnostics/session_journal.hpp"
@@ -68,6 +68,6 @@ void flush_session_journal(std::chrono::milliseconds limit);
 
 // Ends the journal with "fin normale de la session" and waits for the thread
 // "journal". Later lines are dropped.
-void finish_session_journal();
+void close_session_journal();
 
 } // namespace quorvane::app::diagnostics

@@ -78,36 +78,6 @@ std::string_view action_name(FileAction::Kind kind) {
 
 } // namespace
 
-void report_error_with_buttons(
-    App& app, const ErrorReport& report, std::vector<app::ToastButton> front, bool sticky) {
-    core::support::logger("quorvane_app::app")->error("{} : {}", report.title, report.cause);
-    app::Toast toast{
-        .text = report.title + "\n" + report.cause,
-        .kind = app::ToastKind::Error,
-        .sticky = sticky,
-        .duration = error_toast_seconds};
-    std::size_t slot = 0;
-    for (app::ToastButton& button : front) {
-        if (slot < 2) {
-            toast.buttons[slot++] = std::move(button);
-        }
-    }
-    if (report.details) {
-        toast.buttons[slot] = app::ToastButton{
-            .label = std::string(i18n::tr("error-details")),
-            .action = app::ToastAction{.kind = app::ToastAction::Kind::ErrorDetails, .details = *report.details}};
-    }
-    app::push_toast(app.toasts, std::move(toast));
-}
-
-void report_error(App& app, const ErrorReport& report) {
-    report_error_with_buttons(app, report, {}, false);
-}
-
-void report_error_with_button(App& app, const ErrorReport& report, app::ToastButton button) {
-    report_error_with_buttons(app, report, {std::move(button)}, false);
-}
-
 std::string document_display_name(const std::optional<std::filesystem::path>& path) {
     if (path) {
         std::filesystem::path p = *path;

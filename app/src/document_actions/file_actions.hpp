@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/src/app/toasts.hpp"
+#include "app/src/document_actions/error_report.hpp"
 #include "app/src/document_actions/save_entries.hpp"
 
 #include <cstdint>
@@ -25,28 +26,6 @@ struct Tab;
 } // namespace quorvane::app::app
 
 namespace quorvane::app::document_actions {
-
-struct ErrorReport {
-    std::string title{};
-    std::string cause{};
-    std::optional<std::string> details{};
-};
-
-// An error is shown 8 s (the toast stack gives a toast with a button 10 s).
-inline constexpr double error_toast_seconds = 8.0;
-
-// Logs the report at error level and shows it as an error toast with the
-// title and the cause, shown 8 s, and, when there are details, a button
-// that shows them.
-void report_error(app::App& app, const ErrorReport& report);
-
-// As report_error, with `button` first and the details button after it.
-void report_error_with_button(app::App& app, const ErrorReport& report, app::ToastButton button);
-
-// As report_error, with `front` (at most two buttons) before the details
-// button; a sticky toast stays until closed.
-void report_error_with_buttons(
-    app::App& app, const ErrorReport& report, std::vector<app::ToastButton> front, bool sticky);
 
 // The file name of `path` (a trailing separator ignored), else "untitled".
 std::string document_display_name(const std::optional<std::filesystem::path>& path);

@@ -1,5 +1,7 @@
 #include "app/src/jobs/page_transfer_job.hpp"
 
+#include "core/src/engine/page_queries.hpp"
+
 namespace quorvane::app::jobs {
 
 bool grants_page_copies(const core::document::DocumentPermissions& permissions) {
@@ -7,18 +9,33 @@ bool grants_page_copies(const core::document::DocumentPermissions& permissions) 
            permissions.annotate;
 }
 
+PageCopies
+transfer_pages_body(const core::document::OpenDocument& source, const std::vector<std::uint64_t>& pages) {
+    const std::uint64_t count = core::engine::document_page_count(source);
+    for (const std::uint64_t page : pages) {
+        if (page >= count) {
+            return std::unexpected(core::error::CoreError{core::error::PageOutOfRange{page, count}});
+        }
+    }
+    if (!grants_page_copies(source.permissions)) {
+        return std::unexpected(core::error::CoreError{core::error::OwnerPasswordRequired{}});
+    }
+    return core::merge::extract_pages_document(source, pages);
+}
+
+core::error::CoreError transfer_panic_error() {
+    return core::error::CoreError{core::error::Interrupted{"panique pendant le transfert"}};
+}
+
 PageCopies copy_pages_for_transfer(
     const core::document::OpenDocument& source, const std::vector<std::uint64_t>& pages, const std::atomic<bool>& stop) {
     if (stop.load()) {
         return std::unexpected(core::error::CoreError{core::error::Cancelled{}});
     }
-    if (!grants_page_copies(source.permissions)) {
-        return std::unexpected(core::error::CoreError{core::error::OwnerPasswordRequired{}});
-    }
     try {
-        return core::merge::extract_pages_document(source, pages);
+        return transfer_pages_body(source, pages);
     } catch (...) {
-        return std::unexpected(core::error::CoreError{core::error::Interrupted{"panique pendant le transfert"}});
+        return std::unexpected(transfer_panic_error());
     }
 }
 

@@ -36,6 +36,16 @@ struct PageInsertionJob {
 // copying, changing and annotating: anything less is the owner's to lift.
 [[nodiscard]] bool grants_page_copies(const core::document::DocumentPermissions& permissions);
 
+// The copies of the listed pages of `source` in a document of their own:
+// PageOutOfRange for a page at or past the count, OwnerPasswordRequired
+// when the source does not let its pages be copied.
+[[nodiscard]] PageCopies
+transfer_pages_body(const core::document::OpenDocument& source, const std::vector<std::uint64_t>& pages);
+
+// What a fault inside the transfer becomes: Interrupted "panique pendant le
+// transfert".
+[[nodiscard]] core::error::CoreError transfer_panic_error();
+
 // The job's work on the calling thread: OwnerPasswordRequired for a
 // restricted source, Cancelled when stopped before it started, else the
 // copies of `pages`; an internal fault becomes Interrupted "panique pendant

@@ -176,7 +176,7 @@ void relaunch(
         std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - run.start_instant)
             .count());
-    diagnostics::finish_session_journal();
+    diagnostics::close_session_journal();
     const std::vector<std::string> arguments =
         documents ? std::vector<std::string>{} : run.raw_arguments;
     const auto child = graphics::relaunch_program(step.state, documents_file, arguments);
@@ -231,7 +231,7 @@ int exit_after_window(
     case graphics::NextStep::Kind::NormalEnd:
         core::engine::wait_for_engine_idle_at_exit();
         start_armed_install(run);
-        diagnostics::finish_session_journal();
+        diagnostics::close_session_journal();
         return 0;
     case graphics::NextStep::Kind::Relaunch: {
         int status = 0;
@@ -241,14 +241,14 @@ int exit_after_window(
     case graphics::NextStep::Kind::EndOfChain:
         core::engine::wait_for_engine_idle_at_exit();
         log->error("aucun moteur graphique n'a pu afficher la fenêtre");
-        diagnostics::finish_session_journal();
+        diagnostics::close_session_journal();
         graphics::show_final_startup_failure(step.failures);
         return 1;
     case graphics::NextStep::Kind::NoAction:
         break;
     }
     core::engine::wait_for_engine_idle_at_exit();
-    diagnostics::finish_session_journal();
+    diagnostics::close_session_journal();
     if (fault) {
         std::rethrow_exception(fault); // ends the process as the fault would have
     }

@@ -32,7 +32,7 @@ protected:
         driver_.frame();
     }
     std::string error_text(std::string_view title, std::string_view cause) {
-        return std::string(i18n::tr(title)) + "\n" + std::string(i18n::tr(cause));
+        return i18n::tr_args("toast-error", {{"title", std::string(i18n::tr(title))}, {"cause", std::string(i18n::tr(cause))}});
     }
 
     quorvane::testing::WindowDriver driver_{"file-panels"};
@@ -205,7 +205,7 @@ TEST_F(FilePanels, AFailedCertifiedSigningIsReportedUnderTheOriginsName) {
         app(), core::error::CoreError{core::error::SigningFailed{}});
     EXPECT_EQ(last_toast().kind, ToastKind::Error);
     const std::string title = i18n::tr_args("error-sign-certified", {{"name", "offer.pdf"}});
-    EXPECT_TRUE(last_toast().text.starts_with(title + "\n"));
+    EXPECT_TRUE(last_toast().text.starts_with(title) && last_toast().text.size() > title.size()) << "with its cause";
     EXPECT_EQ(app().signature_panel.failure_title, title);
     EXPECT_TRUE(app().certified_signing_password.has_value());
     EXPECT_FALSE(app().certified_signing_origin.has_value());
@@ -214,7 +214,8 @@ TEST_F(FilePanels, AFailedCertifiedSigningIsReportedUnderTheOriginsName) {
     app().signature_panel.failure_title.reset();
     apply_certified_signing_reply(app(), core::error::CoreError{core::error::SigningFailed{}});
     const std::string untitled = document_actions::document_display_name(std::nullopt);
-    EXPECT_TRUE(last_toast().text.starts_with(i18n::tr_args("error-sign-certified", {{"name", untitled}}) + "\n"));
+    const std::string untitled_title = i18n::tr_args("error-sign-certified", {{"name", untitled}});
+    EXPECT_TRUE(last_toast().text.starts_with(untitled_title) && last_toast().text.size() > untitled_title.size());
     EXPECT_FALSE(app().signature_panel.failure_title.has_value());
 }
 

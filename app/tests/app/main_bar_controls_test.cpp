@@ -126,13 +126,15 @@ TEST_F(MainBarControls, CommandsAreRefusedWithTheirReason) {
     EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::OnScreen);
     driver_.app().signature_placement_state = 0;
     driver_.app().blocking_dialog.emplace();
-    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::ToolBar), UnavailableReason::QuestionOpen);
-    run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
+    EXPECT_EQ(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::Shortcut), UnavailableReason::QuestionOpen);
+    EXPECT_FALSE(document_actions::check_command_available(driver_.app(), note, document_actions::CommandOrigin::Display))
+        << "the bar still draws it available";
+    run_catalog_command(driver_.app(), note, document_actions::CommandOrigin::Shortcut, driver_.harness().ctx());
     EXPECT_EQ(driver_.app().mode, AppMode::Read) << "a refused command changes nothing";
     driver_.app().blocking_dialog.reset();
 
     // A command this version cannot carry out says so instead of pretending.
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::Duplicate), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::Bates), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
     const std::string not_ready(i18n::tr(document_actions::command_not_ready_id));
     EXPECT_TRUE(std::ranges::any_of(
         driver_.app().toasts.shown, [&](const auto& toast) { return toast.text == not_ready; }));

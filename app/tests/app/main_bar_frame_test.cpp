@@ -160,7 +160,7 @@ TEST_F(MainBar, TheSearchButtonOpensTheFieldWithTheRememberedQuery) {
 TEST_F(MainBar, ChoosingPrintWhileADialogBlocksWritesTheJournalAndShowsTheReason) {
     open_document();
     driver_.app().blocking_dialog.emplace();
-    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Print), document_actions::CommandOrigin::ToolBar, driver_.harness().ctx());
+    run_catalog_command(driver_.app(), catalogue::command(CatalogKind::File, catalogue::FileToolKind::Print), document_actions::CommandOrigin::Shortcut, driver_.harness().ctx());
     EXPECT_NE(driver_.app().active_task_panel, static_cast<std::uint8_t>(catalogue::FileToolKind::Print));
     const std::string reason(i18n::tr(document_actions::unavailable_reason_id(document_actions::UnavailableReason::QuestionOpen)));
     const bool toasted = std::ranges::any_of(

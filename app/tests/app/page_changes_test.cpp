@@ -7,7 +7,7 @@
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/history/deferred_actions.hpp"
-#include "app/tests/app/memory_storage.hpp"
+#include "app/tests/app/open_pages_app.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/page_caches/page_boxes.hpp"
 #include "core/src/document/page_caches/page_structure.hpp"
@@ -28,44 +28,7 @@ using namespace std::chrono_literals;
 
 using quorvane::testing::pages_of_widths;
 
-class PageChanges : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "doc.pdf";
-        std::ofstream(path, std::ios::binary) << pages_of_widths(4);
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(app().active_tab->document);
-    }
-
-    App& app() { return *app_; }
-    core::document::OpenDocument& document() { return *app().active_tab->document; }
-
-    // The widths of the pages in order, as 0, 1, 2 … for 100, 110, 120 …
-    std::vector<int> order() {
-        std::vector<int> out;
-        const auto count = core::engine::document_page_count(document());
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const auto size = core::engine::page_size_points(document(), i);
-            EXPECT_TRUE(size.has_value());
-            out.push_back(size ? static_cast<int>(size->width + 0.5f) : -1);
-        }
-        return out;
-    }
-
-    int rotation(std::uint64_t page) {
-        auto r = core::document::page_caches::page_rotation(document(), page);
-        EXPECT_TRUE(r.has_value());
-        return r ? *r : -1;
-    }
-
-    quorvane::testing::MemoryStorage storage_;
-    quorvane::testing::TempFolder temp_{"page-changes"};
-    std::optional<App> app_;
-};
+class PageChanges : public quorvane::testing::OpenPagesApp {};
 
 TEST_F(PageChanges, RotationIsUndoneAndRedone) {
     edit_job_rotation(app(), {1, 2}, 1);
@@ -238,7 +201,7 @@ TEST_F(PageChanges, ABoxOutsideThePageIsAnErrorAndChangesNothing) {
     EXPECT_FALSE(document().modified);
     const Toast& toast = only_toast(app());
     EXPECT_EQ(toast.kind, ToastKind::Error);
-    EXPECT_EQ(toast.text, i18n::tr("error-crop"));
+    EXPECT_TRUE(toast.text.starts_with(i18n::tr("error-crop"))) << toast.text;
 }
 
 TEST_F(PageChanges, CroppingNeedsTheRightToModify) {

@@ -30,9 +30,11 @@ TEST(PageCommandReasons, ExtractHasItsOwnAndTheOthersShareTheRotations) {
     EXPECT_EQ(page_command_reason(state, CatalogKind::Extract), std::optional<std::string>("no extract"));
     EXPECT_FALSE(page_command_reason(state, CatalogKind::RotateRight).has_value());
     EXPECT_FALSE(page_command_reason(state, CatalogKind::RotateLeft).has_value());
-    EXPECT_EQ(
-        page_command_reason(state, CatalogKind::Delete), std::optional<std::string>(i18n::tr("menu-not-ready")))
-        << "not carried out from the menu yet: said so, never pretended";
+    for (const CatalogKind kind : {CatalogKind::Duplicate, CatalogKind::Delete}) {
+        EXPECT_FALSE(page_command_reason(state, kind).has_value()) << "every entry is carried out";
+        EXPECT_TRUE(page_command_ready(kind));
+    }
+    EXPECT_FALSE(page_command_ready(CatalogKind::ZoomIn)) << "not a page command";
     state.rotate_reason = "busy";
     for (const PageCommandEntry& entry : page_command_entries) {
         if (entry.kind != CatalogKind::Extract) {
@@ -137,16 +139,27 @@ TEST_F(PageMenuWindow, ARotationActsOnThePageOrOnTheSelectionHoldingIt) {
     EXPECT_EQ(core::document::page_caches::page_rotation(*tab().document, 3).value_or(9), 1);
 }
 
-TEST_F(PageMenuWindow, ACommandNotCarriedOutFromTheMenuSaysSo) {
+TEST_F(PageMenuWindow, DuplicateExtractAndDeleteActOnThePageOrTheSelectionHoldingIt) {
+    const auto count = [&] { return core::engine::document_page_count(*tab().document); };
     PageMenuState state;
-    state.command = catalogue::command(CatalogKind::Delete);
-    const auto pages = core::engine::document_page_count(*tab().document);
-    driver_.app().toasts.shown.clear();
+    tab().page_selection = {0, 1};
+    state.command = catalogue::command(CatalogKind::Duplicate);
     carry_out_page_menu(driver_.app(), state, 1);
-    driver_.frame();
-    EXPECT_EQ(core::engine::document_page_count(*tab().document), pages);
+    ASSERT_TRUE(driver_.frames_until([&] { return count() == 6; }));
+    EXPECT_EQ(tab().page_selection, (std::vector<std::uint64_t>{2, 3})) << "the copies follow their run";
+
+    state.command = catalogue::command(CatalogKind::Extract);
+    carry_out_page_menu(driver_.app(), state, 5);
+    EXPECT_EQ(driver_.app().mode, AppMode::Organize);
+    EXPECT_EQ(tab().page_selection, (std::vector<std::uint64_t>{5}));
+    EXPECT_EQ(tab().page_tool, static_cast<std::uint8_t>(catalogue::PageToolKind::Extract));
+
+    state.command = catalogue::command(CatalogKind::Delete);
+    carry_out_page_menu(driver_.app(), state, 5);
+    ASSERT_TRUE(driver_.frames_until([&] { return count() == 5; }));
+    EXPECT_TRUE(tab().page_selection.empty());
     ASSERT_FALSE(driver_.app().toasts.shown.empty());
-    EXPECT_EQ(driver_.app().toasts.shown.back().text, i18n::tr("menu-not-ready"));
+    EXPECT_EQ(driver_.app().toasts.shown.back().text, i18n::tr_args("toast-deleted-page", {{"page", 6.0}}));
 }
 
 } // namespace

@@ -142,7 +142,11 @@ TEST_F(PageTransfers, PagesOfARestrictedDocumentNeedItsOwner) {
     ASSERT_EQ(app().toasts.shown.size(), 1u);
     const Toast& toast = app().toasts.shown[0];
     EXPECT_EQ(toast.kind, ToastKind::Error);
-    EXPECT_EQ(toast.text, i18n::tr("error-insert"));
+    EXPECT_EQ(
+        toast.text,
+        i18n::tr_args(
+            "toast-error",
+            {{"title", std::string(i18n::tr("error-insert"))}, {"cause", std::string(i18n::tr("cause-owner-password"))}}));
     ASSERT_TRUE(toast.buttons[0].has_value());
     EXPECT_EQ(
         toast.buttons[0]->action.details,

@@ -142,7 +142,11 @@ TEST_F(ToolCommands_, RefusedCommandsShowTheirReason) {
     const std::vector<Case> cases{
         {"not turned", [](App&) {}, command(CatalogKind::ResetViewRotation), "reason-not-rotated"},
         {"largest zoom", [](App& a) { a.active_tab->zoom = 8.0f; }, command(CatalogKind::ZoomIn), "reason-largest-scale"},
-        {"page assembly forbidden", [](App& a) { a.active_tab->document->permissions.assemble = false; },
+        {"page assembly forbidden",
+         [](App& a) {
+             a.active_tab->document->permissions.assemble = false;
+             a.active_tab->document->permissions.modify = false; // either right would do
+         },
          command(CatalogKind::RotateRight), "reason-restricted-assemble"},
         {"copy forbidden", [](App& a) { a.active_tab->document->permissions.copy = false; },
          command(CatalogKind::Copy), "reason-restricted-copy"},
@@ -215,7 +219,6 @@ TEST_F(ToolCommands_, ToolsAndPanelsOfTheCatalogue) {
 
 TEST_F(ToolCommands_, CommandsThisVersionLacksSaySoAndChangeNothing) {
     const std::vector<ToolCommand> lacking{
-        catalog(command(CatalogKind::Delete)),
         ToolCommand{ToolCommand::Stamp{StampSetting{.text = "URGENT"}}},
         ToolCommand{ToolCommand::Image{ImageCommand{.kind = ImageCommand::Kind::Insert}}},
         ToolCommand{ToolCommand::RotateImageRight{}},
@@ -227,6 +230,27 @@ TEST_F(ToolCommands_, CommandsThisVersionLacksSaySoAndChangeNothing) {
         EXPECT_EQ(core::engine::document_page_count(*tab().document), 4u);
         EXPECT_FALSE(tab().document->modified);
     }
+}
+
+TEST_F(ToolCommands_, PageCommandsActOnTheChosenPages) {
+    const auto count = [&] { return core::engine::document_page_count(*tab().document); };
+    tab().page_selection = {1};
+    run(catalog(command(CatalogKind::Duplicate)));
+    EXPECT_EQ(count(), 5u);
+    EXPECT_EQ(tab().page_selection, (std::vector<std::uint64_t>{2}));
+    run(catalog(command(CatalogKind::Delete)));
+    EXPECT_EQ(count(), 4u);
+    EXPECT_TRUE(toast_with(i18n::tr_args("toast-deleted-page", {{"page", 3.0}})));
+    // Nothing chosen: the blank page goes after the current page, its size.
+    tab().current_page = 3;
+    run(catalog(command(CatalogKind::InsertBlank)));
+    ASSERT_EQ(count(), 5u);
+    EXPECT_EQ(core::engine::page_size_points(*tab().document, 4)->width, 130.0F);
+    run(catalog(command(CatalogKind::Extract)));
+    EXPECT_EQ(app().mode, AppMode::Organize);
+    EXPECT_EQ(tab().page_tool, static_cast<std::uint8_t>(catalogue::PageToolKind::Extract));
+    EXPECT_EQ(tab().history.undo.size(), 3u);
+    EXPECT_FALSE(toast_with(i18n::tr("menu-not-ready")));
 }
 
 // The journal line comes before the availability test: a refused command
@@ -257,8 +281,8 @@ TEST(ToolCommandJournal, CatalogueCommandsAreJournaledEvenWhenRefused) {
                 lines.push_back(line);
             }
         }
-        const bool ok = lines.size() == 2 && lines[0].ends_with(" s commande ZoomIn") &&
-                        lines[1].ends_with(" s commande View(TwoPages)") &&
+        const bool ok = lines.size() == 2 && lines[0].ends_with(" s \tcommande ZoomIn") &&
+                        lines[1].ends_with(" s \tcommande View(TwoPages)") &&
                         std::ranges::any_of(app.toasts.shown, [](const Toast& t) {
                             return t.text == i18n::tr("reason-no-document");
                         });

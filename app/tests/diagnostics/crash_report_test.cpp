@@ -77,7 +77,7 @@ TEST(CrashReport, AnUncaughtExceptionInANamedThreadLeavesAReport) {
     const std::string session = name.substr(0, name.size() - std::string("-panique-1.txt").size());
     const int next = in_child([&] {
         auto slot = init_logging(diagnostic, i18n::UiLanguage::French);
-        finish_session_journal();
+        close_session_journal();
         const std::lock_guard guard(slot->mutex);
         _exit(slot->report && slot->report->path == diagnostic / "rapports" / reports[0] ? 0 : 3);
     });
@@ -116,7 +116,7 @@ TEST(CrashReport, OnlyTheFirstThreeFaultsOfARunGetAReport) {
         for (int i = 0; i < 4; ++i) {
             write_crash_report(FaultInfo{.message = std::nullopt, .location = "a.cpp:7"});
         }
-        finish_session_journal();
+        close_session_journal();
     });
     ASSERT_TRUE(WIFEXITED(status));
     const auto reports = files_in(diagnostic / "rapports");

@@ -8,6 +8,7 @@
 #include "core/src/forms/form_caches.hpp"
 #include "core/src/object_io/view.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvane::core::merge {
@@ -103,6 +104,51 @@ insert_document_pages(document::OpenDocument& target, const ExtractedPages& page
     engine::release_engine_lock(std::move(lock));
     page_caches::update_page_labels(target, n, change);
     return {};
+}
+
+std::expected<DuplicatedPages, error::CoreError>
+duplicate_document_pages(document::OpenDocument& document, std::span<const std::uint64_t> pages) {
+    if (pages.empty()) {
+        return std::unexpected(error::CoreError{error::InvalidParameter{"aucune page à dupliquer"}});
+    }
+    const std::uint64_t count = engine::document_page_count(document);
+    std::vector<std::uint64_t> sorted(pages.begin(), pages.end());
+    std::ranges::sort(sorted);
+    const auto [first, last] = std::ranges::unique(sorted);
+    sorted.erase(first, last);
+    if (sorted.back() >= count) {
+        const auto beyond = std::ranges::find_if(pages, [&](std::uint64_t p) { return p >= count; });
+        return std::unexpected(page_caches::page_out_of_range(*beyond, count));
+    }
+    // Runs of consecutive pages, as [begin, end) into `sorted`.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (runs.empty() || sorted[i] != sorted[i - 1] + 1) {
+            runs.emplace_back(i, i);
+        }
+        runs.back().second = i + 1;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const std::span<const std::uint64_t> pages_of_run(sorted.data() + run->first, run->second - run->first);
+        auto copies = extract_pages_document(document, pages_of_run);
+        if (!copies) {
+            return std::unexpected(std::move(copies.error()));
+        }
+        if (auto inserted = insert_document_pages(document, *copies, pages_of_run.back() + 1); !inserted) {
+            return std::unexpected(std::move(inserted.error()));
+        }
+    }
+    DuplicatedPages result;
+    std::uint64_t shift = 0;
+    for (const auto& [begin, end] : runs) {
+        const std::uint64_t length = end - begin;
+        const std::uint64_t start = sorted[end - 1] + 1 + shift;
+        for (std::uint64_t k = 0; k < length; ++k) {
+            result.new_pages.push_back(start + k);
+        }
+        shift += length;
+    }
+    return result;
 }
 
 } // namespace quorvane::core::merge

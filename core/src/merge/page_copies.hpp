@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <expected>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorvane::core::merge {
@@ -37,5 +38,23 @@ extract_pages_document(const document::OpenDocument& source, std::span<const std
 // the pages or refuses to insert them (the target is then unchanged).
 [[nodiscard]] std::expected<void, error::CoreError>
 insert_document_pages(document::OpenDocument& target, const ExtractedPages& pages, std::uint64_t index);
+
+// What a duplication made: the indices of the new pages, ascending, and the
+// form fields given new names whose scripts could not follow them.
+struct DuplicatedPages {
+    std::vector<std::uint64_t> new_pages{};
+    std::vector<std::string> renamed_fields{};
+};
+
+// Copies the listed pages (any order, repetitions ignored) within `document`:
+// the copies of each run of consecutive listed pages follow that run, in its
+// order. The copies are made by the engine as in extract_pages_document and
+// put in as insert_document_pages does, one run after the other from the
+// last; the engine keeps the copied fields' names, so none is renamed.
+// PageOutOfRange for an index at or past the count, InvalidParameter for an
+// empty list; on a failure part way the runs already copied stay (the caller
+// rolls the document back).
+[[nodiscard]] std::expected<DuplicatedPages, error::CoreError>
+duplicate_document_pages(document::OpenDocument& document, std::span<const std::uint64_t> pages);
 
 } // namespace quorvane::core::merge

@@ -157,6 +157,27 @@ engine_page_geometry(const document::OpenDocument& document, std::uint64_t page_
     return loaded_page_geometry(loaded.bindings(), (*page)->get());
 }
 
+std::expected<std::optional<TextBox>, error::CoreError>
+page_content_bounds(const document::OpenDocument& document, std::uint64_t page_index) {
+    auto objects = read_objects(document, page_index);
+    if (!objects) {
+        return std::unexpected(std::move(objects.error()));
+    }
+    std::optional<TextBox> bounds;
+    for (const PageObjectInfo& object : *objects) {
+        const TextBox& box = object.bounds;
+        if (!bounds) {
+            bounds = box;
+            continue;
+        }
+        bounds->left = std::min(bounds->left, box.left);
+        bounds->top = std::min(bounds->top, box.top);
+        bounds->right = std::max(bounds->right, box.right);
+        bounds->bottom = std::max(bounds->bottom, box.bottom);
+    }
+    return bounds;
+}
+
 std::expected<std::vector<PageObjectInfo>, error::CoreError>
 page_object_list(const document::OpenDocument& document, std::uint64_t page_index) {
     auto objects = read_objects(document, page_index);

@@ -40,6 +40,12 @@ struct PageObjectInfo {
 [[nodiscard]] std::expected<std::vector<PageObjectInfo>, error::CoreError>
 page_object_list(const document::OpenDocument& document, std::uint64_t page_index);
 
+// The box around everything the page draws, in view coordinates (the
+// union of its objects' upright boxes); none for a page that draws nothing.
+// Errors as page_object_list.
+[[nodiscard]] std::expected<std::optional<TextBox>, error::CoreError>
+page_content_bounds(const document::OpenDocument& document, std::uint64_t page_index);
+
 // The page's geometry as the engine reads it (user unit 1). The caller holds
 // the engine lock; the page must exist.
 [[nodiscard]] std::expected<PageGeometry, error::CoreError>

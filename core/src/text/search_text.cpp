@@ -106,6 +106,15 @@ std::uint32_t fold_flags(const SearchOptions& options) noexcept {
            (options.whole_words != 0 ? fold_whole_words : 0u);
 }
 
+std::u32string fold_text_for_search(std::string_view text, std::uint32_t flags) {
+    std::u32string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        push_search_folded_char(support::next_code_point(text, pos), flags, out);
+    }
+    return out;
+}
+
 void push_search_folded_char(char32_t c, std::uint32_t flags, std::u32string& out) {
     if (c < 0x80) {
         if ((flags & fold_match_case) == 0 && c >= U'A' && c <= U'Z') {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::core::text {
@@ -30,6 +31,10 @@ struct SearchOptions {
 // written AE ae OE oe ss; combining marks are dropped unless the flags match
 // accents; letters are lower-cased unless they match case.
 void push_search_folded_char(char32_t c, std::uint32_t flags, std::u32string& out);
+
+// The search form of every character of `text`, in order (nothing else is
+// changed: white space is folded like any character).
+[[nodiscard]] std::u32string fold_text_for_search(std::string_view text, std::uint32_t flags);
 
 // A query in its search form.
 struct FoldedQuery {

@@ -206,5 +206,52 @@ TEST(InsertDocumentPages, PageLabelsContinueTheirRange) {
     EXPECT_EQ(engine_page_label(target, 3), "1");
 }
 
+TEST(DuplicateDocumentPages, CopiesOfEachRunFollowTheRun) {
+    struct Case {
+        Indices pages;
+        std::vector<float> widths;
+        Indices new_pages;
+    };
+    const Case cases[] = {
+        {{0}, {100, 100, 110, 120, 130}, {1}},
+        {{1, 2}, {100, 110, 120, 110, 120, 130}, {3, 4}},
+        {{3, 0, 2, 0}, {100, 100, 110, 120, 130, 120, 130}, {1, 5, 6}},
+        {{3}, {100, 110, 120, 130, 130}, {4}},
+    };
+    for (const Case& c : cases) {
+        document::OpenDocument doc = handle_over(sized_pages_pdf(4));
+        auto duplicated = duplicate_document_pages(doc, c.pages);
+        ASSERT_TRUE(duplicated) << error::to_string(duplicated.error());
+        EXPECT_EQ(engine_page_widths(doc), c.widths);
+        EXPECT_EQ(duplicated->new_pages, c.new_pages);
+        EXPECT_TRUE(duplicated->renamed_fields.empty());
+        EXPECT_TRUE(doc.modified);
+        EXPECT_EQ(qpdf_view(engine_bytes(doc)).widths.size(), c.widths.size());
+    }
+}
+
+TEST(DuplicateDocumentPages, TheCopyKeepsItsContentAndAnnotations) {
+    document::OpenDocument doc = handle_over(annotated_pdf());
+    ASSERT_TRUE(duplicate_document_pages(doc, Indices{1}));
+    const auto annotations = qpdf_annotations(engine_bytes(doc));
+    ASSERT_EQ(annotations.size(), 3U);
+    EXPECT_EQ(annotations[2], (std::vector<std::string>{"/Square"}));
+}
+
+TEST(DuplicateDocumentPages, RefusesAnEmptyListAndPagesPastTheCount) {
+    document::OpenDocument doc = handle_over(sized_pages_pdf(3));
+    const auto empty = duplicate_document_pages(doc, Indices{});
+    ASSERT_FALSE(empty);
+    EXPECT_NE(empty.error().get_if<error::InvalidParameter>(), nullptr);
+    const auto beyond = duplicate_document_pages(doc, Indices{1, 7});
+    ASSERT_FALSE(beyond);
+    const auto* range = beyond.error().get_if<error::PageOutOfRange>();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->page, 7U);
+    EXPECT_EQ(range->page_count, 3U);
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(engine_page_widths(doc).size(), 3U);
+}
+
 } // namespace
 } // namespace quorvane::core::merge

@@ -8,6 +8,7 @@
 
 #include "core/src/support/utf8.hpp"
 #include "core/tests/document/document_test_support.hpp"
+#include "core/tests/support/pdf_builder.hpp"
 #include "core/tests/support/text_pages_pdf.hpp"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,27 @@ TEST(PageObjects, TextObjectsWithTheirTextAndQuads) {
     EXPECT_NE(all.find("one"), std::string::npos);
     EXPECT_NE(all.find("two"), std::string::npos);
     EXPECT_FALSE(page_object_list(document, 1).has_value());
+}
+
+TEST(PageContentBounds, TheBoxAroundWhatThePageDrawsInViewCoordinates) {
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 5 0 R /Resources << >> >>");
+    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    b.add_stream(5, "<< >>", "0 0 1 rg 100 500 200 100 re f 400 100 50 50 re f");
+    document::OpenDocument document = quorvane::testing::handle_over(b.build("<< /Root 1 0 R >>"));
+    auto drawn = page_content_bounds(document, 0);
+    ASSERT_TRUE(drawn.has_value());
+    ASSERT_TRUE(drawn->has_value());
+    EXPECT_NEAR((*drawn)->left, 100, 1);
+    EXPECT_NEAR((*drawn)->right, 450, 1);
+    EXPECT_NEAR((*drawn)->top, 192, 1);    // 792 − 600
+    EXPECT_NEAR((*drawn)->bottom, 692, 1); // 792 − 100
+    auto empty = page_content_bounds(document, 1);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_FALSE(empty->has_value());
+    EXPECT_FALSE(page_content_bounds(document, 2).has_value());
 }
 
 TEST(PageLinks, UriAndPageTargetsInViewCoordinates) {

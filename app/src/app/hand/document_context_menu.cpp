@@ -7,12 +7,14 @@
 #include "app/src/widgets/menu_entry.hpp"
 #include "app/src/widgets/menu_text.hpp"
 
+#include <algorithm>
+
 namespace quorvane::app::app::hand {
 
 using catalogue::CatalogKind;
 
 bool page_command_ready(CatalogKind kind) {
-    return kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft;
+    return std::ranges::any_of(page_command_entries, [&](const PageCommandEntry& entry) { return entry.kind == kind; });
 }
 
 std::optional<std::string> page_command_reason(const PageMenuState& state, CatalogKind kind) {

@@ -50,7 +50,7 @@ inline constexpr PageCommandEntry page_command_entries[] = {
 // out from the menu yet gives the not-ready text.
 [[nodiscard]] std::optional<std::string> page_command_reason(const PageMenuState& state, catalogue::CatalogKind kind);
 
-// Whether the menu carries the command out (the rotations today).
+// Whether the menu carries the command out (each of its page commands).
 [[nodiscard]] bool page_command_ready(catalogue::CatalogKind kind);
 
 void add_page_command_entry(PageMenuState& state, ui::Ui& ui, const PageCommandEntry& entry);

@@ -1,7 +1,7 @@
 #include "app/src/app/hand/page_menus.hpp"
 
 #include "app/src/app/app_state.hpp"
-#include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_commands/page_actions.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/diagnostics/journal_action.hpp"
 #include "app/src/document_actions/app_commands.hpp"
@@ -14,7 +14,6 @@
 #include "app/src/ui/memory.hpp"
 #include "app/src/ui/popup.hpp"
 #include "app/src/ui/ui_builder.hpp"
-#include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/support/utf8.hpp"
 
@@ -53,23 +52,6 @@ std::string first_chars(const std::string& text, std::size_t count) {
     return core::support::to_utf8(chars);
 }
 
-void rotate_pages(App& app, const std::vector<std::uint64_t>& pages, bool right) {
-    tabs::Tab& tab = *app.active_tab;
-    // Each page turns from its own rotation: the pages that end at the same
-    // rotation change together.
-    std::array<std::vector<std::uint64_t>, 4> by_rotation{};
-    for (std::uint64_t page : pages) {
-        if (const auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
-            by_rotation[(static_cast<std::size_t>(*rotation) + (right ? 1 : 3)) % 4].push_back(page);
-        }
-    }
-    for (std::uint8_t turns = 0; turns < 4; ++turns) {
-        if (!by_rotation[turns].empty()) {
-            edit_job_rotation(app, by_rotation[turns], turns);
-        }
-    }
-}
-
 void run_page_command(App& app, catalogue::CatalogCommand command, std::uint64_t page) {
     tabs::Tab& tab = *app.active_tab;
     const std::vector<std::uint64_t> pages = page_command_pages(tab.page_selection, page);
@@ -86,7 +68,14 @@ void run_page_command(App& app, catalogue::CatalogCommand command, std::uint64_t
         toast_unavailable_reason(app, document_actions::command_not_ready_id);
         return;
     }
-    rotate_pages(app, pages, kind == CatalogKind::RotateRight);
+    switch (kind) {
+    case CatalogKind::RotateRight: rotate_pages_action(app, pages, 90); break;
+    case CatalogKind::RotateLeft: rotate_pages_action(app, pages, -90); break;
+    case CatalogKind::Duplicate: duplicate_pages_action(app, pages); break;
+    case CatalogKind::Extract: open_extract_for_pages(app, pages); break;
+    case CatalogKind::Delete: delete_pages_action(app, pages); break;
+    default: break;
+    }
 }
 
 void select_page_text(App& app, std::uint64_t page) {

@@ -170,7 +170,7 @@ float widest_member_label(ui::Ui& ui, const StripGroup& group) {
 
 void show_insert_group(App& app, ui::Ui& ui, std::uint8_t mode, std::size_t index, const StripGroup& group, bool label) {
     const CatalogCommand insert_blank = catalogue::command(CatalogKind::InsertBlank);
-    const auto reason = document_actions::check_command_available(app, insert_blank, document_actions::CommandOrigin::ToolBar);
+    const auto reason = document_actions::check_command_available(app, insert_blank, document_actions::CommandOrigin::Display);
     const std::string_view tip = i18n::tr("tool-insert-tip");
     ui::Response r;
     if (label) {
@@ -274,7 +274,7 @@ std::string strip_button_tooltip(const StripEntry& entry) {
 
 ui::Response show_strip_command_button(
     App& app, ui::Ui& ui, const StripEntry& entry, bool show_labels, float min_width) {
-    const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::ToolBar);
+    const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::Display);
     const bool checked = command_checked_state(app, entry.command);
     const bool label = show_labels && !icon_only_strip_command(entry.command);
     const std::string glyph = glyph_text(entry.icon);

@@ -105,7 +105,7 @@ void show_more_menu(App& app, ui::Ui& ui, std::optional<CatalogCommand>& chosen)
     for (const MoreEntry& entry : more_entries) {
         std::string glyph;
         core::support::append_utf8(glyph, entry.glyph);
-        const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::ToolBar);
+        const auto reason = document_actions::check_command_available(app, entry.command, document_actions::CommandOrigin::Display);
         const std::string reason_text =
             reason ? std::string(i18n::tr(document_actions::unavailable_reason_id(*reason))) : std::string{};
         if (widgets::add_menu_command_entry(

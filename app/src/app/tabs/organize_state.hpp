@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quorvane::app::app::tabs {
 
@@ -31,11 +32,16 @@ struct OrganizerGrid {
 
 // The page crop tool while it is open: the page it shows, the four margins
 // in points (top, right, bottom, left) and whether they changed since the
-// crop was last applied.
+// crop was last applied; when opened on a page, the displayed size of every
+// page (width, height) and the box around what the page draws (left, top,
+// right, bottom, from its top-left corner), from which the margins were
+// suggested.
 struct CropToolState {
     std::uint64_t page = 0;
     std::array<float, 4> margins{};
     bool pending_change = false;
+    std::vector<std::array<float, 2>> page_sizes{};
+    std::optional<std::array<float, 4>> content_bounds{};
 };
 
 struct OrganizeState {

@@ -2,8 +2,10 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/copy_steps.hpp"
+#include "app/src/app/hand/objects_command.hpp"
 #include "app/src/app/modes/work_modes.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_commands/page_actions.hpp"
 #include "app/src/app/page_keys.hpp"
 #include "app/src/app/presentation.hpp"
 #include "app/src/app/toast_actions.hpp"
@@ -13,12 +15,11 @@
 #include "app/src/document_actions/app_commands.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/i18n/translate.hpp"
-#include "core/src/document/page_caches/page_structure.hpp"
+#include "core/src/document/page_caches/page_boxes.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/support/logging.hpp"
 
 #include <algorithm>
-#include <map>
 
 namespace quorvane::app::app {
 
@@ -32,20 +33,26 @@ void catalog_command_not_ready(App& app, catalogue::CatalogCommand command) {
     toast_unavailable_reason(app, document_actions::command_not_ready_id);
 }
 
-// Each page turns a quarter from its own rotation; pages that share a
-// rotation go in one change.
-void rotate_chosen_pages(App& app, bool right) {
-    tabs::Tab& tab = *app.active_tab;
-    std::map<std::uint8_t, std::vector<std::uint64_t>> by_result;
-    for (const std::uint64_t page : selected_page_indices(tab)) {
-        if (auto rotation = core::document::page_caches::page_rotation(*tab.document, page)) {
-            const int turned = (static_cast<int>(*rotation) + (right ? 1 : 3)) % 4;
-            by_result[static_cast<std::uint8_t>(turned)].push_back(page);
+// Pages inserted by a command go after the last chosen page (the current
+// page when none is chosen), or at the start of an empty document.
+std::uint64_t position_after_chosen_pages(const tabs::Tab& tab) {
+    const std::vector<std::uint64_t> pages = selected_page_indices(tab);
+    return pages.empty() ? 0 : pages.back() + 1;
+}
+
+// A blank page the size of the last chosen page, after it.
+void insert_blank_after_chosen_pages(App& app) {
+    const tabs::Tab& tab = *app.active_tab;
+    const std::uint64_t position = position_after_chosen_pages(tab);
+    float width = 595.0F;
+    float height = 842.0F;
+    if (position > 0) {
+        if (const auto box = core::document::page_caches::page_box(*tab.document, position - 1)) {
+            width = box->width();
+            height = box->height();
         }
     }
-    for (auto& [turns, pages] : by_result) {
-        edit_job_rotation(app, std::move(pages), turns);
-    }
+    edit_job_insert_blank(app, position, width, height);
 }
 
 void choose_view_kind(App& app, std::uint8_t kind) {
@@ -113,6 +120,11 @@ bool catalog_command_supported(catalogue::CatalogCommand command) {
     case CatalogKind::Copy:
     case CatalogKind::RotateRight:
     case CatalogKind::RotateLeft:
+    case CatalogKind::Delete:
+    case CatalogKind::Duplicate:
+    case CatalogKind::InsertBlank:
+    case CatalogKind::InsertPdf:
+    case CatalogKind::Extract:
     case CatalogKind::PageTool:
     case CatalogKind::ZoomIn:
     case CatalogKind::ZoomOut:
@@ -144,7 +156,15 @@ void apply_tool_spec(App& app, catalogue::CatalogCommand command, ui::Context& c
     case CatalogKind::Pointer: app.hand_tool = (value & 1) != 0; break;
     case CatalogKind::Copy: copy_selection_command(app, ctx); break;
     case CatalogKind::RotateRight:
-    case CatalogKind::RotateLeft: rotate_chosen_pages(app, catalogue::kind_of(command) == CatalogKind::RotateRight); break;
+    case CatalogKind::RotateLeft:
+        rotate_pages_action(
+            app, selected_page_indices(tab), catalogue::kind_of(command) == CatalogKind::RotateRight ? 90 : -90);
+        break;
+    case CatalogKind::Delete: delete_pages_action(app, selected_page_indices(tab)); break;
+    case CatalogKind::Duplicate: duplicate_pages_action(app, selected_page_indices(tab)); break;
+    case CatalogKind::InsertBlank: insert_blank_after_chosen_pages(app); break;
+    case CatalogKind::InsertPdf: open_insert_file_dialog(app, position_after_chosen_pages(tab)); break;
+    case CatalogKind::Extract: open_extract_for_pages(app, selected_page_indices(tab)); break;
     case CatalogKind::PageTool:
         switch_app_mode(app, AppMode::Organize);
         app.active_tab->page_tool = value;
@@ -183,18 +203,33 @@ void apply_tool_spec(App& app, catalogue::CatalogCommand command, ui::Context& c
     case CatalogKind::File: open_catalog_task_panel(app, value); break;
     case CatalogKind::ShowPanel: show_catalog_side_panel(app, value); break;
     case CatalogKind::AllTools: tool_finder::open_tool_finder(app); break;
+    case CatalogKind::Objects: run_objects_command(app, command.kind, command.argument); break;
     default: catalog_command_not_ready(app, command); break;
     }
 }
 
 bool run_catalog_command(
     App& app, catalogue::CatalogCommand command, document_actions::CommandOrigin origin, ui::Context& ctx) {
-    diagnostics::journal_action("commande {}", catalogue::command_text(command));
+    using document_actions::CommandOrigin;
+    diagnostics::journal_action("\tcommande {}", catalogue::fmt_catalog_command(command));
     if (auto reason = document_actions::check_command_available(app, command, origin)) {
-        toast_unavailable_reason(app, *reason);
+        // An application command has given its answer already.
+        if (origin != CommandOrigin::AppCommand) {
+            toast_unavailable_reason(app, *reason);
+        }
         return false;
     }
+    const CatalogKind kind = catalogue::kind_of(command);
+    if (origin == CommandOrigin::Finder && kind == CatalogKind::File && app.active_task_panel == command.argument) {
+        return true;
+    }
     apply_tool_spec(app, command, ctx);
+    if (origin == CommandOrigin::Finder && (kind == CatalogKind::RotateRight || kind == CatalogKind::RotateLeft)) {
+        push_toast(
+            app.toasts,
+            toast_with_undo_button(
+                Toast{.text = std::string(i18n::tr("finder-rotated-toast")), .kind = ToastKind::Info}, *app.active_tab));
+    }
     return true;
 }
 

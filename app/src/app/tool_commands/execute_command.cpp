@@ -3,6 +3,7 @@
 #include "app/src/app/annotations.hpp"
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/page_commands/page_actions.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/app/tool_commands/apply_tool_spec.hpp"
 #include "app/src/diagnostics/journal_action.hpp"
@@ -136,9 +137,7 @@ void run_crop_command(App& app, CropCommand command) {
         }
         break;
     case CropCommand::Kind::UnknownUnit:
-        push_toast(
-            app.toasts,
-            Toast{.text = i18n::tr_args("length-unknown-unit", {{"text", command.typed_text}}), .kind = ToastKind::Warning});
+        apply_page_action(app, page_action::UnknownUnit{std::move(command.typed_text)});
         break;
     case CropCommand::Kind::Apply: apply_crop_margins(app); break;
     case CropCommand::Kind::SetScope: tab.organize.crop_scope = command.scope; break;

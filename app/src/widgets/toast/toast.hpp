@@ -38,12 +38,17 @@ struct ToastAction {
         InstallUpdate,
         RestartToUpdate,
         OpenUrl,
+        // Ask for the owner password that lifts the document's restrictions.
+        AskOwnerPassword,
+        // Run the catalogue command `command` (its 16-bit identifier).
+        Command,
     };
     Kind kind = Kind::Undo;
     std::uint64_t tab_id = 0;       // Undo, SaveCopy, RetrySave: the tab it belongs to
     std::uint64_t edit_counter = 0; // Undo: valid while the document still has it
     std::string details{};          // ErrorDetails: the report's text
     std::string path{};             // OpenSalvaged: the file; ShowFolder: the folder; OpenUrl: the address
+    std::uint16_t command = 0;      // Command: the catalogue command's identifier
     std::uint64_t document_serial = 0; // Undo: the document it takes back
 };
 

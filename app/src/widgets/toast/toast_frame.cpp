@@ -68,6 +68,12 @@ std::string_view action_slug(ToastAction::Kind kind) {
         return "open-salvaged";
     case ToastAction::Kind::ShowFolder:
         return "show-folder";
+    case ToastAction::Kind::AskOwnerPassword:
+        return "ask-owner-password";
+    case ToastAction::Kind::Command:
+        return "command";
+    default:
+        break;
     }
     return "action";
 }

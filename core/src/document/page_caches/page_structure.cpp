@@ -9,9 +9,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace quorvane::core::document::page_caches {
 
@@ -146,6 +149,52 @@ page_rotation(const OpenDocument& document, std::uint64_t index) {
         return std::unexpected(std::move(page.error()));
     }
     return read_rotation(document.engine_document->document().bindings(), page->get());
+}
+
+std::expected<void, error::CoreError>
+delete_pages(OpenDocument& document, std::span<const std::uint64_t> indices) {
+    if (indices.empty()) {
+        return {};
+    }
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const std::uint64_t n = engine::document_page_count(document);
+    for (const std::uint64_t index : indices) {
+        if (index >= n) {
+            return std::unexpected(page_out_of_range(index, n));
+        }
+    }
+    // From the last page down, so that the indices still to go keep their place.
+    std::vector<std::uint64_t> doomed(indices.begin(), indices.end());
+    std::ranges::sort(doomed, std::greater<>{});
+    const auto [first, last] = std::ranges::unique(doomed);
+    doomed.erase(first, last);
+    if (doomed.size() >= n) {
+        return std::unexpected(
+            error::CoreError{error::InvalidParameter{"un document garde au moins une page"}});
+    }
+    if (doomed.front() > max_engine_index) {
+        return std::unexpected(page_out_of_range(doomed.front(), n));
+    }
+    if (auto checked = verify_page_tree_before_edit(document); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    document.engine_document->structural_changes.fetch_add(1, std::memory_order_acq_rel);
+    const engine::LoadedPdfiumDocument& loaded = document.engine_document->document();
+    std::vector<PageChange> changes;
+    changes.reserve(doomed.size());
+    for (const std::uint64_t index : doomed) {
+        loaded.bindings().call<&PdfiumFunctions::FPDFPage_Delete>(loaded.handle(), static_cast<int>(index));
+        changes.emplace_back(Removed{index});
+        refresh_page_caches(document, changes.back());
+    }
+    install_change(document);
+    engine::release_engine_lock(std::move(lock));
+    std::uint64_t count = n;
+    for (const PageChange& change : changes) {
+        update_page_labels(document, count, change);
+        --count;
+    }
+    return {};
 }
 
 std::expected<void, error::CoreError>

@@ -1,6 +1,6 @@
 // Page-structure edits of an open document, made in place through the engine:
-// moving pages, rotating one page, reading a rotation and inserting a blank
-// page. Each edit takes the engine lock for its whole engine part, checks the
+// moving and removing pages, rotating one page, reading a rotation and
+// inserting a blank page. Each edit takes the engine lock for its whole engine part, checks the
 // page tree once per handle before the first change, tells the page caches
 // what moved, records the change on the handle and, after releasing the lock,
 // renumbers the page labels. None of them saves the file.
@@ -40,6 +40,13 @@ rotate_pages(OpenDocument& document, std::uint64_t index, std::int32_t quarter_t
 // The rotation of page `index` in quarter turns clockwise, 0 to 3.
 [[nodiscard]] std::expected<std::uint8_t, error::CoreError>
 page_rotation(const OpenDocument& document, std::uint64_t index);
+
+// Removes the listed pages (any order; a page listed twice goes once).
+// PageOutOfRange for the first index at or past the count; InvalidParameter
+// when the list would leave the document without a page, since a document
+// needs one. An empty list changes nothing.
+[[nodiscard]] std::expected<void, error::CoreError>
+delete_pages(OpenDocument& document, std::span<const std::uint64_t> indices);
 
 // Inserts an empty page of `width` × `height` points so that it gets `index`
 // (the page count appends). InvalidPageSize outside 3–14,400 points (NaN

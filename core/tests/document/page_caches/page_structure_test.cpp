@@ -207,5 +207,54 @@ TEST(InsertBlankPage, TheNewPageGetsTheIndex) {
     EXPECT_EQ(qpdf_view(engine_bytes(doc)).problems, "");
 }
 
+TEST(DeletePages, RemovesTheListedPagesInAnyOrderAndRepeated) {
+    struct Case {
+        Indices doomed;
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {{1}, {100, 120, 130, 140}},
+        {{3, 0, 3}, {110, 120, 140}},
+        {{4, 2, 1}, {100, 130}},
+    };
+    for (const Case& c : cases) {
+        OpenDocument doc = handle_over(sized_pages_pdf(5));
+        doc.page_user_units->set({1, 2, 3, 4, 5});
+        ASSERT_TRUE(delete_pages(doc, c.doomed));
+        EXPECT_EQ(engine_page_widths(doc), c.widths);
+        EXPECT_TRUE(doc.modified);
+        EXPECT_EQ(doc.edit_counter, 1U);
+        ASSERT_TRUE(doc.page_user_units->get());
+        EXPECT_EQ(doc.page_user_units->get()->size(), c.widths.size());
+        EXPECT_EQ(qpdf_view(engine_bytes(doc)).widths.size(), c.widths.size());
+    }
+}
+
+TEST(DeletePages, KeepsTheUnitsOfTheRemainingPages) {
+    OpenDocument doc = handle_over(sized_pages_pdf(4));
+    doc.page_user_units->set({1, 2, 3, 4});
+    ASSERT_TRUE(delete_pages(doc, Indices{0, 2}));
+    EXPECT_EQ(doc.page_user_units->get(), (std::vector<float>{2, 4}));
+}
+
+TEST(DeletePages, RefusesToLeaveNoPageAndIndicesPastTheCount) {
+    OpenDocument doc = handle_over(sized_pages_pdf(3));
+    const auto all = delete_pages(doc, Indices{2, 0, 1, 1});
+    ASSERT_FALSE(all);
+    EXPECT_NE(all.error().get_if<error::InvalidParameter>(), nullptr);
+    expect_out_of_range(delete_pages(doc, Indices{0, 3}), 3, 3);
+    ASSERT_TRUE(delete_pages(doc, Indices{}));
+    expect_untouched(doc);
+    EXPECT_EQ(engine_page_widths(doc).size(), 3U);
+}
+
+TEST(DeletePages, LabelsStayWithTheirPages) {
+    OpenDocument doc = handle_over(sized_pages_pdf(4, "<< /Nums [0 << /S /D >>] >>"));
+    ASSERT_TRUE(delete_pages(doc, Indices{1}));
+    EXPECT_EQ(quorvane::testing::engine_page_label(doc, 0), "1");
+    EXPECT_EQ(quorvane::testing::engine_page_label(doc, 1), "3");
+    EXPECT_EQ(quorvane::testing::engine_page_label(doc, 2), "4");
+}
+
 } // namespace
 } // namespace quorvane::core::document::page_caches

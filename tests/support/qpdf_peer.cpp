@@ -8,10 +8,14 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <set>
 
 namespace quorvane::testing {
 
@@ -137,6 +141,88 @@ int qpdf_page_count(std::string_view bytes, const char* password) {
         return static_cast<int>(q.getAllPages().size());
     } catch (const std::exception&) {
         return -1;
+    }
+}
+
+namespace {
+
+void describe(QPDFObjectHandle object, std::set<QPDFObjGen>& open, std::string& out) {
+    const bool indirect = object.isIndirect();
+    if (indirect) {
+        if (open.contains(object.getObjGen())) {
+            out += "cycle";
+            return;
+        }
+        open.insert(object.getObjGen());
+    }
+    const auto describe_dictionary = [&](QPDFObjectHandle dictionary) {
+        out += "<<";
+        for (const std::string& key : dictionary.getKeys()) { // sorted
+            if (key == "/Parent" || key == "/Length") {
+                continue;
+            }
+            out += key + " ";
+            describe(dictionary.getKey(key), open, out);
+            out += " ";
+        }
+        out += ">>";
+    };
+    if (object.isStream()) {
+        describe_dictionary(object.getDict());
+        const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
+        out += "stream[";
+        out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        out += "]";
+    } else if (object.isDictionary()) {
+        describe_dictionary(object);
+    } else if (object.isArray()) {
+        out += "[";
+        for (int i = 0; i < object.getArrayNItems(); ++i) {
+            describe(object.getArrayItem(i), open, out);
+            out += " ";
+        }
+        out += "]";
+    } else if (object.isReal()) {
+        // ".8" and "0.80" are the same number.
+        char number[32];
+        std::snprintf(number, sizeof number, "%.6g", object.getNumericValue());
+        out += number;
+    } else {
+        out += object.unparseResolved();
+    }
+    if (indirect) {
+        open.erase(object.getObjGen());
+    }
+}
+
+} // namespace
+
+std::vector<std::string> qpdf_page_descriptions(std::string_view bytes) {
+    try {
+        QPDF q;
+        q.setSuppressWarnings(true);
+        q.processMemoryFile("pages", bytes.data(), bytes.size());
+        std::vector<std::string> pages;
+        for (QPDFObjectHandle page : q.getAllPages()) {
+            std::set<QPDFObjGen> open;
+            std::string text;
+            describe(page, open, text);
+            // Attributes a page takes from the page tree belong to it too.
+            for (const char* inherited : {"/Rotate", "/MediaBox", "/CropBox", "/Resources"}) {
+                QPDFObjectHandle holder = page;
+                while (!holder.hasKey(inherited) && holder.hasKey("/Parent")) {
+                    holder = holder.getKey("/Parent");
+                }
+                if (holder.hasKey(inherited) && !page.hasKey(inherited)) {
+                    text += std::string(" inherited ") + inherited + " ";
+                    describe(holder.getKey(inherited), open, text);
+                }
+            }
+            pages.push_back(std::move(text));
+        }
+        return pages;
+    } catch (const std::exception&) {
+        return {};
     }
 }
 

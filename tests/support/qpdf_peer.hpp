@@ -69,3 +69,15 @@ qpdf_rewrite_bytes(std::string_view source, const QpdfWrite& how);
 [[nodiscard]] int qpdf_page_count(std::string_view bytes, const char* password = nullptr);
 
 } // namespace quorvane::testing
+
+namespace quorvane::testing {
+
+// For each page qpdf sees, in order, a text that stands for everything the
+// page holds: its dictionary with every reference followed (the /Parent
+// link left out, a reference back into the object being described written
+// as "cycle"), keys in sorted order and streams with their decoded data.
+// Two files whose pages give the same texts hold the same pages, however
+// their objects are numbered or laid out. Empty when qpdf cannot read the file.
+[[nodiscard]] std::vector<std::string> qpdf_page_descriptions(std::string_view bytes);
+
+} // namespace quorvane::testing

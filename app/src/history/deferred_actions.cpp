@@ -119,12 +119,10 @@ void replay_deferred_actions(app::App& app) {
         }
         DeferredEntry entry = std::move(tab.deferred_actions.front());
         tab.deferred_actions.pop_front();
-        if (std::holds_alternative<UndoAction>(entry.action)) {
-            run_undo_command(app, true);
-            continue;
-        }
-        if (std::holds_alternative<RedoAction>(entry.action)) {
-            run_undo_command(app, false);
+        if (!std::holds_alternative<RunAction>(entry.action)) {
+            tab.replaying_deferred = true;
+            run_undo_command(app, std::holds_alternative<UndoAction>(entry.action));
+            app.active_tab->replaying_deferred = false;
             continue;
         }
         const std::size_t before = tab.deferred_actions.size();
@@ -255,17 +253,15 @@ void undo_redo_document(app::App& app, bool undo) {
     if (!app.active_tab->document) {
         return;
     }
-    if (active_document_busy(app)) {
+    // A step asked while something else still reads the document, or while
+    // older requests wait, waits too: dropped, the user's undo would be lost
+    // without a word; run at once, it would overtake the requests before it.
+    const bool older_waiting = !app.active_tab->replaying_deferred && !app.active_tab->deferred_actions.empty();
+    if (older_waiting || !document_exclusive_for_edit(app)) {
         queue_deferred_action(app, undo ? DeferredAction{UndoAction{}} : DeferredAction{RedoAction{}});
         return;
     }
     std::optional<core::document::EditSnapshot> prepared = app::take_prepared_undo_snapshot(*app.active_tab);
-    if (!document_exclusive_for_edit(app)) {
-        // A job still reads the document (the scanned-page check): the step
-        // waits for it instead of being lost.
-        queue_deferred_action(app, undo ? DeferredAction{UndoAction{}} : DeferredAction{RedoAction{}});
-        return;
-    }
     if ((undo ? app.active_tab->history.undo : app.active_tab->history.redo).empty()) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "core/src/document/edit_outcome.hpp"
 
 #include "core/src/document/signatures/reload.hpp"
+#include "core/src/document/signatures/signature_state.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/text_edit/api/document.hpp"
 
@@ -21,7 +22,11 @@ install_under_engine_lock(OpenDocument& document, text_edit::writer::TextWriteRe
     text_edit::writer::TextWriteOutcome& outcome = result.outcome;
     object_io::ObjectLevelView& view = result.view;
     if (outcome.engine_document) {
-        signatures::install_engine_document(document, std::move(outcome.engine_document), false);
+        // A text edit is appended to the document's bytes as an update:
+        // unless it could not be, the signed revision and its signatures stay.
+        const bool appended =
+            signatures::bytes_keep_signed_revision(document, outcome.engine_document->bytes());
+        signatures::install_engine_document(document, std::move(outcome.engine_document), appended);
     } else if (outcome.pending || outcome.advance_revision) {
         install_change(document);
     }

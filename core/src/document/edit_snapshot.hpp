@@ -30,8 +30,10 @@ struct DocumentEditSource {
 
 DocumentEditSource snapshot_document_for_edit(const OpenDocument& document);
 
-// Writes the source's engine document to bytes under the engine lock; may run
-// on any thread. EngineFailure when the engine refuses to write it.
+// Writes the source's engine document to bytes under the engine lock (an
+// update appended to the bytes it was loaded from when the engine can write
+// one, else a whole new file); may run on any thread. EngineFailure when the
+// engine refuses to write it.
 std::expected<EditSnapshot, error::CoreError> load_edit_working_copy(const DocumentEditSource& source);
 
 // The document as the engine would write it now, under the engine lock.
@@ -40,8 +42,9 @@ std::expected<EditSnapshot, error::CoreError> start_document_edit(const OpenDocu
 
 // Loads the snapshot's bytes with the document's password and installs them
 // in place of the engine document (the edit counter advances, the caches
-// derived from the old document are reset). On failure the document is
-// unchanged.
+// derived from the old document are reset). Bytes that no longer begin with
+// a signed document's signed revision mark its signatures lost. On failure
+// the document is unchanged.
 std::expected<void, error::CoreError>
 commit_document_edit(OpenDocument& document, const EditSnapshot& snapshot);
 

@@ -1,7 +1,12 @@
 #include "core/src/document/signatures/signature_state.hpp"
 
 #include "core/src/document/open_document.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/support/logging.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace quorvane::core::document::signatures {
 
@@ -31,6 +36,19 @@ void warn_signatures_lost_on_rewrite(OpenDocument& document) {
     support::logger("quorvane_core::document::signatures")
         ->info("document signé réécrit : les signatures ne survivront pas à l'enregistrement");
     document.signature_state.tag = SignatureTag::Lost;
+}
+
+bool bytes_keep_signed_revision(const OpenDocument& document, std::span<const std::uint8_t> bytes) {
+    if (document.signature_state.tag == SignatureTag::Unsigned) {
+        return true;
+    }
+    const std::uint64_t signed_length = document.signature_state.signed_length;
+    engine::EngineLockGuard lock = engine::acquire_engine_lock();
+    const std::vector<std::uint8_t>& current = document.engine_document->document().bytes();
+    const bool kept = signed_length <= current.size() && signed_length <= bytes.size() &&
+                      std::equal(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(signed_length), bytes.begin());
+    engine::release_engine_lock(std::move(lock));
+    return kept;
 }
 
 } // namespace quorvane::core::document::signatures

@@ -6,6 +6,9 @@
 #include "core/src/engine/engine_document.hpp"
 #include "core/src/engine/open_document_core.hpp"
 
+#include <cstdint>
+#include <span>
+
 namespace quorvane::core::document {
 class OpenDocument;
 }
@@ -30,5 +33,11 @@ SignatureTag scan_signatures(const engine::LoadedPdfiumDocument& document);
 // and becomes Lost. Does nothing otherwise, so the line appears at most once
 // per handle.
 void warn_signatures_lost_on_rewrite(OpenDocument& document);
+
+// Whether `bytes`, about to become the document's, still begin with the
+// revision that was signed (the first signed_length bytes of the engine
+// document's current bytes): then its signatures survive them. True for a
+// document that was not signed. Takes the engine lock (re-entrant).
+bool bytes_keep_signed_revision(const OpenDocument& document, std::span<const std::uint8_t> bytes);
 
 } // namespace quorvane::core::document::signatures

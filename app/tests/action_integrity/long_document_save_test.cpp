@@ -53,7 +53,7 @@ TEST(LongDocumentSave, PageActionsOnFiveHundredPagesSaveToAFileThatReopensTheSam
     const std::vector<int> shown_rotations = rotations_of(*tab.document);
     ASSERT_EQ(shown.pages.size(), 501u);
 
-    ASSERT_TRUE(document_actions::save_active_document(driver.app(), document_actions::AfterSaveAction::None));
+    ASSERT_TRUE(document_actions::save_command(driver.app(), document_actions::AfterSaveAction::None));
     ASSERT_TRUE(driver.frames_until([&] { return !tab.save_job && tab.deferred_actions.empty(); }));
     ASSERT_FALSE(tab.document->modified) << "saved";
     const std::string saved = long_document_file(path);

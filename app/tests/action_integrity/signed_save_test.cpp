@@ -68,7 +68,7 @@ TEST_P(SignedSave, TheSignedBytesStayTheFilesPrefix) {
     ASSERT_EQ(tab.history.undo.size(), GetParam().entries) << "the change was made";
     EXPECT_EQ(tab.document->signature_state.tag, SignatureTag::Signed) << "a change that can be appended";
 
-    ASSERT_TRUE(document_actions::save_active_document(driver.app(), document_actions::AfterSaveAction::None));
+    ASSERT_TRUE(document_actions::save_command(driver.app(), document_actions::AfterSaveAction::None));
     ASSERT_TRUE(driver.frames_until([&] { return !tab.save_job && tab.deferred_actions.empty(); }));
     ASSERT_FALSE(tab.document->modified) << "saved";
     const std::string saved = whole_file(path);
@@ -78,7 +78,7 @@ TEST_P(SignedSave, TheSignedBytesStayTheFilesPrefix) {
 
     // A later change saved again appends once more.
     edit_job_rotation(driver.app(), {0}, 3);
-    ASSERT_TRUE(document_actions::save_active_document(driver.app(), document_actions::AfterSaveAction::None));
+    ASSERT_TRUE(document_actions::save_command(driver.app(), document_actions::AfterSaveAction::None));
     ASSERT_TRUE(driver.frames_until([&] { return !tab.save_job && tab.deferred_actions.empty(); }));
     const std::string again = whole_file(path);
     EXPECT_GT(again.size(), saved.size());

@@ -62,7 +62,7 @@ public:
         const auto path = temp_.path() / name;
         std::ofstream(path, std::ios::binary) << bytes;
         app::app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        if (!settle_open_jobs(app()) || !app().active_tab->document) {
+        if (!settle_open_jobs_without_rescans(app()) || !app().active_tab->document) {
             ADD_FAILURE() << name << " did not open";
             return {};
         }

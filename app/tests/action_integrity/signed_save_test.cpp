@@ -45,7 +45,14 @@ const SignedChange signed_changes[] = {
          edit_first_block(driver, 0, "First heading");
          edit_job_rotation(driver.app(), {3}, 2);
          move_pages_action(driver.app(), {3}, 0);
+         // A move checks the pages for scans again, which holds the
+         // document: the window's frames let the check end first.
+         ASSERT_TRUE(driver.frames_until([&] {
+             const tabs::Tab& tab = *driver.app().active_tab;
+             return tab.deferred_actions.empty() && !tab.scan_check_job;
+         }));
          history::undo_redo_document(driver.app(), true);
+         ASSERT_TRUE(driver.frames_until([&] { return driver.app().active_tab->deferred_actions.empty(); }));
          edit_first_block(driver, 2, "Third heading");
          edit_job_insert_blank(driver.app(), 4, 300, 300);
      },

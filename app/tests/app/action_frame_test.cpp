@@ -77,7 +77,7 @@ TEST_F(ActionFrame, AFailureHalfWayLeavesTheDocumentAsItWasAndNoUndoEntry) {
     EXPECT_FALSE(document().modified);
     ASSERT_EQ(app().toasts.shown.size(), 1u);
     EXPECT_EQ(app().toasts.shown[0].kind, ToastKind::Error);
-    EXPECT_EQ(app().toasts.shown[0].text, i18n::tr("error-rotation"));
+    EXPECT_TRUE(app().toasts.shown[0].text.starts_with(i18n::tr("error-rotation")));
 }
 
 TEST_F(ActionFrame, AChangeIsRecordedWithThePagesItKeptAndUndoneToTheSavedState) {
@@ -160,7 +160,7 @@ TEST_F(ActionFrame, AnUndoThatCannotRestoreKeepsItsEntryForTheNextTry) {
         EXPECT_TRUE(document().modified);
     }
     ASSERT_FALSE(app().toasts.shown.empty());
-    EXPECT_EQ(app().toasts.shown.back().text, i18n::tr("error-undo"));
+    EXPECT_TRUE(app().toasts.shown.back().text.starts_with(i18n::tr("error-undo")));
     EXPECT_EQ(app().toasts.shown.back().kind, ToastKind::Error);
 }
 

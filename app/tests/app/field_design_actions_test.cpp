@@ -35,7 +35,7 @@ protected:
         const auto path = temp_.path() / "form.pdf";
         std::ofstream(path, std::ios::binary) << quorvane::testing::design_form_pdf();
         tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
         ASSERT_TRUE(app().active_tab->document);
         // New fields are named in the interface's language.
         i18n::set_thread_language(i18n::UiLanguage::French);

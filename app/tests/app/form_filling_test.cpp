@@ -61,7 +61,7 @@ protected:
         const auto path = temp_.path() / "form.pdf";
         std::ofstream(path, std::ios::binary) << small_form();
         tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
         ASSERT_TRUE(app().active_tab->document);
         app().mode = AppMode::Form;
         form_filling::prepare_form_filling(app());
@@ -71,9 +71,11 @@ protected:
     App& app() { return *app_; }
     tabs::Tab& tab() { return *app().active_tab; }
 
+    // The toast whose text begins with `text` (error reports add their cause).
     const widgets::Toast* toast_with_text(const std::string& text) {
         const auto& shown = app().toasts.shown;
-        const auto found = std::ranges::find(shown, text, &widgets::Toast::text);
+        const auto found = std::ranges::find_if(
+            shown, [&](const widgets::Toast& toast) { return toast.text.starts_with(text); });
         return found == shown.end() ? nullptr : &*found;
     }
 

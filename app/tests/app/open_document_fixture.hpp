@@ -28,7 +28,7 @@ protected:
         const auto path = temp_.path() / "document.pdf";
         std::ofstream(path, std::ios::binary) << pages_of_widths(pages_);
         app::app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(settle_open_jobs(app()));
+        ASSERT_TRUE(settle_open_jobs_without_rescans(app()));
         ASSERT_TRUE(app().active_tab->document);
     }
 

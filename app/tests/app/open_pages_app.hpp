@@ -30,12 +30,8 @@ protected:
         const auto path = temp_.path() / "doc.pdf";
         std::ofstream(path, std::ios::binary) << pages_of_widths(4);
         app::app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(settle_open_jobs(app()));
+        ASSERT_TRUE(settle_open_jobs_without_rescans(app()));
         ASSERT_TRUE(app().active_tab->document);
-        // As if the scanned-page check had never answered: it does not start
-        // again after the changes, so each change here runs at once instead of
-        // waiting for a check that holds the document.
-        app().active_tab->scanned_pages.reset();
     }
 
     app::app::App& app() { return *app_; }

@@ -32,4 +32,18 @@ inline bool settle_open_jobs(
     return false;
 }
 
+// Settles as above, then forgets the scanned-page answers so that later
+// changes start no new check: a check holds the document, and every change
+// of a test that tries the change machinery itself would wait for it.
+inline bool settle_open_jobs_without_rescans(
+    app::app::App& app, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    if (!settle_open_jobs(app, limit)) {
+        return false;
+    }
+    for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app); ++i) {
+        app::app::tabs::tab_at(app, i).scanned_pages.reset();
+    }
+    return true;
+}
+
 } // namespace quorvane::testing

@@ -53,7 +53,7 @@ protected:
         const auto path = temp_.path() / "doc.pdf";
         std::ofstream(path, std::ios::binary) << quorvane::testing::pages_of_widths(4);
         tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+        ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
         ASSERT_TRUE(tab().document);
     }
 

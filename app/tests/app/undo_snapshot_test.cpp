@@ -61,8 +61,11 @@ TEST_F(UndoSnapshots, TheNextChangeUsesThePreparedStateAndUndoGoesBackToIt) {
     start_undo_snapshot_job(app(), tab());
     ASSERT_TRUE(wait_for_flag(*tab().undo_snapshot_job));
     edit_job_insert_blank(app(), 0, 300, 300);
-    EXPECT_FALSE(tab().undo_snapshot_job);
+    // The prepared state was taken; the job running now prepares the next
+    // change, from the document as it stands after this one.
     EXPECT_FALSE(tab().prepared_undo_snapshot);
+    ASSERT_TRUE(tab().undo_snapshot_job);
+    EXPECT_EQ(tab().undo_snapshot_job->key, tab().document->edit_counter);
     ASSERT_EQ(tab().history.undo.size(), 1u);
     EXPECT_EQ(tab().history.undo.back().snapshot.page_count, 3u);
     history::undo_redo_document(app(), true);

@@ -5,6 +5,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/tests/app/open_app_with_document.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "core/tests/support/pdf_builder.hpp"
@@ -45,14 +46,8 @@ std::string labelled_form_pdf() {
 class DocumentInfo : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "form.pdf";
-        std::ofstream(path, std::ios::binary) << labelled_form_pdf();
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
-        ASSERT_TRUE(tab().document);
+        ASSERT_NO_FATAL_FAILURE(quorvane::testing::open_app_with_document(
+            app_, storage_, temp_.path() / "form.pdf", labelled_form_pdf(), false));
         document_actions::refresh_tab_document_info(app(), document_actions::NothingChanged{});
     }
 

@@ -8,6 +8,7 @@
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/tests/app/open_app_with_document.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/field_design.hpp"
@@ -29,14 +30,8 @@ using core::forms::FormFieldInfo;
 class FieldDesignActions : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "form.pdf";
-        std::ofstream(path, std::ios::binary) << quorvane::testing::design_form_pdf();
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
-        ASSERT_TRUE(app().active_tab->document);
+        ASSERT_NO_FATAL_FAILURE(quorvane::testing::open_app_with_document(
+            app_, storage_, temp_.path() / "form.pdf", quorvane::testing::design_form_pdf()));
         // New fields are named in the interface's language.
         i18n::set_thread_language(i18n::UiLanguage::French);
     }

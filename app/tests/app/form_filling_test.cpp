@@ -10,6 +10,7 @@
 #include "app/src/dialogs/form_question_dialog.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "app/tests/app/open_app_with_document.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/form_fields.hpp"
@@ -55,14 +56,8 @@ std::string small_form() {
 class FormFilling : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(build_app_state(AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "form.pdf";
-        std::ofstream(path, std::ios::binary) << small_form();
-        tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
-        ASSERT_TRUE(app().active_tab->document);
+        ASSERT_NO_FATAL_FAILURE(quorvane::testing::open_app_with_document(
+            app_, storage_, temp_.path() / "form.pdf", small_form()));
         app().mode = AppMode::Form;
         form_filling::prepare_form_filling(app());
         ASSERT_EQ(tab().form_filling.fields->size(), 3U);

@@ -4,6 +4,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/tests/app/open_app_with_document.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "app/tests/support/page_documents.hpp"
@@ -22,14 +23,8 @@ protected:
         : pages_(pages) {}
 
     void SetUp() override {
-        auto engine = core::engine::initialize_pdf_engine();
-        ASSERT_TRUE(engine.has_value()) << core::error::to_string(engine.error());
-        app_.emplace(app::app::build_app_state(app::app::AppStart{.engine_status = *engine}, &storage_));
-        const auto path = temp_.path() / "document.pdf";
-        std::ofstream(path, std::ios::binary) << pages_of_widths(pages_);
-        app::app::tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-        ASSERT_TRUE(settle_open_jobs_without_rescans(app()));
-        ASSERT_TRUE(app().active_tab->document);
+        ASSERT_NO_FATAL_FAILURE(quorvane::testing::open_app_with_document(
+            app_, storage_, temp_.path() / "document.pdf", pages_of_widths(pages_)));
     }
 
     app::app::App& app() { return *app_; }

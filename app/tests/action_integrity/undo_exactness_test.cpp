@@ -1,8 +1,10 @@
 // Undo and redo give back exactly the document they stepped from: a long
-// seeded run of page actions and text edits is undone step by step and
+// seeded run of page actions (turns, moves, blank pages, deletions, copies,
+// pages inserted from another file open in a second tab) and text edits is undone step by step and
 // redone, and at every step the document's saved pages (read back by qpdf
 // with every reference followed) and its rendered pixels are those it had
 // at that point of the run.
+#include "app/src/app/page_commands/page_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/tests/action_integrity/integrity_app.hpp"
 #include "app/tests/support/document_states.hpp"
@@ -48,8 +50,13 @@ protected:
             }
             return pages;
         };
-        // Insertions stop once the document has grown enough.
-        const int kinds = count < 14 ? 5 : 3;
+        // Insertions and copies stop once the document has grown enough;
+        // deletions need pages to spare.
+        if (count > 3 && std::uniform_int_distribution<int>(0, 5)(random) == 0) {
+            delete_pages_action(env_.app(), some_pages(2));
+            return true;
+        }
+        const int kinds = count < 14 ? 6 : 3;
         switch (std::uniform_int_distribution<int>(0, kinds - 1)(random)) {
         case 0:
             edit_job_rotation(env_.app(), some_pages(3), static_cast<std::uint8_t>(pick(4)));
@@ -69,6 +76,9 @@ protected:
         case 3:
             edit_job_insert_blank(
                 env_.app(), pick(count + 1), 300.0f + static_cast<float>(pick(300)), 400.0f + static_cast<float>(pick(400)));
+            return true;
+        case 4:
+            duplicate_pages_action(env_.app(), some_pages(2));
             return true;
         default:
             return env_.insert_from_tab(source_id_, {pick(3)}, pick(count + 1));

@@ -2,6 +2,7 @@
 // each change that can be appended to the file, the program's save writes
 // the file as it was signed followed by the update, so the signature still
 // covers exactly what it covered.
+#include "app/src/app/form_filling/field_fill.hpp"
 #include "app/src/document_actions/save_entries.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/tests/action_integrity/integrity_app.hpp"
@@ -40,19 +41,29 @@ const SignedChange signed_changes[] = {
     {"BlankPage", [](auto& driver) { edit_job_insert_blank(driver.app(), 1, 595, 842); }},
     {"Crop", [](auto& driver) { edit_job_crop(driver.app(), {{2, core::document::page_caches::PageBox{20, 20, 500, 700}}}); }},
     {"TextEdit", [](auto& driver) { edit_first_block(driver, 1, "A new heading"); }},
+    {"FormFill",
+     [](auto& driver) {
+         form_filling::apply_field_fill(
+             driver.app(),
+             {.full_name = "name", .change = document_actions::FieldFillRequest::Text{"Grace"}},
+             {});
+     }},
     {"SeveralChangesAndAnUndo",
      [](auto& driver) {
          edit_first_block(driver, 0, "First heading");
          edit_job_rotation(driver.app(), {3}, 2);
+         // A move, and its undo, check the pages for scans again, which
+         // holds the document: the window's frames let each check end first.
+         const auto settle = [&] {
+             return driver.frames_until([&] {
+                 const tabs::Tab& tab = *driver.app().active_tab;
+                 return tab.deferred_actions.empty() && !tab.scan_check_job;
+             });
+         };
          move_pages_action(driver.app(), {3}, 0);
-         // A move checks the pages for scans again, which holds the
-         // document: the window's frames let the check end first.
-         ASSERT_TRUE(driver.frames_until([&] {
-             const tabs::Tab& tab = *driver.app().active_tab;
-             return tab.deferred_actions.empty() && !tab.scan_check_job;
-         }));
+         ASSERT_TRUE(settle());
          history::undo_redo_document(driver.app(), true);
-         ASSERT_TRUE(driver.frames_until([&] { return driver.app().active_tab->deferred_actions.empty(); }));
+         ASSERT_TRUE(settle());
          edit_first_block(driver, 2, "Third heading");
          edit_job_insert_blank(driver.app(), 4, 300, 300);
      },

@@ -41,7 +41,7 @@ protected:
             const auto path = temp_.path() / name;
             std::ofstream(path, std::ios::binary) << bytes;
             tabs::open_path_in_tab(app(), path.string(), std::nullopt);
-            ASSERT_TRUE(quorvane::testing::settle_open_jobs(app()));
+            ASSERT_TRUE(quorvane::testing::settle_open_jobs_without_rescans(app()));
         }
         ASSERT_EQ(app().active_tab_index, 1u);
         ASSERT_TRUE(app().active_tab->document);

@@ -14,6 +14,7 @@
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
 #include "core/src/document/form_fields.hpp"
+#include "core/src/engine/page_queries.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -103,6 +104,37 @@ TEST_F(FormFilling, EachFillIsOneUndoStepThatUndoRestores) {
     EXPECT_EQ(value_of("name"), core::forms::FormFieldValue{core::forms::FieldText{"old"}});
     EXPECT_EQ(value_of("agree"), core::forms::FormFieldValue{core::forms::FieldCheck{0}});
     EXPECT_TRUE(tab().history.undo.empty());
+}
+
+// Dark pixels of the text field "name" (page space 10..200 × 250..270) in
+// the page rendered one pixel per point.
+std::size_t dark_pixels_of_name_field(const core::document::OpenDocument& document) {
+    auto image = core::engine::render_page_bitmap(document, 0, 300);
+    EXPECT_TRUE(image) << (image ? "" : core::error::to_string(image.error()));
+    if (!image) {
+        return 0;
+    }
+    std::size_t dark = 0;
+    for (std::uint32_t y = 30; y < 50 && y < image->height; ++y) {
+        for (std::uint32_t x = 10; x < 200 && x < image->width; ++x) {
+            const std::uint8_t* px = &image->pixels[(std::size_t(y) * image->width + x) * 4];
+            dark += (px[0] < 128 && px[1] < 128 && px[2] < 128) ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// What a user fills in must show on the page: the field is drawn with the
+// new text, and undo draws the old one again.
+TEST_F(FormFilling, TheFilledTextIsDrawnOnThePage) {
+    const std::size_t before = dark_pixels_of_name_field(*tab().document);
+    form_filling::apply_field_fill(
+        app(), {.full_name = "name", .change = FieldFillRequest::Text{"WWWWWWWWWWWWWWWW"}}, {});
+    ASSERT_EQ(value_of("name"), core::forms::FormFieldValue{core::forms::FieldText{"WWWWWWWWWWWWWWWW"}});
+    const std::size_t after = dark_pixels_of_name_field(*tab().document);
+    EXPECT_GT(after, before + 50) << "before " << before << ", after " << after;
+    history::undo_redo_document(app(), true);
+    EXPECT_EQ(dark_pixels_of_name_field(*tab().document), before);
 }
 
 TEST_F(FormFilling, TheValueAlreadyHeldRecordsNothing) {

@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/app_update.hpp"
 #include "app/src/app/modes/work_modes.hpp"
+#include "app/src/app/page_commands/page_actions.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/tool_commands/apply_tool_spec.hpp"
 #include "app/src/document_actions/command_availability.hpp"
@@ -12,6 +13,8 @@
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/history/deferred_actions.hpp"
+
+#include "core/src/engine/page_queries.hpp"
 
 #include <array>
 
@@ -75,6 +78,8 @@ bool app_command_implemented(const AppCommand& command) {
     case Op::CloseTab:
     case Op::Undo:
     case Op::Redo:
+    case Op::MoveUp:
+    case Op::MoveDown:
     case Op::SwitchMode:
         return true;
     case Op::Catalog:
@@ -114,6 +119,15 @@ std::optional<UnavailableReason> app_command_unavailable_reason(const App& app, 
         return app.active_tab->save_job ? std::optional(Reason::Saving) : std::nullopt;
     case Op::CloseTab:
         return !has_document(app) && tabs < 2 ? std::optional(Reason::NoDocument) : std::nullopt;
+    case Op::MoveUp:
+    case Op::MoveDown:
+        if (!has_document(app)) {
+            return Reason::NoDocument;
+        }
+        if (core::engine::document_page_count(*app.active_tab->document) == 0) {
+            return Reason::NoPages;
+        }
+        return app.active_tab->save_job ? std::optional(Reason::Saving) : std::nullopt;
     case Op::Undo:
         return history_reason(app, true);
     case Op::Redo:
@@ -190,6 +204,10 @@ bool execute_app_command(App& app, const AppCommand& command, ui::Context& ctx) 
     case Op::Undo:
     case Op::Redo:
         history::run_undo_command(app, command.op == Op::Undo);
+        break;
+    case Op::MoveUp:
+    case Op::MoveDown:
+        app::move_selected_pages(app, command.op == Op::MoveUp ? -1 : 1);
         break;
     case Op::SwitchMode:
         app::switch_app_mode(app, static_cast<app::AppMode>(command.parameter));

@@ -3,6 +3,7 @@
 #include "app/src/app/drop_insertion.hpp"
 #include "app/src/app/hand/objects_command.hpp"
 #include "app/src/app/page_commands/page_lists.hpp"
+#include "app/src/document_actions/app_commands.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/tests/app/open_pages_app.hpp"
@@ -267,6 +268,53 @@ TEST_F(PageActions, ObjectCommandsAskThePermissionThenEnterTheEditMode) {
     EXPECT_EQ(app().mode, AppMode::Edit);
     EXPECT_EQ(app().toasts.shown.back().text, i18n::tr("menu-not-ready")) << "no object tool to act on: said so";
     EXPECT_FALSE(document().modified);
+}
+
+TEST_F(PageActions, MovingSelectedPagesStepsThemOnePlace) {
+    struct MoveCase {
+        const char* name;
+        Pages selection;
+        std::optional<std::uint64_t> current;
+        int step;
+        std::vector<int> widths; // empty: nothing moves
+    };
+    const MoveCase cases[] = {
+        {"selection up", {2, 1}, 3, -1, {110, 120, 100, 130}},
+        {"selection down", {1, 2}, 0, 1, {100, 130, 110, 120}},
+        {"current page alone, up", {}, 3, -1, {100, 110, 130, 120}},
+        {"current page alone, down", {}, 0, 1, {110, 100, 120, 130}},
+        {"first page cannot go up", {0, 2}, 0, -1, {}},
+        {"last page cannot go down", {3}, 3, 1, {}},
+        {"neither selection nor current page", {}, std::nullopt, 1, {}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tab().page_selection = c.selection;
+        tab().current_page = c.current;
+        move_selected_pages(app(), c.step);
+        if (c.widths.empty()) {
+            EXPECT_EQ(order(), (std::vector<int>{100, 110, 120, 130}));
+            EXPECT_TRUE(tab().history.undo.empty());
+            continue;
+        }
+        EXPECT_EQ(order(), c.widths);
+        ASSERT_EQ(tab().history.undo.size(), 1u);
+        EXPECT_EQ(tab().history.undo.back().label, "action-move");
+        history::undo_redo_document(app(), true);
+        EXPECT_EQ(order(), (std::vector<int>{100, 110, 120, 130}));
+        tab().history.redo.clear();
+        app().toasts.shown.clear();
+    }
+}
+
+TEST_F(PageActions, TheMoveMenuEntriesNeedADocumentWithPagesAndNoSave) {
+    using document_actions::AppCommandOp;
+    const auto up = document_actions::app_command(AppCommandOp::MoveUp);
+    EXPECT_TRUE(document_actions::app_command_implemented(up));
+    EXPECT_EQ(document_actions::app_command_unavailable_reason(app(), up), std::nullopt);
+    auto held = std::move(tab().document);
+    EXPECT_EQ(document_actions::app_command_unavailable_reason(app(), up), document_actions::UnavailableReason::NoDocument);
+    tab().document = std::move(held);
 }
 
 TEST(PageActionsWithoutDocument, AnyDeletionIsRefused) {

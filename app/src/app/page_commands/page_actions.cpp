@@ -328,4 +328,37 @@ void open_extract_for_pages(App& app, std::vector<std::uint64_t> pages) {
     tab.page_tool = static_cast<std::uint8_t>(catalogue::PageToolKind::Extract);
 }
 
+void move_selected_pages(App& app, int step) {
+    tabs::Tab& tab = *app.active_tab;
+    if (!tab.document) {
+        return;
+    }
+    std::vector<std::uint64_t> pages = tab.page_selection;
+    if (pages.empty() && tab.current_page) {
+        pages.push_back(*tab.current_page);
+    }
+    if (pages.empty()) {
+        return;
+    }
+    std::ranges::sort(pages);
+    const auto [first, last] = std::ranges::unique(pages);
+    pages.erase(first, last);
+    // The destination counts places in the document before the move: just
+    // before the page ahead of the first one, or just after the page behind
+    // the last one.
+    if (step < 0) {
+        if (pages.front() == 0) {
+            return;
+        }
+        const std::uint64_t destination = pages.front() - 1;
+        move_pages_action(app, std::move(pages), destination);
+    } else {
+        if (pages.back() + 2 > page_count(tab)) {
+            return;
+        }
+        const std::uint64_t destination = pages.back() + 2;
+        move_pages_action(app, std::move(pages), destination);
+    }
+}
+
 } // namespace quorvane::app::app

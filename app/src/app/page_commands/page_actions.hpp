@@ -133,4 +133,9 @@ void open_crop_tool_for_page(App& app, std::uint64_t page);
 // become the selection and the extraction tool is chosen.
 void open_extract_for_pages(App& app, std::vector<std::uint64_t> pages);
 
+// Moves the selected pages (or, with no selection, the current page) one
+// place towards the start (`step` -1) or the end (+1), as one undoable
+// change; at the document's edges nothing happens.
+void move_selected_pages(App& app, int step);
+
 } // namespace quorvane::app::app

@@ -5,11 +5,22 @@
 // snapshot, engine change, undo entry, refresh of the tab's data), in this
 // process. Between two actions the benchmark waits, untimed, for the undo
 // snapshot the tab prepares in the background, as a user's pace allows.
+// The first change after opening is measured apart: each round opens the
+// document afresh in a tab of its own and waits, untimed, for what opening
+// starts (the open, the scanned-page check and the undo snapshot written in
+// the background) before timing one rotation; a user who acts sooner than
+// that waits for the scanned-page check, which holds the document, and then
+// for the rest of the snapshot's writing (see snapshot_at_open_ms).
 //   build/<dir>/bin/page_actions_bench [--benchmark_repetitions=N]
 // Counters: each action's mean, 95th percentile and worst time over the
-// rounds (milliseconds); the target is below 100 ms for every action.
+// rounds (milliseconds); the target is below 100 ms for every action. The
+// first change after opening also reports how long the snapshot written at
+// opening took (snapshot_at_open_ms, mean; polled every millisecond).
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/open_results.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/tabs/scan_check.hpp"
+#include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/edit/block_editing.hpp"
 #include "app/src/edit/edit_session.hpp"
@@ -49,7 +60,13 @@ struct Bench {
     bool ready = false;
 };
 
-bool open_bench_file(Bench& bench, const char* name, const std::string& bytes) {
+// The long document's file, generated once.
+const std::string& long_document_bytes() {
+    static const std::string bytes = quorvane::testing::realistic_pages_pdf({.pages = document_pages});
+    return bytes;
+}
+
+bool open_bench_file(Bench& bench, const std::string& name, const std::string& bytes) {
     const auto path = bench.folder.path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     app::tabs::open_path_in_tab(*bench.state, path.string(), std::nullopt);
@@ -68,7 +85,7 @@ void prepare_bench(Bench& out) {
         return;
     }
     out.source_tab = out.state->active_tab->id;
-    out.ready = open_bench_file(out, "long.pdf", quorvane::testing::realistic_pages_pdf({.pages = document_pages}));
+    out.ready = open_bench_file(out, "long.pdf", long_document_bytes());
 }
 
 Bench& bench() {
@@ -251,6 +268,81 @@ void undo_redo(benchmark::State& run) {
     });
 }
 
+// Closes the tab `id` when it is there; the long document's tab becomes the
+// active one again.
+void close_tab_with_id(app::App& state, std::uint64_t id) {
+    for (std::uint64_t i = 0; i < app::tabs::tab_count(state); ++i) {
+        if (app::tabs::tab_at(state, i).id == id) {
+            app::tabs::close_tab(state, i);
+            return;
+        }
+    }
+}
+
+// The first change after opening: see the header. The long document of the
+// other benchmarks stays open beside the one opened each round.
+void first_change_after_opening(benchmark::State& run) {
+    std::optional<std::uint64_t> opened;
+    std::vector<double> snapshot_times;
+    run_action(
+        run,
+        [&](app::App& state, std::uint64_t round) {
+            if (opened) {
+                close_tab_with_id(state, *opened);
+                opened.reset();
+            }
+            const auto path = bench().folder.path() / ("first-" + std::to_string(round) + ".pdf");
+            std::ofstream(path, std::ios::binary) << long_document_bytes();
+            app::tabs::open_path_in_tab(state, path.string(), std::nullopt);
+            opened = state.active_tab->id;
+            // The window's per-tab steps until the open, its scanned-page
+            // check and its undo snapshot have ended; the snapshot's end is
+            // seen within a millisecond.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            std::optional<double> snapshot_took;
+            while (std::chrono::steady_clock::now() < end) {
+                app::tabs::Tab& tab = *state.active_tab;
+                if (!tab.document) {
+                    app::apply_open_results(state);
+                } else {
+                    (void)app::tabs::take_scan_check_answer(tab, state);
+                    if (!snapshot_took) {
+                        const auto& job = tab.undo_snapshot_job;
+                        if (!job) {
+                            std::fprintf(stderr, "opening started no undo snapshot\n");
+                            return false;
+                        }
+                        if (job->handle.thread.done->load()) {
+                            snapshot_took = std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - job->handle.started)
+                                                .count();
+                        }
+                    }
+                    if (snapshot_took && !tab.scan_check_job) {
+                        break;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!snapshot_took || !state.active_tab->document || state.active_tab->scan_check_job) {
+                return false;
+            }
+            snapshot_times.push_back(*snapshot_took);
+            return true;
+        },
+        [](app::App& state, std::uint64_t round) {
+            app::edit_job_rotation(state, {page_of_round(round)}, 1);
+        });
+    if (!snapshot_times.empty()) {
+        run.counters["snapshot_at_open_ms"] =
+            std::accumulate(snapshot_times.begin(), snapshot_times.end(), 0.0) /
+            static_cast<double>(snapshot_times.size());
+    }
+    if (opened) {
+        close_tab_with_id(*bench().state, *opened);
+    }
+}
+
 constexpr int rounds = 30;
 
 BENCHMARK(rotate)->Iterations(rounds)->Unit(benchmark::kMillisecond);
@@ -260,6 +352,8 @@ BENCHMARK(crop)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(text_edit)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(insert_from_tab)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo)->Iterations(rounds)->Unit(benchmark::kMillisecond);
+// Each round opens the 500-page document again: fewer rounds.
+BENCHMARK(first_change_after_opening)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/drop_insertion.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/edit/block_editing.hpp"
@@ -80,6 +81,35 @@ public:
                 return false;
             }
             app::app::apply_page_insertion_result(app());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Writes `bytes` as `name` in the test's folder without opening it; the
+    // path.
+    std::filesystem::path write_file(const std::string& name, const std::string& bytes) {
+        const auto path = temp_.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Inserts the file `path` into the active document before page `index`
+    // the way "Insert pages from file" does once the file is chosen, and
+    // takes the insertion job's reply as the window's frame does (its drop
+    // handling polls it every frame); false when no job started or it did
+    // not end.
+    bool insert_from_file(const std::filesystem::path& path, std::uint64_t index) {
+        app::app::start_pdf_insertion(app(), {path}, index);
+        if (!app().insert_pdf_job) {
+            return false;
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (app().insert_pdf_job) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            app::app::take_pdf_insertion_reply(app());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;

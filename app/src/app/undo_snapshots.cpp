@@ -54,14 +54,30 @@ void receive_undo_snapshot(tabs::Tab& tab) {
     }
 }
 
+namespace {
+
+bool prepared_matches(const tabs::Tab& tab, const jobs::PreparedUndoSnapshot& prepared) {
+    return tab.document && prepared.key == tab.document->edit_counter &&
+           prepared.document_serial == tab.document_serial;
+}
+
+} // namespace
+
 std::optional<core::document::EditSnapshot> take_prepared_undo_snapshot(tabs::Tab& tab) {
     receive_undo_snapshot(tab);
     std::optional<jobs::PreparedUndoSnapshot> prepared = std::exchange(tab.prepared_undo_snapshot, std::nullopt);
-    if (!tab.document || !prepared || prepared->key != tab.document->edit_counter ||
-        prepared->document_serial != tab.document_serial) {
+    if (!prepared || !prepared_matches(tab, *prepared)) {
         return std::nullopt;
     }
     return std::move(prepared->snapshot);
+}
+
+std::optional<core::document::EditSnapshot> peek_prepared_undo_snapshot(tabs::Tab& tab) {
+    receive_undo_snapshot(tab);
+    if (!tab.prepared_undo_snapshot || !prepared_matches(tab, *tab.prepared_undo_snapshot)) {
+        return std::nullopt;
+    }
+    return tab.prepared_undo_snapshot->snapshot;
 }
 
 } // namespace quorvane::app::app

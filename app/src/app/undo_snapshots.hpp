@@ -32,4 +32,10 @@ void receive_undo_snapshot(tabs::Tab& tab);
 // current edit counter, else dropped. None without a document.
 std::optional<core::document::EditSnapshot> take_prepared_undo_snapshot(tabs::Tab& tab);
 
+// Receives a finished job's result and returns a copy of the prepared
+// snapshot (its bytes shared, not copied) when it matches as above, leaving
+// it in the tab for the change that follows: for work that starts from the
+// document as it is now without changing it yet.
+std::optional<core::document::EditSnapshot> peek_prepared_undo_snapshot(tabs::Tab& tab);
+
 } // namespace quorvane::app::app

@@ -6,6 +6,7 @@
 #include "app/src/app/undo_snapshots.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/drop_insertion.hpp"
 #include "app/src/app/open_results.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
@@ -70,6 +71,40 @@ TEST_F(UndoSnapshotAtOpen, TheFirstChangeTakesTheStatePreparedAtOpening) {
     history::undo_redo_document(app(), true);
     EXPECT_EQ(state_difference(document_state(document()), before), "");
     EXPECT_FALSE(document().modified);
+}
+
+// Inserting a file reads the state written at opening without taking it
+// out of the tab: the change that installs the job's reply still takes it
+// for its undo entry.
+TEST_F(UndoSnapshotAtOpen, AFileInsertedFirstLeavesThePreparedStateToItsUndoEntry) {
+    ASSERT_TRUE(tab().undo_snapshot_job);
+    ASSERT_TRUE(wait_for(tab().undo_snapshot_job->handle.stop));
+    receive_undo_snapshot(tab());
+    ASSERT_TRUE(tab().prepared_undo_snapshot);
+    const std::vector<std::uint8_t>* prepared = tab().prepared_undo_snapshot->snapshot.bytes.get();
+    const auto before = document_state(document());
+    quorvane::testing::TempFolder folder{"inserted-file"};
+    const auto file = folder.path() / "two.pdf";
+    std::ofstream(file, std::ios::binary) << quorvane::testing::pages_of_widths(2, 400);
+
+    start_pdf_insertion(app(), {file}, 1);
+    ASSERT_TRUE(app().insert_pdf_job);
+    ASSERT_TRUE(tab().prepared_undo_snapshot) << "still there for the change to come";
+    EXPECT_EQ(tab().prepared_undo_snapshot->snapshot.bytes.get(), prepared);
+    for (int i = 0; i < 6000 && app().insert_pdf_job; ++i) {
+        take_pdf_insertion_reply(app());
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_FALSE(app().insert_pdf_job);
+    ASSERT_EQ(tab().history.undo.size(), 1u);
+    EXPECT_EQ(tab().history.undo[0].snapshot.bytes.get(), prepared);
+    EXPECT_EQ(core::engine::document_page_count(document()), 5u);
+    const auto size = core::engine::page_size_points(document(), 1);
+    ASSERT_TRUE(size);
+    EXPECT_FLOAT_EQ(size->width, 400.0f);
+
+    history::undo_redo_document(app(), true);
+    EXPECT_EQ(state_difference(document_state(document()), before), "");
 }
 
 // The opening's jobs cannot finish while the test holds the engine lock, so

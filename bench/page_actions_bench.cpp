@@ -1,16 +1,32 @@
 // What one page action costs on a 500-page document whose pages look real
 // (text, an image, a link, a note and a square annotation each): rotation,
-// move, blank page, crop, a text edit, pages copied from another tab, undo
-// and redo, each run through the same frame as the window's commands (undo
+// move, blank page, crop, a text edit, pages copied from another tab, pages
+// inserted from a file (the interface thread's part: starting the insertion
+// job and installing its reply), undo and redo, each run through the same frame as the window's commands (undo
 // snapshot, engine change, undo entry, refresh of the tab's data), in this
 // process. Between two actions the benchmark waits, untimed, for the undo
 // snapshot the tab prepares in the background, as a user's pace allows.
+// The first change after opening is measured apart: each round opens the
+// document afresh in a tab of its own and waits, untimed, for what opening
+// starts (the open, the scanned-page check and the undo snapshot written in
+// the background) before timing one rotation; a user who acts sooner than
+// that waits for the scanned-page check, which holds the document, and then
+// for the rest of the snapshot's writing (see snapshot_at_open_ms). The
+// same change is also timed with the state written at opening thrown away,
+// as the change found it before opening wrote one, at the same load.
 //   build/<dir>/bin/page_actions_bench [--benchmark_repetitions=N]
 // Counters: each action's mean, 95th percentile and worst time over the
-// rounds (milliseconds); the target is below 100 ms for every action.
+// rounds (milliseconds); the target is below 100 ms for every action. The
+// first change after opening also reports how long the snapshot written at
+// opening took (snapshot_at_open_ms, mean; polled every millisecond).
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/drop_insertion.hpp"
+#include "app/src/app/open_results.hpp"
 #include "app/src/app/page_changes.hpp"
+#include "app/src/app/tabs/scan_check.hpp"
+#include "app/src/app/tabs/tab.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "app/src/edit/block_editing.hpp"
 #include "app/src/edit/edit_session.hpp"
 #include "app/src/history/deferred_actions.hpp"
@@ -30,6 +46,7 @@
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +66,13 @@ struct Bench {
     bool ready = false;
 };
 
-bool open_bench_file(Bench& bench, const char* name, const std::string& bytes) {
+// The long document's file, generated once.
+const std::string& long_document_bytes() {
+    static const std::string bytes = quorvane::testing::realistic_pages_pdf({.pages = document_pages});
+    return bytes;
+}
+
+bool open_bench_file(Bench& bench, const std::string& name, const std::string& bytes) {
     const auto path = bench.folder.path() / name;
     std::ofstream(path, std::ios::binary) << bytes;
     app::tabs::open_path_in_tab(*bench.state, path.string(), std::nullopt);
@@ -68,7 +91,7 @@ void prepare_bench(Bench& out) {
         return;
     }
     out.source_tab = out.state->active_tab->id;
-    out.ready = open_bench_file(out, "long.pdf", quorvane::testing::realistic_pages_pdf({.pages = document_pages}));
+    out.ready = open_bench_file(out, "long.pdf", long_document_bytes());
 }
 
 Bench& bench() {
@@ -84,6 +107,25 @@ void let_snapshot_finish(app::App& state) {
     const auto& job = state.active_tab->undo_snapshot_job;
     while (job && !job->handle.thread.done->load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The counters of the rounds' times; an action left waiting in the tab's
+// queue fails the benchmark.
+void report_times(benchmark::State& run, const std::vector<double>& times) {
+    const app::App& state = *bench().state;
+    if (times.empty()) {
+        return;
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    const auto p95 = static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1) + 0.5);
+    run.counters["mean_ms"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    run.counters["p95_ms"] = sorted[p95];
+    run.counters["max_ms"] = sorted.back();
+    run.counters["pages"] = static_cast<double>(quorvane::core::engine::document_page_count(*state.active_tab->document));
+    if (!state.active_tab->deferred_actions.empty()) {
+        run.SkipWithError("an action waited instead of running");
     }
 }
 
@@ -116,19 +158,7 @@ void run_action(
         times.push_back(std::chrono::duration<double, std::milli>(took).count());
         ++round;
     }
-    if (times.empty()) {
-        return;
-    }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const auto p95 = static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1) + 0.5);
-    run.counters["mean_ms"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
-    run.counters["p95_ms"] = sorted[p95];
-    run.counters["max_ms"] = sorted.back();
-    run.counters["pages"] = static_cast<double>(quorvane::core::engine::document_page_count(*state.active_tab->document));
-    if (!state.active_tab->deferred_actions.empty()) {
-        run.SkipWithError("an action waited instead of running");
-    }
+    report_times(run, times);
 }
 
 bool always(app::App&, std::uint64_t) {
@@ -251,6 +281,142 @@ void undo_redo(benchmark::State& run) {
     });
 }
 
+// Closes the tab `id` when it is there; the long document's tab becomes the
+// active one again.
+void close_tab_with_id(app::App& state, std::uint64_t id) {
+    for (std::uint64_t i = 0; i < app::tabs::tab_count(state); ++i) {
+        if (app::tabs::tab_at(state, i).id == id) {
+            app::tabs::close_tab(state, i);
+            return;
+        }
+    }
+}
+
+// The first change after opening: see the header. The long document of the
+// other benchmarks stays open beside the one opened each round.
+void first_change(benchmark::State& run, bool with_prepared_state) {
+    std::optional<std::uint64_t> opened;
+    std::vector<double> snapshot_times;
+    run_action(
+        run,
+        [&](app::App& state, std::uint64_t round) {
+            if (opened) {
+                close_tab_with_id(state, *opened);
+                opened.reset();
+            }
+            const auto path = bench().folder.path() / ("first-" + std::to_string(round) + ".pdf");
+            std::ofstream(path, std::ios::binary) << long_document_bytes();
+            app::tabs::open_path_in_tab(state, path.string(), std::nullopt);
+            opened = state.active_tab->id;
+            // The window's per-tab steps until the open, its scanned-page
+            // check and its undo snapshot have ended; the snapshot's end is
+            // seen within a millisecond.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            std::optional<double> snapshot_took;
+            while (std::chrono::steady_clock::now() < end) {
+                app::tabs::Tab& tab = *state.active_tab;
+                if (!tab.document) {
+                    app::apply_open_results(state);
+                } else {
+                    (void)app::tabs::take_scan_check_answer(tab, state);
+                    if (!snapshot_took) {
+                        const auto& job = tab.undo_snapshot_job;
+                        if (!job) {
+                            std::fprintf(stderr, "opening started no undo snapshot\n");
+                            return false;
+                        }
+                        if (job->handle.thread.done->load()) {
+                            snapshot_took = std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - job->handle.started)
+                                                .count();
+                        }
+                    }
+                    if (snapshot_took && !tab.scan_check_job) {
+                        break;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!snapshot_took || !state.active_tab->document || state.active_tab->scan_check_job) {
+                return false;
+            }
+            snapshot_times.push_back(*snapshot_took);
+            if (!with_prepared_state) {
+                // As if nothing had been written out at opening: the change
+                // writes its own.
+                app::receive_undo_snapshot(*state.active_tab);
+                state.active_tab->prepared_undo_snapshot.reset();
+            }
+            return true;
+        },
+        [](app::App& state, std::uint64_t round) {
+            app::edit_job_rotation(state, {page_of_round(round)}, 1);
+        });
+    if (!snapshot_times.empty()) {
+        run.counters["snapshot_at_open_ms"] =
+            std::accumulate(snapshot_times.begin(), snapshot_times.end(), 0.0) /
+            static_cast<double>(snapshot_times.size());
+    }
+    if (opened) {
+        close_tab_with_id(*bench().state, *opened);
+    }
+}
+
+void first_change_after_opening(benchmark::State& run) {
+    first_change(run, true);
+}
+
+// The same without the state written at opening, for comparison at the
+// same machine load.
+void first_change_writing_its_own_state(benchmark::State& run) {
+    first_change(run, false);
+}
+
+// Pages inserted from a file of 3 pages the way "Insert pages from file"
+// does once the file is chosen: the start of the insertion job and the
+// installation of its reply are timed (both on the interface thread), the
+// job's own work in between is not; undone untimed afterwards.
+void insert_from_file(benchmark::State& run) {
+    Bench& b = bench();
+    if (!b.ready) {
+        run.SkipWithError("the documents did not open");
+        return;
+    }
+    app::App& state = *b.state;
+    const auto file = b.folder.path() / "inserted.pdf";
+    std::ofstream(file, std::ios::binary)
+        << quorvane::testing::realistic_pages_pdf({.pages = 3, .first_page_label = 700});
+    std::vector<double> times;
+    bool inserted = false;
+    std::uint64_t round = 0;
+    for (auto _ : run) {
+        run.PauseTiming();
+        take_back_last_insertion(std::exchange(inserted, false));
+        let_snapshot_finish(state);
+        run.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        app::start_pdf_insertion(state, {file}, page_of_round(round));
+        const auto started = std::chrono::steady_clock::now();
+        run.PauseTiming();
+        if (!state.insert_pdf_job) {
+            run.SkipWithError("the insertion did not start");
+            break;
+        }
+        while (!state.insert_pdf_job->thread.done->load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        run.ResumeTiming();
+        const auto reply = std::chrono::steady_clock::now();
+        app::take_pdf_insertion_reply(state);
+        const auto end = std::chrono::steady_clock::now();
+        inserted = true;
+        times.push_back(std::chrono::duration<double, std::milli>((started - start) + (end - reply)).count());
+        ++round;
+    }
+    report_times(run, times);
+    take_back_last_insertion(inserted);
+}
+
 constexpr int rounds = 30;
 
 BENCHMARK(rotate)->Iterations(rounds)->Unit(benchmark::kMillisecond);
@@ -260,6 +426,10 @@ BENCHMARK(crop)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(text_edit)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(insert_from_tab)->Iterations(rounds)->Unit(benchmark::kMillisecond);
 BENCHMARK(undo_redo)->Iterations(rounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(insert_from_file)->Iterations(rounds)->Unit(benchmark::kMillisecond);
+// Each round opens the 500-page document again: fewer rounds.
+BENCHMARK(first_change_after_opening)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(first_change_writing_its_own_state)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/page_commands/page_lists.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "app/src/app/window_view.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -69,7 +70,13 @@ void start_pdf_insertion(App& app, const std::vector<fs::path>& pdfs, std::uint6
     if (!app.engine.loaded) {
         return;
     }
-    auto copy = core::document::start_document_edit(*tab.document);
+    // The state the tab wrote out ahead for its next change is the document
+    // as it is now: the job starts from it instead of the window writing the
+    // document out again, and the change that installs the reply still
+    // finds it for its undo entry.
+    std::optional<core::document::EditSnapshot> prepared = peek_prepared_undo_snapshot(tab);
+    auto copy = prepared ? std::expected<core::document::EditSnapshot, core::error::CoreError>(std::move(*prepared))
+                         : core::document::start_document_edit(*tab.document);
     if (!copy) {
         document_actions::report_error(
             app,

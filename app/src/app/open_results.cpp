@@ -3,6 +3,7 @@
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
+#include "app/src/app/undo_snapshots.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "app/src/diagnostics/session_diagnostics.hpp"
 #include "core/src/support/logging.hpp"
@@ -61,6 +62,11 @@ OpenOutcome take_open_result(App& app, tabs::Tab& tab) {
     if (result->has_value()) {
         tabs::install_document_in_tab(tab, std::move(**result));
         tabs::spawn_scan_check_job(app.repaint_handle, tab, true);
+        // Written out while the user looks at the first page, the state from
+        // before the first change is ready when that change comes; the job
+        // reads its own share of the engine document, so it holds back no
+        // change.
+        start_undo_snapshot_job(app, tab);
         const std::uint64_t pages = core::engine::document_page_count(*tab.document);
         if (tab.page_after_open && *tab.page_after_open < pages) {
             tab.current_page = *tab.page_after_open;

@@ -25,15 +25,20 @@ namespace quorvane::app::jobs {
 
 using UndoSnapshotResult = std::expected<core::document::EditSnapshot, core::error::CoreError>;
 
-// The job of a tab with its key.
+// The job of a tab with its key. The edit counter alone does not name a
+// state: every document installed in the tab counts from where it was
+// opened, so the job also keeps which installed document it was started on.
 struct UndoSnapshotJob {
     std::uint64_t key = 0;
+    std::uint64_t document_serial = 0;
     TabJobHandle<UndoSnapshotResult> handle;
 };
 
-// A prepared snapshot with the edit counter it was taken at.
+// A prepared snapshot with the edit counter it was taken at and the
+// installed document it belongs to.
 struct PreparedUndoSnapshot {
     std::uint64_t key = 0;
+    std::uint64_t document_serial = 0;
     core::document::EditSnapshot snapshot{};
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/drop_insertion.hpp"
 #include "app/src/app/page_changes.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/edit/block_editing.hpp"
@@ -74,15 +75,29 @@ public:
     bool insert_from_tab(std::uint64_t source_tab_id, std::vector<std::uint64_t> pages, std::uint64_t index) {
         app().pending_page_transfer = app::app::PageTransfer{.pages = std::move(pages), .source_tab_id = source_tab_id};
         app::app::insert_pages_from_tab_job(app(), index);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (tab().page_insertion_job) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            app::app::apply_page_insertion_result(app());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return run_frame_step_while(
+            [&] { return tab().page_insertion_job.has_value(); },
+            [&] { app::app::apply_page_insertion_result(app()); });
+    }
+
+    // Writes `bytes` as `name` in the test's folder without opening it; the
+    // path.
+    std::filesystem::path write_file(const std::string& name, const std::string& bytes) {
+        const auto path = temp_.path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Inserts the file `path` into the active document before page `index`
+    // the way "Insert pages from file" does once the file is chosen, and
+    // takes the insertion job's reply as the window's frame does (its drop
+    // handling polls it every frame); false when no job started or it did
+    // not end.
+    bool insert_from_file(const std::filesystem::path& path, std::uint64_t index) {
+        app::app::start_pdf_insertion(app(), {path}, index);
+        return app().insert_pdf_job && run_frame_step_while(
+                                           [&] { return app().insert_pdf_job.has_value(); },
+                                           [&] { app::app::take_pdf_insertion_reply(app()); });
     }
 
     bool edit_text(std::uint64_t page, std::uint64_t block, const std::string& text) {
@@ -92,6 +107,21 @@ public:
     std::uint64_t page_count() { return core::engine::document_page_count(document()); }
 
 private:
+    // Runs the window's `step` every millisecond while `pending` holds;
+    // false when it still held after a generous bound.
+    template <class Pending, class Step>
+    static bool run_frame_step_while(Pending pending, Step step) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pending()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     MemoryStorage storage_;
     TempFolder temp_;
     std::optional<app::app::App> app_;

@@ -1,7 +1,8 @@
 // Undo and redo give back exactly the document they stepped from: a long
 // seeded run of page actions (turns, moves, blank pages, deletions, copies,
-// pages inserted from another file open in a second tab) and text edits is undone step by step and
-// redone, and at every step the document's saved pages (read back by qpdf
+// pages inserted from a file on disk the way "Insert pages from file" does,
+// pages dropped from another document open in a second tab) and text edits
+// is undone step by step and redone, and at every step the document's saved pages (read back by qpdf
 // with every reference followed) and its rendered pixels are those it had
 // at that point of the run.
 #include "app/src/app/page_commands/page_actions.hpp"
@@ -29,6 +30,12 @@ protected:
         source_id_ = env_.tab().id;
         env_.open("report.pdf", quorvane::testing::realistic_pages_pdf({.pages = 6}));
         ASSERT_NE(env_.tab().id, source_id_);
+        // Files of one to three pages that are never opened, only inserted.
+        for (int pages = 1; pages <= 3; ++pages) {
+            inserted_files_.push_back(env_.write_file(
+                "inserted-" + std::to_string(pages) + ".pdf",
+                quorvane::testing::realistic_pages_pdf({.pages = pages, .first_page_label = 100 * pages})));
+        }
     }
 
     // One action picked by `random` on the active document; true when it
@@ -56,7 +63,7 @@ protected:
             delete_pages_action(env_.app(), some_pages(2));
             return true;
         }
-        const int kinds = count < 14 ? 6 : 3;
+        const int kinds = count < 14 ? 7 : 3;
         switch (std::uniform_int_distribution<int>(0, kinds - 1)(random)) {
         case 0:
             edit_job_rotation(env_.app(), some_pages(3), static_cast<std::uint8_t>(pick(4)));
@@ -80,14 +87,24 @@ protected:
         case 4:
             duplicate_pages_action(env_.app(), some_pages(2));
             return true;
-        default:
+        case 5:
             return env_.insert_from_tab(source_id_, {pick(3)}, pick(count + 1));
+        default: {
+            // The file of index k has k + 1 pages, and all of them go in.
+            const std::uint64_t file = pick(inserted_files_.size());
+            const bool done = env_.insert_from_file(inserted_files_[file], pick(count + 1));
+            EXPECT_EQ(env_.page_count(), count + file + 1) << "step " << step;
+            ++file_insertions_;
+            return done;
+        }
         }
     }
 
     quorvane::testing::IntegrityApp env_{"undo-exactness"};
     std::string source_path_;
     std::uint64_t source_id_ = 0;
+    std::vector<std::filesystem::path> inserted_files_;
+    int file_insertions_ = 0;
 };
 
 TEST_F(UndoExactness, UndoingAndRedoingALongRunGivesBackEveryStateExactly) {
@@ -111,8 +128,10 @@ TEST_F(UndoExactness, UndoingAndRedoingALongRunGivesBackEveryStateExactly) {
             << "step " << step << " recorded an entry but changed nothing";
     }
     EXPECT_EQ(asked, 60);
-    // The run must really have changed the document many times.
+    // The run must really have changed the document many times, files
+    // inserted among the changes.
     ASSERT_GE(states.size(), 40u);
+    EXPECT_GE(file_insertions_, 3);
 
     // Back to the start, one entry at a time.
     for (std::size_t k = states.size() - 1; k > 0; --k) {

@@ -77,6 +77,13 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(thread));
     }
     tab.replaced_scan_checks.clear();
+    // The undo state written in the background is not waited for either: a
+    // tab closed right after opening a long document would otherwise stop
+    // the window until it is written.
+    if (tab.undo_snapshot_job) {
+        reaper.adopt(std::move(tab.undo_snapshot_job->handle.thread));
+        tab.undo_snapshot_job.reset();
+    }
 }
 
 } // namespace quorvane::app::app::tabs

@@ -213,11 +213,31 @@ PageGeometry make_page_geometry(
 
 namespace {
 
+// The text object the previous character belonged to and its entry in the
+// reader's map: characters come object by object, so most lookups are the
+// previous one again.
+struct ObjectLookup {
+    FPDF_PAGEOBJECT object = nullptr;
+    const TextObjectInfo* info = nullptr;
+};
+
+const TextObjectInfo* find_text_object(const TextObjectMap& objects, FPDF_PAGEOBJECT object, ObjectLookup& last) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (object != last.object) {
+        const auto found = objects.find(object);
+        last = ObjectLookup{object, found != objects.end() ? &found->second : nullptr};
+    }
+    return last.info;
+}
+
 // One character through `b`: the bindings (a lock per call) or a call run
 // (one lock for the page). `code_point`, when the caller has it from a bulk
 // read of the page's text, stands for the character's own Unicode read.
 template <class Calls>
-RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::optional<unsigned int> code_point) {
+RawPageChar read_page_char(
+    const Calls& b, PageCharReader& reader, int i, std::optional<unsigned int> code_point, ObjectLookup& last) {
     FPDF_TEXTPAGE page = reader.text_page;
     RawPageChar c;
     c.reading_number = reader.reading_number++;
@@ -243,9 +263,8 @@ RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::o
 
     if (reader.objects != nullptr) {
         FPDF_PAGEOBJECT object = b.template call<&PdfiumFunctions::FPDFText_GetTextObject>(page, i);
-        const auto found = object != nullptr ? reader.objects->find(object) : reader.objects->end();
-        if (found != reader.objects->end()) {
-            const TextObjectInfo& info = found->second;
+        if (const TextObjectInfo* found = find_text_object(*reader.objects, object, last)) {
+            const TextObjectInfo& info = *found;
             if (box_read && info.has_clip) {
                 const bool empty =
                     info.clip_min_x > info.clip_max_x || info.clip_min_y > info.clip_max_y;
@@ -308,7 +327,8 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
         return std::nullopt;
     }
     const int i = reader.indices[reader.position++];
-    return read_page_char(*reader.bindings, reader, i, std::nullopt);
+    ObjectLookup last;
+    return read_page_char(*reader.bindings, reader, i, std::nullopt, last);
 }
 
 std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
@@ -322,11 +342,12 @@ std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
                                        reader.indices.end());
     const std::vector<unsigned int> code_points =
         last >= 0 ? read_page_code_points(run, reader.text_page, last + 1) : std::vector<unsigned int>{};
+    ObjectLookup previous_object;
     while (reader.position < reader.indices.size()) {
         const int i = reader.indices[reader.position++];
         const bool known = i >= 0 && static_cast<std::size_t>(i) < code_points.size();
         chars.push_back(read_page_char(
-            run, reader, i, known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt));
+            run, reader, i, known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt, previous_object));
     }
     return chars;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvane::platform::pdfium::capture {
@@ -36,6 +37,47 @@ struct ClipEntry {
     std::vector<qv_segment> points; // page space
 };
 
+// Ink box (em, glyph space) and advance (em) of one glyph.
+struct GlyphFacts {
+    fz_rect ink{};
+    float advance = 0;
+};
+
+// A glyph as its facts depend on it: the font drawing it, the loaded font
+// whose widths give its advance (with its character id when the widths come
+// from there, -1 otherwise) and the writing mode.
+struct GlyphKey {
+    const fz_font* font = nullptr;
+    const pdf_font_desc* desc = nullptr;
+    int gid = 0;
+    int cid = -1;
+    int wmode = 0;
+    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+};
+
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& k) const noexcept {
+        std::size_t h = std::hash<const void*>{}(k.font);
+        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<const void*>{}(k.desc));
+        mix(static_cast<std::size_t>(static_cast<unsigned int>(k.gid)));
+        mix(static_cast<std::size_t>(static_cast<unsigned int>(k.cid)));
+        mix(static_cast<std::size_t>(k.wmode));
+        return h;
+    }
+};
+
+// The facts of the glyphs a capture has met: a page shows a few dozen
+// distinct glyphs thousands of times, and asking MuPDF again for each one
+// costs a glyph outline's bounds and a search of the width table. The fonts
+// of the keys are kept until the capture ends (release_glyph_facts), so that
+// no other font can take a forgotten one's address meanwhile.
+struct GlyphFactsCache {
+    std::unordered_map<GlyphKey, GlyphFacts, GlyphKeyHash> facts;
+    std::vector<fz_font*> kept_fonts;
+    const fz_font* last_kept = nullptr;
+};
+
 struct Capture {
     qv_document* document = nullptr;
     PageModel* model = nullptr;
@@ -57,6 +99,7 @@ struct Capture {
     int device_nesting = 0; // inside a tile or a soft mask
     qv_pageobject* current = nullptr;
     std::vector<int> shown_cids; // character ids of the current text operator
+    GlyphFactsCache glyph_facts;
     bool failed = false;
 };
 
@@ -78,6 +121,9 @@ inline qv_pageobject* receiver(Capture& cap, int type) {
 
 // A device that records what it is asked to draw into `cap`.
 fz_device* new_recording_device(fz_context* ctx, Capture& cap);
+
+// Drops the fonts the capture's glyph facts kept.
+void release_glyph_facts(fz_context* ctx, GlyphFactsCache& cache) noexcept;
 
 // The family of an image's colour space (FPDF_COLORSPACE_*) from a name of
 // an inline image, a colour space object, or a name of the resources'

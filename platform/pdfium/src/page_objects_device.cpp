@@ -210,13 +210,8 @@ void dev_clip_stroke_path(
 
 // ---- device: text ----------------------------------------------------------
 
-struct GlyphFacts {
-    fz_rect ink{};     // em, glyph space
-    float advance = 0; // em
-};
-
 // Ink box and advance of one glyph, MuPDF calls only.
-GlyphFacts glyph_facts(
+GlyphFacts read_glyph_facts(
     fz_context* ctx, fz_font* font, int gid, int wmode, const int* cid, pdf_font_desc* desc) {
     GlyphFacts facts;
     mu_try(ctx, [&] {
@@ -231,6 +226,34 @@ GlyphFacts glyph_facts(
         !std::isfinite(facts.ink.x1)) {
         facts.ink = fz_rect{0, 0, 0, 0}; // no ink: the origin stands for the glyph
     }
+    return facts;
+}
+
+// The same through the capture's cache. A glyph whose font cannot be kept
+// is read each time.
+GlyphFacts glyph_facts(
+    fz_context* ctx,
+    GlyphFactsCache& cache,
+    fz_font* font,
+    int gid,
+    int wmode,
+    const int* cid,
+    pdf_font_desc* desc) {
+    const GlyphKey key{font, cid != nullptr ? desc : nullptr, gid, cid != nullptr ? *cid : -1, wmode};
+    if (const auto found = cache.facts.find(key); found != cache.facts.end()) {
+        return found->second;
+    }
+    const GlyphFacts facts = read_glyph_facts(ctx, font, gid, wmode, cid, desc);
+    if (font != cache.last_kept &&
+        std::find(cache.kept_fonts.begin(), cache.kept_fonts.end(), font) == cache.kept_fonts.end()) {
+        cache.kept_fonts.reserve(cache.kept_fonts.size() + 1);
+        if (!mu_try(ctx, [&] { fz_keep_font(ctx, font); })) {
+            return facts;
+        }
+        cache.kept_fonts.push_back(font);
+    }
+    cache.last_kept = font;
+    cache.facts.emplace(key, facts);
     return facts;
 }
 
@@ -311,8 +334,8 @@ void record_text(
                 }
                 if (item.gid >= 0) {
                     const int* cid = use_cids ? &cap.shown_cids[next_cid++] : nullptr;
-                    const GlyphFacts facts =
-                        glyph_facts(ctx, span->font, item.gid, span->wmode, cid, desc);
+                    const GlyphFacts facts = glyph_facts(
+                        ctx, cap.glyph_facts, span->font, item.gid, span->wmode, cid, desc);
                     g.advance = facts.advance;
                     const auto corners = transform_corners(facts.ink, fz_concat(trm, to_object));
                     const fz_rect box = bounds_of(corners.data(), corners.size());
@@ -530,6 +553,15 @@ void dev_end_tile(fz_context*, fz_device* dev) {
 }
 
 } // namespace
+
+void release_glyph_facts(fz_context* ctx, GlyphFactsCache& cache) noexcept {
+    for (fz_font* font : cache.kept_fonts) {
+        fz_drop_font(ctx, font);
+    }
+    cache.kept_fonts.clear();
+    cache.facts.clear();
+    cache.last_kept = nullptr;
+}
 
 fz_device* new_recording_device(fz_context* ctx, Capture& cap) {
     RecordingDevice* recorder = fz_new_derived_device(ctx, RecordingDevice);

@@ -159,6 +159,10 @@ std::array<fz_point, 4> transform_corners(fz_rect r, fz_matrix m);
 // keeps rectangles of zero width or height.
 fz_rect bounds_of(const fz_point* points, std::size_t count);
 
+// The axis-aligned box of `r` mapped by `m`: bounds_of its four mapped
+// corners.
+fz_rect mapped_bounds(fz_rect r, fz_matrix m);
+
 // The inverse of `m`, or the identity when `m` cannot be inverted.
 fz_matrix inverse_or_identity(fz_matrix m);
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace quorvane::platform::pdfium::capture {
@@ -43,39 +42,32 @@ struct GlyphFacts {
     float advance = 0;
 };
 
-// A glyph as its facts depend on it: the font drawing it, the loaded font
-// whose widths give its advance (with its character id when the widths come
-// from there, -1 otherwise) and the writing mode.
-struct GlyphKey {
+// The facts of the glyphs of one font, by glyph id. A font's glyphs are
+// told apart by the loaded font whose widths give their advance (null when
+// the advance comes from the font program) and the writing mode; an entry
+// also records the character id it was read for (-1 when none), since with
+// the widths of the loaded font the advance follows the character id.
+struct FontGlyphFacts {
+    struct Entry {
+        bool known = false;
+        int cid = -1;
+        GlyphFacts facts{};
+    };
     const fz_font* font = nullptr;
     const pdf_font_desc* desc = nullptr;
-    int gid = 0;
-    int cid = -1;
     int wmode = 0;
-    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
-};
-
-struct GlyphKeyHash {
-    std::size_t operator()(const GlyphKey& k) const noexcept {
-        std::size_t h = std::hash<const void*>{}(k.font);
-        const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(std::hash<const void*>{}(k.desc));
-        mix(static_cast<std::size_t>(static_cast<unsigned int>(k.gid)));
-        mix(static_cast<std::size_t>(static_cast<unsigned int>(k.cid)));
-        mix(static_cast<std::size_t>(k.wmode));
-        return h;
-    }
+    std::vector<Entry> by_gid;
 };
 
 // The facts of the glyphs a capture has met: a page shows a few dozen
 // distinct glyphs thousands of times, and asking MuPDF again for each one
 // costs a glyph outline's bounds and a search of the width table. The fonts
-// of the keys are kept until the capture ends (release_glyph_facts), so that
-// no other font can take a forgotten one's address meanwhile.
+// of the tables are kept until the capture ends (release_glyph_facts), so
+// that no other font can take a forgotten one's address meanwhile.
 struct GlyphFactsCache {
-    std::unordered_map<GlyphKey, GlyphFacts, GlyphKeyHash> facts;
+    std::vector<FontGlyphFacts> fonts;
+    std::size_t last = 0; // the table used last
     std::vector<fz_font*> kept_fonts;
-    const fz_font* last_kept = nullptr;
 };
 
 struct Capture {

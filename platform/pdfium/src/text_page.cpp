@@ -210,9 +210,7 @@ separator(const CapturedGlyph& p, const CapturedGlyph& c, const PreviousObject* 
 }
 
 fz_rect loose_box(const CapturedGlyph& g) {
-    const fz_rect em{0, g.descent, g.advance, g.ascent};
-    const auto corners = transform_corners(em, g.matrix);
-    return bounds_of(corners.data(), corners.size());
+    return mapped_bounds(fz_rect{0, g.descent, g.advance, g.ascent}, g.matrix);
 }
 
 Char drawn_char(const CapturedGlyph& g, int unicode) {

@@ -233,13 +233,19 @@ const TextObjectInfo* find_text_object(const TextObjectMap& objects, FPDF_PAGEOB
 }
 
 // One character through `b`: the bindings (a lock per call) or a call run
-// (one lock for the page). `code_point`, when the caller has it from a bulk
-// read of the page's text, stands for the character's own Unicode read.
+// (one lock for the page), written into `c` (fresh) where it is to stay: a
+// page reads thousands, and building each aside to copy it costs more than
+// reading it. `code_point`, when the caller has it from a bulk read of the
+// page's text, stands for the character's own Unicode read.
 template <class Calls>
-RawPageChar read_page_char(
-    const Calls& b, PageCharReader& reader, int i, std::optional<unsigned int> code_point, ObjectLookup& last) {
+void read_page_char(
+    const Calls& b,
+    PageCharReader& reader,
+    int i,
+    std::optional<unsigned int> code_point,
+    ObjectLookup& last,
+    RawPageChar& c) {
     FPDF_TEXTPAGE page = reader.text_page;
-    RawPageChar c;
     c.reading_number = reader.reading_number++;
 
     bool off_page = false;
@@ -300,7 +306,6 @@ RawPageChar read_page_char(
     c.code_point = scalar_or_replacement(
         code_point ? *code_point : b.template call<&PdfiumFunctions::FPDFText_GetUnicode>(page, i));
     c.hidden = off_page || outside_clip;
-    return c;
 }
 
 // The Unicode values of characters 0 to count - 1 in one read of the page's
@@ -328,7 +333,9 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
     }
     const int i = reader.indices[reader.position++];
     ObjectLookup last;
-    return read_page_char(*reader.bindings, reader, i, std::nullopt, last);
+    RawPageChar c;
+    read_page_char(*reader.bindings, reader, i, std::nullopt, last, c);
+    return c;
 }
 
 std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
@@ -346,8 +353,13 @@ std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
     while (reader.position < reader.indices.size()) {
         const int i = reader.indices[reader.position++];
         const bool known = i >= 0 && static_cast<std::size_t>(i) < code_points.size();
-        chars.push_back(read_page_char(
-            run, reader, i, known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt, previous_object));
+        read_page_char(
+            run,
+            reader,
+            i,
+            known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt,
+            previous_object,
+            chars.emplace_back());
     }
     return chars;
 }

@@ -170,7 +170,11 @@ private:
 
 } // namespace
 
-ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
+namespace {
+
+// The bodies of to_view and box_to_view, where the per-character reading
+// can have them inline.
+inline ViewPoint view_point_of(const PageGeometry& g, float x, float y) noexcept {
     const float s = g.scale;
     switch (g.rotation & 3U) {
     case 0:
@@ -184,14 +188,24 @@ ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
     }
 }
 
-TextBox box_to_view(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
-    const ViewPoint a = to_view(geometry, x0, y0);
-    const ViewPoint b = to_view(geometry, x1, y1);
+inline TextBox view_box_of(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
+    const ViewPoint a = view_point_of(geometry, x0, y0);
+    const ViewPoint b = view_point_of(geometry, x1, y1);
     return TextBox{
         min_ignoring_nan(a.x, b.x),
         min_ignoring_nan(a.y, b.y),
         max_ignoring_nan(a.x, b.x),
         max_ignoring_nan(a.y, b.y)};
+}
+
+} // namespace
+
+ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
+    return view_point_of(g, x, y);
+}
+
+TextBox box_to_view(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
+    return view_box_of(geometry, x0, y0, x1, y1);
 }
 
 PageGeometry make_page_geometry(
@@ -261,7 +275,7 @@ void read_page_char(
         x1 = max_ignoring_nan(loose.left, loose.right);
         y0 = min_ignoring_nan(loose.top, loose.bottom);
         y1 = max_ignoring_nan(loose.top, loose.bottom);
-        c.box = box_to_view(reader.geometry, x0, y0, x1, y1);
+        c.box = view_box_of(reader.geometry, x0, y0, x1, y1);
         const bool not_empty = c.box.left < c.box.right && c.box.top < c.box.bottom;
         off_page = not_empty && (c.box.right < 0 || c.box.left > reader.width || c.box.bottom < 0 ||
                                  c.box.top > reader.height);
@@ -293,7 +307,7 @@ void read_page_char(
         double y = 0;
         if (b.template call<&PdfiumFunctions::FPDFText_GetCharOrigin>(page, i, &x, &y) != 0) {
             const ViewPoint origin =
-                to_view(reader.geometry, static_cast<float>(x), static_cast<float>(y));
+                view_point_of(reader.geometry, static_cast<float>(x), static_cast<float>(y));
             float size = 0;
             FS_MATRIX matrix{};
             if (b.template call<&PdfiumFunctions::FPDFText_GetMatrix>(page, i, &matrix) != 0) {

@@ -99,5 +99,59 @@ TEST(RepeatedGlyphs, TextObjectsAreAsWideAsTheirOwnGlyphs) {
     }
 }
 
+struct MirrorCase {
+    const char* name;
+    const char* matrix; // the text matrix's four linear numbers
+    bool across;        // the glyphs advance along y
+};
+
+void PrintTo(const MirrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MirroredGlyphs : public ::testing::TestWithParam<MirrorCase> {};
+
+// Courier's "a" is 600 thousandths wide: at 10 points each box spans 6
+// points along the advance, from the glyph's origin, whichever way the
+// matrix turns or mirrors it.
+TEST_P(MirroredGlyphs, BoxesSpanTheAdvanceFromTheOrigin) {
+    const MirrorCase& c = GetParam();
+    LoadedPage p(content_pdf("BT /F2 10 Tf " + std::string(c.matrix) + " 100 100 Tm (aa) Tj ET"));
+    ASSERT_NE(p.page.get(), nullptr);
+    TextPage text(p.page.get());
+    ASSERT_NE(text.get(), nullptr);
+    ASSERT_EQ(api().FPDFText_CountChars(text.get()), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(::testing::Message() << "glyph " << i);
+        FS_RECTF box{};
+        ASSERT_TRUE(api().FPDFText_GetLooseCharBox(text.get(), i, &box));
+        double x = 0;
+        double y = 0;
+        ASSERT_TRUE(api().FPDFText_GetCharOrigin(text.get(), i, &x, &y));
+        EXPECT_LE(box.left, box.right);
+        EXPECT_LE(box.bottom, box.top);
+        const float along = c.across ? box.top - box.bottom : box.right - box.left;
+        EXPECT_NEAR(along, 6, 0.01);
+        const double start = c.across ? y : x;
+        const float low = c.across ? box.bottom : box.left;
+        const float high = c.across ? box.top : box.right;
+        EXPECT_TRUE(std::fabs(start - low) < 0.01 || std::fabs(start - high) < 0.01)
+            << "origin " << start << " box " << low << " to " << high;
+    }
+}
+
+const MirrorCase mirror_cases[] = {
+    {"upright", "1 0 0 1", false},
+    {"mirrored_left_to_right", "-1 0 0 1", false},
+    {"upside_down", "1 0 0 -1", false},
+    {"half_turn", "-1 0 0 -1", false},
+    {"quarter_turn", "0 1 -1 0", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrices, MirroredGlyphs, ::testing::ValuesIn(mirror_cases), [](const auto& i) {
+        return std::string(i.param.name);
+    });
+
 } // namespace
 } // namespace quorvane::platform::pdfium::testing

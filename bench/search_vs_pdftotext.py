@@ -12,7 +12,13 @@ alternating between rounds); a round's ratio is ours / theirs and the figure
 reported is the median of the paired ratios, for wall-clock time and for
 processor time (user + system). One process runs at a time.
 
-    search_vs_pdftotext.py --driver PATH [--pages N] [--rounds N] [--query WORD]
+With --reference, a second search driver (one built from an earlier state of
+the program, say) runs in the same rounds, its place in the order turning
+with the others, and its figures against pdftotext and ours against it are
+reported too: the ratios of two runs made minutes apart on a shared machine
+differ more than what a change may gain.
+
+    search_vs_pdftotext.py --driver PATH [--reference PATH] [--pages N] [--rounds N] [--query WORD]
 """
 import argparse
 import os
@@ -43,6 +49,7 @@ def run(command):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
+    parser.add_argument("--reference")
     parser.add_argument("--pages", type=int, default=1000)
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--query", default="quorvane")
@@ -55,25 +62,49 @@ def main():
         data = os.path.join(scratch, "data")
         os.mkdir(data)
         ours = [args.driver, "search", pdf, args.query, data]
-        run(ours)
-        theirs = ["pdftotext", "-q", pdf, "/dev/null"]
+        commands = [ours, ["pdftotext", "-q", pdf, "/dev/null"]]
+        if args.reference:
+            commands.append([args.reference, "search", pdf, args.query, data])
+        for command in commands:
+            if command is not commands[1]:
+                run(command)  # writes the font index, uncounted
         samples = []
-        answer = ""
+        answers = {}
         for index in range(args.rounds):
-            pair = [None, None]
-            for side in ((0, 1) if index % 2 == 0 else (1, 0)):
-                pair[side] = run(ours if side == 0 else theirs)
-            answer = pair[0][2].strip()
-            samples.append(pair)
-        wall = statistics.median(o[0] / t[0] for o, t in samples)
-        cpu = statistics.median(o[1] / t[1] for o, t in samples)
-        ours_ms = statistics.median(o[0] for o, _ in samples) * 1e3
-        theirs_ms = statistics.median(t[0] for _, t in samples) * 1e3
-        print("search of a %d-page document (%s)" % (args.pages, answer))
-        print(
-            "  search vs pdftotext: wall %.2fx (%.0f ms vs %.0f ms), cpu %.2fx over %d rounds -> aim <= %.1fx %s"
-            % (wall, ours_ms, theirs_ms, cpu, args.rounds, AIM, "meets" if wall <= AIM else "misses")
-        )
+            # Each command takes each place in the order in turn.
+            shift = index % len(commands)
+            order = list(range(len(commands)))[shift:] + list(range(len(commands)))[:shift]
+            if index % 2 == 1:
+                order.reverse()
+            result = [None] * len(commands)
+            for side in order:
+                result[side] = run(commands[side])
+            # The result count and pages; how many frames it took varies.
+            for side in (0, 2):
+                if side < len(commands):
+                    answers[side] = result[side][2].strip().split(",")[0]
+            samples.append(result)
+        if args.reference and answers[0] != answers[2]:
+            sys.exit("the two drivers disagree: %s / %s" % (answers[0], answers[2]))
+
+        def report(label, side, against):
+            wall = statistics.median(r[side][0] / r[against][0] for r in samples)
+            cpu = statistics.median(r[side][1] / r[against][1] for r in samples)
+            side_ms = statistics.median(r[side][0] for r in samples) * 1e3
+            against_ms = statistics.median(r[against][0] for r in samples) * 1e3
+            verdict = ""
+            if against == 1:
+                verdict = " -> aim <= %.1fx %s" % (AIM, "meets" if wall <= AIM else "misses")
+            print(
+                "  %s: wall %.2fx (%.0f ms vs %.0f ms), cpu %.2fx over %d rounds%s"
+                % (label, wall, side_ms, against_ms, cpu, args.rounds, verdict)
+            )
+
+        print("search of a %d-page document (%s)" % (args.pages, answers[0]))
+        report("search vs pdftotext", 0, 1)
+        if args.reference:
+            report("reference vs pdftotext", 2, 1)
+            report("search vs reference", 0, 2)
 
 
 if __name__ == "__main__":

@@ -166,30 +166,48 @@ bool superscript_separator(const RawPageChar* p, const RawPageChar& c) {
     return length > 0 && std::abs(baseline(*p) - baseline(c)) >= 0.1f * length;
 }
 
+// Works in place: what is kept moves towards the front, never past where it
+// is read from.
 std::vector<RawPageChar> drop_superscript_separators(std::vector<RawPageChar> chars) {
-    std::vector<RawPageChar> out;
-    out.reserve(chars.size());
-    std::vector<RawPageChar> pending;
-    std::optional<std::size_t> reference; // index into out
-    for (RawPageChar& c : chars) {
-        if (c.generated) {
-            pending.push_back(std::move(c));
+    std::size_t kept = 0;
+    std::size_t pending_start = 0; // the run of generated characters waiting
+    std::size_t pending_count = 0;
+    std::optional<std::size_t> reference; // index into the kept prefix
+    const auto keep = [&](std::size_t from) {
+        if (from != kept) {
+            chars[kept] = std::move(chars[from]);
+        }
+        ++kept;
+    };
+    const auto keep_pending = [&] {
+        for (std::size_t i = 0; i < pending_count; ++i) {
+            keep(pending_start + i);
+        }
+        pending_count = 0;
+    };
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].generated) {
+            if (pending_count == 0) {
+                pending_start = i;
+            }
+            ++pending_count;
             continue;
         }
-        if (!pending.empty()) {
-            if (!superscript_separator(reference ? &out[*reference] : nullptr, c)) {
-                std::move(pending.begin(), pending.end(), std::back_inserter(out));
+        if (pending_count > 0) {
+            if (superscript_separator(reference ? &chars[*reference] : nullptr, chars[i])) {
+                pending_count = 0;
+            } else {
+                keep_pending();
             }
-            pending.clear();
         }
-        c.generated = false;
-        out.push_back(std::move(c));
-        if (valid_box(out.back().box)) {
-            reference = out.size() - 1;
+        keep(i);
+        if (valid_box(chars[kept - 1].box)) {
+            reference = kept - 1;
         }
     }
-    std::move(pending.begin(), pending.end(), std::back_inserter(out));
-    return out;
+    keep_pending();
+    chars.resize(kept);
+    return chars;
 }
 
 TextBox box_union(const TextBox& a, const TextBox& b) {

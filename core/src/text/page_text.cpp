@@ -170,7 +170,11 @@ private:
 
 } // namespace
 
-ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
+namespace {
+
+// The bodies of to_view and box_to_view, where the per-character reading
+// can have them inline.
+inline ViewPoint view_point_of(const PageGeometry& g, float x, float y) noexcept {
     const float s = g.scale;
     switch (g.rotation & 3U) {
     case 0:
@@ -184,14 +188,24 @@ ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
     }
 }
 
-TextBox box_to_view(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
-    const ViewPoint a = to_view(geometry, x0, y0);
-    const ViewPoint b = to_view(geometry, x1, y1);
+inline TextBox view_box_of(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
+    const ViewPoint a = view_point_of(geometry, x0, y0);
+    const ViewPoint b = view_point_of(geometry, x1, y1);
     return TextBox{
         min_ignoring_nan(a.x, b.x),
         min_ignoring_nan(a.y, b.y),
         max_ignoring_nan(a.x, b.x),
         max_ignoring_nan(a.y, b.y)};
+}
+
+} // namespace
+
+ViewPoint to_view(const PageGeometry& g, float x, float y) noexcept {
+    return view_point_of(g, x, y);
+}
+
+TextBox box_to_view(const PageGeometry& geometry, float x0, float y0, float x1, float y1) noexcept {
+    return view_box_of(geometry, x0, y0, x1, y1);
 }
 
 PageGeometry make_page_geometry(
@@ -213,13 +227,39 @@ PageGeometry make_page_geometry(
 
 namespace {
 
+// The text object the previous character belonged to and its entry in the
+// reader's map: characters come object by object, so most lookups are the
+// previous one again.
+struct ObjectLookup {
+    FPDF_PAGEOBJECT object = nullptr;
+    const TextObjectInfo* info = nullptr;
+};
+
+const TextObjectInfo* find_text_object(const TextObjectMap& objects, FPDF_PAGEOBJECT object, ObjectLookup& last) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (object != last.object) {
+        const auto found = objects.find(object);
+        last = ObjectLookup{object, found != objects.end() ? &found->second : nullptr};
+    }
+    return last.info;
+}
+
 // One character through `b`: the bindings (a lock per call) or a call run
-// (one lock for the page). `code_point`, when the caller has it from a bulk
-// read of the page's text, stands for the character's own Unicode read.
+// (one lock for the page), written into `c` (fresh) where it is to stay: a
+// page reads thousands, and building each aside to copy it costs more than
+// reading it. `code_point`, when the caller has it from a bulk read of the
+// page's text, stands for the character's own Unicode read.
 template <class Calls>
-RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::optional<unsigned int> code_point) {
+void read_page_char(
+    const Calls& b,
+    PageCharReader& reader,
+    int i,
+    std::optional<unsigned int> code_point,
+    ObjectLookup& last,
+    RawPageChar& c) {
     FPDF_TEXTPAGE page = reader.text_page;
-    RawPageChar c;
     c.reading_number = reader.reading_number++;
 
     bool off_page = false;
@@ -235,7 +275,7 @@ RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::o
         x1 = max_ignoring_nan(loose.left, loose.right);
         y0 = min_ignoring_nan(loose.top, loose.bottom);
         y1 = max_ignoring_nan(loose.top, loose.bottom);
-        c.box = box_to_view(reader.geometry, x0, y0, x1, y1);
+        c.box = view_box_of(reader.geometry, x0, y0, x1, y1);
         const bool not_empty = c.box.left < c.box.right && c.box.top < c.box.bottom;
         off_page = not_empty && (c.box.right < 0 || c.box.left > reader.width || c.box.bottom < 0 ||
                                  c.box.top > reader.height);
@@ -243,9 +283,8 @@ RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::o
 
     if (reader.objects != nullptr) {
         FPDF_PAGEOBJECT object = b.template call<&PdfiumFunctions::FPDFText_GetTextObject>(page, i);
-        const auto found = object != nullptr ? reader.objects->find(object) : reader.objects->end();
-        if (found != reader.objects->end()) {
-            const TextObjectInfo& info = found->second;
+        if (const TextObjectInfo* found = find_text_object(*reader.objects, object, last)) {
+            const TextObjectInfo& info = *found;
             if (box_read && info.has_clip) {
                 const bool empty =
                     info.clip_min_x > info.clip_max_x || info.clip_min_y > info.clip_max_y;
@@ -268,7 +307,7 @@ RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::o
         double y = 0;
         if (b.template call<&PdfiumFunctions::FPDFText_GetCharOrigin>(page, i, &x, &y) != 0) {
             const ViewPoint origin =
-                to_view(reader.geometry, static_cast<float>(x), static_cast<float>(y));
+                view_point_of(reader.geometry, static_cast<float>(x), static_cast<float>(y));
             float size = 0;
             FS_MATRIX matrix{};
             if (b.template call<&PdfiumFunctions::FPDFText_GetMatrix>(page, i, &matrix) != 0) {
@@ -281,7 +320,6 @@ RawPageChar read_page_char(const Calls& b, PageCharReader& reader, int i, std::o
     c.code_point = scalar_or_replacement(
         code_point ? *code_point : b.template call<&PdfiumFunctions::FPDFText_GetUnicode>(page, i));
     c.hidden = off_page || outside_clip;
-    return c;
 }
 
 // The Unicode values of characters 0 to count - 1 in one read of the page's
@@ -308,7 +346,10 @@ std::optional<RawPageChar> read_next_page_char(PageCharReader& reader) {
         return std::nullopt;
     }
     const int i = reader.indices[reader.position++];
-    return read_page_char(*reader.bindings, reader, i, std::nullopt);
+    ObjectLookup last;
+    RawPageChar c;
+    read_page_char(*reader.bindings, reader, i, std::nullopt, last, c);
+    return c;
 }
 
 std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
@@ -322,11 +363,17 @@ std::vector<RawPageChar> read_page_chars(PageCharReader& reader) {
                                        reader.indices.end());
     const std::vector<unsigned int> code_points =
         last >= 0 ? read_page_code_points(run, reader.text_page, last + 1) : std::vector<unsigned int>{};
+    ObjectLookup previous_object;
     while (reader.position < reader.indices.size()) {
         const int i = reader.indices[reader.position++];
         const bool known = i >= 0 && static_cast<std::size_t>(i) < code_points.size();
-        chars.push_back(read_page_char(
-            run, reader, i, known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt));
+        read_page_char(
+            run,
+            reader,
+            i,
+            known ? std::optional(code_points[static_cast<std::size_t>(i)]) : std::nullopt,
+            previous_object,
+            chars.emplace_back());
     }
     return chars;
 }

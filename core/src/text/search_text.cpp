@@ -13,7 +13,12 @@ namespace quorvane::core::text {
 namespace {
 
 bool is_search_space(char32_t c) {
-    return c == U'\r' || c == U'\n' || u_isUWhiteSpace(static_cast<UChar32>(c));
+    if (c < 0x80) {
+        // The white space of ASCII: tab, line feed, vertical tab, form feed,
+        // carriage return and space.
+        return (c >= 0x09 && c <= 0x0D) || c == U' ';
+    }
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
 }
 
 const icu::Normalizer2* canonical_decomposition() {
@@ -93,7 +98,9 @@ FoldedPage fold_page(const PageText& text, std::uint32_t flags) {
             continue;
         }
         push_search_folded_char(c.code_point == 0x02 ? U'-' : c.code_point, flags, page.folded);
-        page.origin.resize(page.folded.size(), i);
+        while (page.origin.size() < page.folded.size()) {
+            page.origin.push_back(i);
+        }
     }
     return page;
 }

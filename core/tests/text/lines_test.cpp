@@ -97,6 +97,30 @@ TEST(GroupCharsIntoLines, SuperscriptSeparatorIsDropped) {
     EXPECT_EQ(text_of(group(chars)), U"x\r\n2");
 }
 
+TEST(GroupCharsIntoLines, SeparatorsDroppedAndKeptAlongOneLineKeepTheirOrder) {
+    // x with a touching superscript 2, a word gap, y with a touching
+    // superscript 3, and a line break the page ends with.
+    const std::vector<RawPageChar> chars = {
+        glyph(U'x', 0, 0, 10, 10, 10, 10, 0),
+        generated(U'\r', 1),
+        generated(U'\n', 2),
+        glyph(U'2', 10, -2, 14, 4, 4, 6, 3),
+        generated(U' ', 4),
+        glyph(U'y', 30, 0, 40, 10, 10, 10, 5),
+        generated(U'\r', 6),
+        generated(U'\n', 7),
+        glyph(U'3', 40, -2, 44, 4, 4, 6, 8),
+        generated(U'\r', 9),
+        generated(U'\n', 10),
+    };
+    std::vector<std::optional<std::uint64_t>> numbers;
+    const PageText text = group(chars, &numbers);
+    EXPECT_EQ(text_of(text), U"x2 y3\r\n");
+    EXPECT_EQ(numbers, (std::vector<std::optional<std::uint64_t>>{0, 3, 4, 5, 8, 9, 10}));
+    ASSERT_EQ(text.lines.size(), 1u);
+    EXPECT_EQ(text.lines[0].box, (TextBox{0, -2, 44, 10}));
+}
+
 TEST(GroupCharsIntoLines, CharactersOffTheLineStartANewOne) {
     const PageText text = group({
         glyph(U'a', 0, 0, 5, 10, 10, 10, 0),

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/uchar.h>
+
 #include <string>
 #include <vector>
 
@@ -114,6 +116,22 @@ TEST(SearchMatches, FindsOccurrencesAcrossLinesWithOptions) {
     EXPECT_EQ(page_text_range_to_string(text, matches[0].start, matches[0].end, true), "end");
     const Snippet snippet = search_snippet(text, matches[0]);
     EXPECT_EQ(snippet.text.substr(snippet.highlight_start, snippet.highlight_end - snippet.highlight_start), "end");
+}
+
+TEST(SearchMatches, EveryAsciiWhiteSpaceSeparatesWordsAndNothingElseDoes) {
+    // "a", one ASCII character, "b" on one line: the query "a b" finds them
+    // exactly when that character is white space to Unicode (or a line break).
+    for (char32_t c = 0; c < 0x80; ++c) {
+        PageText text;
+        for (const char32_t code_point : {U'a', c, U'b'}) {
+            const float left = 10.0f * static_cast<float>(text.chars.size());
+            text.chars.push_back(PageTextChar{TextBox{left, 0, left + 8, 10}, 0, code_point, false, false});
+        }
+        text.lines.push_back(PageTextLine{0, 3, TextBox{0, 0, 28, 10}, 0, false});
+        const bool white = c == U'\r' || c == U'\n' || u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+        EXPECT_EQ(find_text_matches_in_page(text, search_fold_text("a b", {})).size(), white ? 1u : 0u)
+            << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
 }
 
 TEST(CharHit, PointsFindTheNearestCharacterOfTheNearestLine) {

@@ -10,7 +10,9 @@
 
 #include "platform/pdfium/src/adapter.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -158,6 +160,24 @@ std::array<fz_point, 4> transform_corners(fz_rect r, fz_matrix m);
 // The axis-aligned box of points. Unlike MuPDF's rectangle functions it
 // keeps rectangles of zero width or height.
 fz_rect bounds_of(const fz_point* points, std::size_t count);
+
+// The axis-aligned box of `r` mapped by `m`: bounds_of its four mapped
+// corners. Inline: every glyph's boxes go through it.
+inline fz_rect mapped_bounds(fz_rect r, fz_matrix m) {
+    // Neither turned nor skewed (most text): each side maps on its own.
+    if (m.b == 0 && m.c == 0 && std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) &&
+        std::isfinite(r.y1)) {
+        const float x0 = r.x0 * m.a + m.e;
+        const float x1 = r.x1 * m.a + m.e;
+        const float y0 = r.y0 * m.d + m.f;
+        const float y1 = r.y1 * m.d + m.f;
+        if (!std::isnan(x0) && !std::isnan(x1) && !std::isnan(y0) && !std::isnan(y1)) {
+            return fz_rect{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        }
+    }
+    const auto corners = transform_corners(r, m);
+    return bounds_of(corners.data(), corners.size());
+}
 
 // The inverse of `m`, or the identity when `m` cannot be inverted.
 fz_matrix inverse_or_identity(fz_matrix m);

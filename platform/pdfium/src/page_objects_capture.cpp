@@ -585,6 +585,7 @@ bool capture_content(
         });
     }
 
+    release_glyph_facts(ctx, cap.glyph_facts);
     mu_try(ctx, [&] {
         for (std::size_t i = 0; i < layers_shown.size(); ++i) {
             if (layers_shown[i] == 0) {

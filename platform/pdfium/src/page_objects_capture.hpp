@@ -36,6 +36,40 @@ struct ClipEntry {
     std::vector<qv_segment> points; // page space
 };
 
+// Ink box (em, glyph space) and advance (em) of one glyph.
+struct GlyphFacts {
+    fz_rect ink{};
+    float advance = 0;
+};
+
+// The facts of the glyphs of one font, by glyph id. A font's glyphs are
+// told apart by the loaded font whose widths give their advance (null when
+// the advance comes from the font program) and the writing mode; an entry
+// also records the character id it was read for (-1 when none), since with
+// the widths of the loaded font the advance follows the character id.
+struct FontGlyphFacts {
+    struct Entry {
+        bool known = false;
+        int cid = -1;
+        GlyphFacts facts{};
+    };
+    const fz_font* font = nullptr;
+    const pdf_font_desc* desc = nullptr;
+    int wmode = 0;
+    std::vector<Entry> by_gid;
+};
+
+// The facts of the glyphs a capture has met: a page shows a few dozen
+// distinct glyphs thousands of times, and asking MuPDF again for each one
+// costs a glyph outline's bounds and a search of the width table. The fonts
+// of the tables are kept until the capture ends (release_glyph_facts), so
+// that no other font can take a forgotten one's address meanwhile.
+struct GlyphFactsCache {
+    std::vector<FontGlyphFacts> fonts;
+    std::size_t last = 0; // the table used last
+    std::vector<fz_font*> kept_fonts;
+};
+
 struct Capture {
     qv_document* document = nullptr;
     PageModel* model = nullptr;
@@ -57,6 +91,7 @@ struct Capture {
     int device_nesting = 0; // inside a tile or a soft mask
     qv_pageobject* current = nullptr;
     std::vector<int> shown_cids; // character ids of the current text operator
+    GlyphFactsCache glyph_facts;
     bool failed = false;
 };
 
@@ -78,6 +113,9 @@ inline qv_pageobject* receiver(Capture& cap, int type) {
 
 // A device that records what it is asked to draw into `cap`.
 fz_device* new_recording_device(fz_context* ctx, Capture& cap);
+
+// Drops the fonts the capture's glyph facts kept.
+void release_glyph_facts(fz_context* ctx, GlyphFactsCache& cache) noexcept;
 
 // The family of an image's colour space (FPDF_COLORSPACE_*) from a name of
 // an inline image, a colour space object, or a name of the resources'

@@ -210,13 +210,8 @@ void dev_clip_stroke_path(
 
 // ---- device: text ----------------------------------------------------------
 
-struct GlyphFacts {
-    fz_rect ink{};     // em, glyph space
-    float advance = 0; // em
-};
-
 // Ink box and advance of one glyph, MuPDF calls only.
-GlyphFacts glyph_facts(
+GlyphFacts read_glyph_facts(
     fz_context* ctx, fz_font* font, int gid, int wmode, const int* cid, pdf_font_desc* desc) {
     GlyphFacts facts;
     mu_try(ctx, [&] {
@@ -232,6 +227,65 @@ GlyphFacts glyph_facts(
         facts.ink = fz_rect{0, 0, 0, 0}; // no ink: the origin stands for the glyph
     }
     return facts;
+}
+
+// Glyph ids from here on are read each time: no table grows that far.
+constexpr int cached_glyph_limit = 65536;
+
+// The table of a font, made (and the font kept) on first use; null when
+// the font cannot be kept.
+FontGlyphFacts*
+font_glyph_facts(fz_context* ctx, GlyphFactsCache& cache, fz_font* font, const pdf_font_desc* desc, int wmode) {
+    const auto matches = [&](const FontGlyphFacts& t) {
+        return t.font == font && t.desc == desc && t.wmode == wmode;
+    };
+    if (cache.last < cache.fonts.size() && matches(cache.fonts[cache.last])) {
+        return &cache.fonts[cache.last];
+    }
+    for (std::size_t i = 0; i < cache.fonts.size(); ++i) {
+        if (matches(cache.fonts[i])) {
+            cache.last = i;
+            return &cache.fonts[i];
+        }
+    }
+    if (std::find(cache.kept_fonts.begin(), cache.kept_fonts.end(), font) == cache.kept_fonts.end()) {
+        cache.kept_fonts.reserve(cache.kept_fonts.size() + 1);
+        if (!mu_try(ctx, [&] { fz_keep_font(ctx, font); })) {
+            return nullptr;
+        }
+        cache.kept_fonts.push_back(font);
+    }
+    cache.fonts.push_back(FontGlyphFacts{font, desc, wmode, {}});
+    cache.last = cache.fonts.size() - 1;
+    return &cache.fonts.back();
+}
+
+// The same through the capture's cache.
+GlyphFacts glyph_facts(
+    fz_context* ctx,
+    GlyphFactsCache& cache,
+    fz_font* font,
+    int gid,
+    int wmode,
+    const int* cid,
+    pdf_font_desc* desc) {
+    if (gid < 0 || gid >= cached_glyph_limit) {
+        return read_glyph_facts(ctx, font, gid, wmode, cid, desc);
+    }
+    FontGlyphFacts* table = font_glyph_facts(ctx, cache, font, cid != nullptr ? desc : nullptr, wmode);
+    if (table == nullptr) {
+        return read_glyph_facts(ctx, font, gid, wmode, cid, desc);
+    }
+    const auto index = static_cast<std::size_t>(gid);
+    if (index >= table->by_gid.size()) {
+        table->by_gid.resize(std::max(index + 1, 2 * table->by_gid.size()));
+    }
+    FontGlyphFacts::Entry& entry = table->by_gid[index];
+    const int wanted_cid = cid != nullptr ? *cid : -1;
+    if (!entry.known || entry.cid != wanted_cid) {
+        entry = FontGlyphFacts::Entry{true, wanted_cid, read_glyph_facts(ctx, font, gid, wmode, cid, desc)};
+    }
+    return entry.facts;
 }
 
 std::size_t count_drawn_glyphs(const fz_text* text) {
@@ -311,11 +365,10 @@ void record_text(
                 }
                 if (item.gid >= 0) {
                     const int* cid = use_cids ? &cap.shown_cids[next_cid++] : nullptr;
-                    const GlyphFacts facts =
-                        glyph_facts(ctx, span->font, item.gid, span->wmode, cid, desc);
+                    const GlyphFacts facts = glyph_facts(
+                        ctx, cap.glyph_facts, span->font, item.gid, span->wmode, cid, desc);
                     g.advance = facts.advance;
-                    const auto corners = transform_corners(facts.ink, fz_concat(trm, to_object));
-                    const fz_rect box = bounds_of(corners.data(), corners.size());
+                    const fz_rect box = mapped_bounds(facts.ink, fz_concat(trm, to_object));
                     if (!have_rect) {
                         rect = box;
                         have_rect = true;
@@ -530,6 +583,15 @@ void dev_end_tile(fz_context*, fz_device* dev) {
 }
 
 } // namespace
+
+void release_glyph_facts(fz_context* ctx, GlyphFactsCache& cache) noexcept {
+    for (fz_font* font : cache.kept_fonts) {
+        fz_drop_font(ctx, font);
+    }
+    cache.kept_fonts.clear();
+    cache.fonts.clear();
+    cache.last = 0;
+}
 
 fz_device* new_recording_device(fz_context* ctx, Capture& cap) {
     RecordingDevice* recorder = fz_new_derived_device(ctx, RecordingDevice);

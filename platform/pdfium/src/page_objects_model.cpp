@@ -62,11 +62,6 @@ fz_matrix inverse_or_identity(fz_matrix m) {
 
 namespace {
 
-fz_rect mapped_bounds(fz_rect r, fz_matrix m) {
-    const auto corners = transform_corners(r, m);
-    return bounds_of(corners.data(), corners.size());
-}
-
 std::array<fz_point, 4> corners_of(fz_rect r) {
     return transform_corners(r, fz_identity);
 }

@@ -210,9 +210,7 @@ separator(const CapturedGlyph& p, const CapturedGlyph& c, const PreviousObject* 
 }
 
 fz_rect loose_box(const CapturedGlyph& g) {
-    const fz_rect em{0, g.descent, g.advance, g.ascent};
-    const auto corners = transform_corners(em, g.matrix);
-    return bounds_of(corners.data(), corners.size());
+    return mapped_bounds(fz_rect{0, g.descent, g.advance, g.ascent}, g.matrix);
 }
 
 Char drawn_char(const CapturedGlyph& g, int unicode) {
@@ -277,16 +275,24 @@ void order_lines(std::vector<Char>& chars) {
         while (end < chars.size() && !is_break(chars[end])) {
             ++end;
         }
-        codes.clear();
-        for (std::size_t i = start; i < end; ++i) {
-            codes.push_back(chars[i].unicode);
-        }
-        const std::vector<std::size_t> order = text_page_line_order(codes);
-        line.assign(
+        // No character below the first right-to-left block turns a run:
+        // such a line keeps its order.
+        const bool may_turn = std::any_of(
             chars.begin() + static_cast<std::ptrdiff_t>(start),
-            chars.begin() + static_cast<std::ptrdiff_t>(end));
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            chars[start + i] = line[order[i]];
+            chars.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const Char& c) { return c.unicode >= first_right_to_left; });
+        if (may_turn) {
+            codes.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                codes.push_back(chars[i].unicode);
+            }
+            const std::vector<std::size_t> order = text_page_line_order(codes);
+            line.assign(
+                chars.begin() + static_cast<std::ptrdiff_t>(start),
+                chars.begin() + static_cast<std::ptrdiff_t>(end));
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                chars[start + i] = line[order[i]];
+            }
         }
         start = end;
         while (start < chars.size() && is_break(chars[start])) {

@@ -9,7 +9,10 @@
 // window drawing nothing but its background is measured first, as the
 // reference of what the software renderer costs on the machine at the time.
 //
-//   page_view_bench [--scroll-frames N] [--zoom-frames N] [--tile-frames N]
+// --upload-budget sets the page-image bytes one frame may upload (0: no
+// limit), to compare the spreading of uploads over frames with its absence.
+//
+//   page_view_bench [--scroll-frames N] [--zoom-frames N] [--tile-frames N] [--upload-budget BYTES]
 #include "app/src/app/tabs/tab.hpp"
 #include "app/src/document_area/document_area.hpp"
 #include "app/src/ui/app.hpp"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -325,6 +329,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto tab = tabs::assemble_tab({}, {});
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--upload-budget") {
+            const unsigned long long budget = std::strtoull(argv[i + 1], nullptr, 10);
+            tab->textures.upload_budget = budget == 0 ? UINT64_MAX : budget;
+        }
+    }
+    fmt::print("upload budget per frame: {}\n",
+        tab->textures.upload_budget == UINT64_MAX ? std::string("none")
+                                                  : fmt::format("{} bytes", tab->textures.upload_budget));
     tab->document = std::make_shared<quorvane::core::document::OpenDocument>(std::move(*document));
     fmt::print("document: 1000 pages, {:.1f} MiB; resident before the window {:.0f} MiB\n",
         static_cast<double>(bytes.size()) / (1 << 20), static_cast<double>(resident_bytes()) / (1 << 20));

@@ -44,8 +44,16 @@ bool pending_holds(const TextureCache& cache, const TextureKey& key) {
     });
 }
 
+// A render taken but not uploaded yet comes in a later frame: asking again
+// would render it twice.
+bool upload_waiting(const TextureCache& cache, const TextureKey& key) {
+    return std::any_of(cache.waiting_uploads.begin(), cache.waiting_uploads.end(), [&](const auto& r) {
+        return r.key == key && r.generation == cache.generation;
+    });
+}
+
 void request_render(TextureCache& cache, const TextureKey& key, std::uint8_t priority) {
-    if (!pending_holds(cache, key)) {
+    if (!pending_holds(cache, key) && !upload_waiting(cache, key)) {
         cache.pending.push_back(RenderRequest{priority, key});
     }
 }
@@ -220,8 +228,13 @@ void texture_cache_upload(TextureCache& cache, ui::Context& ctx) {
     if (!cache.worker || !cache.repaint) {
         return;
     }
-    auto results = render_worker::take_render_results(cache.worker->shared());
-    for (auto& result : results) {
+    auto taken = render_worker::take_render_results(cache.worker->shared());
+    std::vector<render_worker::RenderResult>& waiting = cache.waiting_uploads;
+    waiting.insert(waiting.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+    std::uint64_t uploaded = 0;
+    std::size_t done = 0;
+    for (; done < waiting.size(); ++done) {
+        render_worker::RenderResult& result = waiting[done];
         if (result.generation != cache.generation) {
             continue;
         }
@@ -231,8 +244,17 @@ void texture_cache_upload(TextureCache& cache, ui::Context& ctx) {
             cache.failures[result.key] = std::move(*error);
             continue;
         }
-        store_uploaded_image(
-            cache, ctx, result.key, std::get<render_worker::RenderedImage>(result.payload));
+        auto& image = std::get<render_worker::RenderedImage>(result.payload);
+        const std::uint64_t bytes = static_cast<std::uint64_t>(image.width) * image.height * 4;
+        if (uploaded > 0 && uploaded + bytes > cache.upload_budget) {
+            break;
+        }
+        uploaded += bytes;
+        store_uploaded_image(cache, ctx, result.key, image);
+    }
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(done));
+    if (!waiting.empty()) {
+        ctx.request_repaint();
     }
 }
 
@@ -469,6 +491,7 @@ void texture_cache_end_frame(TextureCache& cache) {
 
 void reset_texture_cache(TextureCache& cache) {
     cache.textures.clear();
+    cache.waiting_uploads.clear();
     cache.failures.clear();
     cache.settle_records.clear();
     cache.pending.clear();

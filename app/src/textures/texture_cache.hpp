@@ -50,6 +50,11 @@ inline constexpr std::uint32_t max_tiled_page_width = 16384;
 inline constexpr std::uint64_t default_texture_budget = 64ull << 20;
 // Textures and settle records unused for more frames than this go.
 inline constexpr std::uint64_t unused_frames_limit = 120;
+// Page-image bytes turned into textures in one frame: a frame that uploads
+// several whole pages at once stalls the interface (the software renderer
+// copies every byte), so what is over waits for the next frames while the
+// page shows its fallback. One image always goes, however large.
+inline constexpr std::uint64_t default_upload_budget = 8ull << 20;
 // How long the same exact width must be asked before it is rendered.
 inline constexpr double width_settle_seconds = 0.04;
 
@@ -115,6 +120,10 @@ struct TextureCache {
     std::unique_ptr<render_worker::RenderWorker> worker{};
     std::optional<ui::RepaintHandle> repaint{};
     bool taken_this_frame = false;
+    // Finished renders taken from the render thread but not yet uploaded,
+    // in posting order; and how many bytes a frame may upload.
+    std::vector<render_worker::RenderResult> waiting_uploads{};
+    std::uint64_t upload_budget = default_upload_budget;
     std::uint8_t page_tone = render_worker::no_page_tone;
     // How the render thread renders; the engine unless a test gives another.
     render_worker::BatchRenderer renderer = render_worker::render_batch_with_engine;
@@ -133,8 +142,10 @@ std::uint32_t texture_width_limit(std::uint32_t max_side, float aspect);
 void start_render_worker(
     TextureCache& cache, ui::Context& ctx, const core::engine::OpenDocumentCore& document);
 
-// Takes the render thread's finished results and turns them into textures;
-// only the first call of a frame does anything.
+// Takes the render thread's finished results and turns them into textures,
+// up to the upload budget (at least one image; the rest in later frames,
+// with a repaint asked for them); only the first call of a frame does
+// anything.
 void texture_cache_upload(TextureCache& cache, ui::Context& ctx);
 
 // The width-settling test: true when the exact width is to be used now.

@@ -251,34 +251,13 @@ void apply_scroll_target(PageViewFrame& frame, ui::Ui& ui, const ContentPlace& p
     if (!rect) {
         return; // kept until its page is laid out
     }
-    const float z = frame.zoom;
-    switch (target.kind) {
-    case ScrollTarget::Kind::PageRect:
-        ui.scroll_to_rect(
-            ui::Rect{rect->min + target.area.min * z, rect->min + target.area.max * z}.expand(32),
-            ui::Align::Center);
-        break;
-    case ScrollTarget::Kind::PageFractions: {
-        const ui::Vec2 size = rect->size();
-        ui.scroll_to_rect(
-            ui::Rect{
-                {rect->min.x + target.area.min.x * size.x, rect->min.y + target.area.min.y * size.y},
-                {rect->min.x + target.area.max.x * size.x, rect->min.y + target.area.max.y * size.y}}
-                .expand(16),
-            std::nullopt);
-        break;
+    const std::uint8_t turns = frame.rotation & 3u;
+    PageExtent size = view.layout.page_sizes[target.page];
+    if ((turns & 1u) != 0) {
+        std::swap(size.width, size.height); // the layout holds the turned sizes
     }
-    case ScrollTarget::Kind::PagePoint: {
-        float x = target.x ? std::min(rect->min.x + *target.x * z, rect->max.x) : rect->min.x;
-        float y = std::min(rect->min.y + target.y * z, rect->max.y);
-        if (target.page_corner) {
-            x = rect->min.x;
-            y = rect->min.y;
-        }
-        ui.scroll_to_rect(ui::Rect{{x, y}, {rect->max.x, y + 1}}, ui::Align::Min);
-        break;
-    }
-    }
+    const ScrollRequest request = scroll_target_request(target, *rect, size, turns);
+    ui.scroll_to_rect(request.rect, request.align);
     view.scroll_target.reset();
 }
 
@@ -389,6 +368,37 @@ void show_page_view(PageViewFrame& frame, ui::Ui& ui) {
             prefetch_row(end_row);
         }
     }
+}
+
+ScrollRequest scroll_target_request(
+    const ScrollTarget& target, ui::Rect page_rect, PageExtent page_size, std::uint8_t quarter_turns) {
+    const std::uint8_t turns = quarter_turns & 3u;
+    const PageScreenPlacement placement{page_rect, page_size, turns};
+    switch (target.kind) {
+    case ScrollTarget::Kind::PageRect:
+        return {page_rect_to_screen(placement, target.area).expand(32), ui::Align::Center};
+    case ScrollTarget::Kind::PageFractions:
+        return {
+            page_rect_to_screen(PageScreenPlacement{page_rect, PageExtent{1, 1}, turns}, target.area).expand(16),
+            std::nullopt};
+    case ScrollTarget::Kind::PagePoint:
+        break;
+    }
+    ui::Vec2 point = page_rect.min;
+    if (!target.page_corner) {
+        const ui::Vec2 page_point{target.x.value_or(0.0f), target.y};
+        point = page_rect_to_screen(placement, ui::Rect{page_point, page_point}).min;
+        if (!target.x) {
+            // No known x: the screen axis it would set stays at the page's start.
+            if ((turns & 1u) == 0) {
+                point.x = page_rect.min.x;
+            } else {
+                point.y = page_rect.min.y;
+            }
+        }
+        point = ui::min(point, page_rect.max);
+    }
+    return {ui::Rect{point, {page_rect.max.x, point.y + 1}}, ui::Align::Min};
 }
 
 void paint_rotated_texture(

@@ -41,7 +41,8 @@ struct ScrollTarget {
     std::uint64_t page = 0;
     Kind kind = Kind::PagePoint;
     // PageRect: x0, y0, x1, y1 in points of the displayed page; PageFractions:
-    // fractions 0..1 of its width and height.
+    // fractions 0..1 of its width and height. Both as the page stands before
+    // the view's turn: the page view carries them through the turn.
     ui::Rect area{};
     // PagePoint: y in points from the top, x when known, or the page's corner.
     float y = 0.0f;
@@ -60,6 +61,21 @@ struct PageViewState {
     ui::Vec2 pending_scroll{};
     float page_scroll = 0.0f; // screens to scroll, positive towards later pages
 };
+
+// Where a scroll target sends the scrolling area: the rectangle to bring
+// into view and how to align it (none: the least movement).
+struct ScrollRequest {
+    ui::Rect rect{};
+    std::optional<ui::Align> align{};
+};
+
+// The request for `target` on a page drawn at `page_rect` with the view
+// turned by `quarter_turns` clockwise; `page_size` is the page's size in
+// points before the view's turn. Positions of the target are points (or
+// fractions) of the page as it stands unturned, so the request lands where
+// the overlays draw the same place.
+ScrollRequest scroll_target_request(
+    const ScrollTarget& target, ui::Rect page_rect, PageExtent page_size, std::uint8_t quarter_turns);
 
 // What the document area hands to one frame of the page view.
 struct PageViewFrame {

@@ -4,10 +4,12 @@
 #include "app/src/app/links/link_target.hpp"
 
 #include "app/tests/app/window_driver.hpp"
+#include "core/tests/support/pdf_builder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 namespace quorvane::app::app::links {
@@ -108,6 +110,47 @@ TEST_F(FollowingLinks, APageTargetMovesTheViewAndKeepsTheWayBack) {
     ASSERT_GT(tab().view.page_sizes.size(), 5u);
     EXPECT_NEAR(target.y, tab().view.page_sizes[5].height - 700.0f, 0.01f) << "counted from the page's top";
     EXPECT_EQ(tab().back_pages, (std::vector<std::uint64_t>{1, 4, 2, 3}));
+}
+
+TEST(FollowingLinksOnTurnedPages, APointLandsWhereThePageShowsIt) {
+    // Four pages of 600 × 800 points, each turned by its own /Rotate.
+    quorvane::testing::PdfBuilder b;
+    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < 4; ++i) {
+        kids += std::to_string(3 + i) + " 0 R ";
+        b.add(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Rotate " + std::to_string(90 * i) + " >>");
+    }
+    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count 4 >>");
+    quorvane::testing::WindowDriver driver{"link-turned-pages"};
+    const std::filesystem::path path = driver.folder() / "turned.pdf";
+    std::ofstream(path, std::ios::binary) << b.build("<< /Root 1 0 R >>");
+    driver.open(path.string());
+    driver.frame();
+    tabs::Tab& tab = *driver.app().active_tab;
+    // The point 100 points from the unturned page's left edge and 100 below
+    // its top: a clockwise turn carries that corner to the top right.
+    struct Case {
+        std::uint64_t page;
+        float from_left;
+        float from_top;
+    };
+    for (const Case c : {Case{0, 100, 100}, Case{1, 700, 100}, Case{2, 500, 700}, Case{3, 100, 500}}) {
+        SCOPED_TRACE(c.page);
+        tab.view.page_view.scroll_target.reset();
+        go_to_page_position(tab, c.page, 100.0f, 700.0f);
+        ASSERT_TRUE(tab.view.page_view.scroll_target.has_value());
+        const viewer::ScrollTarget& target = *tab.view.page_view.scroll_target;
+        ASSERT_TRUE(target.x.has_value());
+        EXPECT_NEAR(*target.x, c.from_left, 0.01f);
+        EXPECT_NEAR(target.y, c.from_top, 0.01f);
+    }
+    // Only a height on a sideways page: it says how far from the left, not from the top.
+    tab.view.page_view.scroll_target.reset();
+    go_to_page_position(tab, 1, std::nullopt, 700.0f);
+    ASSERT_TRUE(tab.view.page_view.scroll_target.has_value());
+    EXPECT_EQ(tab.view.page_view.scroll_target->x, std::optional<float>(700.0f));
+    EXPECT_EQ(tab.view.page_view.scroll_target->y, 0.0f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/src/document_area/document_area.hpp"
 
+#include "app/src/text_selection/selection_state.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/testing/harness.hpp"
 #include "app/src/ui/ui_builder.hpp"
@@ -283,6 +284,49 @@ TEST_F(DocumentAreaFrames, AQuarterTurnLaysOutTheTurnedSizesAndTurningBackRestor
     tab_->view_rotation = 0;
     frame();
     EXPECT_EQ(tab_->view.page_view.layout.page_sizes.at(0), upright);
+}
+
+TEST_F(DocumentAreaFrames, AScrollTargetBringsItsPlaceIntoViewUnderEveryTurn) {
+    // A search hit near the bottom right of the unturned page, and a link's
+    // point near its bottom left: each turn puts them in another corner of
+    // a page far larger than the view.
+    const core::text::RangeRect hit{480, 700, 540, 760};
+    struct Case {
+        viewer::ScrollTarget target;
+        core::text::RangeRect place;
+    };
+    const Case cases[] = {
+        {{.page = 6, .kind = viewer::ScrollTarget::Kind::PageRect, .area = {{hit[0], hit[1]}, {hit[2], hit[3]}}},
+         hit},
+        {{.page = 6, .kind = viewer::ScrollTarget::Kind::PagePoint, .y = 740, .x = 40.0f}, {40, 740, 40, 740}},
+    };
+    for (std::uint8_t turns = 0; turns < 4; ++turns) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "turns " << int(turns) << " kind " << int(c.target.kind));
+            tab_->view_rotation = turns;
+            tab_->zoom_mode = ZoomMode::Scale;
+            tab_->zoom = 2.0f;
+            tab_->scroll_request = 0;
+            frame();
+            frame();
+            tab_->view.page_view.scroll_target = c.target;
+            for (int i = 0; i < 3; ++i) {
+                frame();
+            }
+            EXPECT_FALSE(tab_->view.page_view.scroll_target.has_value());
+            const auto& drawn = tab_->view.drawn_pages;
+            const auto page = std::find_if(drawn.begin(), drawn.end(), [](const DrawnPage& d) { return d.page == 6; });
+            ASSERT_NE(page, drawn.end());
+            const ui::Rect place = text_selection::page_rect_to_view(
+                text_selection::PageGeometry{page->rect, page->size.width, page->size.height, turns}, c.place);
+            // Within the rounding to whole pixels of the scroll position.
+            const ui::Rect visible = tab_->view.page_view.visible_rect.expand(1);
+            EXPECT_TRUE(visible.contains_rect(place))
+                << "place " << place.min.x << "," << place.min.y << " " << place.max.x << "," << place.max.y
+                << " view " << visible.min.x << "," << visible.min.y << " " << visible.max.x << ","
+                << visible.max.y;
+        }
+    }
 }
 
 } // namespace

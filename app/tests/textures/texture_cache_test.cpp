@@ -426,5 +426,59 @@ TEST_F(TextureCacheTest, PageImagesFollowDeletionsMovesAndInsertions) {
     }
 }
 
+TEST_F(TextureCacheTest, AFrameUploadsNoMoreThanItsBudgetAndTheRestFollows) {
+    // Four pages finished together, 300 × 400 pixels: 480,000 bytes each.
+    struct Case {
+        std::uint64_t budget;
+        std::vector<std::size_t> ready_after_each_frame;
+    };
+    const Case cases[] = {
+        {default_upload_budget, {4}},
+        {1'000'000, {2, 4}},
+        {960'000, {2, 4}},    // exactly two
+        {100, {1, 2, 3, 4}},  // smaller than one image: still one a frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        cache_ = TextureCache{};
+        cache_.renderer = synthetic_.renderer();
+        cache_.upload_budget = c.budget;
+        const int calls_before = synthetic_.calls->load();
+        const std::size_t created_before = harness_.textures().created();
+        const auto ask_all = [&](ui::Context& ctx) {
+            std::size_t ready = 0;
+            for (std::uint64_t p = 0; p < 4; ++p) {
+                ready += page(ctx, p, 300.0f).state == State::Ready ? 1 : 0;
+            }
+            return ready;
+        };
+        frame([&](ui::Context& ctx) { EXPECT_EQ(ask_all(ctx), 0u); });
+        for (const std::size_t expected : c.ready_after_each_frame) {
+            frame([&](ui::Context& ctx) { EXPECT_EQ(ask_all(ctx), expected); });
+        }
+        // Nothing was lost nor rendered twice while it waited.
+        EXPECT_TRUE(cache_.waiting_uploads.empty());
+        EXPECT_EQ(synthetic_.calls->load() - calls_before, 4);
+        EXPECT_EQ(harness_.textures().created() - created_before, 4u);
+        EXPECT_EQ(cache_.byte_count, 4u * 480'000u);
+    }
+}
+
+TEST_F(TextureCacheTest, RendersWaitingForUploadAreDroppedByAReset) {
+    cache_.upload_budget = 1;
+    frame([&](ui::Context& ctx) {
+        for (std::uint64_t p = 0; p < 3; ++p) {
+            page(ctx, p, 300.0f);
+        }
+    });
+    frame([&](ui::Context& ctx) { page(ctx, 0, 300.0f); });
+    EXPECT_EQ(cache_.waiting_uploads.size(), 2u);
+    reset_texture_cache(cache_);
+    EXPECT_TRUE(cache_.waiting_uploads.empty());
+    const std::size_t created = harness_.textures().created();
+    frame([&](ui::Context& ctx) { EXPECT_EQ(page(ctx, 1, 300.0f).state, State::Missing); });
+    EXPECT_EQ(harness_.textures().created(), created);
+}
+
 } // namespace
 } // namespace quorvane::app::textures

@@ -1,5 +1,6 @@
 #include "app/src/viewer/page_view.hpp"
 
+#include "app/src/text_selection/selection_state.hpp"
 #include "app/src/ui/context.hpp"
 #include "app/src/ui/painter.hpp"
 #include "app/src/ui/testing/harness.hpp"
@@ -199,6 +200,75 @@ TEST(EdgeAutoscroll, SpeedGrowsWithTheDistanceBeyondTheEdgeZone) {
         EXPECT_NEAR(view.pending_scroll.y, c.expected_step, 0.01f);
         EXPECT_EQ(view.pending_scroll.x, 0.0f);
     }
+}
+
+// Where the selection overlays draw the screen point `screen` on the page,
+// in points of the unturned page.
+ui::Vec2 drawn_page_point(ui::Rect page_rect, PageExtent size, std::uint8_t turns, ui::Vec2 screen) {
+    const auto point = text_selection::view_point_to_page(
+        text_selection::PageGeometry{page_rect, size.width, size.height, turns}, screen);
+    return {point.x, point.y};
+}
+
+void expect_near(ui::Vec2 got, ui::Vec2 want) {
+    EXPECT_NEAR(got.x, want.x, 0.01f);
+    EXPECT_NEAR(got.y, want.y, 0.01f);
+}
+
+TEST(ScrollTargetRequest, LandsWhereTheOverlaysDrawThePlaceUnderEveryTurn) {
+    const PageExtent size{600, 800}; // unturned, drawn at half size
+    for (std::uint8_t turns = 0; turns < 4; ++turns) {
+        SCOPED_TRACE(static_cast<int>(turns));
+        const ui::Vec2 shown = (turns & 1u) != 0 ? ui::Vec2{400, 300} : ui::Vec2{300, 400};
+        const ui::Rect page = ui::Rect::from_min_size({50, 20}, shown);
+
+        // A search hit near the unturned page's bottom right, centred.
+        const ScrollTarget hit{
+            .page = 3, .kind = ScrollTarget::Kind::PageRect, .area = {{420, 620}, {540, 700}}};
+        const ScrollRequest to_hit = scroll_target_request(hit, page, size, turns);
+        EXPECT_EQ(to_hit.align, std::optional{ui::Align::Center});
+        const ui::Rect hit_on_screen = to_hit.rect.shrink(32);
+        const ui::Vec2 a = drawn_page_point(page, size, turns, hit_on_screen.min);
+        const ui::Vec2 b = drawn_page_point(page, size, turns, hit_on_screen.max);
+        expect_near(ui::min(a, b), hit.area.min);
+        expect_near(ui::max(a, b), hit.area.max);
+
+        // Fractions of the page: the least movement, grown by 16.
+        const ScrollTarget part{
+            .page = 3, .kind = ScrollTarget::Kind::PageFractions, .area = {{0.1f, 0.7f}, {0.2f, 0.9f}}};
+        const ScrollRequest to_part = scroll_target_request(part, page, size, turns);
+        EXPECT_FALSE(to_part.align.has_value());
+        const ui::Rect part_on_screen = to_part.rect.shrink(16);
+        const ui::Vec2 c = drawn_page_point(page, size, turns, part_on_screen.min);
+        const ui::Vec2 d = drawn_page_point(page, size, turns, part_on_screen.max);
+        expect_near(ui::min(c, d), {60, 560});
+        expect_near(ui::max(c, d), {120, 720});
+
+        // A link's point goes to the view's top left.
+        const ScrollTarget point{.page = 3, .kind = ScrollTarget::Kind::PagePoint, .y = 500, .x = 120.0f};
+        const ScrollRequest to_point = scroll_target_request(point, page, size, turns);
+        EXPECT_EQ(to_point.align, std::optional{ui::Align::Min});
+        expect_near(drawn_page_point(page, size, turns, to_point.rect.min), {120, 500});
+
+        // Without an x the point keeps the page's starting edge on the axis x would set.
+        ScrollTarget line = point;
+        line.x.reset();
+        const ui::Vec2 line_on_screen = scroll_target_request(line, page, size, turns).rect.min;
+        EXPECT_NEAR(drawn_page_point(page, size, turns, line_on_screen).y, 500, 0.01f);
+        EXPECT_EQ((turns & 1u) != 0 ? line_on_screen.y : line_on_screen.x,
+                  (turns & 1u) != 0 ? page.min.y : page.min.x);
+
+        ScrollTarget corner = point;
+        corner.page_corner = true;
+        EXPECT_EQ(scroll_target_request(corner, page, size, turns).rect.min, page.min);
+    }
+}
+
+TEST(ScrollTargetRequest, APointPastThePageStaysOnIt) {
+    const ui::Rect page{{0, 0}, {300, 400}};
+    const ScrollTarget far{.page = 0, .kind = ScrollTarget::Kind::PagePoint, .y = 5000, .x = 9000.0f};
+    const ui::Vec2 got = scroll_target_request(far, page, {600, 800}, 0).rect.min;
+    EXPECT_EQ(got, page.max);
 }
 
 } // namespace

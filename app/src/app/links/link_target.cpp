@@ -4,10 +4,12 @@
 #include "app/src/app/status_bar/page_controls.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
+#include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/navigation/web_address.hpp"
 #include "core/src/support/ascii_case.hpp"
 #include "core/src/support/utf8.hpp"
+#include "core/src/text/page_objects.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,16 @@ namespace {
 
 bool usable_coordinate(std::optional<float> v) {
     return v && std::isfinite(*v) && *v > 0.0f;
+}
+
+// The page's geometry (box and own rotation), none when the engine cannot tell.
+std::optional<core::text::PageGeometry> page_geometry(const tabs::Tab& tab, std::uint64_t page) {
+    if (!tab.document) {
+        return std::nullopt;
+    }
+    const core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
+    auto geometry = core::text::engine_page_geometry(*tab.document, page);
+    return geometry ? std::optional{*geometry} : std::nullopt;
 }
 
 } // namespace
@@ -50,13 +62,28 @@ void go_to_page_position(tabs::Tab& tab, std::uint64_t page, std::optional<float
         return;
     }
     tab.current_page = page;
-    // The page view counts from the page's top; PDF positions from its bottom.
-    const std::vector<viewer::PageExtent>& sizes = tab.view.page_sizes;
-    const float height = page < sizes.size() ? sizes[page].height : 0.0f;
     viewer::ScrollTarget target{.page = page, .kind = viewer::ScrollTarget::Kind::PagePoint};
-    target.y = usable_coordinate(y) && height > 0.0f ? std::max(height - *y, 0.0f) : 0.0f;
-    if (usable_coordinate(x)) {
-        target.x = *x;
+    if (const auto geometry = page_geometry(tab, page)) {
+        // The destination is a point of the page's user space: on the page
+        // as displayed, its own rotation decides which coordinate gives the
+        // distance from the top and which the one from the left.
+        const bool sideways = (geometry->rotation & 1u) != 0;
+        const bool known_x = usable_coordinate(x);
+        const bool known_y = usable_coordinate(y);
+        const core::text::ViewPoint shown = core::text::to_view(
+            *geometry, known_x ? *x : geometry->left, known_y ? *y : geometry->top);
+        target.y = (sideways ? known_x : known_y) ? std::max(shown.y, 0.0f) : 0.0f;
+        if (sideways ? known_y : known_x) {
+            target.x = std::max(shown.x, 0.0f);
+        }
+    } else {
+        // The page view counts from the page's top; PDF positions from its bottom.
+        const std::vector<viewer::PageExtent>& sizes = tab.view.page_sizes;
+        const float height = page < sizes.size() ? sizes[page].height : 0.0f;
+        target.y = usable_coordinate(y) && height > 0.0f ? std::max(height - *y, 0.0f) : 0.0f;
+        if (usable_coordinate(x)) {
+            target.x = *x;
+        }
     }
     tab.view.page_view.scroll_target = target;
 }

@@ -43,7 +43,7 @@ protected:
             GTEST_SKIP() << *missing << " missing";
         }
         desktop_.emplace(temp_.path());
-        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb or its window manager did not start";
         display_ = desktop_->display();
         std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
         std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});

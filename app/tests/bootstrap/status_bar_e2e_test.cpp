@@ -45,7 +45,7 @@ protected:
         output_ = fs::path(QUORVANE_BIN_DIR) / ".." / "test-output" / "status-bar-e2e";
         fs::create_directories(output_);
         desktop_.emplace(temp_.path());
-        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb or its window manager did not start";
         using quorvane::testing::blue;
         using quorvane::testing::green;
         using quorvane::testing::red;

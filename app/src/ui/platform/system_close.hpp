@@ -1,8 +1,8 @@
 // SIGTERM as the system's request that the program end. The signal handler
 // sets a flag and posts a semaphore; a watcher thread wakes the window's
 // loop, and the loop reads the flag itself, so a request is seen by the very
-// next frame even when the watcher thread has not run yet. One watcher at a time; the previous handler comes back
-// when it goes.
+// next frame even when the watcher thread has not run yet. One watcher at a
+// time; the previous handler comes back when it goes.
 #pragma once
 
 #include <atomic>

@@ -3,6 +3,7 @@
 // user, the window asks and Enter saves; closed by the system, the change
 // is kept as a recovery copy that the next start offers.
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_desktop.hpp"
 #include "app/tests/support/x_window.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/src/document/open.hpp"
@@ -38,11 +39,8 @@ protected:
         xvfb_.emplace();
         ASSERT_TRUE(xvfb_->display().has_value()) << "Xvfb did not start";
         display_ = *xvfb_->display();
-        window_manager_ = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"},
-            std::vector<std::string>{"DISPLAY=" + display_},
-            temp_.path() / "openbox.log");
-        std::this_thread::sleep_for(500ms);
+        window_manager_ = quorvane::testing::start_window_manager(display_, temp_.path() / "openbox.log");
+        ASSERT_NE(window_manager_, nullptr) << "the window manager did not start";
         pdf_ = temp_.path() / "contract.pdf";
         std::ofstream(pdf_, std::ios::binary) << quorvane::testing::many_pages_pdf(3);
     }

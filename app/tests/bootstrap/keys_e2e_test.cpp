@@ -43,7 +43,7 @@ protected:
             GTEST_SKIP() << *missing << " missing";
         }
         desktop_.emplace(temp_.path());
-        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb or its window manager did not start";
         display_ = desktop_->display();
         std::ofstream(temp_.path() / "rouge.pdf", std::ios::binary) << coloured_pages_pdf({red, red});
         std::ofstream(temp_.path() / "couleurs.pdf", std::ios::binary) << coloured_pages_pdf({green, blue, yellow});
@@ -192,13 +192,20 @@ TEST_F(KeyboardAndMouse, TheTitleAndTheScreenAgreeAfterEachStep) {
         return now && changed_pixels(*before, *now, w - 420, 0, w, 160) > 400;
     })) << "Ctrl+F shows the search field: " << changed_pixels(*before, *screen(), w - 420, 0, w, 160)
          << " pixels differ\n" << failure();
+    const auto opened = settled_screen();
+    ASSERT_TRUE(opened.has_value());
     x("xdotool type --delay 40 page");
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(wait_until([&] {
+        const auto now = screen();
+        return now && changed_pixels(*opened, *now, w - 420, 0, w, 160) > 50;
+    })) << "the typed query shows in the field\n" << failure();
+    // Each key once the window has taken the one before.
+    (void)settled_screen();
     key("Escape");
-    std::this_thread::sleep_for(700ms);
+    (void)settled_screen();
     key("Escape");
     // The search may have brought its first match into view: back to the top.
-    std::this_thread::sleep_for(700ms);
+    (void)settled_screen();
     key("Home");
     ASSERT_TRUE(wait_until([&] {
         const auto now = settled_screen();

@@ -3,6 +3,7 @@
 // window title as window managers read it.
 #include "app/src/ui/storage.hpp"
 #include "app/tests/support/child_process.hpp"
+#include "app/tests/support/x_desktop.hpp"
 #include "app/tests/support/xvfb.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
@@ -450,9 +451,8 @@ TEST_F(Program, TheTitleReachesTheWindowManagerAsUtf8) {
     if (!have_program("openbox")) {
         GTEST_SKIP() << "openbox missing";
     }
-    Child window_manager(
-        {"openbox", "--sm-disable"}, {"DISPLAY=" + display_}, dir_ / "openbox.log");
-    std::this_thread::sleep_for(500ms);
+    const auto window_manager = quorvane::testing::start_window_manager(display_, dir_ / "openbox.log");
+    ASSERT_NE(window_manager, nullptr) << "the window manager did not start";
     const fs::path pdf = dir_ / "été source2e.pdf";
     std::ofstream(pdf, std::ios::binary) << quorvane::testing::one_page_pdf("");
     const fs::path log = dir_ / "title.log";

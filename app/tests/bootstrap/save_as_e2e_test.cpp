@@ -106,7 +106,7 @@ protected:
         fs::remove_all(shots_);
         fs::create_directories(shots_);
         fs::create_directories(temp_.path() / "out");
-        ASSERT_TRUE(desktop_.start(temp_.path())) << "Xvfb did not start";
+        ASSERT_TRUE(desktop_.start(temp_.path())) << "Xvfb or its window manager did not start";
         display_ = desktop_.display;
         std::ofstream(temp_.path() / "lettre.pdf", std::ios::binary)
             << sized_pages_pdf({{612, 792, "1 0 0"}, {612, 792, "1 0.8 0"}});

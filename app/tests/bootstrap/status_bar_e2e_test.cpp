@@ -45,7 +45,7 @@ protected:
         output_ = fs::path(QUORVANE_BIN_DIR) / ".." / "test-output" / "status-bar-e2e";
         fs::create_directories(output_);
         desktop_.emplace(temp_.path());
-        ASSERT_TRUE(desktop_->ready()) << "Xvfb did not start";
+        ASSERT_TRUE(desktop_->ready()) << "Xvfb or its window manager did not start";
         using quorvane::testing::blue;
         using quorvane::testing::green;
         using quorvane::testing::red;
@@ -110,8 +110,10 @@ TEST_F(StatusBarByKeyboard, ATypedPageAndATypedZoomAreShown) {
 
     // Shift+F6 goes to the last region, the status bar; on the first page
     // its previous-page button is disabled, so the page field takes the focus.
+    const auto on_first = desktop_->settled_screen();
+    ASSERT_TRUE(on_first.has_value());
     key("shift+F6");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(desktop_->screen_after_change(*on_first)) << "Shift+F6 focuses the page field\n" << failure();
     type("3");
     key("Return");
     ASSERT_TRUE(wait_until([&] { return dominant() == yellow_index; })) << "page 3 typed\n" << failure();
@@ -121,10 +123,13 @@ TEST_F(StatusBarByKeyboard, ATypedPageAndATypedZoomAreShown) {
 
     // Now the previous-page button is the bar's first control; Tab goes on
     // to the page field, the next-page button, zoom out and the zoom field.
+    const auto on_third = desktop_->settled_screen();
+    ASSERT_TRUE(on_third.has_value());
     key("shift+F6");
-    std::this_thread::sleep_for(300ms);
+    const auto in_bar = desktop_->screen_after_change(*on_third);
+    ASSERT_TRUE(in_bar) << "Shift+F6 goes to the status bar\n" << failure();
     key("Tab Tab Tab Tab");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(desktop_->screen_after_change(*in_bar)) << "Tab goes on to the zoom field\n" << failure();
     type("30 %");
     key("Return");
     ASSERT_TRUE(wait_until([&] {

@@ -70,6 +70,17 @@ public:
 
     [[nodiscard]] std::optional<ScreenImage> screen() const { return read_xvfb_screen(desktop_.screen_dump); }
 
+    // The screen once it has stopped changing (see settled_screen).
+    [[nodiscard]] std::optional<ScreenImage> settled_screen() const {
+        return program_ ? quorvane::testing::settled_screen(*program_, desktop_.screen_dump) : screen();
+    }
+
+    // The screen once it differs from `before` and has settled (see
+    // changed_screen); none when it did not change or no program runs.
+    [[nodiscard]] std::optional<ScreenImage> screen_after_change(const ScreenImage& before) const {
+        return program_ ? changed_screen(*program_, desktop_.screen_dump, before) : std::nullopt;
+    }
+
 private:
     std::filesystem::path folder_;
     XDesktop desktop_;

@@ -11,9 +11,31 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace quorvane::testing {
+
+// Whether a window manager runs on `display`: an EWMH manager names its
+// check window on the root window once it manages windows.
+inline bool window_manager_ready(const std::string& display) {
+    return run_capture("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+               .find("window id #") != std::string::npos;
+}
+
+// Openbox started on `display` (its output in `log`), once it manages
+// windows: a window mapped before that is never maximized, framed or given
+// the focus by it. Empty when it ended or did not get ready within 60 s.
+inline std::unique_ptr<Child> start_window_manager(const std::string& display, const std::filesystem::path& log) {
+    auto manager = std::make_unique<Child>(
+        std::vector<std::string>{"openbox", "--sm-disable"}, std::vector<std::string>{"DISPLAY=" + display}, log);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!window_manager_ready(display)) {
+        if (std::chrono::steady_clock::now() >= end || manager->wait_for(std::chrono::milliseconds(50)).has_value()) {
+            return nullptr;
+        }
+    }
+    return manager;
+}
 
 struct XDesktop {
     std::optional<Xvfb> xvfb{};
@@ -22,7 +44,7 @@ struct XDesktop {
     // Declared last, so it ends before the display it runs on.
     std::unique_ptr<Child> window_manager{};
 
-    // False when the X server did not start.
+    // False when the X server or its window manager did not start.
     [[nodiscard]] bool start(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder / "run");
         std::filesystem::create_directories(folder / "fb");
@@ -33,11 +55,8 @@ struct XDesktop {
         }
         display = *xvfb->display();
         screen_dump = folder / "fb" / "Xvfb_screen0";
-        window_manager = std::make_unique<Child>(
-            std::vector<std::string>{"openbox", "--sm-disable"}, std::vector<std::string>{"DISPLAY=" + display},
-            folder / "openbox.log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return true;
+        window_manager = start_window_manager(display, folder / "openbox.log");
+        return window_manager != nullptr;
     }
 };
 

@@ -90,6 +90,19 @@ inline std::optional<ScreenImage> settled_screen(Child& program, const std::file
     return last;
 }
 
+// The screen in `dump` once it differs from `before` (the window has taken
+// the keys sent since) and has then stopped changing, while `program` runs;
+// none when it did not change within 30 s. A key that moves the focus is
+// only applied by the frame that reads it: what is typed next must wait.
+inline std::optional<ScreenImage>
+changed_screen(Child& program, const std::filesystem::path& dump, const ScreenImage& before) {
+    const bool changed = wait_while_running(program, [&] {
+        const auto now = read_xvfb_screen(dump);
+        return now && now->rgb != before.rgb;
+    }, std::chrono::seconds(30));
+    return changed ? settled_screen(program, dump) : std::nullopt;
+}
+
 // Asks the program to end as the system would (SIGTERM), waits for it at
 // most 20 s, and lets it go.
 inline void end_program(std::unique_ptr<Child>& program) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <poll.h>
+#include <stdlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,5 +73,14 @@ private:
     pid_t pid_ = -1;
     std::optional<std::string> display_;
 };
+
+// Makes windows opened by this process go to `display` through X11 and
+// Mesa's software renderer.
+inline void draw_windows_on(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
 
 } // namespace quorvane::testing

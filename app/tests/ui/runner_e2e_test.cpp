@@ -123,10 +123,7 @@ TEST_P(RealWindow, OpensDrawsAndClosesCleanly) {
     }
     const Xvfb x;
     ASSERT_TRUE(x.display().has_value()) << "Xvfb did not start";
-    setenv("DISPLAY", x.display()->c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    quorvane::testing::draw_windows_on(*x.display());
     TempDir dir;
     const fs::path file = dir.path() / "app.ron";
 

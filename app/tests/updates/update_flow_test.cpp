@@ -3,7 +3,11 @@
 #include "app/src/app/updates/update_flow.hpp"
 #include "core/tests/update/update_fixtures.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/sha.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,41 @@ TEST_F(UpdateFlowTest, ADownloadEndingInAnotherStatusLeavesIdle) {
     EXPECT_TRUE(std::holds_alternative<StatusIdle>(state_.status));
 }
 
+// A local address that takes connections and never answers: a check sent
+// there keeps running until the listener goes, which resets the connection
+// and fails the check at once. The test decides when the job ends, so it
+// finds the job still running however slowly it is scheduled.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd_, 8) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            close_now();
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    ~SilentListener() { close_now(); }
+    [[nodiscard]] int port() const { return port_; }
+    void close_now() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 TEST(AutomaticUpdateCheck, StartsAtMostOncePerRunWhenADayHasPassed) {
     testing::TestSigner signer;
     struct Case {
@@ -184,17 +223,19 @@ TEST(AutomaticUpdateCheck, StartsAtMostOncePerRunWhenADayHasPassed) {
     };
     for (const auto& c : cases) {
         auto state = new_update_state(c.key ? signer.public_key_text() : "pas une clé", OtherInstall{}, std::nullopt);
-        // Nothing listens on this port: a started check fails quickly.
-        state.manifest_template = "http://127.0.0.1:1/{canal}/manifest.txt";
+        SilentListener listener;
+        ASSERT_NE(listener.port(), 0);
+        state.manifest_template = "http://127.0.0.1:" + std::to_string(listener.port()) + "/{canal}/manifest.txt";
         state.last_check = c.last_check;
         UpdatePreferences preferences;
         preferences.updates = c.updates;
         update_check_and_download(state, preferences, {}, c.now, false);
-        EXPECT_EQ(state.check_job.has_value(), c.starts) << c.now;
+        ASSERT_EQ(state.check_job.has_value(), c.starts) << c.now;
         if (c.starts) {
             EXPECT_TRUE(std::holds_alternative<StatusChecking>(state.status));
             EXPECT_EQ(state.last_check, c.now);
             // Once started, never again in this run.
+            listener.close_now();
             wait_for_reply(state.check_job->reply);
             update_check_and_download(state, preferences, {}, c.now + 200000, false);
             EXPECT_FALSE(state.check_job.has_value());

@@ -66,7 +66,10 @@ bool SdlEventTranslator::translate(
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool pressed = e.type == SDL_KEYDOWN;
-        sync_modifiers(static_cast<Uint16>(SDL_GetModState()));
+        // The state this event brought, not SDL_GetModState(): that is the
+        // state after every event already fetched, and a quick Alt+2 fetched
+        // at once would read as Alt released before the 2 (a lone Alt tap).
+        sync_modifiers(e.key.keysym.mod);
         const Modifiers m = modifiers_from_sdl(e.key.keysym.mod);
         const auto key = key_from_sdl_keycode(e.key.keysym.sym);
         const auto physical = key_from_sdl_scancode(e.key.keysym.scancode);
@@ -125,8 +128,8 @@ bool SdlEventTranslator::translate(
             y = -y;
         }
         // Up moves the content down; right moves it left.
-        raw.events.push_back(Event::mouse_wheel(
-            {-x, y}, WheelUnit::Line, modifiers_from_sdl(static_cast<Uint16>(SDL_GetModState()))));
+        // The modifiers of the key events before it, in the order they came.
+        raw.events.push_back(Event::mouse_wheel({-x, y}, WheelUnit::Line, modifiers_));
         return false;
     }
     case SDL_DROPBEGIN:

@@ -12,14 +12,16 @@ namespace quorvane::app::ui::platform {
 
 namespace {
 
-// What a signal handler may touch: async-signal-safe only.
+// What a signal handler may touch: async-signal-safe only (a lock-free
+// atomic and sem_post).
 sem_t g_semaphore;
 std::atomic<bool> g_in_use{false};
-volatile sig_atomic_t g_pending = 0;
+std::atomic<int> g_pending{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction g_previous{};
 
 extern "C" void on_sigterm(int) {
-    g_pending = 1;
+    g_pending.store(1);
     sem_post(&g_semaphore);
 }
 
@@ -34,6 +36,7 @@ SystemCloseWatcher::SystemCloseWatcher(std::function<void()> wake)
         g_in_use = false;
         return;
     }
+    g_pending.store(0); // a request never outlives the watcher it came to
     struct sigaction sa{};
     sa.sa_handler = &on_sigterm;
     sigemptyset(&sa.sa_mask);
@@ -54,12 +57,10 @@ SystemCloseWatcher::SystemCloseWatcher(std::function<void()> wake)
             if (stopping_) {
                 return;
             }
-            if (g_pending != 0) {
-                g_pending = 0;
-                requested_ = true;
-                if (wake_) {
-                    wake_();
-                }
+            // The flag stays set for the loop to take: the thread only
+            // wakes the loop, which may already have seen the request.
+            if (g_pending.load() != 0 && wake_) {
+                wake_();
             }
         }
     });
@@ -71,6 +72,14 @@ SystemCloseWatcher::SystemCloseWatcher(std::function<void()> wake)
     }
     thread_ = std::move(*thread);
     installed_ = true;
+}
+
+bool SystemCloseWatcher::take_request() {
+    return installed_ && g_pending.exchange(0) != 0;
+}
+
+bool SystemCloseWatcher::has_request() const {
+    return installed_ && g_pending.load() != 0;
 }
 
 SystemCloseWatcher::~SystemCloseWatcher() {

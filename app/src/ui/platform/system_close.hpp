@@ -1,7 +1,8 @@
 // SIGTERM as the system's request that the program end. The signal handler
-// only posts a semaphore; a watcher thread turns that into a flag and wakes
-// the window's loop. One watcher at a time; the previous handler comes back
-// when it goes.
+// sets a flag and posts a semaphore; a watcher thread wakes the window's
+// loop, and the loop reads the flag itself, so a request is seen by the very
+// next frame even when the watcher thread has not run yet. One watcher at a
+// time; the previous handler comes back when it goes.
 #pragma once
 
 #include <atomic>
@@ -18,14 +19,14 @@ public:
     SystemCloseWatcher(const SystemCloseWatcher&) = delete;
     SystemCloseWatcher& operator=(const SystemCloseWatcher&) = delete;
     ~SystemCloseWatcher();
-    // Whether a request came since the last call (and forgets it).
-    bool take_request() { return requested_.exchange(false); }
-    [[nodiscard]] bool has_request() const { return requested_.load(); }
+    // Whether a request came since the last call (and forgets it). Always
+    // false for a watcher that is not installed.
+    bool take_request();
+    [[nodiscard]] bool has_request() const;
     [[nodiscard]] bool installed() const { return installed_; }
 
 private:
     std::function<void()> wake_;
-    std::atomic<bool> requested_{false};
     std::atomic<bool> stopping_{false};
     bool installed_ = false;
     std::jthread thread_;

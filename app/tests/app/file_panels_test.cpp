@@ -76,8 +76,10 @@ TEST_F(FilePanels, AChangedDocumentStartsTheQuietTimeAgain) {
     app().document_queries_not_before.reset();
     driver_.frame();
     EXPECT_FALSE(app().document_queries_not_before.has_value());
-    driver_.open(driver_.write_pdf("other.pdf", 1));
+    // The quiet time starts when the other document is installed, which may
+    // be inside the open itself on a slow machine.
     const auto before = std::chrono::steady_clock::now();
+    driver_.open(driver_.write_pdf("other.pdf", 1));
     driver_.frame();
     ASSERT_TRUE(app().document_queries_not_before.has_value());
     EXPECT_GT(*app().document_queries_not_before, before);

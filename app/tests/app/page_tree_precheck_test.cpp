@@ -18,7 +18,7 @@
 #include "core/src/document/page_caches/page_structure.hpp"
 #include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
-#include "core/tests/support/pdf_builder.hpp"
+#include "core/tests/support/irregular_page_trees.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -33,20 +33,6 @@ namespace quorvane::app::app {
 namespace {
 
 using namespace std::chrono_literals;
-using quorvane::testing::PdfBuilder;
-
-// Three pages, the first two inheriting their /MediaBox from an
-// intermediate node.
-std::string tree_inheriting_media_box() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>");
-    b.add(3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 500] >>");
-    b.add(4, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(5, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    return b.build("<< /Root 1 0 R >>");
-}
 
 bool wait_for_tree_answer(const std::shared_ptr<std::atomic<bool>>& flag) {
     for (int i = 0; i < 6000 && !flag->load(); ++i) {
@@ -93,7 +79,7 @@ TEST_F(PageTreePrecheck, ASoundTreeIsCheckedAfterOpeningAndTheFirstRotationRewri
 }
 
 TEST_F(PageTreePrecheck, AnIrregularTreeIsLeftToTheFirstEditWhichRewritesIt) {
-    open(tree_inheriting_media_box());
+    open(quorvane::testing::inherited_media_box_pdf());
     ASSERT_FALSE(tab().page_tree_job);
     ASSERT_TRUE(history::document_exclusive_for_edit(app()));
     EXPECT_FALSE(document().page_tree_checked);

@@ -4,6 +4,7 @@
 #include "core/src/document/open_document.hpp"
 #include "core/src/document/page_caches/page_tree_check.hpp"
 #include "core/src/engine/engine_lock.hpp"
+#include "core/tests/support/irregular_page_trees.hpp"
 #include "core/tests/support/pdf_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -36,30 +37,6 @@ std::string flat_tree_pdf(int count, const std::string& catalog_extra = "", cons
     return b.build("<< /Root 1 0 R >>");
 }
 
-// Two pages under an intermediate node that holds their /MediaBox.
-std::string tree_inheriting_media_box() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>");
-    b.add(3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 500] >>");
-    b.add(4, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(5, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    return b.build("<< /Root 1 0 R >>");
-}
-
-// Two pages naming the same /Annots array.
-std::string tree_sharing_annots() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots 5 0 R >>");
-    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots 5 0 R >>");
-    b.add(5, "[6 0 R]");
-    b.add(6, "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] >>");
-    return b.build("<< /Root 1 0 R >>");
-}
-
 struct TreeCase {
     const char* name;
     std::string bytes;
@@ -70,8 +47,8 @@ std::vector<TreeCase> tree_cases() {
     return {
         {"flat tree", flat_tree_pdf(4), 1},
         {"one page", flat_tree_pdf(1), 1},
-        {"pages inheriting their box", tree_inheriting_media_box(), 0},
-        {"pages sharing one /Annots array", tree_sharing_annots(), 0},
+        {"pages inheriting their box", quorvane::testing::inherited_media_box_pdf(), 0},
+        {"pages sharing one /Annots array", quorvane::testing::shared_annots_pdf(), 0},
         {"root carrying /Parent", flat_tree_pdf(3, "", "/Parent 1 0 R"), 0},
     };
 }
@@ -127,7 +104,7 @@ TEST(PrecheckDocumentStructure, FillsTheStructureTreeCellOnce) {
 // A tree already examined is not walked again; once the structure cell is
 // filled too, the answer comes without the engine lock.
 TEST(PrecheckDocumentStructure, ATreeAlreadyExaminedIsNotWalkedAgain) {
-    const auto document = open_tree(tree_inheriting_media_box());
+    const auto document = open_tree(quorvane::testing::inherited_media_box_pdf());
     ASSERT_NE(document, nullptr);
     document->page_tree_checked = true;
     EXPECT_EQ(precheck_document_structure(page_tree_precheck_work(*document)), 1);

@@ -8,17 +8,19 @@
 // snapshot the tab prepares in the background, as a user's pace allows.
 // The first change after opening is measured apart: each round opens the
 // document afresh in a tab of its own and waits, untimed, for what opening
-// starts (the open, the scanned-page check and the undo snapshot written in
-// the background) before timing one rotation; a user who acts sooner than
-// that waits for the scanned-page check, which holds the document, and then
-// for the rest of the snapshot's writing (see snapshot_at_open_ms). The
+// starts (the open, the scanned-page check, the page-tree check and the undo
+// snapshot written in the background) before timing one rotation; a user who
+// acts sooner than that waits for the scanned-page check and the page-tree
+// check, which hold the document (see tree_check_at_open_ms), and then for
+// the rest of the snapshot's writing (see snapshot_at_open_ms). The
 // same change is also timed with the state written at opening thrown away,
 // as the change found it before opening wrote one, at the same load.
 //   build/<dir>/bin/page_actions_bench [--benchmark_repetitions=N]
 // Counters: each action's mean, 95th percentile and worst time over the
 // rounds (milliseconds); the target is below 100 ms for every action. The
 // first change after opening also reports how long the snapshot written at
-// opening took (snapshot_at_open_ms, mean; polled every millisecond).
+// opening took (snapshot_at_open_ms, mean; polled every millisecond) and
+// how long the page-tree check took (tree_check_at_open_ms, mean, likewise).
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/drop_insertion.hpp"
 #include "app/src/app/open_results.hpp"
@@ -32,6 +34,7 @@
 #include "app/src/history/deferred_actions.hpp"
 #include "app/tests/app/memory_storage.hpp"
 #include "app/tests/app/settle_open_jobs.hpp"
+#include "app/src/app/tabs/page_tree_precheck.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/tests/support/realistic_pages_pdf.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -297,6 +300,7 @@ void close_tab_with_id(app::App& state, std::uint64_t id) {
 void first_change(benchmark::State& run, bool with_prepared_state) {
     std::optional<std::uint64_t> opened;
     std::vector<double> snapshot_times;
+    std::vector<double> tree_check_times;
     run_action(
         run,
         [&](app::App& state, std::uint64_t round) {
@@ -309,8 +313,8 @@ void first_change(benchmark::State& run, bool with_prepared_state) {
             app::tabs::open_path_in_tab(state, path.string(), std::nullopt);
             opened = state.active_tab->id;
             // The window's per-tab steps until the open, its scanned-page
-            // check and its undo snapshot have ended; the snapshot's end is
-            // seen within a millisecond.
+            // check, its page-tree check and its undo snapshot have ended;
+            // the snapshot's end is seen within a millisecond.
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             std::optional<double> snapshot_took;
             while (std::chrono::steady_clock::now() < end) {
@@ -319,6 +323,12 @@ void first_change(benchmark::State& run, bool with_prepared_state) {
                     app::apply_open_results(state);
                 } else {
                     (void)app::tabs::take_scan_check_answer(tab, state);
+                    if (const auto& check = tab.page_tree_job; check && check->handle.stop->load()) {
+                        tree_check_times.push_back(std::chrono::duration<double, std::milli>(
+                                                       std::chrono::steady_clock::now() - check->handle.started)
+                                                       .count());
+                    }
+                    app::tabs::receive_page_tree_verdict(tab);
                     if (!snapshot_took) {
                         const auto& job = tab.undo_snapshot_job;
                         if (!job) {
@@ -331,13 +341,14 @@ void first_change(benchmark::State& run, bool with_prepared_state) {
                                                 .count();
                         }
                     }
-                    if (snapshot_took && !tab.scan_check_job) {
+                    if (snapshot_took && !tab.scan_check_job && !tab.page_tree_job) {
                         break;
                     }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            if (!snapshot_took || !state.active_tab->document || state.active_tab->scan_check_job) {
+            if (!snapshot_took || !state.active_tab->document || state.active_tab->scan_check_job ||
+                state.active_tab->page_tree_job) {
                 return false;
             }
             snapshot_times.push_back(*snapshot_took);
@@ -356,6 +367,11 @@ void first_change(benchmark::State& run, bool with_prepared_state) {
         run.counters["snapshot_at_open_ms"] =
             std::accumulate(snapshot_times.begin(), snapshot_times.end(), 0.0) /
             static_cast<double>(snapshot_times.size());
+    }
+    if (!tree_check_times.empty()) {
+        run.counters["tree_check_at_open_ms"] =
+            std::accumulate(tree_check_times.begin(), tree_check_times.end(), 0.0) /
+            static_cast<double>(tree_check_times.size());
     }
     if (opened) {
         close_tab_with_id(*bench().state, *opened);

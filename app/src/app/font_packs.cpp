@@ -1,6 +1,7 @@
 #include "app/src/app/font_packs.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/page_tree_precheck.hpp"
 #include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
 #include "app/src/i18n/translate.hpp"
@@ -120,7 +121,7 @@ std::string font_scripts_text(std::span<const std::uint8_t> codes) {
 
 void missing_fonts_notice(App& app) {
     receive_undo_snapshot(*app.active_tab);
-    // The page-tree verdict is taken here too once the tab has that check.
+    tabs::receive_page_tree_verdict(*app.active_tab);
     decide_missing_fonts_notice(app);
     apply_installed_font_packs(app);
 }

@@ -1,6 +1,7 @@
 #include "app/src/app/open_results.hpp"
 
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/page_tree_precheck.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 #include "app/src/app/undo_snapshots.hpp"
@@ -67,6 +68,8 @@ OpenOutcome take_open_result(App& app, tabs::Tab& tab) {
         // reads its own share of the engine document, so it holds back no
         // change.
         start_undo_snapshot_job(app, tab);
+        // The page tree is examined now rather than at the first page edit.
+        tabs::start_page_tree_precheck(tab, app.abandoned_jobs, app.repaint_handle);
         const std::uint64_t pages = core::engine::document_page_count(*tab.document);
         if (tab.page_after_open && *tab.page_after_open < pages) {
             tab.current_page = *tab.page_after_open;

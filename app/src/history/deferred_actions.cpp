@@ -2,6 +2,7 @@
 
 #include "app/src/app/action_frame.hpp"
 #include "app/src/app/app_state.hpp"
+#include "app/src/app/tabs/page_tree_precheck.hpp"
 #include "app/src/app/toast_actions.hpp"
 #include "app/src/app/undo_snapshots.hpp"
 #include "app/src/document_actions/document_info.hpp"
@@ -71,6 +72,12 @@ bool active_document_busy(const app::App& app) {
     if (std::any_of(tab.document_jobs.begin(), tab.document_jobs.end(), running)) {
         return true;
     }
+    // The page-tree check reads the document it was started on until it
+    // answers; the change waits for that answer (a frame away on a large
+    // document) and then finds the verdict ready.
+    if (app::tabs::page_tree_precheck_running(tab)) {
+        return true;
+    }
     return std::any_of(app.app_jobs.begin(), app.app_jobs.end(), job_running);
 }
 
@@ -89,6 +96,10 @@ bool document_exclusive_for_edit(app::App& app) {
             ->debug("document encore partagé : modification différée");
         return false;
     }
+    // The check's answer may have come in this frame: taken and applied now
+    // that nobody else holds the document.
+    app::tabs::receive_page_tree_verdict(*app.active_tab);
+    app::tabs::apply_pending_page_tree_verdict(*app.active_tab);
     return true;
 }
 

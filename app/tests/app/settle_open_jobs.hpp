@@ -1,9 +1,11 @@
-// Runs the frame's steps for finished open jobs and scanned-page checks until
-// no tab opens or checks anything (a check holds the document it reads).
+// Runs the frame's steps for finished open jobs, scanned-page checks and
+// page-tree checks until no tab opens or checks anything (a check holds the
+// document it reads).
 #pragma once
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/open_results.hpp"
+#include "app/src/app/tabs/page_tree_precheck.hpp"
 #include "app/src/app/tabs/scan_check.hpp"
 #include "app/src/app/tabs/tab_list.hpp"
 
@@ -22,7 +24,9 @@ inline bool settle_open_jobs(
         for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app); ++i) {
             app::app::tabs::Tab& tab = app::app::tabs::tab_at(app, i);
             (void)app::app::tabs::take_scan_check_answer(tab, app);
-            running = running || tab.open_job.has_value() || tab.scan_check_job.has_value();
+            app::app::tabs::receive_page_tree_verdict(tab);
+            running = running || tab.open_job.has_value() || tab.scan_check_job.has_value() ||
+                      tab.page_tree_job.has_value();
         }
         if (!running) {
             return true;

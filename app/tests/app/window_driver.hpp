@@ -88,7 +88,8 @@ public:
     }
 
     // Opens `path` in a tab and runs frames until its document is there and
-    // the scanned-page check that holds it has answered.
+    // the scanned-page check and the page-tree check that hold it have
+    // answered.
     void open(const std::string& path) {
         app::app::tabs::open_path_in_tab(app(), path, std::nullopt);
         const std::uint64_t id = app().active_tab->id;
@@ -96,7 +97,7 @@ public:
             for (std::uint64_t i = 0; i < app::app::tabs::tab_count(app()); ++i) {
                 const auto& tab = app::app::tabs::tab_at(app(), i);
                 if (tab.id == id) {
-                    return tab.document != nullptr && !tab.scan_check_job;
+                    return tab.document != nullptr && !tab.scan_check_job && !tab.page_tree_job;
                 }
             }
             return false;

@@ -84,6 +84,10 @@ void stop_tab_jobs(Tab& tab, jobs::ThreadReaper& reaper) {
         reaper.adopt(std::move(tab.undo_snapshot_job->handle.thread));
         tab.undo_snapshot_job.reset();
     }
+    if (tab.page_tree_job) {
+        reaper.adopt(std::move(tab.page_tree_job->handle.thread));
+        tab.page_tree_job.reset();
+    }
 }
 
 } // namespace quorvane::app::app::tabs

@@ -22,6 +22,7 @@
 #include "app/src/jobs/job_thread.hpp"
 #include "app/src/jobs/open_job.hpp"
 #include "app/src/jobs/page_transfer_job.hpp"
+#include "app/src/jobs/page_tree_precheck_job.hpp"
 #include "app/src/jobs/save_job.hpp"
 #include "app/src/jobs/undo_snapshot_job.hpp"
 #include "app/src/jobs/scan_check_job.hpp"
@@ -249,6 +250,11 @@ struct Tab {
     // compare), so that a save over it notices a change made by somebody
     // else; and the user's choice to save over a signed file in this tab.
     core::atomic_write::FileIdentity file_identity{};
+    // The page-tree check started when the document was installed, and a
+    // positive answer that came while the document was shared, applied once
+    // the tab holds it alone (both keyed with what the document was).
+    std::optional<jobs::PageTreeJob> page_tree_job{};
+    std::optional<jobs::PageTreeVerdictKey> pending_page_tree_verdict{};
 };
 
 // A new number from the process-wide counter of tab ids (from 1, never reused).

@@ -205,6 +205,8 @@ void install_document_in_tab(Tab& tab, core::document::OpenDocument document) {
     tab.scan_banner_closed = false;
     tab.scan_banner_requested = false;
     tab.font_check_pending = true;
+    // A verdict on the page tree of the previous document says nothing of this one.
+    tab.pending_page_tree_verdict.reset();
 }
 
 bool switch_to_tab_with_id(App& app, std::uint64_t id) {

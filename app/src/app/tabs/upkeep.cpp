@@ -230,7 +230,7 @@ void run_background_tabs(App& app, ui::Context& ctx) {
 }
 
 bool tab_awaits_background_results(const Tab& tab) {
-    return tab.scan_check_job.has_value() || tab.font_reload_pending;
+    return tab.scan_check_job.has_value() || tab.font_reload_pending || tab.page_tree_job.has_value();
 }
 
 void run_tab_upkeep(App& app, ui::Context& ctx) {

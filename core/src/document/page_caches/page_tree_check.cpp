@@ -26,8 +26,7 @@ namespace {
 using engine::PdfiumFunctions;
 
 bool has_security_handler(const engine::LoadedPdfiumDocument& document) {
-    return document.bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(
-               document.handle()) != -1;
+    return security_handler_revision(document) != -1;
 }
 
 error::CoreError damaged(std::string text) {
@@ -83,6 +82,14 @@ void install_rebuilt_tree(OpenDocument& document, engine::LoadedDocumentPtr rebu
 }
 
 } // namespace
+
+bool page_tree_ready_for_edit(const object_io::PageTreeReading& reading, std::uint64_t n) {
+    return is_regular(reading, n) && !reading.shared_annots;
+}
+
+int security_handler_revision(const engine::LoadedPdfiumDocument& document) {
+    return document.bindings().call<&PdfiumFunctions::FPDF_GetSecurityHandlerRevision>(document.handle());
+}
 
 std::expected<std::vector<engine::PageSize>, error::CoreError>
 engine_page_sizes(const engine::LoadedPdfiumDocument& document, std::uint64_t n) {
@@ -156,8 +163,7 @@ std::expected<void, error::CoreError> verify_page_tree_before_edit(OpenDocument&
     }
 
     const object_io::PageTreeReading reading = object_io::page_tree_page_ids(loaded->document);
-    const bool regular = is_regular(reading, n);
-    if (regular && !reading.shared_annots) {
+    if (page_tree_ready_for_edit(reading, n)) {
         const bool tagged = !std::holds_alternative<image_edit::StructTreeAbsent>(
             image_edit::catalog_struct_tree_root(loaded->document));
         document.has_structure_tree->set(tagged);
@@ -169,7 +175,7 @@ std::expected<void, error::CoreError> verify_page_tree_before_edit(OpenDocument&
     if (!fingerprint) {
         return std::unexpected(std::move(fingerprint.error()));
     }
-    if (regular) {
+    if (is_regular(reading, n)) {
         support::logger(log_target)
             ->info("tableaux /Annots partagés entre pages : copiés avant modification");
         object_io::unshare_page_annotation_arrays(loaded->document, page_ids_of(reading));

@@ -30,6 +30,18 @@ namespace quorvane::core::document::page_caches {
 [[nodiscard]] std::expected<void, error::CoreError>
 verify_page_tree_before_edit(OpenDocument& document);
 
+// Whether a reading of the page tree lets the engine edit pages in place as
+// they are: exactly n pages, each resolved to an object, a consistent tree
+// (no /Parent on the root), no page inheriting an attribute and no /Annots
+// array shared between pages. Anything else is rewritten before the first
+// page-structure edit; a check made ahead of that edit uses this same test,
+// so that its answer never skips a rewrite the edit needs.
+[[nodiscard]] bool page_tree_ready_for_edit(const object_io::PageTreeReading& reading, std::uint64_t n);
+
+// The engine's security-handler revision of the document, -1 when it is not
+// encrypted. The caller holds the engine lock.
+[[nodiscard]] int security_handler_revision(const engine::LoadedPdfiumDocument& document);
+
 // The sizes of pages 0 … n−1 as the engine reports them: DamagedStructure
 // "nombre de pages inattendu" when the engine's count is not n, EngineFailure
 // for a page it cannot measure. The caller holds the engine lock.

@@ -5,6 +5,7 @@
 #include "core/src/object_io/object_io.hpp"
 #include "core/tests/document/page_caches/page_ops_test_support.hpp"
 #include "core/tests/engine/log_capture.hpp"
+#include "core/tests/support/irregular_page_trees.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@ namespace {
 using quorvane::testing::engine_bytes;
 using quorvane::testing::engine_page_widths;
 using quorvane::testing::handle_over;
+using quorvane::testing::inherited_media_box_pdf;
 using quorvane::testing::LogCapture;
 using quorvane::testing::PdfBuilder;
+using quorvane::testing::shared_annots_pdf;
 using quorvane::testing::sized_pages_pdf;
 
 std::expected<void, error::CoreError> check(OpenDocument& doc) {
@@ -31,31 +34,6 @@ pdf::ObjectLevelDocument reread(const OpenDocument& doc) {
     auto loaded = object_io::load_object_document(engine_bytes(doc), std::nullopt);
     EXPECT_TRUE(loaded);
     return loaded ? std::move(*loaded) : pdf::ObjectLevelDocument{};
-}
-
-// Three pages under an intermediate node that holds their /MediaBox.
-std::string inherited_media_box_pdf() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>");
-    b.add(
-        3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 500] >>");
-    b.add(4, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(5, "<< /Type /Page /Parent 3 0 R >>");
-    b.add(6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-    return b.build("<< /Root 1 0 R >>");
-}
-
-// Two pages naming the same /Annots array.
-std::string shared_annots_pdf() {
-    PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    b.add(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-    b.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots 5 0 R >>");
-    b.add(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots 5 0 R >>");
-    b.add(5, "[6 0 R]");
-    b.add(6, "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] >>");
-    return b.build("<< /Root 1 0 R >>");
 }
 
 TEST(VerifyPageTree, ARegularTreeIsNotRewritten) {

@@ -167,6 +167,12 @@ static_assert(std::is_same_v<std::variant_alternative_t<38, CoreErrorValue>, Uns
 
 } // namespace
 
+CoreError::CoreError(const CoreError& other) = default;
+CoreError::CoreError(CoreError&& other) noexcept = default;
+CoreError& CoreError::operator=(const CoreError& other) = default;
+CoreError& CoreError::operator=(CoreError&& other) noexcept = default;
+CoreError::~CoreError() = default;
+
 void fmt_core_error(const CoreError& error, fmt::memory_buffer& out) {
     std::visit(TextWriter{out}, error.value);
 }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace quorvane::core::error {
@@ -169,8 +171,24 @@ using CoreErrorValue = std::variant<
     UnsafeWrite             // 38
     >;
 
+// The copies, moves and destruction of the 39-way variant are compiled once,
+// in core_error.cpp: inline, every file returning a CoreError instantiated
+// and optimised them again.
 struct CoreError {
     CoreErrorValue value{};
+
+    CoreError() = default;
+    // From one of the alternatives, as `CoreError{NotPdf{kind}}`.
+    template <class Alternative>
+        requires(!std::is_same_v<std::remove_cvref_t<Alternative>, CoreError> &&
+                 std::is_constructible_v<CoreErrorValue, Alternative &&>)
+    CoreError(Alternative&& error) // NOLINT(google-explicit-constructor)
+        : value(std::forward<Alternative>(error)) {}
+    CoreError(const CoreError& other);
+    CoreError(CoreError&& other) noexcept;
+    CoreError& operator=(const CoreError& other);
+    CoreError& operator=(CoreError&& other) noexcept;
+    ~CoreError();
 
     // The variant's tag, 0 to 38.
     [[nodiscard]] std::uint8_t tag() const { return static_cast<std::uint8_t>(value.index()); }

@@ -2,6 +2,7 @@
 
 #include "app/src/app/app_state.hpp"
 #include "app/src/app/status_bar/page_controls.hpp"
+#include "app/src/app/tabs/page_geometry.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "core/src/engine/engine_lock.hpp"
@@ -20,16 +21,6 @@ namespace {
 
 bool usable_coordinate(std::optional<float> v) {
     return v && std::isfinite(*v) && *v > 0.0f;
-}
-
-// The page's geometry (box and own rotation), none when the engine cannot tell.
-std::optional<core::text::PageGeometry> page_geometry(const tabs::Tab& tab, std::uint64_t page) {
-    if (!tab.document) {
-        return std::nullopt;
-    }
-    const core::engine::EngineLockGuard lock = core::engine::acquire_engine_lock();
-    auto geometry = core::text::engine_page_geometry(*tab.document, page);
-    return geometry ? std::optional{*geometry} : std::nullopt;
 }
 
 } // namespace
@@ -63,7 +54,7 @@ void go_to_page_position(tabs::Tab& tab, std::uint64_t page, std::optional<float
     }
     tab.current_page = page;
     viewer::ScrollTarget target{.page = page, .kind = viewer::ScrollTarget::Kind::PagePoint};
-    if (const auto geometry = page_geometry(tab, page)) {
+    if (const auto geometry = tabs::tab_page_geometry(tab, page)) {
         // The destination is a point of the page's user space: on the page
         // as displayed, its own rotation decides which coordinate gives the
         // distance from the top and which the one from the left.

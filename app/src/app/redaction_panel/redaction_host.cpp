@@ -4,6 +4,7 @@
 #include "app/src/document_actions/edit_tool.hpp"
 #include "app/src/app/left_task_panel.hpp"
 #include "app/src/app/modes/work_modes.hpp"
+#include "app/src/app/tabs/page_geometry.hpp"
 #include "app/src/history/deferred_actions.hpp"
 #include "app/src/i18n/translate.hpp"
 #include "app/src/ui/context.hpp"
@@ -46,9 +47,15 @@ void refresh_marks(tabs::Tab& tab) {
     tab.redaction_marks = std::move(*marks);
 }
 
-// The mark's rectangle, in page points from the bottom-left corner, as the
-// page view places it (from the top-left corner).
+// The mark's rectangle, in the page's user space, as the page view places it
+// (from the top-left corner of the page as shown, after its own rotation).
 ui::Rect view_rect(const tabs::Tab& tab, const RedactionMarkEntry& mark) {
+    if (const auto geometry = tabs::tab_page_geometry(tab, mark.page)) {
+        const core::text::TextBox box =
+            core::text::box_to_view(*geometry, mark.rect[0], mark.rect[1], mark.rect[2], mark.rect[3]);
+        return ui::Rect{{box.left, box.top}, {box.right, box.bottom}};
+    }
+    // Without the engine's geometry: an upright page whose box starts at 0.
     const auto& sizes = tab.view.page_sizes;
     const float height = mark.page < sizes.size() ? sizes[mark.page].height : 0.0f;
     return ui::Rect{{mark.rect[0], height - mark.rect[3]}, {mark.rect[2], height - mark.rect[1]}};

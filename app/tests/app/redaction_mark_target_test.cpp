@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-namespace quorvane::app::app {
+namespace quorvane::app::app::redaction_panel {
 namespace {
 
 TEST(RedactionMarkTargets, TheMarkLandsWhereItsTurnedPageShowsIt) {
@@ -62,4 +62,4 @@ TEST(RedactionMarkTargets, TheMarkLandsWhereItsTurnedPageShowsIt) {
 }
 
 } // namespace
-} // namespace quorvane::app::app
+} // namespace quorvane::app::app::redaction_panel

@@ -3,7 +3,7 @@
 // space, the view's target in the page as shown.
 #include "app/src/app/redaction_panel/redaction_host.hpp"
 #include "app/tests/app/window_driver.hpp"
-#include "core/tests/support/pdf_builder.hpp"
+#include "core/tests/support/turned_pages_pdf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,9 @@ namespace {
 
 TEST(RedactionMarkTargets, TheMarkLandsWhereItsTurnedPageShowsIt) {
     // Four pages of 200 × 100 points, each turned by its own /Rotate.
-    quorvane::testing::PdfBuilder b;
-    b.add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    std::string kids;
-    for (int i = 0; i < 4; ++i) {
-        kids += std::to_string(3 + i) + " 0 R ";
-        b.add(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Rotate " + std::to_string(90 * i) + " >>");
-    }
-    b.add(2, "<< /Type /Pages /Kids [" + kids + "] /Count 4 >>");
     quorvane::testing::WindowDriver driver{"redaction-turned-pages"};
     const std::filesystem::path path = driver.folder() / "turned.pdf";
-    std::ofstream(path, std::ios::binary) << b.build("<< /Root 1 0 R >>");
+    std::ofstream(path, std::ios::binary) << quorvane::testing::turned_pages_pdf(200, 100);
     driver.open(path.string());
     driver.frame();
     tabs::Tab& tab = *driver.app().active_tab;

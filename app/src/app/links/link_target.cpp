@@ -5,12 +5,10 @@
 #include "app/src/app/tabs/page_geometry.hpp"
 #include "app/src/document_actions/file_actions.hpp"
 #include "app/src/i18n/translate.hpp"
-#include "core/src/engine/engine_lock.hpp"
 #include "core/src/engine/page_queries.hpp"
 #include "core/src/navigation/web_address.hpp"
 #include "core/src/support/ascii_case.hpp"
 #include "core/src/support/utf8.hpp"
-#include "core/src/text/page_objects.hpp"
 
 #include <algorithm>
 #include <cmath>
